@@ -21,6 +21,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -76,6 +77,7 @@ documents::request_screen_kind goods_screen_kind() {
     k.control_caption = QStringLiteral("كنترل درخواست كالا فعال شده است");
     k.header_columns = 6;
     k.approval_mark_only_when_approved = true;
+    k.list_follows_shown = true;
     k.size = QSize(1150, 760);
     return k;
 }
@@ -84,6 +86,8 @@ documents::request_screen_kind goods_screen_kind() {
 
 stock_request_screen::stock_request_screen(session_state& session, qint64 open_serial, QWidget* parent)
     : documents::request_screen(session, goods_screen_kind(), parent) {
+    // Delete follows the right alone, whatever the screen shows.
+    set_delete_button_rule(this, delete_button_rule::always);
     build(open_serial);
 }
 

@@ -70,6 +70,8 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
            QStringLiteral("تصوير"),
            QSize(1100, 700)},
           parent) {
+    // Without a request on show only the entry tab opens.
+    pages_need_a_request_ = true;
     build();
     findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     if (session_.conn)
@@ -89,6 +91,11 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
         const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
         // A saved layout that no longer loads is replaced by the designed one.
         if (!QFileInfo::exists(path) || !lines_->load_layout(path).ok) lines_->save_layout(path);
+        results_path_ = QDir(session_.layout_report_folder).filePath(n("stock_request_ok1.grd"));
+        if (QFileInfo::exists(results_path_))
+            results_->load_layout(results_path_);
+        else
+            results_->save_layout(results_path_);
     }
     if (!session_.conn) return;
     guarded(this, objectName(), [&] {

@@ -645,7 +645,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     // The referral made for request 1, answered with approval.
     auto* referrals = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
     ASSERT_EQ(referrals->row_count(), 1);
-    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("*"));
+    EXPECT_EQ(referrals->text(0, QStringLiteral("ok")), QStringLiteral("-1"));  // a ticked box
     // Cleared, the buttons walk every request again.
     screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(results->row_count(), 0);

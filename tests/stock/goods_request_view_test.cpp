@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "library/scripted_prompts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -416,6 +420,37 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
     child<QPushButton>(&screen, "m_update")->click();
     ASSERT_EQ(prompts.messages.size(), 2);
     EXPECT_EQ(prompts.messages[1], QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست "));
+}
+
+// The approval screen: without a request only the entry tab opens; the referral marks are
+// check boxes of -1 and 0; both grids keep their layouts in the user's folder.
+TEST_P(goods_request_view_test, the_approval_screen_opens_its_pages_only_with_a_request_and_keeps_both_layouts) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    conn().exec(QStringLiteral("UPDATE dabir_auto_arja SET pasokh = 'تحويل شود', ok = 1 WHERE daftar_num = 12"));
+    {
+        stock::stock_request_ok screen(session, 12);
+        ASSERT_EQ(screen.shown_serial(), 12);
+        auto* refs = child<widgets::data_grid>(&screen, "SSDBGrid_auto");
+        ASSERT_EQ(refs->row_count(), 1);
+        EXPECT_EQ(widgets::check_box_columns(refs), (QStringList{QStringLiteral("ok"), QStringLiteral("not_ok")}));
+        EXPECT_EQ(refs->text(0, QStringLiteral("ok")), QStringLiteral("-1"));
+        EXPECT_EQ(refs->text(0, QStringLiteral("not_ok")), QStringLiteral("0"));
+        auto* tabs = child<QTabWidget>(&screen, "SSTab1");
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(tabs->currentIndex(), 2);
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("stock_request_ok.grd"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("stock_request_ok1.grd"))));
+
+    session.company = 2;
+    stock::stock_request_ok none(session, 0);
+    ASSERT_EQ(none.shown_serial(), 0);
+    auto* tabs = child<QTabWidget>(&none, "SSTab1");
+    for (int page : {1, 2, 3}) {
+        tabs->setCurrentIndex(page);
+        EXPECT_EQ(tabs->currentIndex(), 0) << page;
+    }
 }
 
 TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and_browsing_walks_the_list) {

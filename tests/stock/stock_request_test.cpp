@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -26,6 +27,7 @@
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/picture_panel.h"
@@ -308,6 +310,54 @@ TEST_P(stock_request_test, a_deletion_searches_the_found_list_again) {
     screen.button("m_next")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
     EXPECT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("توليد"));
+}
+
+// The referral marks are check boxes holding -1 or 0, none ticked while a referral is
+// unanswered; the list tab opens on the request shown; delete follows the right alone, also on
+// the empty screen.
+TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_request_shown) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1), "
+                          "(2, '1403/01/02', 'احمدي', 'اداري', 0, '    /  /  ', 0, 1), "
+                          "(3, '1403/01/03', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1), (2, 1, 'P1', 1, 0, 1), (3, 1, 'P2', 1, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, faras, mahal, pasokh, ok, zaman_arja) "
+                          "VALUES (3, 20, 1, 'مدير', 'انباردار', 'تحويل شود', 1, '1403/01/03 10:00'), "
+                          "(3, 20, 1, 'مدير', 'انباردار', ' ', 1, '1403/01/03 11:00'), "
+                          "(3, 20, 1, 'مدير', 'انباردار', 'خير', 0, '1403/01/03 12:00')"));
+    stock::stock_request_screen screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    auto* refs = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
+    ASSERT_EQ(refs->row_count(), 3);
+    EXPECT_EQ(widgets::check_box_columns(refs), (QStringList{QStringLiteral("ok"), QStringLiteral("not_ok")}));
+    const QStringList ok{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0")};
+    const QStringList not_ok{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("-1")};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(refs->text(r, QStringLiteral("ok")), ok[r]) << r;
+        EXPECT_EQ(refs->text(r, QStringLiteral("not_ok")), not_ok[r]) << r;
+    }
+
+    combo(screen, "mvahead1")->setCurrentText(QStringLiteral("توليد"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 2);
+    results->set_current(0, QStringLiteral("serial"));
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentWidget(results);
+    EXPECT_EQ(results->current_row(), 1);
+
+    EXPECT_TRUE(screen.button("m_delete")->isEnabled());
+    session_state other = session;
+    other.company = 2;
+    stock::stock_request_screen empty(other);
+    EXPECT_EQ(box(empty, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(empty.button("m_delete")->isEnabled());
+    empty.button("m_delete")->click();  // nothing shown: nothing deleted
+    EXPECT_EQ(count("stock_request", QStringLiteral("company = 1")), 3);
+    other.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
+    stock::stock_request_screen without(other);
+    EXPECT_FALSE(without.button("m_delete")->isEnabled());
 }
 
 TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referral_needs_its_right) {

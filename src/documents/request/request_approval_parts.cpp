@@ -18,6 +18,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -173,6 +174,7 @@ approval_tabs make_approval_tabs(QWidget* parent, int user_width, int time_width
                               widgets::make_column("sound", QStringLiteral("نام پاسخ دهنده"), 120),
                               widgets::make_column("ok", QStringLiteral("تاييد"), 50),
                               widgets::make_column("not_ok", QStringLiteral("عدم تاييد"), 60)});
+    for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(t.referrals, n(flag));
     t.referrals->set_read_only(true);
     t.tabs->addTab(t.referrals, QStringLiteral("اتوماسيون"));
     return t;
@@ -203,8 +205,8 @@ void show_approval_lines(widgets::data_grid* lines, const request_record& r) {
 
 void show_referrals(widgets::data_grid* grid, const std::vector<document_referral>& referrals) {
     for (const document_referral& x : referrals)
-        grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
-                       x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+        grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, widgets::flag_text(x.ok),
+                       widgets::flag_text(x.not_ok)});
 }
 
 std::vector<request_line> read_approval_lines(const widgets::data_grid* lines) {

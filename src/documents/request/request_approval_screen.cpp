@@ -210,6 +210,10 @@ void request_approval_screen::show_picture() {
 }
 
 void request_approval_screen::tab_shown() {
+    if (pages_need_a_request_ && shown_serial() == 0 && tabs_->currentWidget() != entry_) {
+        tabs_->setCurrentWidget(entry_);
+        return;
+    }
     show_chosen_result();
     // The result list opens on the request shown.
     if (tabs_->currentWidget() == results_) follow_shown_row(results_, shown_serial());

@@ -120,6 +120,7 @@ protected:
     QWidget* picture_page_ = nullptr;
     widgets::picture_panel* picture_ = nullptr;
     qint64 picture_serial_ = -1;
+    bool pages_need_a_request_ = false;  // with no request shown, the other tabs go back to the entry tab
 
 private:
     void move(const QString& button);

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/request/approval_search_panel.h"
 #include "documents/request/request_cells.h"
 #include "documents/request/request_lines.h"
 #include "documents/request/request_search_panel.h"
@@ -24,6 +25,7 @@
 #include "library/refusal.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -323,6 +325,7 @@ widgets::data_grid* request_screen::make_referrals(QWidget* parent) {
                                  document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
                                  document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
                                  document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(referrals_, n(flag));
     return referrals_;
 }
 
@@ -394,8 +397,8 @@ bool request_screen::load_serial(qint64 serial) {
         }
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
         for (const document_referral& x : store().referrals(r.serial))
-            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
-                                 x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
+            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, widgets::flag_text(x.ok),
+                                 widgets::flag_text(x.not_ok)});
     });
     show_total();
     return true;
@@ -536,6 +539,13 @@ void request_screen::run_search() {
 void request_screen::tab_shown(int index) {
     if (document_tabs()->widget(index) == entry_page_) {
         show_chosen(results_);
+        return;
+    }
+    if (document_tabs()->widget(index) == results_ && kind_.list_follows_shown) {
+        // Painting waits while the row moves (the grid's batch would reset its current row).
+        results_->setUpdatesEnabled(false);
+        follow_shown_row(results_, shown_serial());
+        results_->setUpdatesEnabled(true);
         return;
     }
     if (document_tabs()->widget(index) != picture_.page || shown_serial() == picture_serial_) return;

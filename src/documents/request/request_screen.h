@@ -53,6 +53,8 @@ struct request_screen_kind {
     int header_columns = 4;                 // columns the marks row spans
     int header_stretch = -1;                // the header column that takes the spare width (-1: none)
     bool approval_mark_only_when_approved = false;
+    // Opening the list tab moves its current row onto the request shown.
+    bool list_follows_shown = false;
     QSize size;
     // The review's approved quantity shows empty on a line that requests nothing.
     bool approved_empty_without_request = false;
