@@ -1,5 +1,7 @@
 #include "sales/sale_return_queries.h"
 
+#include <cmath>
+
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/core/money.h"
@@ -98,11 +100,14 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
         if (text.trimmed().isEmpty()) return;
         const auto q = core::quantity::parse(text);
         if (!q) throw refusal(invalid_text, box);
+        // A serial bound is taken as typed; the other bounds are rounded to whole numbers.
+        double value = double(q->units()) / core::quantity::one;
+        if (column != u"s.serial"_s) value = std::round(value);
         // A returned quantity or amount is stored negated: its bounds turn round.
         if (negated)
-            where.add(column, how == op::ge ? op::le : op::ge, -double(q->units()) / core::quantity::one);
+            where.add(column, how == op::ge ? op::le : op::ge, -value);
         else
-            where.add(column, how, double(q->units()) / core::quantity::one);
+            where.add(column, how, value);
     };
     auto date_bound = [&](const QString& value, const QString& column, op how, const QString& box) {
         if (blank_date(value)) return;

@@ -545,6 +545,7 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
         {"nothing", [](filters&) {}, "1.1 1.2 2.1 2.2 3.1 3.2"},
         {"quantity from 10", [](filters& f) { f.quantity_from = QStringLiteral("10"); }, "3.2"},
         {"quantity up to 2", [](filters& f) { f.quantity_to = QStringLiteral("2"); }, "1.1 1.2 2.1"},
+        {"quantity up to 1.6, read as 2", [](filters& f) { f.quantity_to = QStringLiteral("1.6"); }, "1.1 1.2 2.1"},
         {"quantity 2 to 3",
          [](filters& f) {
              f.quantity_from = QStringLiteral("2");
