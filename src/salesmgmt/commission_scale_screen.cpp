@@ -42,12 +42,12 @@ scale_text text_of(commission_scale_screen::kind k) {
         return {u"sale_porsant_scale_center"_s, u"گزارش مقايسه اي پورسانت مراكز فروش & فروش "_s,
                 u"SALE_porsant_SCALE_center_REP"_s, u"sale_porsant_scale_center"_s};
     case kind::agent:
-        return {u"sale_porsant_person_scale"_s, u"گزارش مقايسه اي پورسانت نمايندگان فروش & فروش"_s,
+        return {u"sale_porsant_person_scale"_s, u"گزارش مقايسه اي پورسانت نمايندگان فروش & فروش "_s,
                 u"SALE_porsant_person_SCALE_REP"_s, u"SALE_porsant_person_SCALE"_s};
     case kind::manager:
         break;
     }
-    return {u"sale_porsant_person_collection"_s, u"گزارش مقايسه اي پورسانت مديران فروش & فروش"_s,
+    return {u"sale_porsant_person_collection"_s, u"گزارش مقايسه اي پورسانت مديران فروش & فروش "_s,
             u"SALE_porsant_person_collection_REP"_s, u"SALE_porsant_person_collection"_s};
 }
 
