@@ -1,5 +1,7 @@
 #include "library/lookup_catalogue.h"
 
+#include <QHash>
+#include <QMutex>
 #include <stdexcept>
 
 #include "library/lookup_stamp_queries.h"
@@ -21,8 +23,25 @@ bool setup_restricts(db::connection& c, const char* setup, int company) {
     return v.isValid() && !v.isNull() && v.toInt() == 1;
 }
 
+// The settings as last bound, per connection, side and company.
+QMutex bound_mutex;
+QHash<QString, bool>& bound_settings() {
+    static QHash<QString, bool> bound;
+    return bound;
+}
+QString bound_key(const db::connection& c, bool projects, int company) {
+    return QStringLiteral("%1|%2|%3").arg(c.name()).arg(projects ? 1 : 0).arg(company);
+}
+const char* setup_table(bool projects) {
+    return projects ? "projeh_setup" : "center_setup";
+}
+
 QString active_only(db::connection& c, const char* setup, int company) {
     return setup_restricts(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
+}
+
+QString active_only(db::connection& c, bool projects, int company) {
+    return cost_list_active_only(c, projects, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
 }
 
 // The ledger accounts (level 4) in number order: every column of the account and its balance.
@@ -44,6 +63,27 @@ db::row_set detail_accounts(db::connection& c, int company) {
 }
 
 }  // namespace
+
+bool cost_list_active_only(db::connection& c, bool projects, int company) {
+    const QString key = bound_key(c, projects, company);
+    {
+        const QMutexLocker lock(&bound_mutex);
+        const auto it = bound_settings().constFind(key);
+        if (it != bound_settings().cend()) return *it;
+    }
+    const bool on = setup_restricts(c, setup_table(projects), company);
+    const QMutexLocker lock(&bound_mutex);
+    bound_settings().insert(key, on);
+    return on;
+}
+
+void bind_cost_list_settings(db::connection& c, int company) {
+    for (const bool projects : {false, true}) {
+        const bool on = setup_restricts(c, setup_table(projects), company);
+        const QMutexLocker lock(&bound_mutex);
+        bound_settings().insert(bound_key(c, projects, company), on);
+    }
+}
 
 std::vector<lookup_kind> builtin_lookup_kinds() {
     const auto S = [](const char* s) { return QString::fromUtf8(s); };
@@ -75,7 +115,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  db::named(
                      c,
                      u"SELECT {center_name}, {center_code} FROM {center} WHERE {company} = ?%1 ORDER BY {center_name}")
-                     .arg(active_only(c, "center_setup", company)),
+                     .arg(active_only(c, false, company)),
                  {company});
          },
          {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
@@ -90,7 +130,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  db::named(
                      c,
                      u"SELECT {projeh_name}, {projeh_code} FROM {projeh} WHERE {company} = ?%1 ORDER BY {projeh_name}")
-                     .arg(active_only(c, "projeh_setup", company)),
+                     .arg(active_only(c, true, company)),
                  {company});
          },
          {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},

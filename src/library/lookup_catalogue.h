@@ -47,6 +47,15 @@ struct lookup_kind {
     QString value() const { return value_column.isEmpty() ? display_column : value_column; }
 };
 
+// Whether the company's centre (or project) pick lists offer only the active centres (projects):
+// the `active` of its `center_setup` (`projeh_setup`) row, as the last binding of the session's
+// lists read it. A saved change of the setting reaches the lists at the next binding, never
+// before; on a connection not yet bound the setting is read once, at the first list.
+bool cost_list_active_only(db::connection& c, bool projects, int company);
+// The binding of the session's lists (login, company change, fiscal-year change): reads both
+// settings of the company again.
+void bind_cost_list_settings(db::connection& c, int company);
+
 class lookup_catalogue {
 public:
     // The program's catalogue, holding the built-in kinds from the start.

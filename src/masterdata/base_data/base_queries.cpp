@@ -1,5 +1,7 @@
 #include "masterdata/base_data/base_queries.h"
 
+#include "library/lookup_catalogue.h"
+
 #include "masterdata/base_data/cost_side.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -34,14 +36,8 @@ db::row_set activity_log(db::connection& c, log_side side, int company, const QS
 db::row_set cost_pick_list(db::connection& c, bool projects, int company) {
     const cost_side& s = projects ? projeh_side() : center_side();
     const auto& d = c.sql();
-    bool only_active = false;
-    if (c.table_exists(s.setup_table))
-        only_active = c.scalar(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                           .arg(d.quote(QStringLiteral("active")), d.quote(s.setup_table),
-                                                d.quote(QStringLiteral("company"))),
-                                       1),
-                               {company})
-                          .toInt() == 1;
+    // The setting as the session's lists were last bound with it, as the shared list takes it.
+    const bool only_active = cost_list_active_only(c, projects, company);
     QString sql =
         QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
             .arg(d.quote(s.name_column), d.quote(s.code_column), d.quote(s.table), d.quote(QStringLiteral("company")));

@@ -5,6 +5,7 @@
 
 #include "../../platform/io/xlsx_reader.h"
 #include "../masterdata_fixture.h"
+#include "library/lookup_catalogue.h"
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_setup_store.h"
@@ -179,6 +180,14 @@ TEST_P(base_lists_test, centre_settings_decide_the_pick_list) {
     setup.save(true);
     EXPECT_TRUE(setup.only_active());
     EXPECT_FALSE(cost_setup_store(conn(), projeh_side(), 1).only_active());
+    // The pick lists keep the setting of the session's last binding until the next one (a login,
+    // a company or fiscal-year change), the shared list and the rename screen's list alike.
+    lookup_lists shared;
+    EXPECT_EQ(cost_pick_list(conn(), false, 1).record_count(), 2);
+    EXPECT_EQ(shared.rows(conn(), 1, QStringLiteral("list_center")).record_count(), 2);
+    bind_cost_list_settings(conn(), 1);
+    lookup_lists fresh;
+    EXPECT_EQ(fresh.rows(conn(), 1, QStringLiteral("list_center")).record_count(), 1);
     const db::row_set list = cost_pick_list(conn(), false, 1);
     ASSERT_EQ(list.record_count(), 1);
     EXPECT_EQ(list.value_at(0, QStringLiteral("center_code")).toString(), QStringLiteral("001"));
