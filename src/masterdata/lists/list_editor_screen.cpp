@@ -115,9 +115,11 @@ std::vector<widgets::grid_column> list_editor_screen::grid_columns(int code_limi
     const widgets::grid_column text =
         widgets::make_column(cfg_.text_name, cfg_.text_caption, 220).with_max_length(cfg_.text_limit);
     if (cfg_.second == code_column::none) return {text};
+    // The item lists' own code is typed into W digit places (no pattern without a width).
     const widgets::grid_column code =
         widgets::make_column(code_col, cfg_.code_caption, cfg_.second == code_column::own ? 90 : 160)
-            .with_max_length(std::max(0, code_limit));
+            .with_max_length(std::max(0, code_limit))
+            .with_entry_mask(cfg_.second == code_column::own ? code_pattern(code_limit) : QString());
     // The item lists show the code first, the others the text first.
     if (cfg_.second == code_column::own) return {code, text};
     return {text, code};

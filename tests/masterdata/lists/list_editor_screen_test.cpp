@@ -147,6 +147,7 @@ TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_
     auto screen = open("list_group_part");
     widgets::data_grid* grid = screen->grid();
     EXPECT_EQ(grid->column_name(0), QStringLiteral("number"));  // the code stands first
+    EXPECT_EQ(grid->column(QStringLiteral("number")).entry_mask, QStringLiteral("####"));  // four digit places
     with_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click(); },
                [&] { screen->fill_defaults(); });
     EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("7"));
