@@ -40,6 +40,10 @@ namespace sales {
 
 struct sale_invoice_line;
 
+// Gives the invoice-pattern list (`minp`, `minp1`: "الگوي اول", "الگوي چهارم", "الگوي هفتم")
+// its second cell, each pattern's kind of invoice, beside the pattern it shows and returns.
+void show_pattern_descriptions(QComboBox* patterns);
+
 // The invoice's lines grid `SSDBGrid1` column by column: caption, width, number format, how a
 // line shows in the cell and how the cell is read back, and the hidden work columns. The grid's
 // columns, the shown rows and the lines read for the totals and the save all come from it.
@@ -74,6 +78,7 @@ public:
     widgets::grid_drop_down* item_name_list() const { return items_by_name_; }
 
 protected:
+    void changeEvent(QEvent* e) override;
     // The review of one invoice (sale_sanad_view): `open_serial` alone, read whoever entered it;
     // the screen stays empty when it is not stored. The search, list and tools pages, the
     // taxpayer-only save and the referral button are set apart: the review has none of them.

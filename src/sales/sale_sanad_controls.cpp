@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTreeView>
+#include <QStandardItemModel>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -46,6 +48,47 @@ using documents::document_column;
 const QString pattern_seven = QStringLiteral("الگوي هفتم");
 
 }  // namespace
+
+void show_pattern_descriptions(QComboBox* patterns) {
+    const QString kinds[] = {QStringLiteral("فاکتور فروش عادي"), QStringLiteral("قرارداد پيمانکاري"),
+                             QStringLiteral("فاکتور فروش صادراتي")};
+    const int current = patterns->currentIndex();
+    auto* rows = new QStandardItemModel(0, 2, patterns);
+    for (int i = 0; i < patterns->count(); ++i)
+        rows->appendRow({new QStandardItem(patterns->itemText(i)), new QStandardItem(i < 3 ? kinds[i] : QString())});
+    auto* view = new QTreeView(patterns);
+    view->setHeaderHidden(true);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setAllColumnsShowFocus(true);
+    patterns->setModel(rows);
+    patterns->setView(view);
+    patterns->setModelColumn(0);
+    view->resizeColumnToContents(0);
+    view->resizeColumnToContents(1);
+    view->setMinimumWidth(view->columnWidth(0) + view->columnWidth(1) + 8);
+    patterns->setCurrentIndex(current);
+}
+
+void sale_sanad::changeEvent(QEvent* e) {
+    document_screen::changeEvent(e);
+    if (!screen_activated(this, e)) return;
+    // At each activation the invoice-kind list and the search's project names open wider than
+    // their boxes, and the item look-ups of the tools tab take the inner tabs' back colour.
+    if (QComboBox* ins = combo("Mins")) ins->view()->setMinimumWidth(int(ins->width() * 2.2));
+    if (widgets::lookup_combo* projects = pick("projeh_list1"))
+        projects->set_columns({document_column(QStringLiteral("projeh_code"), QStringLiteral("پروژه"), {}, 70),
+                               document_column(QStringLiteral("projeh_name"), QStringLiteral("نام"), {},
+                                               int(projects->width() * 2.2))});
+    const QColor back = inner_->palette().color(inner_->backgroundRole());
+    for (const char* name : {"part_list_person", "part_list_similar"})
+        if (QComboBox* c = findChild<QComboBox*>(QString::fromLatin1(name))) {
+            QPalette p = c->palette();
+            p.setColor(QPalette::Button, back);
+            p.setColor(QPalette::Base, back);
+            c->setPalette(p);
+        }
+}
 
 QLineEdit* sale_sanad::box(const char* name) const {
     return findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -398,9 +441,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* tasviyeh = widgets::choice_combo(tax, "mtasviyeh", {QStringLiteral("1- نقد"), QStringLiteral("2- نسيه")});
     auto* inp =
         widgets::choice_combo(tax, "minp", {QStringLiteral("الگوي اول"), QStringLiteral("الگوي چهارم"), pattern_seven});
-    inp->setItemData(0, QStringLiteral("فاکتور فروش عادي"), Qt::ToolTipRole);
-    inp->setItemData(1, QStringLiteral("قرارداد پيمانکاري"), Qt::ToolTipRole);
-    inp->setItemData(2, QStringLiteral("فاکتور فروش صادراتي"), Qt::ToolTipRole);
+    show_pattern_descriptions(inp);
     auto* inty = widgets::choice_combo(tax, "minty", {QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
     tasviyeh->setCurrentIndex(0);
     inp->setCurrentIndex(0);

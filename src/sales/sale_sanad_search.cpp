@@ -112,8 +112,9 @@ QWidget* sale_sanad::build_search_tab() {
     if (!settings_.stock.dish_name.trimmed().isEmpty()) dish_label->setText(settings_.stock.dish_name);
     g.place(dish_label, widgets::lookup_box(panel, "dish_list1", lookup_min_width));
     g.place(u"روش تسويه"_s, widgets::choice_combo(panel, "mtasviyeh1", {u"1- نقد"_s, u"2- نسيه"_s}));
-    g.place(u"الگوي صورتحساب"_s,
-            widgets::choice_combo(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s}));
+    QComboBox* patterns = widgets::choice_combo(panel, "minp1", {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s});
+    show_pattern_descriptions(patterns);
+    g.place(u"الگوي صورتحساب"_s, patterns);
     g.place(u"نوع صورتحساب"_s, widgets::choice_combo(panel, "minty1", {u"نوع اول"_s, u"نوع دوم"_s}));
     g.place(u"شناسه قرارداد"_s, widgets::text_box(panel, "mtax_gharar1", 50));
     g.place(u"شعبه"_s, widgets::text_box(panel, "mshoab1", 10));
