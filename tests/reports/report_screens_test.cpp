@@ -1547,6 +1547,12 @@ TEST_P(report_screens_test, the_books_item_lists_offer_the_items_of_their_side_a
         }
         screen->close();
     }
+    // The pro-forma book offers the active items for sale too.
+    auto* proformas = new reports::sale_book_pish_screen(s);
+    const db::row_set& offered = proformas->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"))->rows();
+    ASSERT_EQ(offered.record_count(), 1);
+    EXPECT_EQ(offered.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
+    delete proformas;
 }
 
 // The books' item and person lists hold the row last chosen in their hidden boxes: the list
