@@ -154,6 +154,8 @@ private:
     return_search_filters read_search_filters();
     void run_search();
     void search_again();
+    // The three totals under the result list, each under its column.
+    void place_search_totals();
     void clear_search();
 
     QLineEdit* box(const char* name) const;

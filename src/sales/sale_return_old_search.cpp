@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,11 +291,15 @@ QWidget* sale_return_old::build_list_tab() {
         });
     });
     v->addWidget(receipts, 0, Qt::AlignLeading);
-    auto* sums = new QHBoxLayout;
-    for (const char* s : {"sum_quantity11", "sum_fee11", "sum_amount11"})
-        sums->addWidget(widgets::caption_label(page, s, QString()));
-    sums->addStretch(1);
-    v->addLayout(sums);
+    // The totals stand just below the list, each under its column; they follow the columns when the
+    // user widens or moves them.
+    auto* sums = new QWidget(page);
+    sums->setObjectName(n("search_totals"));
+    for (const char* s : {"sum_quantity11", "sum_fee11", "sum_amount11"}) widgets::caption_label(sums, s, QString());
+    sums->setFixedHeight(sums->findChild<QLabel*>(n("sum_amount11"))->sizeHint().height());
+    v->addWidget(sums);
+    connect(results_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place_search_totals(); });
+    connect(results_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { place_search_totals(); });
     use_search_results(results_, n("serial"));
     return page;
 }
@@ -393,7 +398,23 @@ void sale_return_old::run_search() {
     label("sum_amount11")->setText(shown(amount.format(true)));
     // The list opens at its reading edge, the amount first; the tab stays where it is.
     if (!rows.empty()) results_->set_current(0, n("amount"));
+    place_search_totals();
     end_busy();
+}
+
+void sale_return_old::place_search_totals() {
+    auto* sums = findChild<QWidget*>(n("search_totals"));
+    if (!sums || !results_) return;
+    const std::pair<const char*, const char*> under[] = {
+        {"sum_amount11", "amount"}, {"sum_fee11", "fee"}, {"sum_quantity11", "quantity"}};
+    for (const auto& [label, column] : under) {
+        auto* l = sums->findChild<QLabel*>(n(label));
+        const int c = results_->column_index(n(column));
+        if (!l || c < 0) continue;
+        const QPoint at =
+            sums->mapFromGlobal(results_->viewport()->mapToGlobal(QPoint(results_->columnViewportPosition(c), 0)));
+        l->setGeometry(at.x(), 0, results_->columnWidth(c) + 1, sums->height());
+    }
 }
 
 void sale_return_old::search_again() {
