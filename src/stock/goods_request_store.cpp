@@ -51,6 +51,7 @@ documents::request_kind goods_request_kind(int company) {
     k.warns_of_earlier_attribute = true;
     k.answer_logs_action = true;
     k.approval_clears_approver_code = true;
+    k.approval_writes_attributes = true;
     k.drawn_by_sql = QStringLiteral("SELECT \"serial\" FROM \"stock_book_radif\" WHERE \"no_sanad\" = 2 AND "
                                     "\"company\" = ? AND \"request_number\" = ?");
     k.audit_words = QStringLiteral(" درخواست كالا شماره ");

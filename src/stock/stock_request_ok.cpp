@@ -73,6 +73,8 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
     // Without a request on show only the entry tab opens.
     pages_need_a_request_ = true;
     build();
+    // The approver may correct the lines' attributes besides the approved quantities.
+    for (const char* attribute : {"dish", "dish_serial"}) lines_->set_column_locked(n(attribute), false);
     findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     if (session_.conn)
         guarded(this, n("SSPanel1"), [&] {

@@ -427,6 +427,7 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
 TEST_P(goods_request_view_test, the_approval_screen_opens_its_pages_only_with_a_request_and_keeps_both_layouts) {
     QTemporaryDir folder;
     session.layout_report_folder = folder.path();
+    session.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
     conn().exec(QStringLiteral("UPDATE dabir_auto_arja SET pasokh = 'تحويل شود', ok = 1 WHERE daftar_num = 12"));
     {
         stock::stock_request_ok screen(session, 12);
@@ -439,6 +440,20 @@ TEST_P(goods_request_view_test, the_approval_screen_opens_its_pages_only_with_a_
         auto* tabs = child<QTabWidget>(&screen, "SSTab1");
         tabs->setCurrentIndex(2);
         EXPECT_EQ(tabs->currentIndex(), 2);
+        tabs->setCurrentIndex(0);
+        // The lines' attributes are corrected with the approval and stored with it.
+        auto* lines = child<widgets::data_grid>(&screen, "SSDBGrid1");
+        EXPECT_FALSE(lines->column(QStringLiteral("dish")).locked);
+        EXPECT_FALSE(lines->column(QStringLiteral("dish_serial")).locked);
+        EXPECT_TRUE(lines->column(QStringLiteral("part")).locked);
+        child<QCheckBox>(&screen, "mtayid")->setChecked(true);
+        child<QPushButton>(&screen, "SSCommand1")->click();
+        lines->set_text(0, QStringLiteral("dish"), QStringLiteral("قرمز"));
+        child<QPushButton>(&screen, "m_update")->click();
+        EXPECT_EQ(prompts.notices.back(), QStringLiteral(" ذخيره شد ")) << prompts.messages.join(u' ').toStdString();
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("stock_request_radif"),
+                                         QStringLiteral("serial = 12 AND radif = 1 AND dish = 'قرمز'")),
+                  1);
     }
     EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("stock_request_ok.grd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("stock_request_ok1.grd"))));

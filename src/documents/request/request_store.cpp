@@ -454,8 +454,8 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
         }
         db::transaction tx(c);
         if (!documents::identity_holds(c, kind_.document, company, loaded.identity)) throw refusal(gone);
-        // Only the approval's own columns change; the rest of the request and the lines'
-        // attributes stay as stored.
+        // Only the approval's own columns change (the lines' attributes where the kind's approver
+        // types them); the rest of the request stays as stored.
         c.exec(db::named(c,
                          u"UPDATE %1 SET {tayid} = ?, {tayid_date} = ?, {name_person_ok} = ?, "
                          "{attach_ok} = ?%2 WHERE {company} = ? AND {serial} = ?")
@@ -463,12 +463,21 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
                         kind_.approval_clears_approver_code ? db::named(c, u", {person_ok} = ''") : QString()),
                {withdraw ? 0 : 1, withdraw ? empty_date : ctx_.today, text(withdraw ? QString() : user),
                 text(shown.attach_ok), company, serial});
-        for (const request_line& l : shown.lines)
-            c.exec(db::named(c,
-                             u"UPDATE %1 SET {quantity_ok} = ? WHERE {company} = ? AND "
-                             "{serial} = ? AND {radif} = ?")
-                       .arg(db::quoted(c, kind_.document.lines_table)),
-                   {request_quantity(l.quantity_ok).to_db(), company, serial, l.radif});
+        for (const request_line& l : shown.lines) {
+            if (kind_.approval_writes_attributes)
+                c.exec(db::named(c,
+                                 u"UPDATE %1 SET {quantity_ok} = ?, {dish} = ?, {dish_serial} = ? WHERE {company} = ? "
+                                 "AND {serial} = ? AND {radif} = ?")
+                           .arg(db::quoted(c, kind_.document.lines_table)),
+                       {request_quantity(l.quantity_ok).to_db(), text(l.dish), text(l.dish_serial), company, serial,
+                        l.radif});
+            else
+                c.exec(db::named(c,
+                                 u"UPDATE %1 SET {quantity_ok} = ? WHERE {company} = ? AND "
+                                 "{serial} = ? AND {radif} = ?")
+                           .arg(db::quoted(c, kind_.document.lines_table)),
+                       {request_quantity(l.quantity_ok).to_db(), company, serial, l.radif});
+        }
         log_document_action(c, ctx_.user_name, company, serial, kind_.action_log_approval, documents::amal::store);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(

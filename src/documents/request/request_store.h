@@ -134,6 +134,8 @@ struct request_kind {
     bool answer_logs_action = false;
     // The approval screen's save empties the approver code (`person_ok`) as well.
     bool approval_clears_approver_code = false;
+    // The approval stores the lines' attributes (`dish`, `dish_serial`) as the approver typed them.
+    bool approval_writes_attributes = false;
     // The documents that draw on an approved request: the first one found (its number in the
     // first column, the company and the request serial bound) keeps the approval from being
     // withdrawn.
