@@ -594,6 +594,7 @@ void cheque_screen::use_review_mode(const review_context& review) {
         relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت"));
     } else {
+        for (QLineEdit* e : {barg_, number_}) align_left_while_focused(e);
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
         relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
     }

@@ -113,9 +113,9 @@ QString figure_text(core::quantity q, int places) {
 }
 
 void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing) {
-    const int length = kind == amount_kind::currency ? (editing ? 12 : 15)
-                       : kind == amount_kind::money  ? (editing ? 15 : 19)
-                                                     : (editing ? 9 : 11);
+    const int length = kind == amount_kind::currency || kind == amount_kind::money ? (editing ? 12 : 15)
+                       : kind == amount_kind::search_money                         ? (editing ? 15 : 19)
+                                                                                   : (editing ? 9 : 11);
     QString text = box->text();
     if (kind == amount_kind::currency) {
         if (const auto q = core::quantity::parse(text.trimmed()); q && !text.trimmed().isEmpty())
@@ -128,6 +128,29 @@ void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing) {
     box->setText(text);
     box->setAlignment(editing ? Qt::AlignLeft : Qt::AlignRight);
     box->blockSignals(blocked);
+}
+
+namespace {
+
+class focus_alignment : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            if (e->type() == QEvent::FocusIn) box->setAlignment(Qt::AlignLeft);
+            if (e->type() == QEvent::FocusOut) box->setAlignment(Qt::AlignRight);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void align_left_while_focused(QLineEdit* box) {
+    box->setAlignment(Qt::AlignRight);
+    box->installEventFilter(new focus_alignment(box));
 }
 
 QStringList drawee_bank_names() {

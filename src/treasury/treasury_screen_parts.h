@@ -60,9 +60,12 @@ QString currency_text(core::quantity q, bool grouping);
 QString figure_text(core::quantity q, int places);
 
 // The amount boxes show bare and left-aligned while edited, grouped and right-aligned after; a
-// text that is no number stays as typed (the save refuses it).
-enum class amount_kind { money, currency, rate };
+// text that is no number stays as typed (the save refuses it). A document's amount takes 12
+// characters while edited and 15 after, a search amount 15 and 19.
+enum class amount_kind { money, search_money, currency, rate };
 void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing);
+// The box's text stands left while it has the focus and right otherwise.
+void align_left_while_focused(QLineEdit* box);
 
 // The drawee banks a received cheque's bank is chosen from, in their order.
 QStringList drawee_bank_names();

@@ -1026,6 +1026,20 @@ TEST_P(cheque_screen_test, the_main_tabs_of_both_cheque_screens_carry_their_capt
     }
 }
 
+// The payment's amount takes 12 characters while typed into and 15 once left, grouped then.
+TEST_P(cheque_screen_test, the_payment_amount_box_takes_12_characters_typed_and_15_grouped) {
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    QLineEdit* box = field(screen, "mmoney_pay");
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(box, &in);
+    EXPECT_EQ(box->maxLength(), 12);
+    box->setText(QStringLiteral("123456789012"));
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
+    EXPECT_EQ(box->text(), QStringLiteral("123,456,789,012"));
+    EXPECT_EQ(box->maxLength(), 15);
+}
+
 // The search tab's amount boxes: digits only, plain while typed into, grouped once left, and then
 // 18 characters long on the received-cheque screen and 19 on the issued one; the voucher box
 // takes digits only.

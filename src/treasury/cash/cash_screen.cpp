@@ -136,6 +136,7 @@ void cash_screen::use_review_mode(const review_context& review) {
     batel_->setText(QStringLiteral("باطل شده"));
     // The receipt's review keeps the letter kind and its indicator row out of sight, labels too.
     if (kind_ == cash_receipt_kind) {
+        align_left_while_focused(barg_);
         for (QWidget* w : std::initializer_list<QWidget*>{dabir_, no_dabir_}) w->hide();
         for (QLabel* l : findChildren<QLabel*>())
             if (l->text() == QStringLiteral("نوع نامه") || l->text() == QStringLiteral("رديف انديكاتور")) l->hide();
