@@ -39,6 +39,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/widgets_style.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
@@ -216,8 +217,11 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         lines_->set_column_visible(n("center"), s.sale.center != 0);
         lines_->set_column_visible(n("projeh"), s.sale.projeh != 0);
         lines_->set_column_visible(n("gharar"), s.sale.gharar != 0);
-        for (const char* c : {"expire_date", "tolid_date", "lot_number"})
+        for (const auto& [c, twips] : {std::pair{"expire_date", 1200}, std::pair{"tolid_date", 1200},
+                                       std::pair{"lot_number", 1500}}) {
             lines_->set_column_visible(n(c), s.sale.expire_date != 0);
+            lines_->set_column_width(n(c), widgets::widgets_style::twips_to_pixels(twips, this));
+        }
     });
     fit_to_work_area(QSize(1200, 760));
     std::optional<qint64> first;

@@ -59,6 +59,8 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     // The two marks are stored at once by a user who may change sales documents.
     for (const char* name : {"mpos", "mnasab"}) {
         auto* mark = findChild<QCheckBox*>(n(name));
+        // The focus passes the marks by; a click still ticks them.
+        mark->setFocusPolicy(Qt::NoFocus);
         connect(mark, &QCheckBox::clicked, this, [this, mark](bool on) { store_marks(mark, on); });
         if (shown() && this->session().has_right(n("MENU_SALE_UPDATEABLE"))) kept << mark;
     }
