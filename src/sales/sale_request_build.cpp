@@ -158,6 +158,9 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     g->addLayout(marks, 3, 0, 1, 6);
     auto* centre_label = widgets::caption_label(panel, "msale_control_center", u"كنترل فروشنده فعال شده است"_s);
     auto* person_label = widgets::caption_label(panel, "msale_control_person", u"كنترل بازارياب فعال شده است"_s);
+    // The restriction notices stand out: bold dark red.
+    for (QLabel* l : {centre_label, person_label})
+        l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; }"_s);
     g->addWidget(centre_label, 4, 0, 1, 2);
     g->addWidget(person_label, 4, 2, 1, 2);
     check("mtayid")->setEnabled(false);
