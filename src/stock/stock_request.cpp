@@ -88,6 +88,8 @@ stock_request_screen::stock_request_screen(session_state& session, qint64 open_s
     : documents::request_screen(session, goods_screen_kind(), parent) {
     // Delete follows the right alone, whatever the screen shows.
     set_delete_button_rule(this, delete_button_rule::always);
+    // A listed request deleted meanwhile leaves the screen empty.
+    set_gone_listed(gone_listed::all_clear);
     build(open_serial);
 }
 

@@ -346,6 +346,13 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     results->set_current(0, QStringLiteral("serial"));
     screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentWidget(results);
     EXPECT_EQ(results->current_row(), 1);
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    // A listed request deleted meanwhile: the walk leaves the screen empty.
+    c.exec(QStringLiteral("DELETE FROM stock_request WHERE serial = 1"));
+    c.exec(QStringLiteral("DELETE FROM stock_request_radif WHERE serial = 1"));
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
 
     EXPECT_TRUE(screen.button("m_delete")->isEnabled());
     session_state other = session;
@@ -354,7 +361,7 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     EXPECT_EQ(box(empty, "mserial")->text(), QStringLiteral("0"));
     EXPECT_TRUE(empty.button("m_delete")->isEnabled());
     empty.button("m_delete")->click();  // nothing shown: nothing deleted
-    EXPECT_EQ(count("stock_request", QStringLiteral("company = 1")), 3);
+    EXPECT_EQ(count("stock_request", QStringLiteral("company = 1")), 2);
     other.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
     stock::stock_request_screen without(other);
     EXPECT_FALSE(without.button("m_delete")->isEnabled());
