@@ -94,7 +94,6 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     contract_panel->setObjectName(u"SSPanel4"_s);
     auto* cp = new QHBoxLayout(contract_panel);
     cp->setContentsMargins(0, 0, 0, 0);
-    cp->addWidget(new QLabel(u"شماره قرارداد"_s, contract_panel));
     // The final contracts with their subject, party and date; the number is the filter.
     contract_ = widgets::lookup_box(contract_panel, u"gharar_list1"_s, 140);
     contract_->set_columns({report_column(u"mozoh"_s, u"موضوع"_s, 160),
@@ -106,7 +105,6 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     project_panel->setObjectName(u"SSPanel5"_s);
     auto* pp = new QHBoxLayout(project_panel);
     pp->setContentsMargins(0, 0, 0, 0);
-    pp->addWidget(new QLabel(u"پروژه"_s, project_panel));
     auto* project = new widgets::lookup_combo(project_panel);
     project->setObjectName(u"projeh_list"_s);
     project->setMinimumWidth(180);

@@ -100,13 +100,6 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     g->addWidget(sms, 0, 4);
     g->addWidget(person, 0, 5);
     g->setColumnStretch(6, 1);
-    // The sales tab counts final invoices, final returns and final treasury documents only (with
-    // "با اسناد دريافتني و پرداختني" too, which adds cheques not yet cashed): said beside its date,
-    // so that a return or a receipt not yet final is not taken for a missing one.
-    auto* only_final =
-        new QLabel(u"فقط فاكتورها، مرجوعي ها و اسناد دريافت و پرداخت قطعي شده محاسبه ميگردند"_s, page);
-    only_final->setObjectName(u"only_final_note"_s);
-    g->addWidget(only_final, 1, 0, 1, 6);
 
     widgets::data_grid* g1 = add_grid(
         1, {},

@@ -211,7 +211,11 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         grid_->set_column_visible(n("kharid"), true);
         if (purchase_returns) grid_->set_caption(n("check"), n("check"));
     }
-    if (sales) grid_->set_column_format(n("dollar"), QStringLiteral("###,###"));
+    if (sales) {
+        // The sales draft shows the codes without their names.
+        grid_->set_column_format(n("dollar"), QStringLiteral("###,###"));
+        for (const char* c : {"hasab_name", "taf_name"}) grid_->set_column_visible(n(c), false);
+    }
     if (returns) {
         // The return generator's draft: the codes without their names and without the sales
         // generator's date and line columns; `check` is a plain text column of its own caption.

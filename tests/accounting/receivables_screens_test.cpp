@@ -227,9 +227,7 @@ TEST_P(receivables_screens_test, debtors_count_returns_and_receipts_once_final_a
     auto* w = new accounting::sale_hasab_debit(s);
     w->show();
     ASSERT_EQ(wait_run(w), std::optional<bool>(true));
-    auto* note = w->findChild<QLabel*>(u"only_final_note"_s);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->text(), u"فقط فاكتورها، مرجوعي ها و اسناد دريافت و پرداخت قطعي شده محاسبه ميگردند"_s);
+    EXPECT_EQ(w->findChild<QLabel*>(u"only_final_note"_s), nullptr);
     for (const bool with_sanad : {false, true}) {
         w->findChild<QCheckBox*>(u"with_sanad"_s)->setChecked(with_sanad);
         w->findChild<QPushButton*>(u"m_calc"_s)->click();

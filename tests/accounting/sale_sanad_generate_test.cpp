@@ -185,7 +185,7 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
         const char* check_caption;
         bool second_details;
     } cases[] = {
-        {accounting::generator_kind::sales, true, "تفصيلي 2", true},
+        {accounting::generator_kind::sales, false, "تفصيلي 2", true},
         {accounting::generator_kind::returns, false, "check", false},
     };
     for (const auto& c : cases) {
