@@ -70,6 +70,7 @@ TEST(sale_request_print, priced_sheet_shows_units_discounts_and_totals) {
     EXPECT_EQ(drawn(doc, QStringLiteral("quantity11")).value(0), QStringLiteral("2.4"));
     EXPECT_EQ(drawn(doc, QStringLiteral("quantity1")).value(0), QStringLiteral("3"));
     EXPECT_EQ(drawn(doc, QStringLiteral("vaheed")).value(0), QStringLiteral("عدد"));
+    EXPECT_EQ(drawn(doc, QStringLiteral("carton")).value(0), QStringLiteral("0")) << "the cartons as they are";
     EXPECT_EQ(drawn(doc, QStringLiteral("takhfif_darsad")),
               (QStringList{QStringLiteral("4.17"), QStringLiteral("0")}))
         << "a line of no amount has a 0 percent";
