@@ -441,6 +441,9 @@ TEST_P(goods_request_view_test, the_approval_screen_opens_its_pages_only_with_a_
         tabs->setCurrentIndex(2);
         EXPECT_EQ(tabs->currentIndex(), 2);
         tabs->setCurrentIndex(0);
+        // The approval date and the cancelled mark are shown only: the focus passes them by.
+        for (const char* shown : {"mtayid_date", "mbatel"})
+            EXPECT_EQ(child<QWidget>(&screen, shown)->focusPolicy(), Qt::NoFocus) << shown;
         // The lines' attributes are corrected with the approval and stored with it.
         auto* lines = child<widgets::data_grid>(&screen, "SSDBGrid1");
         EXPECT_FALSE(lines->column(QStringLiteral("dish")).locked);

@@ -75,6 +75,7 @@ approval_marks make_approval_marks(QWidget* parent) {
     m.batel->setFocusPolicy(Qt::NoFocus);
     m.approver = widgets::read_only_box(parent, "mname_person_ok");
     m.date = widgets::read_only_box(parent, "mtayid_date");
+    m.date->setFocusPolicy(Qt::NoFocus);  // shown only: the focus passes it by
     m.row->addWidget(m.tayid);
     m.row->addWidget(new QLabel(QStringLiteral("تاييد کننده"), parent));
     m.row->addWidget(m.approver);

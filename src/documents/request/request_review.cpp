@@ -40,6 +40,8 @@ void request_screen::build_review(qint64 serial, referred_kind referral, std::op
     build_screen();
     QWidget* reply = build_review_tabs();
     lock_review_lines();
+    // The request's date is shown only: the focus passes it by.
+    date_->setFocusPolicy(Qt::NoFocus);
     show_review(serial);
     QList<QWidget*> kept{reply};
     // The linked pro-forma's button only opens it.
