@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QTime>
 #include <QVBoxLayout>
@@ -143,6 +145,15 @@ void hasab_dashbord::build() {
                  widgets::make_column("name", "نام تفصيلي - فقط اشخاص", 200).read_only(),
                  widgets::make_column("number", "کد تفصيلي", 90).read_only()}),
            4, 0, 1, 2);
+    // The area an enlarged list takes: an empty grid that no layout places, never shown.
+    area_ = new widgets::data_grid(money_tab);
+    area_->setObjectName(n("SSDBGrid8"));
+    area_->set_read_only(true);
+    area_->hide();
+    shadow_ = new QLabel(money_tab);
+    shadow_->setObjectName(n("Label13"));
+    shadow_->setAutoFillBackground(true);
+    shadow_->hide();
     tabs_->addTab(money_tab, widgets::list_icon({"ImageList1", 9}), QString());
 
     // Tab 1: sales and purchases.
@@ -351,28 +362,80 @@ void hasab_dashbord::calc() {
 void hasab_dashbord::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (!screen_activated(this, e)) return;
+    shadow_->setPalette([this] {
+        QPalette p = shadow_->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Shadow));
+        return p;
+    }());
     // The company list as wide as its box: the name over the box, the code over its label.
     companies_->set_columns({widgets::make_column("name", "نام شركت", companies_->width()).read_only(),
                              widgets::make_column("serial", "كد شركت", company_label_->width()).read_only()});
 }
 
 bool hasab_dashbord::eventFilter(QObject* watched, QEvent* e) {
-    // A double click enlarges a list over the others of its tab, and a second one puts it back.
     if (e->type() == QEvent::MouseButtonDblClick) {
         static const QStringList large = {n("SSDBGrid1"), n("SSDBGrid2"), n("SSDBGrid3"), n("SSDBGrid5"),
                                           n("SSDBGrid6"), n("SSDBGrid7"), n("SSDBGrid9"), n("SSDBGrid10")};
         for (auto* g : findChildren<widgets::data_grid*>()) {
             if (g->viewport() != watched || !large.contains(g->objectName())) continue;
-            QWidget* box = g->parentWidget();
-            QWidget* page = box->parentWidget();
-            const bool enlarged = box->property("enlarged").toBool();
-            for (QWidget* sibling : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-                if (sibling != box && !sibling->inherits("QLayout")) sibling->setVisible(enlarged);
-            box->setProperty("enlarged", !enlarged);
+            toggle_enlarged(g);
             return true;
         }
     }
+    // An enlarged list follows the place it keeps in its tab's layout.
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Move) {
+        auto* place = qobject_cast<QWidget*>(watched);
+        if (auto* box = place ? place->property("enlarged_box").value<QWidget*>() : nullptr) place_enlarged(box, place);
+    }
     return QWidget::eventFilter(watched, e);
+}
+
+// A double click enlarges a list in front of the others of its tab, over the top and height of
+// SSDBGrid8 (SSDBGrid7 keeps its top), with its own left and width; a second one puts it back.
+// While enlarged an empty stand-in of the list's size holds its cell, so nothing else moves.
+void hasab_dashbord::toggle_enlarged(widgets::data_grid* g) {
+    QWidget* box = g->parentWidget();
+    QWidget* page = box->parentWidget();
+    auto* layout = qobject_cast<QGridLayout*>(page->layout());
+    if (!layout) return;
+    if (auto* place = box->property("normal_place").value<QWidget*>()) {
+        delete layout->replaceWidget(place, box);
+        box->setGeometry(place->geometry());
+        box->setProperty("normal_place", QVariant());
+        delete place;
+        return;
+    }
+    auto* place = new QWidget(page);
+    auto* v = new QVBoxLayout(place);
+    v->setContentsMargins(0, 0, 0, 0);
+    const QSize hint = box->sizeHint();
+    const Qt::Orientations grows = box->layout()->expandingDirections();
+    auto policy = [&](Qt::Orientation o) { return grows & o ? QSizePolicy::Expanding : QSizePolicy::Preferred; };
+    v->addSpacerItem(new QSpacerItem(hint.width(), hint.height(), policy(Qt::Horizontal), policy(Qt::Vertical)));
+    place->setMinimumSize(box->minimumSizeHint());
+    QLayoutItem* item = layout->replaceWidget(box, place);
+    if (!item) {
+        delete place;
+        return;
+    }
+    delete item;
+    place->setGeometry(box->geometry());
+    box->setProperty("normal_place", QVariant::fromValue<QWidget*>(place));
+    place->setProperty("enlarged_box", QVariant::fromValue<QWidget*>(box));
+    place->installEventFilter(this);
+    place->show();
+    box->raise();
+    place_enlarged(box, place);
+}
+
+void hasab_dashbord::place_enlarged(QWidget* box, const QWidget* place) {
+    // Every tab page has the same size; the area is the page's inside.
+    const QWidget* page = box->parentWidget();
+    const QMargins margins = page->layout() ? page->layout()->contentsMargins() : QMargins();
+    area_->setGeometry(page->rect().marginsRemoved(margins));
+    const bool keeps_top = box->findChild<widgets::data_grid*>(n("SSDBGrid7")) != nullptr;
+    box->setGeometry(place->x(), keeps_top ? place->y() : area_->y(), place->width(), area_->height());
+    box->raise();
 }
 
 void hasab_dashbord::keyPressEvent(QKeyEvent* e) {

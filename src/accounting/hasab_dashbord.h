@@ -45,6 +45,8 @@ private:
     void build();
     void calc();
     void show_heading(const QString& company_name);
+    void toggle_enlarged(widgets::data_grid* g);
+    void place_enlarged(QWidget* box, const QWidget* place);
 
     session_state& session_;
     int company_ = 0;
@@ -53,6 +55,8 @@ private:
     QTabWidget* tabs_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* company_label_ = nullptr;
+    QLabel* shadow_ = nullptr;
+    widgets::data_grid* area_ = nullptr;
     widgets::lookup_combo* companies_ = nullptr;
     widgets::lookup_combo* products_ = nullptr;
     QComboBox* months_ = nullptr;

@@ -8,10 +8,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -361,6 +364,66 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     box(list, "mnumber")->setText(QStringLiteral(" Q7 "));
     list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->click();
     EXPECT_EQ(chosen, QStringLiteral("Q7"));
+}
+
+// A double click on a list enlarges it over SSDBGrid8's top and height with its own left and
+// width, the other lists staying where they are; a second one puts it back. SSDBGrid7 keeps its
+// top, and the lists that do not enlarge ignore the click.
+TEST_P(voucher_view_screen_test, the_dashboards_lists_enlarge_over_the_area_and_go_back) {
+    conn().exec(QStringLiteral("INSERT INTO company (serial, name) VALUES (1, 'الف')"));
+    accounting::set_account_balance_reader(treasury::account_balance);
+    accounting::hasab_dashbord dashboard(session);
+    dashboard.resize(1300, 800);
+    dashboard.show();
+    QApplication::processEvents();
+    auto* tabs = dashboard.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* area = dashboard.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid8"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->isVisible());
+    ASSERT_NE(dashboard.findChild<QLabel*>(QStringLiteral("Label13")), nullptr);
+    auto box_of = [&](const char* grid) {
+        return dashboard.findChild<widgets::data_grid*>(QString::fromLatin1(grid))->parentWidget();
+    };
+    auto double_click = [&](const char* grid) {
+        QWidget* viewport = dashboard.findChild<widgets::data_grid*>(QString::fromLatin1(grid))->viewport();
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+        QApplication::processEvents();
+    };
+    const struct {
+        int tab;
+        const char* grid;
+        const char* other;
+        bool keeps_top;
+    } cases[] = {{0, "SSDBGrid2", "SSDBGrid3", false}, {0, "SSDBGrid10", "SSDBGrid1", false},
+                 {1, "SSDBGrid7", "SSDBGrid9", true}, {1, "SSDBGrid6", "SSDBGrid5", false}};
+    for (const auto& c : cases) {
+        tabs->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        QWidget* box = box_of(c.grid);
+        const QRect normal = box->geometry(), other = box_of(c.other)->geometry();
+        double_click(c.grid);
+        const QRect enlarged = box->geometry();
+        EXPECT_EQ(enlarged.left(), normal.left()) << c.grid;
+        EXPECT_EQ(enlarged.width(), normal.width()) << c.grid;
+        EXPECT_EQ(enlarged.top(), c.keeps_top ? normal.top() : area->geometry().top()) << c.grid;
+        EXPECT_EQ(enlarged.height(), area->geometry().height()) << c.grid;
+        EXPECT_GT(enlarged.height(), normal.height()) << c.grid;
+        EXPECT_EQ(box_of(c.other)->geometry(), other) << c.grid;
+        EXPECT_TRUE(box_of(c.other)->isVisible()) << c.grid;
+        double_click(c.grid);
+        EXPECT_EQ(box->geometry(), normal) << c.grid;
+        double_click(c.grid);
+        EXPECT_EQ(box->geometry(), enlarged) << c.grid;
+        double_click(c.grid);
+        EXPECT_EQ(box->geometry(), normal) << c.grid;
+    }
+    tabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    const QRect payroll = box_of("SSDBGrid4")->geometry();
+    double_click("SSDBGrid4");
+    EXPECT_EQ(box_of("SSDBGrid4")->geometry(), payroll);
 }
 
 ZAVLIN_BOTH_BACKENDS(voucher_view_screen_test);
