@@ -21,6 +21,7 @@
 #include "library/key_filter_rules.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 
 namespace documents {
