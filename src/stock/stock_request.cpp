@@ -332,6 +332,17 @@ void stock_request_screen::apply_rights() {
     box("mserial_pish")->setReadOnly(true);
 }
 
+void stock_request_screen::mode_changed() {
+    documents::request_screen::mode_changed();
+    if (review_) return;
+    // With no request on show the request's own fields take nothing.
+    const bool on = mode() != screen_mode::empty;
+    for (const char* name : {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel"})
+        if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
+    for (const char* name : delivery_fields)
+        if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
+}
+
 void stock_request_screen::clear_kind_fields() {
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) {
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))

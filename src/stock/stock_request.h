@@ -35,6 +35,7 @@ protected:
     void clear_kind_fields() override;
     void apply_rights() override;
     void begin_new() override;
+    void mode_changed() override;
 
 private:
     QWidget* build_web_service_page();

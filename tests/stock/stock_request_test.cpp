@@ -360,6 +360,15 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     stock::stock_request_screen empty(other);
     EXPECT_EQ(box(empty, "mserial")->text(), QStringLiteral("0"));
     EXPECT_TRUE(empty.button("m_delete")->isEnabled());
+    // With no request the request's fields are off; a new request opens them.
+    const char* fields[] = {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel",
+                            "mnum_distribute", "mdate_distribute", "mname_barnameh"};
+    for (const char* f : fields) EXPECT_FALSE(empty.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    EXPECT_TRUE(empty.button("m_append")->isEnabled());
+    empty.button("m_append")->click();
+    for (const char* f : {"MDATE", "mvahead", "mattach", "mnum_distribute"})
+        EXPECT_TRUE(empty.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    empty.button("m_cancel")->click();
     empty.button("m_delete")->click();  // nothing shown: nothing deleted
     EXPECT_EQ(count("stock_request", QStringLiteral("company = 1")), 2);
     other.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
