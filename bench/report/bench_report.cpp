@@ -32,7 +32,7 @@ layout bench_layout() {
     layout l;
     l.name = QStringLiteral("bench_list_REP");
     l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = 720;
-    section ph{section_kind::page_header, QStringLiteral("PageHeader"), 1000, true, {}, {}};
+    section ph = make_section(section_kind::page_header, QStringLiteral("PageHeader"), 1000);
     control title;
     title.name = QStringLiteral("title");
     title.text = QStringLiteral("فهرست فروش كالا و خدمات");
@@ -44,7 +44,7 @@ layout bench_layout() {
     title.align = h_align::center;
     ph.controls.push_back(title);
     l.sections.push_back(ph);
-    section d{section_kind::detail, QStringLiteral("Detail"), 460, true, {}, {}};
+    section d = make_section(section_kind::detail, QStringLiteral("Detail"), 460);
     d.controls.push_back(field(QStringLiteral("radif"), QStringLiteral("radif"), 9900, 566));
     d.controls.push_back(field(QStringLiteral("part"), QStringLiteral("part"), 8600, 1200));
     d.controls.push_back(field(QStringLiteral("part_name"), QStringLiteral("part_name"), 4400, 4100));
@@ -52,12 +52,12 @@ layout bench_layout() {
         field(QStringLiteral("quantity"), QStringLiteral("quantity"), 3000, 1300, QStringLiteral("###,###.##")));
     d.controls.push_back(field(QStringLiteral("amount"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###")));
     l.sections.push_back(d);
-    section gf{section_kind::group_footer, QStringLiteral("GroupFooter1"), 400, true, {}, {}};
+    section gf = make_section(section_kind::group_footer, QStringLiteral("GroupFooter1"), 400);
     control grand = field(QStringLiteral("grand"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###"));
     grand.summary = summary_kind::grand;
     gf.controls.push_back(grand);
     l.sections.push_back(gf);
-    section pf{section_kind::page_footer, QStringLiteral("PageFooter"), 400, true, {}, {}};
+    section pf = make_section(section_kind::page_footer, QStringLiteral("PageFooter"), 400);
     control page_total =
         field(QStringLiteral("page_total"), QStringLiteral("amount"), 0, 2900, QStringLiteral("###,###"));
     page_total.summary = summary_kind::page;

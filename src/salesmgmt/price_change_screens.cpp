@@ -114,11 +114,16 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
         g->addWidget(new QLabel(caption, this), row, col);
         g->addWidget(w, row, col + 1);
     };
-    pair(QStringLiteral("فيلتر کد کالا"), pattern_, 0);
-    pair(QStringLiteral("فيلتر طبقه کالا"), tabag_, 2);
-    pair(QStringLiteral("فيلتر گروه کالا"), band_, 4);
+    // The four filters carry their captions as their tips too.
+    auto tipped = [&](const QString& caption, QWidget* w, int col) {
+        w->setToolTip(caption);
+        pair(caption, w, col);
+    };
+    tipped(QStringLiteral("فيلتر کد کالا"), pattern_, 0);
+    tipped(QStringLiteral("فيلتر طبقه کالا"), tabag_, 2);
+    tipped(QStringLiteral("فيلتر گروه کالا"), band_, 4);
     ++row;
-    pair(QStringLiteral("عنوان فروش"), onvan_, 0);
+    tipped(QStringLiteral("عنوان فروش"), onvan_, 0);
     pair(QStringLiteral("خريدار"), person_, 2);
     pair(QStringLiteral("نماينده"), agent_, 4);
     ++row;

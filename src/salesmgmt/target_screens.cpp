@@ -371,11 +371,12 @@ void sales_target_screen::load_targets(int n) {
 std::vector<target_line> sales_target_screen::lines_of(int n) const {
     const widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
     std::vector<target_line> out;
-    for (int r = 0; r < g->row_count(); ++r)
+    for (int r = 0; r < g->row_count(); ++r) {
+        const qint64 quantity = cell(g, r, QStringLiteral("quantity"));
         out.push_back({g->text(r, QStringLiteral("part")).trimmed(), g->text(r, QStringLiteral("part_name")).trimmed(),
-                       stored_hundredths(cell(g, r, QStringLiteral("quantity"))),
-                       stored_hundredths(cell(g, r, QStringLiteral("fee"))),
-                       stored_hundredths(cell(g, r, QStringLiteral("amount")))});
+                       stored_hundredths(quantity), stored_hundredths(cell(g, r, QStringLiteral("fee"))),
+                       stored_hundredths(cell(g, r, QStringLiteral("amount"))), quantity != 0});
+    }
     return out;
 }
 

@@ -75,7 +75,7 @@ const QStringList& target_seasons() {
 }
 
 bool target_line_counts(const target_line& l) {
-    return !l.part.trimmed().isEmpty() && !l.part_name.trimmed().isEmpty() && l.quantity != 0;
+    return !l.part.trimmed().isEmpty() && !l.part_name.trimmed().isEmpty() && (l.quantity != 0 || l.typed_quantity);
 }
 
 std::optional<QString> duplicate_target_item(const std::vector<target_line>& lines) {

@@ -36,9 +36,11 @@ struct target_key {
 struct target_line {
     QString part, part_name;
     hundredths quantity = 0, fee = 0, amount = 0;
+    // The quantity as typed is not 0, even where it rounds to 0.00 (a line of "0.004" is stored).
+    bool typed_quantity = false;
 };
 
-// A line is stored when it names an item (code and name) and has a quantity.
+// A line is stored when it names an item (code and name) and has a quantity (stored or typed).
 bool target_line_counts(const target_line& l);
 // The first item code (trimmed) that two counted lines share, letter case ignored; nothing when
 // every item is there once.

@@ -48,6 +48,9 @@ TEST(target_rules, line_arithmetic_duplicates_and_windows) {
                                          {QStringLiteral(" a1 "), QStringLiteral("الف"), 3 * H, 0, 0}};
     EXPECT_EQ(duplicate_target_item(lines), QStringLiteral("a1"));
     EXPECT_FALSE(duplicate_target_item({lines[1], lines[2]}));  // a line without quantity does not count
+    // A quantity typed as "0.004" rounds to 0.00 and is stored all the same.
+    EXPECT_TRUE(target_line_counts({QStringLiteral("A1"), QStringLiteral("الف"), 0, 0, 0, true}));
+    EXPECT_FALSE(target_line_counts({QStringLiteral("A1"), QStringLiteral("الف"), 0, 0, 0, false}));
 
     EXPECT_EQ(month_window(1403, QStringLiteral("ارديبهشت")).from, QStringLiteral("1403/02/01"));
     EXPECT_EQ(month_window(1403, QStringLiteral("ارديبهشت")).to, QStringLiteral("1403/02/31"));

@@ -54,8 +54,8 @@ struct busy {
 widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown,
                                                     const db::row_set& persons, bool reread_on_f9) {
     auto* box = widgets::lookup_box(parent, name);
-    box->set_columns({widgets::make_column("name", "نام", 220), widgets::make_column("serial", "سريال", 70),
-                      widgets::make_column("no_person", "", 30, false)});
+    box->set_columns({widgets::make_column("serial", "سريال", 70), widgets::make_column("no_person", "", 30),
+                      widgets::make_column("name", "نام", 220)});
     box->set_display_column(QStringLiteral("name"));
     box->set_rows(persons);
     box->setCurrentIndex(-1);
