@@ -116,11 +116,15 @@ void stock_request_screen::add_header_fields(QWidget* panel, QGridLayout* g) {
         g->addWidget(w, row, col * 2 + 1);
     };
     auto* pish = widgets::read_only_box(panel, "mserial_pish");
-    place(0, 2, QStringLiteral("پيش فاکتور"), pish);
-    // The pro-forma the request was issued from, on its review screen.
-    auto* proforma = widgets::push_button(panel, "SSCommand19", QStringLiteral("پيش فاکتور"));
-    connect(proforma, &QPushButton::clicked, this, [this] { guarded(n("SSCommand19"), [this] { open_proforma(); }); });
-    g->addWidget(proforma, 0, 6);
+    // The review shows the pro-forma's number alone, without caption or button.
+    place(0, 2, review_ ? QString() : QStringLiteral("پيش فاکتور"), pish);
+    if (!review_) {
+        // The pro-forma the request was issued from, on its review screen.
+        auto* proforma = widgets::push_button(panel, "SSCommand19", QStringLiteral("پيش فاکتور"));
+        connect(proforma, &QPushButton::clicked, this,
+                [this] { guarded(n("SSCommand19"), [this] { open_proforma(); }); });
+        g->addWidget(proforma, 0, 6);
+    }
     place(1, 2, QString(), widgets::text_box(panel, "mperson", 10));
 }
 

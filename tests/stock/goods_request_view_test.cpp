@@ -251,7 +251,7 @@ TEST_P(goods_request_view_test, the_review_shows_every_listed_control_and_writes
     auto* inner = child<QTabWidget>(&view, "SSTab2");
     EXPECT_EQ(inner->tabText(0), QStringLiteral("درخواست كننده"));
     EXPECT_EQ(inner->tabText(inner->count() - 1), QStringLiteral("تاييد سند"));
-    EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand19,m_save,not_ok,ok"));
+    EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("m_save,not_ok,ok"));
     EXPECT_TRUE(child<QCheckBox>(&view, "mtayid")->isVisibleTo(&view));
 
     auto* lines = child<widgets::data_grid>(&view, "SSDBGRID1");

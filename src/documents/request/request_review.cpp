@@ -44,10 +44,7 @@ void request_screen::build_review(qint64 serial, referred_kind referral, std::op
     // The request's date is shown only: the focus passes it by.
     date_->setFocusPolicy(Qt::NoFocus);
     show_review(serial);
-    QList<QWidget*> kept{reply};
-    // The linked pro-forma's button only opens it.
-    if (auto* b = findChild<QPushButton*>(n("SSCommand19"))) kept << b;
-    use_review_mode(kept, {lines_});
+    use_review_mode({reply}, {lines_});
 }
 
 // The review shows the entry page and the picture; the search, the list, the tools and the
