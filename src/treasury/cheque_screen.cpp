@@ -600,7 +600,12 @@ void cheque_screen::use_review_mode(const review_context& review) {
     }
     // The reviewer of a cheque payment sets the approval marks and the delivery, each by its
     // right (the write checks it again); on a cheque receipt they only show.
-    QList<QWidget*> kept{reply};
+    // The finality button stays enabled, showing by its picture whether the document is final,
+    // but does nothing and takes no focus.
+    QPushButton* final = findChild<QPushButton*>(QStringLiteral("final"));
+    QObject::disconnect(final, &QPushButton::clicked, nullptr, nullptr);
+    final->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget*> kept{reply, final};
     if (!receipt()) kept << control_red_ << control_green_ << tahvil_;
     use_read_only_mode(kept);
 }

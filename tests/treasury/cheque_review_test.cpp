@@ -103,7 +103,7 @@ const std::vector<review_case>& review_cases() {
           {"mpos_code", "1"}},
          "SSDBGrid1",
          2,
-         "",
+         "final",
          " تصوير "},
         {treasury::cheque_payment_kind,
          "nagad_sanad_pay_check_view",
@@ -117,7 +117,7 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mmoney_pay", "3,000"}, {"mnumber_check", "P1"}, {"mresead_date", "1403/07/01"}},
          "SSDBGrid5",
          1,
-         "mtahvil",
+         "final,mtahvil",
          " تصوير "},
         {treasury::cash_receipt_kind,
          "nagad_sanad_res_nagad_view",
@@ -131,7 +131,7 @@ const std::vector<review_case>& review_cases() {
           {"mbabat", "تسويه 1"}, {"moein_list", "104001"}, {"mbank_code", "1"}},
          "SSDBGrid4",
          1,
-         "",
+         "final",
          "تصوير "},
         {treasury::cash_payment_kind,
          "nagad_sanad_pay_nagad_view",
@@ -144,7 +144,7 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mmoney_pay", "1,000,000"}, {"mperson_code", "1001"}, {"mbank_code", "1"}},
          "SSDBGrid5",
          1,
-         "",
+         "final",
          "تصوير "},
     };
     return cases;
@@ -195,7 +195,10 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
             if (b->isEnabled() && !b->objectName().isEmpty() && b->objectName() != QLatin1String("m_exit") &&
                 !qobject_cast<QTabBar*>(b->parentWidget()))
                 open << b->objectName();
+        open.sort();
         EXPECT_EQ(open.join(QLatin1Char(',')), QLatin1String(c.open));
+        // The finality button only shows the state: a click opens nothing and writes nothing.
+        field<QPushButton>(*screen, QStringLiteral("final"))->click();
 
         // The record flows refuse even when their buttons are pressed, whatever the rights.
         field<QLineEdit>(*screen, QStringLiteral("mserial"))->setText(QStringLiteral("1"));

@@ -141,8 +141,11 @@ void cash_screen::use_review_mode(const review_context& review) {
         for (QLabel* l : findChildren<QLabel*>())
             if (l->text() == QStringLiteral("نوع نامه") || l->text() == QStringLiteral("رديف انديكاتور")) l->hide();
     }
-    // The approval marks only show on a cash document's review.
-    use_read_only_mode({reply});
+    // The finality button stays enabled, showing by its picture whether the document is final,
+    // but does nothing and takes no focus. The approval marks only show on a cash document's review.
+    QObject::disconnect(final_, &QPushButton::clicked, nullptr, nullptr);
+    final_->setFocusPolicy(Qt::NoFocus);
+    use_read_only_mode({reply, final_});
 }
 
 cash_store cash_screen::store() {
