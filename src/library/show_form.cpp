@@ -107,6 +107,8 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
     screen->setAutoFillBackground(true);
 
     for (QLabel* l : screen->findChildren<QLabel*>()) {
+        // Picture boxes keep the looks the zoom gave them.
+        if (!l->pixmap().isNull() || l->property("image_list").isValid()) continue;
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, Qt::black);
         // Labels that show totals keep their colour.
@@ -340,7 +342,7 @@ void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folde
     }
     widgets::widgets_style::scale_form(screen, zoom);
     for (auto it = kept.begin(); it != kept.end(); ++it) it.key()->apply_layout(it.value());
-    screen->resize(screen->width(), int(designed_height * window_height_factor(zoom)));
+    screen->resize(screen->width(), qRound(designed_height * window_height_factor(zoom)));
     zoom_rules::apply(screen, zoom, fresh, button_heights);
     restyle(screen, zoom, layout_folder);
     for (QWidget* w : screen->findChildren<QWidget*>()) w->update();

@@ -1,6 +1,7 @@
 #include "library/show_form_zoom.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,6 +26,12 @@
 namespace zoom_rules {
 
 namespace {
+
+bool named_any_case(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 int twips(int t, const QWidget* w) {
     return widgets::widgets_style::twips_to_pixels(t, w);
@@ -47,6 +55,61 @@ bool large(int zoom) {
     return zoom == 25 || zoom == 50 || zoom == 75;
 }
 
+// Colours of the enlarged controls.
+const QColor silver(192, 192, 192), dark_grey(64, 64, 64), light_grey(224, 224, 224), pale_green(228, 238, 211);
+
+// Paints a control's face (and, for a button, its text) in its own colours.
+void paint_face(QWidget* w, const QColor& face, const QColor& text = {}) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Button, face);
+    p.setColor(QPalette::Window, face);
+    if (text.isValid()) {
+        p.setColor(QPalette::ButtonText, text);
+        p.setColor(QPalette::WindowText, text);
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+bool named_with_endings(const QString& name, std::initializer_list<const char*> stems,
+                        std::initializer_list<const char*> endings) {
+    for (const char* stem : stems)
+        for (const char* ending : endings)
+            if (name == QLatin1String(stem) + QLatin1String(ending)) return true;
+    return false;
+}
+
+// The looks of a button by its name and caption: flat tool buttons on white, the help button on
+// silver, the "تا" button dark with white text, flat record buttons on the button face, and the
+// confirm and cancel buttons on white.
+void button_looks(QAbstractButton* b) {
+    const QString name = b->objectName();
+    auto* push = qobject_cast<QPushButton*>(b);
+    const QColor face = b->palette().color(QPalette::Button);
+    if (named_with_endings(name, {"mfind", "mview", "mscanner", "mclear", "mzoom", "mprint"}, {"", "1", "2"}) ||
+        named_with_endings(name, {"picture_save", "picture_delete", "picture_pre", "picture_next"}, {"", "1", "2", "3"})) {
+        if (push) push->setFlat(true);
+        paint_face(b, Qt::white);
+    } else if (name == QLatin1String("help")) {
+        if (push) push->setFlat(true);
+        paint_face(b, silver);
+    } else if (b->text() == QStringLiteral("تا")) {
+        paint_face(b, dark_grey, Qt::white);
+    } else if (named_with_endings(name, {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_cancel", "m_update",
+                                         "m_append", "m_exit"},
+                                  {"", "1"})) {
+        if (push) push->setFlat(true);
+        paint_face(b, face);
+    } else if (named_any_case(name, {"OK", "ANSERAF", "ANSARAF"})) {
+        paint_face(b, Qt::white);
+    }
+}
+
+// A picture box: a label that shows a picture, or was given one of the image lists' places.
+bool picture_box(const QLabel* l) {
+    return !l->pixmap().isNull() || l->property("image_list").isValid();
+}
+
 // Fields whose grid columns are centred.
 bool centred_field(const QString& name) {
     static const QSet<QString> fields = {QStringLiteral("center"),  QStringLiteral("center_code"),
@@ -60,10 +123,18 @@ bool centred_field(const QString& name) {
 }
 
 void grid_rules(widgets::data_grid* g, int zoom, bool fresh) {
-    // Centred key columns; a date column at least 800 twips wide.
+    // Headings on pale green with black text over a silver grid.
+    QPalette gp = g->palette();
+    gp.setColor(QPalette::Window, silver);
+    g->setPalette(gp);
+    g->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: black; border: 1px solid %2; }")
+            .arg(pale_green.name(), light_grey.name()));
+    // Columns bound to key fields are centred; one bound to the date at least 800 twips wide.
     for (const QString& name : g->column_names()) {
-        if (centred_field(name)) g->set_column_alignment(name, widgets::cell_alignment::centre);
-        if (name.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) {
+        const QString field = g->column(name).bound_field();
+        if (centred_field(field)) g->set_column_alignment(name, widgets::cell_alignment::centre);
+        if (field.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0) {
             const int least = twips(800, g);
             if (g->column(name).width < least) g->set_column_width(name, least);
         }
@@ -79,12 +150,27 @@ void grid_rules(widgets::data_grid* g, int zoom, bool fresh) {
     const int fitting = g->fontMetrics().height() + 6;
     QHeaderView* rows = g->verticalHeader();
     rows->setDefaultSectionSize(std::max({rows->defaultSectionSize(), least_row, fitting}));
-    // A grid scaled for the first time: its last visible column grows.
+    // A grid scaled for the first time: the first of its column groups grows, or, without
+    // groups, its last visible column.
     if (fresh) {
         QStringList visible;
         for (const QString& name : g->column_names())
             if (g->column(name).visible) visible << name;
-        if (!visible.isEmpty()) {
+        QString first_group, group_end;
+        for (const QString& name : visible) {
+            const QString group = g->column_group_of(name);
+            if (group.isEmpty()) {
+                if (!first_group.isEmpty()) break;
+                continue;
+            }
+            if (first_group.isEmpty()) first_group = group;
+            if (group != first_group) break;
+            group_end = name;
+        }
+        if (!group_end.isEmpty()) {
+            const int grow = zoom == 12 ? 50 : 100;
+            g->set_column_width(group_end, g->column(group_end).width + twips(grow, g));
+        } else if (!visible.isEmpty()) {
             const bool single = visible.size() == 1;
             const int grow = zoom == 12   ? 50
                              : zoom == 25 ? (single ? 80 : 100)
@@ -128,12 +214,6 @@ bool insert_column(std::vector<widgets::grid_column>& cols, int position, const 
     c.alignment = widgets::cell_alignment::centre;
     cols.insert(cols.begin() + std::min<int>(position, int(cols.size())), c);
     return true;
-}
-
-bool named_any_case(const QString& name, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
-    return false;
 }
 
 // The combo lists by name: the item class and group lists name their single column; the item
@@ -228,27 +308,62 @@ void apply(QWidget* screen, int zoom, const QSet<widgets::data_grid*>& fresh,
             // Buttons: height by the button factor, one point larger at 50 and 75.
             const auto designed = designed_button_heights.constFind(b);
             if (designed != designed_button_heights.constEnd()) {
-                int h = int(*designed * bh);
+                int h = qRound(*designed * bh);
                 if (b->objectName() == QLatin1String("help") && zoom == 12) h += twips(25, b);
                 b->resize(b->width(), h);
             }
             if (zoom == 50 || zoom == 75) grow_point_size(b, 1);
+            button_looks(b);
             continue;
         }
         if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (picture_box(l)) {
+                // Picture boxes keep their font; one without a picture, and the remarks picture,
+                // stand flat on the button face.
+                if (l->pixmap().isNull() || l->objectName() == QLatin1String("attach")) {
+                    l->setFrameShape(QFrame::NoFrame);
+                    paint_face(l, l->palette().color(QPalette::Button));
+                }
+                continue;
+            }
+            // A label painted on the window-background colour is centred and keeps its font at 25.
+            if (large(zoom) && l->autoFillBackground() &&
+                l->palette().color(QPalette::Window) == QApplication::palette().color(QPalette::Base)) {
+                l->setAlignment(Qt::AlignCenter);
+                if (zoom == 50) grow_point_size(l, 1);
+                if (zoom == 75) grow_point_size(l, 1, true);
+                continue;
+            }
             if (zoom == 25) set_point_size(l, 9, false);
             if (zoom == 50) grow_point_size(l, 1, false);
             if (zoom == 75) grow_point_size(l, 1, true);
             continue;
         }
         if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            if (zoom == 50) set_point_size(t->tabBar(), 8);
-            if (zoom == 75) set_point_size(t->tabBar(), 9);
+            if (zoom == 50 || zoom == 75) {
+                // The tabs grow a quarter higher at 50 and a third at 75.
+                set_point_size(t->tabBar(), zoom == 50 ? 8 : 9);
+                const int tab = t->tabBar()->sizeHint().height();
+                const int taller = qRound(tab * (zoom == 50 ? 1.25 : 4.0 / 3.0));
+                t->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: %1px; }").arg(taller));
+            }
             t->setCurrentIndex(0);
+            if (t->objectName() == QLatin1String("SSTab1")) paint_face(t, light_grey);
+            if (t->objectName() == QLatin1String("SSTab2")) paint_face(t, t->palette().color(QPalette::Button));
             continue;
         }
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
             grid_rules(g, zoom, fresh.contains(g));
+            // The first grid of a screen shows its headings on two lines at least, except on the
+            // office-automation item screens.
+            if (g->objectName().compare(QLatin1String("SSDBGrid1"), Qt::CaseInsensitive) == 0 &&
+                !named_any_case(screen->objectName(),
+                                {"dabir_auto_nameh_in", "dabir_auto_nameh_out", "dabir_auto_nameh_internal",
+                                 "dabir_auto_baygan", "dabir_auto_car", "dabir_auto_fax", "dabir_auto_email",
+                                 "dabir_auto_payam", "dabir_auto_nameh"})) {
+                QHeaderView* head = g->horizontalHeader();
+                head->setMinimumHeight(std::max(head->minimumHeight(), 2 * head->fontMetrics().height() + 6));
+            }
             continue;
         }
         if (auto* c = qobject_cast<widgets::lookup_combo*>(w)) {

@@ -26,6 +26,7 @@
 #include "library/notices.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form_zoom.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
@@ -571,7 +572,7 @@ TEST_F(show_form_test, every_zoom_step_keeps_controls_inside_and_texts_within_th
             EXPECT_GE(grid->column(QStringLiteral("date")).width, widgets::widgets_style::twips_to_pixels(800, grid));
             // The save button grows in height by its own factor: 40 high is 44.8 at 12, 59.2 at 50.
             const double factor = (zoom == 12 ? 112 : zoom + 98) / 100.0;
-            EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("m_update"))->height(), int(40 * factor)) << zoom;
+            EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("m_update"))->height(), qRound(40 * factor)) << zoom;
         }
         if (zoom == 25) {
             EXPECT_EQ(s->findChild<QLabel*>(QStringLiteral("Label1"))->font().pointSize(), 9);
@@ -676,6 +677,32 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
     EXPECT_EQ(contract_drop->list().columns().front().caption, payman);
     delete s;
     current_session().zoom = 0;
+}
+
+// Grid columns are centred and widened by the field they show, whatever their name; a grid with
+// column groups grows its first group instead of its last column.
+TEST(show_form_rules, grid_columns_go_by_their_field_and_a_grouped_grid_grows_its_first_group) {
+    QWidget screen;
+    auto* plain = new widgets::data_grid(&screen);
+    plain->set_columns({widgets::make_column(QStringLiteral("col1"), QStringLiteral("تاريخ"), 40).with_field(QStringLiteral("date")),
+                        widgets::make_column(QStringLiteral("date"), QStringLiteral("شرح"), 40).with_field(QStringLiteral("explain")),
+                        widgets::make_column(QStringLiteral("col3"), QStringLiteral("مبلغ"), 60)});
+    auto* grouped = new widgets::data_grid(&screen);
+    grouped->set_columns({widgets::make_column(QStringLiteral("a"), QStringLiteral("الف"), 60),
+                          widgets::make_column(QStringLiteral("b"), QStringLiteral("ب"), 60),
+                          widgets::make_column(QStringLiteral("c"), QStringLiteral("ج"), 60),
+                          widgets::make_column(QStringLiteral("d"), QStringLiteral("د"), 60)});
+    grouped->set_column_groups({{QStringLiteral("اول"), QStringLiteral("b"), QStringLiteral("c")},
+                                {QStringLiteral("دوم"), QStringLiteral("d"), QStringLiteral("d")}});
+    for (auto* g : {plain, grouped}) g->resize(10000, 300);  // wide: the first column takes the rest
+    zoom_rules::apply(&screen, 25, {plain, grouped}, {});
+    EXPECT_EQ(plain->column(QStringLiteral("col1")).alignment, widgets::cell_alignment::centre);
+    EXPECT_NE(plain->column(QStringLiteral("date")).alignment, widgets::cell_alignment::centre);
+    EXPECT_GE(plain->column(QStringLiteral("col1")).width, widgets::widgets_style::twips_to_pixels(800, plain));
+    EXPECT_EQ(plain->column(QStringLiteral("col3")).width, 60 + widgets::widgets_style::twips_to_pixels(100, plain));
+    EXPECT_EQ(grouped->column(QStringLiteral("c")).width, 60 + widgets::widgets_style::twips_to_pixels(100, grouped));
+    EXPECT_EQ(grouped->column(QStringLiteral("b")).width, 60);
+    EXPECT_EQ(grouped->column(QStringLiteral("d")).width, 60) << "the last column does not grow";
 }
 
 TEST(show_form_rules, busy_pointer_and_placement) {

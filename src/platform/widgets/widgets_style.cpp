@@ -1,6 +1,7 @@
 #include "platform/widgets/widgets_style.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLayout>
@@ -57,21 +58,28 @@ void widgets_style::scale_form(QWidget* form, int zoom) {
     if (!form || zoom == 0 || !valid_zoom(zoom)) return;
     const double f = factor(zoom);
 
-    // Children placed by hand move and grow; children in layouts follow their layout.
+    // Children placed by hand move and grow; children in layouts follow their layout. A control
+    // kept out of sight, far to the left, stays as far out of sight.
+    const int out_of_sight = twips_to_pixels(75000, form);
+    const auto left = [&](int x) { return x > -1 ? qRound(x * f) : qRound((x + out_of_sight) * f) - out_of_sight; };
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* w : children) {
         QWidget* parent = w->parentWidget();
         if (w->isWindow() || (parent && parent->layout() && parent->layout()->indexOf(w) >= 0)) continue;
         const QRect g = w->geometry();
-        w->setGeometry(int(g.x() * f), int(g.y() * f), int(g.width() * f), int(g.height() * f));
+        // A combo box keeps the height of its own font; the remarks picture keeps its size.
+        const bool keeps_size = w->objectName() == QLatin1String("attach");
+        const bool keeps_height = keeps_size || qobject_cast<QComboBox*>(w);
+        w->setGeometry(left(g.x()), qRound(g.y() * f), keeps_size ? g.width() : qRound(g.width() * f),
+                       keeps_height ? g.height() : qRound(g.height() * f));
     }
     // Fonts keep their designed size here; the screen opener's rules change them by kind.
     for (data_grid* g : form->findChildren<data_grid*>()) {
         g->scale_column_widths(f);
-        g->verticalHeader()->setDefaultSectionSize(int(g->verticalHeader()->defaultSectionSize() * f));
+        g->verticalHeader()->setDefaultSectionSize(qRound(g->verticalHeader()->defaultSectionSize() * f));
     }
     for (lookup_combo* c : form->findChildren<lookup_combo*>()) c->scale_columns(combo_column_factor(zoom));
-    form->resize(int(form->width() * f), int(form->height() * f));
+    form->resize(qRound(form->width() * f), qRound(form->height() * f));
 }
 
 }  // namespace widgets

@@ -430,3 +430,31 @@ TEST(widgets_style, persian_font_and_zoom_factors) {
     widgets_style::scale_form(&form, 0);
     EXPECT_EQ(form.width(), 900);
 }
+
+// Hand-placed controls: positions and sizes are rounded, not cut; a control kept out of sight far
+// to the left stays there; a combo box keeps its height and the remarks picture its size.
+TEST(widgets_style, hand_placed_controls_move_by_the_position_rule) {
+    QWidget form;
+    const int far = widgets_style::twips_to_pixels(75000, &form);
+    struct placed {
+        const char* name;
+        bool combo;
+        QRect before, after;  // at 12
+    };
+    const placed cases[] = {
+        {"box", false, QRect(10, 21, 104, 9), QRect(11, 24, 116, 10)},  // 11.2, 23.52, 116.48, 10.08
+        {"hidden", false, QRect(-far, 5, 50, 20), QRect(-far, 6, 56, 22)},
+        {"nearly", false, QRect(-far + 100, 5, 50, 20), QRect(-far + 112, 6, 56, 22)},
+        {"list", true, QRect(10, 10, 100, 24), QRect(11, 11, 112, 24)},
+        {"attach", false, QRect(10, 10, 100, 24), QRect(11, 11, 100, 24)},
+    };
+    std::vector<QWidget*> made;
+    for (const placed& p : cases) {
+        QWidget* w = p.combo ? new QComboBox(&form) : new QWidget(&form);
+        w->setObjectName(QLatin1String(p.name));
+        w->setGeometry(p.before);
+        made.push_back(w);
+    }
+    widgets_style::scale_form(&form, 12);
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->geometry(), cases[i].after) << cases[i].name;
+}
