@@ -120,6 +120,7 @@ TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_
     ASSERT_EQ(lines->row_count(), 3);
     EXPECT_EQ(lines->text(1, QStringLiteral("part_name")), QStringLiteral("مهره"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity_ok")), QString());  // 0 shows empty
+    EXPECT_EQ(lines->column(QStringLiteral("quantity_ok")).max_length, 9);
     EXPECT_EQ(child<QLabel>(&view, "sum_quantity")->text(), QStringLiteral("8.5"));
     EXPECT_EQ(child<QLabel>(&view, "sum_quantity_ok")->text(), QStringLiteral("0.0"));
     EXPECT_EQ(child<widgets::data_grid>(&view, "SSDBGrid_auto")->row_count(), 1);

@@ -40,7 +40,12 @@ line_description<request_line> request_lines(const request_line_look& look) {
                                   grid_name);
                 l.*m = *q;
             },
-            {.width = look.quantity, .format = QStringLiteral("###,###.##"), .read_only = !typed, .figure = true});
+            // An approved quantity takes at most 9 characters.
+            {.width = look.quantity,
+             .length = m == &L::quantity_ok ? 9 : 0,
+             .format = QStringLiteral("###,###.##"),
+             .read_only = !typed,
+             .figure = true});
     };
 
     text("part", QStringLiteral("كد كالا"), &L::part, 100);
