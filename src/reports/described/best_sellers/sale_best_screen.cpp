@@ -88,9 +88,11 @@ report_description sale_best_screen::description(kind k) {
         count_caption->setObjectName(u"Label2"_s);
         auto* rows = new QLabel(u"radif"_s, page);
         rows->setObjectName(u"rec_count"_s);
+        // Beyond the picture, which stands past the fields' last column.
         QGridLayout* g = r.fields_grid();
-        g->addWidget(count_caption, 1, 2);
-        g->addWidget(rows, 1, 3);
+        const int column = g->columnCount();
+        g->addWidget(count_caption, 1, column);
+        g->addWidget(rows, 1, column + 1);
     };
     d.grids = {{.number = 1,
                 .tab = u"ليست اطلاعات"_s,
