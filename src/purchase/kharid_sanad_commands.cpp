@@ -66,6 +66,9 @@ using documents::document_column;
 
 using namespace sales::screen_cells;
 
+const QString no_form_right =
+    QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
+
 }  // namespace
 
 // The items recorded as similar to the current line's item, with their stock and prices (shown only).
@@ -113,7 +116,7 @@ void kharid_sanad::open_linked(const QString& button) {
         if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,
                                          reports::report_side::kharid,
                                          cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص")))
-            throw refusal(QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            throw refusal(no_form_right);
         if (cardex) {
             const int row = lines_->current_row();
             if (lines_->row_count() == 0) return;
@@ -133,7 +136,7 @@ void kharid_sanad::open_linked(const QString& button) {
             show_form(w);
         }
     } else if (button == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) return;
+        if (!session().has_right(n("menu_stock_base"))) throw refusal(no_form_right);
         const int row = lines_->current_row();
         const QString part = row >= 0 && row < lines_->row_count() ? lines_->text(row, n("part")).trimmed() : QString();
         open_named_screen_on(this, n("stock_part"), QStringLiteral("تعريف كالا"), part);

@@ -727,11 +727,14 @@ void kharid_sanad::tab_shown(int index) {
     if (slot > 2 || !picture_pages_[slot]) return;
     const qint64 serial = shown_serial();
     if (serial == 0 || picture_serial_[slot] == serial) return;
-    picture_serial_[slot] = serial;
+    picture_serial_[slot] = 0;
     pictures_[slot]->clear();
     picture_radif_[slot] = 0;
     // The invoice's own picture is its first row whatever its number; the others start at 1.
     guarded(n("SSTab1"), [this, slot] { show_slot_picture(slot, slot == 0 ? 0 : 1); });
+    // Only a tab that found its picture skips the next look for the same invoice; one that found
+    // none looks again on every visit.
+    if (picture_radif_[slot] != 0) picture_serial_[slot] = serial;
 }
 
 }  // namespace purchase

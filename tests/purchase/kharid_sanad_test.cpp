@@ -7,6 +7,7 @@
 #include "purchase/kharid_sanad.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -783,9 +785,9 @@ TEST_P(kharid_sanad_test, the_tools_spread_levies_copy_a_request_and_check_repor
     EXPECT_EQ(lines->row_count(), 6);
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("B"));
 
-    // The cardex and the vendor's accounts need their report rights; the barcode button does
-    // nothing while the stock settings name no collector.
-    for (const char* b : {"m_cardex", "SSCommand1"}) {
+    // The cardex and the vendor's accounts need their report rights, the goods definition its
+    // menu right; the barcode button does nothing while the stock settings name no collector.
+    for (const char* b : {"m_cardex", "SSCommand1", "SSCommand3"}) {
         said.notices.clear();
         said.messages.clear();
         screen.findChild<QPushButton*>(QString::fromLatin1(b))->click();
@@ -1187,6 +1189,39 @@ TEST_P(kharid_sanad_test, a_chosen_bitmap_is_stored_as_the_file_holds_it) {
     const QByteArray stored =
         conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE sanad = 1 AND radif = 1")).toByteArray();
     EXPECT_EQ(stored, bytes) << stored.left(8).toHex().toStdString();
+}
+
+// A picture tab that found no picture for the invoice looks again on the next visit, so a
+// picture stored meanwhile is shown; one that found its picture keeps what it shows.
+TEST_P(kharid_sanad_test, a_picture_tab_that_found_nothing_looks_again) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(20, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+    purchase::kharid_sanad screen(session);
+    screen.button("m_last")->click();
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    ASSERT_NE(view, nullptr);
+    int picture_tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(view)) picture_tab = i;
+    ASSERT_GE(picture_tab, 0);
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_FALSE(view->is_displayed());
+    tabs->setCurrentIndex(0);
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company, picture) VALUES (14, 1, 1, 1, ?)"),
+                {bytes});
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_TRUE(view->is_displayed());
+    // Found once, the same invoice is not read again: a picture removed meanwhile stays shown.
+    tabs->setCurrentIndex(0);
+    conn().exec(QStringLiteral("DELETE FROM pictures WHERE no_sanad = 14"));
+    tabs->setCurrentIndex(picture_tab);
+    EXPECT_TRUE(view->is_displayed());
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);
