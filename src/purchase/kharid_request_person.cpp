@@ -42,17 +42,17 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     personnel_->set_columns({widgets::make_column("name", QStringLiteral("نام پرسنل"), 360)});
     personnel_->set_value_column(n("name"));
     grid_->attach_drop_down(n("person_name"), personnel_);
-    // F9 narrows the personnel to the names holding the row's text; a blank row, and leaving
-    // the list, show them all again.
+    // F9 narrows the personnel to the names holding the row's text as one piece; a blank row,
+    // and leaving the list, show them all again.
     connect(grid_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9 || grid_->current_row() < 0) return;
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        narrow_by_words(personnel_, n("name"),
-                        editor && grid_->isAncestorOf(editor) ? editor->text()
-                                                              : grid_->text(grid_->current_row(), n("person_name")));
+        narrow_by_text(personnel_, n("name"),
+                       editor && grid_->isAncestorOf(editor) ? editor->text()
+                                                             : grid_->text(grid_->current_row(), n("person_name")));
     });
     connect(personnel_, &widgets::grid_drop_down::closed, this, [this] {
-        narrow_by_words(personnel_, n("name"), {});
+        narrow_by_text(personnel_, n("name"), {});
     });
     v->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;

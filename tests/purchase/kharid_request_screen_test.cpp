@@ -373,6 +373,18 @@ TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_
     EXPECT_EQ(staff->rows().record_count(), 1);
     emit staff->closed();
     EXPECT_EQ(staff->rows().record_count(), 2);
+    // The text is one piece: its words in another order match no name.
+    const QString whole = staff->rows().text_at(0, QStringLiteral("name")).trimmed();
+    const QStringList words = whole.split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.size(), 2) << whole.toStdString();
+    screen.grid()->set_text(0, QStringLiteral("person_name"), words[1] + u' ' + words[0]);
+    emit screen.grid()->key_down(Qt::Key_F9, {});
+    EXPECT_EQ(staff->rows().record_count(), 0);
+    screen.grid()->set_text(0, QStringLiteral("person_name"), QStringLiteral("  ") + words[1] + QStringLiteral("  "));
+    emit screen.grid()->key_down(Qt::Key_F9, {});
+    EXPECT_EQ(staff->rows().record_count(), 2);
+    emit staff->closed();
+    screen.grid()->set_text(0, QStringLiteral("person_name"), QStringLiteral("مريم"));
     // Without the purchase edit right the list is not written, whatever calls the save.
     session.rights.clear();
     EXPECT_FALSE(screen.save());
