@@ -73,8 +73,13 @@ build() {
   # ZAVLIN_JOBS limits the build when several builds share the machine.
   local log status=0
   log="$(mktemp)"
-  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target $ZAVLIN_TARGET} 2>&1 \
-    | tee "$log" || status=$?
+  # The build's own status is kept beside the log: a pipe gives tee's, unless the caller set pipefail.
+  { if cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target $ZAVLIN_TARGET} 2>&1; then
+      echo 0 > "$log.status"
+    else
+      echo "$?" > "$log.status"
+    fi; } | tee "$log"
+  status="$(cat "$log.status")"
   # The build holds no compiler warning: one printed fails it (the compiler cache prints again
   # the warnings of the files it serves, so a fresh build sees every one).
   if [ "$status" -eq 0 ] && sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | grep -q ': warning: '; then
@@ -82,7 +87,7 @@ build() {
     sed 's/\x1b\[[0-9;]*[mK]//g' "$log" | grep ': warning: ' | sort -u | sed 's/^/  /'
     status=1
   fi
-  rm -f "$log"
+  rm -f "$log" "$log.status"
   return "$status"
 }
 

@@ -326,7 +326,8 @@ void buyer_credit_analysis_screen::show_documents() {
     grid(7)->bind(paid);
     // With no buyer the totals show empty.
     auto total = [&](const QString& label, const db::row_set& rows, const QString& column) {
-        set_total(label, list->row_count() == 0 ? u"0"_s : QString::number(amount_sum(rows, column)), amount_format);
+        // The exact sum of the amounts, rounded once as it is shown.
+        set_total(label, list->row_count() == 0 ? u"0"_s : exact_sum(rows, column), amount_format);
     };
     total(u"sum_amount1"_s, invoices, u"sum_amount_f"_s);
     total(u"sum_amount2"_s, invoices, u"sum_amount"_s);

@@ -193,6 +193,9 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     s.conn = &conn();
     s.company = 1;
     s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    // Two invoices with half a rial each: the tab total adds them exactly (58,001), where
+    // rounding each row first would show 58,000.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = sum_amount_f + 0.5 WHERE company = 1 AND serial IN (1, 2)"));
     auto* screen = new salesmgmt::buyer_credit_analysis_screen(s, nullptr, QStringLiteral("B1"));
     screen->show();
     // The latest sales date of invoices and pro-formas.
@@ -217,7 +220,7 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     EXPECT_EQ(screen->grid(5)->row_count(), 1);
     EXPECT_EQ(screen->grid(6)->row_count(), 1);
     EXPECT_EQ(screen->grid(7)->row_count(), 2);
-    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount1"))->text(), QStringLiteral("58,000"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount1"))->text(), QStringLiteral("58,001"));
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount7"))->text(), QStringLiteral("900"));
     EXPECT_EQ(screen->grid(5)->source().value_at(0, QStringLiteral("situation_name")).toString(), QStringLiteral("وصول شده"));
     EXPECT_EQ(screen->grid(6)->source().value_at(0, QStringLiteral("situation_name")).toString(), QStringLiteral("نزد صندوق"));
