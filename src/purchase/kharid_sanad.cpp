@@ -318,9 +318,10 @@ void kharid_sanad::apply_settings() {
         lines_->set_column_visible(n(c), s.expire_date != 0);
     lines_->set_column_visible(n("gharar"), s.gharar != 0);
     for (const char* c : {"dollar", "dollar_convert", "no_dollar"}) lines_->set_column_visible(n(c), s.dollar != 0);
-    // The invoice keeps the letter columns hidden whatever the setting says; the return shows
-    // them by it.
-    for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), look_.returns && s.dabir != 0);
+    // The invoice's entry keeps the letter columns hidden whatever the setting says; the return
+    // and the reviews show them by it.
+    for (const char* c : {"dabir", "no_dabir"})
+        lines_->set_column_visible(n(c), (look_.returns || look_.review) && s.dabir != 0);
     // A received offer and a return store neither a request number nor a line discount: neither
     // is shown. The return names its cartons and amount plainly.
     if (look_.proforma || look_.returns)

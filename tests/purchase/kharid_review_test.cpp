@@ -131,6 +131,20 @@ TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its
     current_session().layout_report_folder.clear();
 }
 
+// The letter columns of both reviews follow the settings' switch.
+TEST_P(kharid_review_test, the_letter_columns_follow_their_switch) {
+    store_documents();
+    for (const int dabir : {1, 0})
+        for (const bool returns : {false, true}) {
+            conn().exec(QStringLiteral("UPDATE kharid_setup SET dabir = ? WHERE company = 1"), {dabir});
+            const auto view = review(1, returns);
+            auto* lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+            for (const char* c : {"dabir", "no_dabir"})
+                EXPECT_EQ(lines->isColumnHidden(int(lines->column_names().indexOf(QString::fromLatin1(c)))), dabir == 0)
+                    << c << " dabir=" << dabir << " returns=" << returns;
+        }
+}
+
 TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
     store_documents();
     purchase::kharid_sanad_view invoice(current_session(), 1);
