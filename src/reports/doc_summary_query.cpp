@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
@@ -65,11 +67,11 @@ QString negated(const QString& text) {
 }
 
 // The six amounts of summary rows added up, in the order of summary_totals; a row holds them
-// side by side from its column `first`.
+// in its columns `at`.
 struct amount_sums {
     core::exact_total sums[6];
-    void add(const QVector<QVariant>& row, int first) {
-        for (int k = 0; k < 6; ++k) sums[k].add(row[first + k]);
+    void add(const QVector<QVariant>& row, const int (&at)[6]) {
+        for (int k = 0; k < 6; ++k) sums[k].add(row[at[k]]);
     }
     amount_sums& operator+=(const amount_sums& o) {
         for (int k = 0; k < 6; ++k) sums[k] += o.sums[k];
@@ -122,20 +124,34 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     // The documents alone, in one statement: a summary of a year lists every invoice, and
     // joining four look-up tables row by row costs more than reading the documents. The names
     // of the buyers, agents, warehouses and centres are read once each and put beside the rows.
-    QStringList columns;
-    for (const char* h : {"serial", "no_sanad", "factor", "date", "person", "person_sale", "stock", "center",
-                          "date_pool", "taxid", "tasviyeh", "inp", "inty", "tax_gharar"})
-        columns << QString::fromLatin1(h);
-    const int first_amount = int(columns.size());
-    for (const char* a : amount_columns) columns << QString::fromLatin1(a);
-    QStringList select;
-    for (const QString& col : columns) select << u"s."_s + q(col);
-    const int first_name = int(columns.size());
-    columns << u"person_name"_s << u"person_sale_name"_s << u"stock_name"_s << u"center_name"_s << u"ostan"_s
-            << u"city"_s << u"address"_s << u"economy"_s << u"shenaseh"_s;
+    // Every column of the document, in the table's order, then the names worked out here. Each
+    // name stands once: no column of the table takes the name of one worked out here. The
+    // purchase side names the seller, agent and warehouse alone.
+    const bool sale = f.side == report_side::sale;
+    QStringList named_columns = {u"person_name"_s, u"person_sale_name"_s, u"stock_name"_s};
+    if (sale)
+        named_columns << u"center_name"_s << u"ostan"_s << u"city"_s << u"address"_s << u"economy"_s
+                      << u"shenaseh"_s;
+    QSet<QString> taken(named_columns.begin(), named_columns.end());
+    QStringList columns, select;
+    for (const QString& n : d.columns(c, u"sale_book"_s))
+        if (!taken.contains(n)) {
+            taken.insert(n);
+            columns << n;
+            select << u"s."_s + q(n);
+        }
+    auto at = [&](const QString& n) {
+        const auto i = columns.indexOf(n);
+        if (i < 0) throw std::runtime_error("sale_book has no column " + n.toStdString());
+        return int(i);
+    };
+    int amounts_at[6];
+    for (int k = 0; k < 6; ++k) amounts_at[k] = at(QString::fromLatin1(amount_columns[k]));
+    const int serial_at = at(u"serial"_s), person = at(u"person"_s), agent = at(u"person_sale"_s),
+              stock = at(u"stock"_s), center = at(u"center"_s);
+    columns << named_columns;
     // The names are not read: each row is read with room for them, and they are added below.
-    const int names = int(columns.size()) - first_name;
-    const int person = 4, agent = 5, stock = 6, center = 7;
+    const int names = int(named_columns.size());
     // A code as read: a text (or, where the column holds another kind of value, its text).
     auto code = [](const QVariant& v) {
         return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
@@ -162,7 +178,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     std::optional<db::row_set> early_persons, early_stocks, early_centres;
     // Read in the order of the summary index (kind, then date), which the database reads the
     // rows from without a sort, and put in serial order here: the database would sort whole rows
-    // of twenty columns, the program sorts their serials. The order asked for also makes
+    // of every column, the program sorts their serials. The order asked for also makes
     // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {
@@ -223,7 +239,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         }
         std::vector<std::pair<qint64, int>> order;
         order.reserve(read.size());
-        for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].toLongLong(), int(i));
+        for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][serial_at].toLongLong(), int(i));
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         rows.reserve(order.size());
@@ -274,7 +290,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         return out;
     };
     const QHash<QString, QVariant> stocks = names_of(stocks_sql, early_stocks);
-    const QHash<QString, QVariant> centres = names_of(centres_sql, early_centres);
+    // The purchase summary names no centre.
+    const QHash<QString, QVariant> centres = sale ? names_of(centres_sql, early_centres) : QHash<QString, QVariant>();
 
     // A document whose buyer, agent, warehouse or centre has no row is still listed, with
     // empty names. The totals are added up here, while each row is at hand. The rows are filled
@@ -290,16 +307,17 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         for (qsizetype i = from; i < to; ++i) {
             QVector<QVariant>& r = rows[size_t(i)];
             const QVector<QVariant>& read = r;
-            part.add(read, first_amount);
+            part.add(read, amounts_at);
             const auto b = persons.constFind(code(read[person]));
             const person_row& buyer = b == persons.cend() ? nobody : *b;
             const auto a = persons.constFind(code(read[agent]));
             const auto s = stocks_here.constFind(code(read[stock]));
             const auto z = centres_here.constFind(code(read[center]));
-            const QVariant named_here[] = {buyer.name,
-                                           a == persons.cend() ? empty : a->name,
-                                           s == stocks_here.cend() ? empty : *s,
-                                           z == centres_here.cend() ? empty : *z,
+            r.append(buyer.name);
+            r.append(a == persons.cend() ? empty : a->name);
+            r.append(s == stocks_here.cend() ? empty : *s);
+            if (!sale) continue;
+            const QVariant named_here[] = {z == centres_here.cend() ? empty : *z,
                                            buyer.ostan,
                                            buyer.city,
                                            buyer.address,

@@ -202,7 +202,7 @@ TEST_P(doc_summary_test, a_season_names_its_invoices_as_a_few_days_do) {
     f.date_to = u"1403/09/30"_s;
     const db::row_set rows = reports::run_sale_summary(conn(), 1, f).rows;
     ASSERT_EQ(rows.record_count(), count + 2);
-    ASSERT_EQ(rows.columns().size(), 29);
+    ASSERT_EQ(rows.columns().size(), conn().sql().columns(conn(), u"sale_book"_s).size() + 9);
     for (const int k : {1, 3, 10, 600, 1000, count}) {
         SCOPED_TRACE(k);
         const int i = k - 1;
@@ -316,7 +316,6 @@ TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_
     const db::row_set bought = reports::run_sale_summary(conn(), 1, f).rows;
     ASSERT_EQ(bought.record_count(), 1);
     EXPECT_EQ(bought.value_at(0, QStringLiteral("factor")).toString(), QStringLiteral("K1"));
-    EXPECT_EQ(bought.value_at(0, QStringLiteral("center_name")).toString(), QString());  // no centre: still listed
     f.returns = true;
     const reports::summary_result back = reports::run_sale_summary(conn(), 1, f);
     ASSERT_EQ(back.rows.record_count(), 1);
@@ -337,6 +336,47 @@ TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_
                                "VALUES (1, '1', 8, 30, 0, 1)"));
     EXPECT_EQ(reports::document_additions(conn(), 1, 1, {6, 8}).record_count(), 1);
     EXPECT_EQ(reports::document_additions(conn(), 1, 1, {6}).record_count(), 0);
+}
+
+// Both summaries hold every column of the document, one that another program of the suite added
+// included, each name once (the grid's rows are exported as they are read), then the names: the
+// sales summary its buyer's, agent's, warehouse's and centre's names and the buyer's province,
+// city, address and codes, the purchase summary its seller's, agent's and warehouse's names alone.
+TEST_P(doc_summary_test, the_rows_hold_every_column_of_the_document_each_once_then_the_names) {
+    conn().exec(QStringLiteral("ALTER TABLE sale_book ADD other_mark int"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                               "sum_amount, sum_amount_f, company) VALUES (1, 2, 'K1', '1403/04/01', 1, '1002', '1', "
+                               "800, 872, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_save = 'ثبت', other_mark = 5, sum_sayer = 12 "
+                               "WHERE company = 1"));
+    const QStringList stored = conn().sql().columns(conn(), QStringLiteral("sale_book"));
+    const QStringList sale_names = {u"person_name"_s, u"person_sale_name"_s, u"stock_name"_s, u"center_name"_s,
+                                    u"ostan"_s, u"city"_s, u"address"_s, u"economy"_s, u"shenaseh"_s};
+    const QStringList kharid_names = {u"person_name"_s, u"person_sale_name"_s, u"stock_name"_s};
+    for (const auto side : {reports::report_side::sale, reports::report_side::kharid}) {
+        const bool sale = side == reports::report_side::sale;
+        SCOPED_TRACE(sale ? "sales" : "purchases");
+        reports::summary_filters f = year();
+        f.side = side;
+        const reports::summary_result r = reports::run_sale_summary(conn(), 1, f);
+        ASSERT_EQ(r.rows.record_count(), sale ? 3 : 1);
+        QStringList columns = r.rows.columns();
+        for (QString& c : columns) c = c.toLower();
+        EXPECT_EQ(columns.removeDuplicates(), 0);
+        for (const QString& c : stored) EXPECT_TRUE(columns.contains(c.toLower())) << c.toStdString();
+        EXPECT_TRUE(columns.contains(u"other_mark"_s));
+        EXPECT_TRUE(columns.contains(u"person_save"_s));
+        EXPECT_EQ(columns.mid(stored.size()), sale ? sale_names : kharid_names);
+        EXPECT_EQ(columns.size(), stored.size() + (sale ? 9 : 3));
+        for (int i = 0; i < r.rows.record_count(); ++i) {
+            EXPECT_EQ(r.rows.value_at(i, u"other_mark"_s).toInt(), 5);
+            EXPECT_EQ(r.rows.value_at(i, u"person_save"_s).toString().trimmed(), u"ثبت"_s);
+        }
+        // The figures and order are as before.
+        EXPECT_EQ(r.rows.value_at(0, u"serial"_s).toLongLong(), 1);
+        EXPECT_EQ(r.totals.sayer, sale ? u"36"_s : u"12"_s);
+        EXPECT_EQ(r.totals.amount, sale ? u"12300"_s : u"800"_s);
+    }
 }
 
 // The agent lists: the sales agents' names join the trimmed parts, the purchase agents' the parts
