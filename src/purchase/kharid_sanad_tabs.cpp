@@ -697,11 +697,14 @@ void kharid_sanad::tab_shown(int index) {
     }
     if (index == 2) {
         // The list stands on a line of the document shown (moved to by another way than the
-        // list), or stays where it is when it does not hold it.
+        // list), or on its last line when it does not hold it, and takes the focus.
         const qint64 shown = shown_serial();
         const int at = results_->current_row();
-        if (at >= 0 && at < results_->row_count() && results_->text(at, n("serial")).trimmed().toLongLong() == shown)
+        if (results_->row_count() == 0) return;
+        if (at >= 0 && at < results_->row_count() && results_->text(at, n("serial")).trimmed().toLongLong() == shown) {
+            results_->setFocus();
             return;
+        }
         if (look_.proforma && at >= 0 && at < results_->row_count()) {
             // Searched from the current row towards the shown serial; not found, the end it went to.
             const bool forward = results_->text(at, n("serial")).trimmed().toLongLong() > shown;
@@ -713,11 +716,13 @@ void kharid_sanad::tab_shown(int index) {
                 }
             results_->set_current(row, n("serial"));
         } else {
+            int row = results_->row_count() - 1;
             for (int r = 0; r < results_->row_count(); ++r)
                 if (results_->text(r, n("serial")).trimmed().toLongLong() == shown) {
-                    results_->set_current(r, n("serial"));
+                    row = r;
                     break;
                 }
+            results_->set_current(row, n("serial"));
         }
         results_->setFocus();
         return;
