@@ -54,7 +54,8 @@ kharid_return_old::kharid_return_old(session_state& session, review_of_one, QWid
 kharid_return_old::kharid_return_old(session_state& session, bool review, QWidget* parent)
     : kharid_sanad(session,
                    shape{review ? n("kharid_return_view") : n("kharid_return_old"),
-                         QStringLiteral(" مرجوع فاكتور خريد & خريد "), {QStringLiteral("تصوير فاكتور خريد ")}, true,
+                         QStringLiteral(" مرجوع فاكتور خريد & خريد "),
+                         {review ? QStringLiteral("تصوير فاكتور") : QStringLiteral("تصوير فاكتور خريد ")}, true,
                          false, review},
                    parent) {
     // The return's tools take the place of the invoice's.

@@ -138,7 +138,10 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
     inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
     inner->addTab(history_, QStringLiteral("اطلاعات ثبت"));
-    inner->addTab(build_more(entry_page_), QStringLiteral("تكميلي"));
+    // The reviews name the transport details in full.
+    inner->addTab(build_more(entry_page_), !look_.review  ? QStringLiteral("تكميلي")
+                                           : look_.returns ? QStringLiteral("اطلاعات تکميلي ")
+                                                           : QStringLiteral("اطلاعات تکميلي"));
     inner->addTab(build_tools(entry_page_), QStringLiteral("ابزار"));
     inner->addTab(referrals_, QStringLiteral("اتوماسيون"));
     if (!look_.returns && !look_.proforma) {

@@ -36,7 +36,7 @@ kharid_sanad_view::kharid_sanad_view(session_state& session, qint64 serial, std:
                                      QWidget* parent)
     : kharid_sanad(session,
                    shape{n("kharid_sanad_view"), QStringLiteral("فاكتور خريد & خريد "),
-                         {QStringLiteral("تصوير فاكتور خريد "), QStringLiteral(" تصوير درخواستها "),
+                         {QStringLiteral("تصوير فاكتور خريد"), QStringLiteral(" تصوير درخواستها "),
                           QStringLiteral("تصوير پيش فاكتورها ")},
                          false, false, true},
                    parent) {
