@@ -326,10 +326,10 @@ void kharid_sanad::apply_settings() {
     for (const char* c : {"dabir", "no_dabir"})
         lines_->set_column_visible(n(c), (look_.returns || look_.review) && s.dabir != 0);
     // A received offer and a return store neither a request number nor a line discount: neither
-    // is shown. The return names its cartons and amount plainly.
+    // is shown. The return and the reviews name the cartons and amount plainly.
     if (look_.proforma || look_.returns)
         for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
-    if (look_.returns) {
+    if (look_.returns || look_.review) {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));
     }
