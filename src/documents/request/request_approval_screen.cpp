@@ -120,6 +120,12 @@ void request_approval_screen::show_serial(std::optional<qint64> serial) {
     loaded_.reset();
     if (serial && session_.conn) loaded_ = store().load(*serial);
     swap();
+    if (pages_need_a_request_) {
+        // Without a request on show the other tabs cannot be chosen.
+        const bool shown = shown_serial() != 0;
+        for (int i = 0; i < tabs_->count(); ++i)
+            if (tabs_->widget(i) != entry_) tabs_->setTabEnabled(i, shown);
+    }
 }
 
 void request_approval_screen::clear_grids() {
