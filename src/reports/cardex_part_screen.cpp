@@ -102,14 +102,7 @@ void cardex_part_screen::build_filters() {
     // The person last chosen is held in two hidden boxes beside the list, and its serial is the
     // filter's value: only that name passes, wherever the list stands meanwhile.
     widgets::lookup_combo* person = picker(u"person_list"_s, u"list_file_person"_s);
-    person_code_ = widgets::text_box(page, "mperson_code", 0, true);
-    person_name_ = widgets::text_box(page, "mperson_name", 0, true);
-    connect(person, &widgets::lookup_combo::chosen, this, [this, person] {
-        if (person->position() < 0) return;
-        person_code_->setText(person->value().toString().trimmed());
-        person_name_->setText(db::value_text(person->value(person->display_column())).trimmed());
-    });
-    require_chosen_person(person, person_code_, person_name_, invalid_text);
+    hold_chosen_person(person, page, person_code_, person_name_, invalid_text);
     field(sale() ? u"خريدار"_s : u"فروشنده"_s, person);
     returns_ = new QCheckBox(u"فقط اسناد و كالاهاي مرجوع شده"_s, page);
     returns_->setObjectName(sale() ? u"by_pass"_s : u"mby_pass"_s);

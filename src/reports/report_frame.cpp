@@ -32,6 +32,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/interrupter.h"
+#include "platform/db/value_text.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
@@ -400,6 +401,18 @@ void report_frame::require_chosen_person(widgets::lookup_combo* person, QLineEdi
             name->clear();
         },
         {}, message);
+}
+
+void report_frame::hold_chosen_person(widgets::lookup_combo* person, QWidget* page, QLineEdit*& code,
+                                      QLineEdit*& name, const QString& message) {
+    code = widgets::text_box(page, "mperson_code", 0, true);
+    name = widgets::text_box(page, "mperson_name", 0, true);
+    connect(person, &widgets::lookup_combo::chosen, this, [person, code, name] {
+        if (person->position() < 0) return;
+        code->setText(person->value().toString().trimmed());
+        name->setText(db::value_text(person->value(person->display_column())).trimmed());
+    });
+    require_chosen_person(person, code, name, message);
 }
 
 void report_frame::load_layouts() {

@@ -194,6 +194,11 @@ protected:
     // keeps the focus. An emptied box clears the code and the name held.
     void require_chosen_person(widgets::lookup_combo* person, QLineEdit* code, QLineEdit* name,
                                const QString& message);
+    // A picker of persons whose last choice is held in the hidden boxes `mperson_code` and
+    // `mperson_name` on `page` (its value and shown name), checked on leaving as above: only that
+    // name passes, wherever the list stands meanwhile.
+    void hold_chosen_person(widgets::lookup_combo* person, QWidget* page, QLineEdit*& code, QLineEdit*& name,
+                            const QString& message);
     // A text range "from"/"to" with its copy button.
     std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
                                                                 const QString& from_name, const QString& to_name);

@@ -194,14 +194,7 @@ void turn_part_screen::build_filters() {
         widgets::lookup_combo* person = picker(u"person_list"_s, u"list_file_person"_s);
         person->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
                              report_column(u"name"_s, u"نام"_s, 220)});
-        person_code_ = widgets::text_box(page, "mperson_code", 0, true);
-        person_name_ = widgets::text_box(page, "mperson_name", 0, true);
-        connect(person, &widgets::lookup_combo::chosen, this, [this, person] {
-            if (person->position() < 0) return;
-            person_code_->setText(person->value().toString().trimmed());
-            person_name_->setText(db::value_text(person->value(person->display_column())).trimmed());
-        });
-        require_chosen_person(person, person_code_, person_name_, invalid_text);
+        hold_chosen_person(person, page, person_code_, person_name_, invalid_text);
         field(u"خريدار"_s, person);
         takhfif_ = new QCheckBox(u"با مبلغ تخفيف"_s, page);
         takhfif_->setObjectName(u"with_takhfif"_s);
