@@ -159,15 +159,15 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
     EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 1 AND vahead = 'توليد' AND name_person = 'رضايي'")), 1);
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND radif = 3 AND quantity = 10")), 1);
-    EXPECT_EQ(lines->row_count(), 3);
+    EXPECT_EQ(lines->row_count(), 2);  // shown again one row per stored line, no blank row
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
     screen.button("m_append")->click();
     EXPECT_EQ(date->date_text(), QStringLiteral("1403/04/10")) << "not today";
     screen.button("m_cancel")->click();
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
 
-    type_cell(lines, 1, "part", QStringLiteral("P2"));
-    type_cell(lines, 1, "quantity", QStringLiteral("4"));
+    type_cell(lines, 2, "part", QStringLiteral("P2"));
+    type_cell(lines, 2, "quantity", QStringLiteral("4"));
     screen.button("m_update")->click();
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1")), 3);
     EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'بروزآوري' AND attach = ' درخواست خريد شماره 1'")),

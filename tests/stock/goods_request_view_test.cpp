@@ -1,6 +1,6 @@
 // The goods request review on both back-ends: the request shown with its lines, totals and
 // referrals; the answer to the referral it was opened from, which on approval stores the approval
-// and the approved quantities of the lines (a blank grid row leaves its gap, attributes are kept)
+// and the approved quantities of the lines (one grid row per stored line, attributes are kept)
 // and on rejection leaves the request as it was; and the openings from the cartable, which show
 // the document its item is about (goods requests and warehouse documents alike).
 
@@ -189,14 +189,17 @@ TEST_P(goods_request_view_test, an_approval_stores_the_approved_quantities_and_r
 }
 
 TEST_P(goods_request_view_test, an_approval_keeps_the_attributes_of_the_lines_after_a_gap) {
-    // Lines 1 and 3 only: the review shows line 3 in the third grid row.
+    // Lines 1 and 3 only: the review shows one grid row per line, line 3 in the second row, and
+    // the totals count the two lines.
     conn().exec(QStringLiteral("DELETE FROM stock_request_radif WHERE serial = 12 AND radif = 2"));
     conn().exec(QStringLiteral("UPDATE stock_request_radif SET dish = 'کيسه', dish_serial = 'K-2' WHERE serial = 12 AND "
                                "radif = 3"));
     auto* view = new stock::stock_request_view(session, 12, item);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->show();
-    ASSERT_EQ(child<widgets::data_grid>(view, "SSDBGRID1")->text(2, QStringLiteral("part")), QStringLiteral("P2"));
+    auto* grid = child<widgets::data_grid>(view, "SSDBGRID1");
+    ASSERT_EQ(grid->row_count(), 2);
+    ASSERT_EQ(grid->text(1, QStringLiteral("part")), QStringLiteral("P2"));
     child<QCheckBox>(view, "ok")->click();
     child<QPushButton>(view, "m_save")->click();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u' ').toStdString();
@@ -205,7 +208,8 @@ TEST_P(goods_request_view_test, an_approval_keeps_the_attributes_of_the_lines_af
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND dish = 'بشکه' AND "
                                                           "dish_serial = 'B-7'")),
               1);
-    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 3 AND part = 'P2' AND "
+    // The answer numbers the lines by grid position, each keeping its own attributes.
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 2 AND part = 'P2' AND "
                                                           "dish = 'کيسه' AND dish_serial = 'K-2'")),
               1);
 }

@@ -128,12 +128,12 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
               1);
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500 AND radif = 1 AND quantity = 2.35")), 1);
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500 AND radif = 3 AND quantity = 1000")), 1);
-    EXPECT_EQ(lines->row_count(), 3);  // shown again at their positions
+    EXPECT_EQ(lines->row_count(), 2);  // shown again one row per stored line, no blank row
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
 
     // Changed and saved again in place.
-    type_cell(lines, 1, "part", QStringLiteral("P2"));
-    type_cell(lines, 1, "quantity", QStringLiteral("4"));
+    type_cell(lines, 2, "part", QStringLiteral("P2"));
+    type_cell(lines, 2, "quantity", QStringLiteral("4"));
     screen.button("m_update")->click();
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500")), 3);
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 9 AND sanad = 500 AND amal = 'ثبت'")), 1);

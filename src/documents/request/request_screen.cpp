@@ -389,12 +389,9 @@ bool request_screen::load_serial(qint64 serial) {
             tayid_date_->setText(r.tayid_date);
             if (review_person_) review_person_->setText(r.person);
         }
-        // Lines sit at their stored positions: a gap in the numbering is a blank row.
+        // One grid row per stored line, in line-number order: a gap in the numbering shows no blank row.
         const line_description<request_line> described = request_lines(line_look_);
-        for (const request_line& x : r.lines) {
-            while (lines_->row_count() < x.radif - 1) lines_->add_row({});
-            lines_->add_row(described.row(x));
-        }
+        for (const request_line& x : r.lines) lines_->add_row(described.row(x));
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
         for (const document_referral& x : store().referrals(r.serial))
             referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, widgets::flag_text(x.ok),

@@ -565,12 +565,12 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
             l.radif = qint64(i + 1);
             l.dish.clear();
             l.dish_serial.clear();
-            // The stored line at the same grid position (a request may have gaps in its lines).
-            for (const request_line& before : stored)
-                if (before.radif == l.radif && before.part.trimmed() == l.part.trimmed()) {
-                    l.dish = before.dish;
-                    l.dish_serial = before.dish_serial;
-                }
+            // The review shows one grid row per stored line in line-number order, so grid row i is
+            // the i-th stored line whatever gaps its numbering had.
+            if (i < stored.size() && stored[i].part.trimmed() == l.part.trimmed()) {
+                l.dish = stored[i].dish;
+                l.dish_serial = stored[i].dish_serial;
+            }
             insert_line(serial, l);
         }
     }
