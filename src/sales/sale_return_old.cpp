@@ -86,11 +86,13 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     v->addWidget(build_header(entry_page_));
     build_grids(entry_page_);
     v->addWidget(lines_, 3);
+    // The review writes no digit for a zero amount; the return screen shows "0".
+    const QString zero = review_ ? QString() : QStringLiteral("0");
     v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QString()},
-                                                 {n("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                                 {n("sum_takhfif"), QStringLiteral("جمع تخفيف")},
-                                                 {n("sum_sayer"), QStringLiteral("جمع عوامل")},
-                                                 {n("sum_final"), QStringLiteral("جمع نهايي")}}));
+                                                 {n("sum_amount"), QStringLiteral("جمع مبلغ"), zero},
+                                                 {n("sum_takhfif"), QStringLiteral("جمع تخفيف"), zero},
+                                                 {n("sum_sayer"), QStringLiteral("جمع عوامل"), zero},
+                                                 {n("sum_final"), QStringLiteral("جمع نهايي"), zero}}));
     auto* inner = new QTabWidget(entry_page_);
     inner->setObjectName(n("SSTab2"));
     auto* remark_page = new QWidget;

@@ -633,6 +633,46 @@ TEST_P(sale_return_old_test, the_review_spreads_the_document_discounts_over_the_
     EXPECT_EQ(screen_lines->text(0, QStringLiteral("sample1")), QString());
 }
 
+// A return of no amount shows its amount totals empty on the review (red where coloured); the
+// return screen shows "0". The review shows a centre or project "0"
+// as empty and any other code as stored.
+TEST_P(sale_return_old_test, the_review_shows_zero_totals_and_no_centre_or_project_as_empty) {
+    sales::sale_return r = return_test::sample(2, true);
+    for (sales::sale_invoice_line& l : r.document.lines) {
+        l.fee = {};
+        l.amount = {};
+        l.takhfif = {};
+    }
+    r.document.additions.clear();
+    r.document.lines[0].center = QStringLiteral("0");
+    r.document.lines[0].projeh = QStringLiteral("0");
+    r.document.lines[1].center = QStringLiteral("12");
+    r.document.lines[1].projeh = QStringLiteral("07");
+    ASSERT_EQ(return_test::save_new(conn(), r), 1);
+    sales::sale_return_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    auto label = [&](QWidget& w, const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name)); };
+    for (const char* name : {"sum_amount", "sum_takhfif", "sum_sayer", "sum_final"})
+        EXPECT_EQ(label(view, name)->text(), QString()) << name;
+    for (const char* name : {"sum_sayer", "sum_final"})
+        EXPECT_TRUE(label(view, name)->styleSheet().contains(QStringLiteral("red"))) << name;
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    const struct {
+        int row;
+        const char* column;
+        QString shown;
+    } cells[] = {{0, "center", {}}, {0, "projeh", {}}, {1, "center", QStringLiteral("12")},
+                 {1, "projeh", QStringLiteral("07")}};
+    for (const auto& c : cells)
+        EXPECT_EQ(lines->text(c.row, QString::fromLatin1(c.column)), c.shown) << c.row << ' ' << c.column;
+
+    sales::sale_return_old screen(session, 1);
+    EXPECT_EQ(label(screen, "sum_amount")->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->text(0, QStringLiteral("center")),
+              QStringLiteral("0"));
+}
+
 // A double click on the serial or the invoice number shows its find box; leaving it shows the
 // return it names, or its notice and the return shown stays.
 TEST_P(sale_return_old_test, the_find_boxes_show_the_return_by_serial_or_invoice_number) {
