@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "library/lookup_catalogue.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -95,11 +97,28 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
                                                  {n("sum_final"), QStringLiteral("جمع نهايي"), zero}}));
     auto* inner = new QTabWidget(entry_page_);
     inner->setObjectName(n("SSTab2"));
-    auto* remark_page = new QWidget;
-    auto* remark = new QVBoxLayout(remark_page);
-    remark->addWidget(widgets::text_box(remark_page, "Mattach", 500));
-    remark->addStretch(1);
-    inner->addTab(remark_page, QStringLiteral("ملاحظات"));
+    if (review_) {
+        // The review shows the remarks on several lines in a sunken frame, beside the remark's
+        // picture button, which has no action.
+        auto* remarks = new QFrame;
+        remarks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        remarks->setObjectName(n("Picture1"));
+        auto* rl = new QHBoxLayout(remarks);
+        auto* attach = new QPlainTextEdit(remarks);
+        attach->setObjectName(n("Mattach"));
+        fields::limit_length(attach, 500);
+        rl->addWidget(attach);
+        QPushButton* picture = widgets::push_button(remarks, "image_nameh", QString());
+        widgets::show_picture(picture, widgets::picture::remark);
+        rl->addWidget(picture);
+        inner->addTab(remarks, QStringLiteral("ملاحظات"));
+    } else {
+        auto* remark_page = new QWidget;
+        auto* remark = new QVBoxLayout(remark_page);
+        remark->addWidget(widgets::text_box(remark_page, "Mattach", 500));
+        remark->addStretch(1);
+        inner->addTab(remark_page, QStringLiteral("ملاحظات"));
+    }
     inner->addTab(additions_, QStringLiteral("عوارض"));
     history_ = make_list_grid(nullptr, n("history"),
                               {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 160),
@@ -168,6 +187,8 @@ void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget
     for (const auto& [name, review_name] : {std::pair{"SSCommand17", "SSCommand1"}, std::pair{"SSCommand15", "SSCommand4"}})
         if (QPushButton* b = button(name)) b->setObjectName(n(review_name));
     set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), tab_page(inner, QStringLiteral("ابزار"))});
+    // The official and control marks belong to the return screen; the review keeps them unseen.
+    for (const char* mark : {"mrasmi", "mcontrol_red", "mcontrol_green"}) check(mark)->hide();
 }
 
 void sale_return_old::apply_column_switches() {
@@ -263,6 +284,7 @@ void sale_return_old::empty_file() {
             else
                 b->clear();
         }
+        for (QPlainTextEdit* p : entry_page_->findChildren<QPlainTextEdit*>()) p->clear();
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
         findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
@@ -341,7 +363,10 @@ bool sale_return_old::load_serial(qint64 serial) {
         box("mserial")->setText(QString::number(d.serial));
         box("mfactor")->setText(d.factor.trimmed());
         date_->set_date_text(d.date);
-        box("Mattach")->setText(d.attach.trimmed());
+        if (QLineEdit* remark = box("Mattach"))
+            remark->setText(d.attach.trimmed());
+        else
+            findChild<QPlainTextEdit*>(n("Mattach"))->setPlainText(d.attach.trimmed());
         show_nature(d.in_out.trimmed());
         check("old_year")->setChecked(loaded_.ret.old_year);
         check("mbatel")->setChecked(d.batel);
@@ -459,7 +484,11 @@ sale_return sale_return_old::read_return() {
     d.serial = adding() ? 0 : loaded_.ret.document.serial;
     d.factor = box("mfactor")->text().trimmed();
     d.date = date_->date_text();
-    d.attach = box("Mattach")->text();
+    // The review's remarks stand in a box of several lines.
+    if (const QLineEdit* remark = box("Mattach"))
+        d.attach = remark->text();
+    else
+        d.attach = findChild<QPlainTextEdit*>(n("Mattach"))->toPlainText();
     // A party is the name its box shows; the code kept behind it counts only while the box shows
     // the name chosen with that code (an emptied box names nobody, left or not).
     auto party = [this](const char* box_name, const char* name, const char* code, QString& out_name) {

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -798,6 +799,14 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
               "sum_sum_debit", "sum_sum_credit"})
             EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
         EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,final,mnasab,mpos,not_ok,ok"));
+        for (const char* mark : {"mrasmi", "mcontrol_red", "mcontrol_green"})
+            EXPECT_TRUE(view.findChild<QCheckBox*>(QString::fromLatin1(mark))->isHidden()) << mark;
+        // The remarks read on several lines, in their frame beside the remark's picture button.
+        auto* remarks = view.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+        ASSERT_NE(remarks, nullptr);
+        EXPECT_EQ(remarks->toPlainText(), QStringLiteral("مرجوعي 2"));
+        EXPECT_EQ(remarks->parentWidget()->objectName(), QStringLiteral("Picture1"));
+        EXPECT_NE(remarks->parentWidget()->findChild<QPushButton*>(QStringLiteral("image_nameh")), nullptr);
         view.findChild<QPushButton*>(QStringLiteral("final"))->click();  // shows the state only
         test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
                                      "mcontrol_red", "mcontrol_green", "mbatel"});
