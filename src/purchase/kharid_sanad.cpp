@@ -148,32 +148,38 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         // The invoice's unique number in the taxpayer system, saved alone by `SSCommand9`.
         auto* tax = new QWidget(entry_page_);
         auto* th = new QHBoxLayout(tax);
-        th->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شماره منحصر بفرد مالياتي")));
+        th->addWidget(widgets::caption_label(
+            tax, "Label10", look_.review ? QStringLiteral("Taxid") : QStringLiteral("شماره منحصر بفرد مالياتي")));
         QLineEdit* taxid = widgets::text_box(tax, "mtaxid", 50);
         taxid->setMinimumWidth(260);
         taxid->installEventFilter(this);
         th->addWidget(taxid);
-        QLineEdit* find_taxid = widgets::text_box(tax, "mfind_taxid", 50, true);
-        connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
-            if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
-        });
-        th->addWidget(find_taxid);
-        auto* save_tax = widgets::push_button(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
-        connect(save_tax, &QPushButton::clicked, this, [this] {
-            guarded(n("SSCommand9"), [this] {
-                if (read_only_mode()) return;
-                if (shown_serial() == 0 || mode() != screen_mode::shown)
-                    throw refusal(QStringLiteral(" شماره سريال فاکتور مشخص نشده است ") + QStringLiteral("\n\r\n\r") +
-                                      QStringLiteral("ذخيره امکان پذير نيست  "),
-                                  n("mtaxid"));
-                const bool was_dirty = dirty();
-                loaded_.identity = store().save_taxid(loaded_.identity, box("mtaxid")->text());
-                loaded_.invoice.header.taxid = box("mtaxid")->text().trimmed();
-                if (!was_dirty) mark_clean();
-                active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+        if (look_.review) {
+            // The review shows the number alone: typed, never saved or searched by.
+            taxid->setToolTip(QStringLiteral("شماره مالياتي"));
+        } else {
+            QLineEdit* find_taxid = widgets::text_box(tax, "mfind_taxid", 50, true);
+            connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
+                if (!find_taxid->isHidden()) find_by(find_taxid->objectName());
             });
-        });
-        th->addWidget(save_tax);
+            th->addWidget(find_taxid);
+            auto* save_tax = widgets::push_button(tax, "SSCommand9", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان"));
+            connect(save_tax, &QPushButton::clicked, this, [this] {
+                guarded(n("SSCommand9"), [this] {
+                    if (read_only_mode()) return;
+                    if (shown_serial() == 0 || mode() != screen_mode::shown)
+                        throw refusal(QStringLiteral(" شماره سريال فاکتور مشخص نشده است ") +
+                                          QStringLiteral("\n\r\n\r") + QStringLiteral("ذخيره امکان پذير نيست  "),
+                                      n("mtaxid"));
+                    const bool was_dirty = dirty();
+                    loaded_.identity = store().save_taxid(loaded_.identity, box("mtaxid")->text());
+                    loaded_.invoice.header.taxid = box("mtaxid")->text().trimmed();
+                    if (!was_dirty) mark_clean();
+                    active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+                });
+            });
+            th->addWidget(save_tax);
+        }
         th->addStretch(1);
         inner->addTab(tax, QStringLiteral("سامانه"));
     }
@@ -266,7 +272,11 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
         slip->setObjectName(n("SSCommand1"));
         slip->setToolTip(findChild<QLabel*>(n("Label36"))->text());
     }
-    inner->addTab(reply, QStringLiteral("تاييد سند"));
+    // The reply stands before the taxpayer tab, where there is one.
+    if (QWidget* tax = tab_page(inner, QStringLiteral("سامانه")))
+        inner->insertTab(inner->indexOf(tax), reply, QStringLiteral("تاييد سند"));
+    else
+        inner->addTab(reply, QStringLiteral("تاييد سند"));
     std::optional<qint64> shown;
     guarded(objectName(), [&] {
         if (serial != 0 && read_document(serial))
@@ -286,9 +296,21 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
         g->set_allow_delete(false);
     }
     QList<QWidget*> kept{reply};
-    for (const char* open : {"SSCommand1", "SSCommand4", "picture_pre", "picture_next", "picture_pre1", "picture_next1"})
+    for (const char* open :
+         {"SSCommand1", "SSCommand4", "picture_pre", "picture_next", "picture_pre1", "picture_next1"})
         if (QWidget* b = button(open)) kept << b;
+    // The remarks and the tax number take typing that nothing saves.
+    for (const char* typed : {"Mattach", "mtaxid"})
+        if (auto* w = findChild<QWidget*>(n(typed))) kept << w;
+    // The return's account takes typing as well, refused on leaving unless it is the account
+    // loaded (or emptied); nothing stores it.
+    if (look_.returns) kept << pick("moein_list");
     use_review_mode(kept, {lines_, additions_});
+    // The invoice's dates are passed over by the focus; the return's own date keeps it.
+    for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool"}) {
+        if (look_.returns && std::string_view(passed) == "MDATE") continue;
+        if (auto* w = findChild<QWidget*>(n(passed))) w->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void kharid_sanad::apply_settings() {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_return_store.h"
@@ -284,6 +286,66 @@ TEST_P(kharid_review_test, each_review_shows_every_listed_control_and_writes_not
         test_db::click_forced(*view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
                                       "mcontrol_red", "mcontrol_green", "mbatel", "SSCommand9", "del_row"}, false);
         EXPECT_FALSE(view->has_unsaved_edits());
+    }
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+}
+
+// What each review lets the user type (never stored), which controls the focus passes over, and
+// the inner tabs in their order: the invoice's remarks and tax number take typing, its dates pass
+// the focus on; the return's date keeps the focus and its account box checks what is typed into it.
+TEST_P(kharid_review_test, each_review_takes_typing_where_it_should_and_stores_none) {
+    store_documents();
+    review(1, false);  // the company's missing settings rows, added once
+    const QStringList before = test_db::snapshot(conn());
+    for (const bool returns : {false, true}) {
+        SCOPED_TRACE(returns ? "return" : "invoice");
+        const auto view = review(1, returns);
+        ASSERT_TRUE(shown(*view));
+        auto* remarks = view->findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+        ASSERT_NE(remarks, nullptr);
+        EXPECT_FALSE(remarks->isReadOnly());
+        auto* date = view->findChild<QWidget*>(QStringLiteral("MDATE"));
+        EXPECT_EQ(date->focusPolicy() == Qt::NoFocus, !returns);
+        for (const char* passed : {"mdate_distribute", "mdate_pool"})
+            EXPECT_EQ(view->findChild<QWidget*>(QString::fromLatin1(passed))->focusPolicy(), Qt::NoFocus) << passed;
+
+        auto* inner = view->findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QStringList tabs;
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->isTabVisible(i)) tabs << inner->tabText(i);
+        QStringList expected{QStringLiteral("ملاحظات "), QStringLiteral("عوارض"), QStringLiteral("اطلاعات ثبت"),
+                             returns ? QStringLiteral("اطلاعات تکميلي ") : QStringLiteral("اطلاعات تکميلي"),
+                             QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")};
+        if (!returns) expected << QStringLiteral("سامانه");
+        EXPECT_EQ(tabs, expected);
+
+        auto* account = view->findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
+        if (!returns) {
+            auto* taxid = box(*view, "mtaxid");
+            EXPECT_FALSE(taxid->isReadOnly());
+            EXPECT_EQ(taxid->toolTip(), QStringLiteral("شماره مالياتي"));
+            EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("Label10"))->text(), QStringLiteral("Taxid"));
+            EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("mfind_taxid")), nullptr);
+            EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("SSCommand9")), nullptr);
+            taxid->setText(QStringLiteral("TX-1"));
+            EXPECT_TRUE(account->locked());  // the invoice's account is shown only
+        } else {
+            // Another account is refused on leaving and keeps the focus; the loaded one and an
+            // emptied box pass.
+            const QString loaded = box(*view, "mmoein")->text();
+            EXPECT_FALSE(account->locked());
+            account->setCurrentText(loaded + QStringLiteral("99"));
+            EXPECT_FALSE(account->leave());
+            ASSERT_EQ(said.messages.size(), 1);
+            EXPECT_EQ(said.messages.takeFirst(),
+                      QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            account->setCurrentText(loaded);
+            EXPECT_TRUE(account->leave());
+            account->setCurrentText(QString());
+            EXPECT_TRUE(account->leave());
+            EXPECT_TRUE(said.messages.isEmpty());
+        }
+        remarks->setPlainText(QStringLiteral("يادداشت"));
     }
     EXPECT_EQ(test_db::snapshot(conn()), before);
 }
