@@ -532,9 +532,14 @@ void payam::withdraw() {
 }
 
 void payam::mark_answered(qint64 inbox, const QString& answer) {
-    for (widgets::data_grid* g : {received_, substitute_})
-        for (int r = 0; r < g->row_count(); ++r)
-            if (g->text(r, QStringLiteral("serial")).toLongLong() == inbox) g->set_text(r, QStringLiteral("pasokh"), answer);
+    // The answer shows on the list the cartable stands on when that list holds the items to
+    // answer, on the answered item's own row: the user may have moved on while the review was
+    // open, and an answer shown on another row would keep that item from being opened.
+    const int tab = tabs_->currentIndex();
+    if (tab != received_tab && tab != substitute_tab) return;
+    widgets::data_grid* g = tab == substitute_tab ? substitute_ : received_;
+    for (int r = 0; r < g->row_count(); ++r)
+        if (g->text(r, QStringLiteral("serial")).toLongLong() == inbox) g->set_text(r, QStringLiteral("pasokh"), answer);
 }
 
 }  // namespace office

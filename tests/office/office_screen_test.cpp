@@ -1074,6 +1074,33 @@ TEST_P(office_screen_test, a_click_on_a_received_or_substitute_row_chooses_the_w
     }
 }
 
+// An answer given in a review shows on the cartable only while it stands on the received or the
+// substitute's list, and there on the answered item's row; on the other lists nothing changes.
+TEST_P(office_screen_test, an_answer_shows_on_the_row_of_the_list_the_cartable_stands_on) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {sender, receiver});
+    for (const QString& to : {sender, receiver})
+        for (int n = 0; n < 2; ++n)
+            office_test::add_inbox(conn(), (to == sender ? 1 : 3) + n, QStringLiteral("1403/05/01"), to, receiver, QStringLiteral("9"));
+    const struct {
+        int tab;
+        qint64 inbox;
+        int received_row;    // the received list's row that shows the answer, -1 none
+        int substitute_row;  // likewise the substitute's list
+    } cases[] = {{0, 2, 1, -1}, {3, 3, -1, 0}, {0, 3, -1, -1}, {3, 1, -1, -1}, {1, 1, -1, -1}, {2, 4, -1, -1}};
+    for (const auto& c : cases) {
+        office::payam cartable;
+        ASSERT_EQ(cartable.received()->row_count(), 2);
+        ASSERT_EQ(cartable.substitute()->row_count(), 2);
+        cartable.tabs()->setCurrentIndex(c.tab);
+        cartable_link::answered(c.inbox, u("تاييد شد"));
+        for (const auto& [grid, row] : {std::pair{cartable.received(), c.received_row},
+                                        std::pair{cartable.substitute(), c.substitute_row}})
+            for (int r = 0; r < grid->row_count(); ++r)
+                EXPECT_EQ(grid->text(r, QStringLiteral("pasokh")), r == row ? u("تاييد شد") : QString())
+                    << "tab " << c.tab << " inbox " << c.inbox << " row " << r;
+    }
+}
+
 // The cartable's tabs show pictures; a tab's name is its tool tip and the strip's while it is current.
 TEST_P(office_screen_test, the_cartable_tabs_show_pictures_with_their_names_as_tips) {
     office::payam cartable;
