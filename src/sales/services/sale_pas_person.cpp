@@ -91,15 +91,16 @@ void sale_pas_person::save() {
     guarded(this, n("ok"), [this] {
         if (!session_.has_right(update_right)) return;
         try {
-            const bool saved = technician_store(*session_.conn, session_.company, rights_guard::of(session_))
-                                   .save(names(), fingerprint_,
-                                         [this](const QString& q) { return active_prompts().yes_no(this, q); });
-            if (!saved) return;
+            const std::optional<QString> written =
+                technician_store(*session_.conn, session_.company, rights_guard::of(session_))
+                    .save(names(), fingerprint_, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+            if (!written) return;
+            // The list stays as typed; the next save compares with what this one wrote.
+            fingerprint_ = *written;
         } catch (const row_refusal& x) {
             grid_->set_current(x.row(), n("person_name"));
             throw;
         }
-        load();
         active_prompts().notice(this, texts::saved);
     });
 }

@@ -63,14 +63,15 @@ db::row_set technician_store::employees() {
         {company_});
 }
 
-bool technician_store::save(const QStringList& names, const QString& fingerprint, const ask_user& ask) {
+std::optional<QString> technician_store::save(const QStringList& names, const QString& fingerprint,
+                                              const ask_user& ask) {
     rights_.require(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     check_technicians(names);
     for (;;) {
         db::transaction tx(c_);
         if (stored_fingerprint() != fingerprint) {
             tx.rollback();
-            if (!ask || !ask(texts::list_changed)) return false;
+            if (!ask || !ask(texts::list_changed)) return std::nullopt;
             // Asked once: the list on the screen replaces whatever is stored now.
             return save(names, stored_fingerprint(), {});
         }
@@ -81,8 +82,9 @@ bool technician_store::save(const QStringList& names, const QString& fingerprint
                                        q(c_, "person_name")));
         for (const QString& n : names)
             if (!n.trimmed().isEmpty()) ins.exec({company_, n.trimmed()});
+        const QString written = stored_fingerprint();
         tx.commit();
-        return true;
+        return written;
     }
 }
 

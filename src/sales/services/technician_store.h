@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
@@ -33,8 +34,9 @@ public:
     // The employees offered by the name drop-down (`name`: name and family), by name.
     db::row_set employees();
     // Refuses without the update right, and a name given twice (check_technicians); when the stored rows no longer match
-    // `fingerprint`, asks `ask` first (No: nothing written, false). Empty names are not stored.
-    bool save(const QStringList& names, const QString& fingerprint, const ask_user& ask);
+    // `fingerprint`, asks `ask` first (No: nothing written, none). Empty names are not stored.
+    // Gives the fingerprint of the rows it wrote, against which the next save compares.
+    std::optional<QString> save(const QStringList& names, const QString& fingerprint, const ask_user& ask);
 
 private:
     QString stored_fingerprint();

@@ -678,10 +678,26 @@ TEST_P(service_screens_test, technicians_saved_whole_and_picture_printed_in_shap
     g->add_row({s("رضا")});
     list.save();
     EXPECT_EQ(said.messages.back(), s(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
-    g->set_text(1, s("person_name"), s("حسن"));
+    g->set_text(1, s("person_name"), s(" حسن "));
+    g->add_row({QString()});
+    g->add_row({s("احمد")});
     list.save();
     EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
-    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_person")), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_person")), 3);
+    // The list stays as typed, unsorted, its blanks and its empty row kept; stored trimmed.
+    ASSERT_EQ(g->row_count(), 4);
+    const QStringList typed{s("رضا"), s(" حسن "), QString(), s("احمد")};
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(g->text(r, s("person_name")), typed[r]) << r;
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_person"), s("person_name = 'حسن'")), 1);
+    // A second save of the same screen is not taken for someone else's change.
+    said.messages.clear();
+    said.questions.clear();
+    g->set_text(3, s("person_name"), s("محمد"));
+    list.save();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u'|').toStdString();
+    EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
+    EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_person"), s("person_name = 'محمد'")), 1);
 
     // A wide picture prints in a box of its own shape, centred in the layout's picture box.
     QImage wide(400, 100, QImage::Format_RGB32);
