@@ -216,6 +216,41 @@ TEST_P(kharid_request_screen_test, a_line_of_no_quantity_is_saved_again_as_it_st
     }
 }
 
+// A refused line leaves the grid on that line's row (counted over every grid row), with nothing
+// written.
+TEST_P(kharid_request_screen_test, a_refused_line_leaves_the_grid_on_its_row) {
+    struct refused_case {
+        int row;
+        const char* gharar;
+        const char* quantity;
+        const char* text;
+    };
+    const refused_case cases[] = {
+        {2, "", "", "خطا در خط 3\r تعداد درخواست وارد نشده است . "},
+        {1, "G-404", "4", "خطا در خط 2\r شماره قرارداد ثبت نشده ميباشد . "},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        purchase::kharid_request_screen screen(session);
+        screen.button("m_append")->click();
+        screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))
+            ->set_date_text(QStringLiteral("1403/05/02"));
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+        type_cell(lines, 0, "part", QStringLiteral("P1"));
+        type_cell(lines, 0, "quantity", QStringLiteral("1"));
+        type_cell(lines, c.row, "part", QStringLiteral("P2"));
+        if (*c.quantity) type_cell(lines, c.row, "quantity", QString::fromLatin1(c.quantity));
+        if (*c.gharar) lines->set_text(c.row, QStringLiteral("gharar"), QString::fromLatin1(c.gharar));
+        combo(screen, "mvahead")->setCurrentText(QStringLiteral("توليد"));
+        lines->set_current(0, QStringLiteral("part"));
+        screen.button("m_update")->click();
+        ASSERT_EQ(said.messages.size(), 1);
+        EXPECT_EQ(said.messages.takeFirst(), QString::fromUtf8(c.text));
+        EXPECT_EQ(lines->current_row(), c.row);
+        EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
+    }
+}
+
 // The entry grid and the review's grid of a purchase request take no more in a typed text cell
 // than the stored line's column holds.
 TEST_P(kharid_request_screen_test, a_typed_line_cell_takes_no_more_than_its_stored_column) {

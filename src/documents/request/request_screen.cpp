@@ -468,7 +468,12 @@ std::optional<QString> request_screen::save_record() {
     // Warnings (an item and attribute requested before) are shown, and their sentence went into
     // the saved remark.
     for (const QString& w : out.warnings) active_prompts().message(this, w);
-    if (out.refused) throw *out.refused;
+    if (out.refused) {
+        // A refused line leaves the grid on its row.
+        if (out.refused_line > 0 && out.refused_line <= lines_->row_count())
+            lines_->set_current(int(out.refused_line - 1), n("part"));
+        throw *out.refused;
+    }
     if (!out.done()) return std::nullopt;
     return QString::number(out.serial);
 }

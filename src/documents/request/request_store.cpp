@@ -212,7 +212,7 @@ QString request_store::latest_request_date() {
     return v.isNull() || v.toString().trimmed().isEmpty() ? empty_date : v.toString();
 }
 
-void request_store::check(request_record& r, const request_settings& s, QStringList& warnings) {
+void request_store::check(request_record& r, const request_settings& s, QStringList& warnings, qint64& failing_line) {
     db::connection& c = *ctx_.conn;
     const QString& no_save = kind_.no_save;
     if (r.tayid) throw refusal(QStringLiteral(" سند تاييد شده ميباشد") + no_save);
@@ -230,6 +230,8 @@ void request_store::check(request_record& r, const request_settings& s, QStringL
         if (part.isEmpty()) continue;
         any = true;
         const qint64 at = l.radif;
+        // A refusal below is about this line: the screen puts its grid on it.
+        failing_line = at;
         auto check_item = [&] {
             if (!exists(c, n("stock_part"), n("number"), ctx_.company, part))
                 throw refusal(line_error(at, cr, QStringLiteral(" كالا بطور صحيح وارد نشده است . ")));
@@ -264,6 +266,7 @@ void request_store::check(request_record& r, const request_settings& s, QStringL
         }
         if (!l.quantity_given) throw refusal(line_error(at, cr, QStringLiteral(" تعداد درخواست وارد نشده است . ")));
     }
+    failing_line = 0;
     if (!any) throw refusal(QStringLiteral(" كالايي وارد نشده است") + no_save);
 }
 
@@ -323,7 +326,7 @@ request_outcome request_store::save(const request_save& asked, const std::functi
                           cr + cr + no_right);
         const request_settings s = settings();
         if (request.new_request) r.serial = 0;
-        check(r, s, out.warnings);
+        check(r, s, out.warnings, out.refused_line);
         // A save on the entry screen always withdraws the approval, and its lines carry no
         // approved quantity.
         r.tayid = false;
@@ -372,6 +375,7 @@ request_outcome request_store::save(const request_save& asked, const std::functi
         request_outcome refused;
         refused.refused = e;
         refused.warnings = out.warnings;
+        refused.refused_line = out.refused_line;
         return refused;
     }
 }

@@ -104,6 +104,7 @@ struct request_outcome {
     std::optional<refusal> refused;
     QStringList warnings;  // shown to the user; the save went on
     QString attach;        // the remark as saved (a warning adds its sentence to it)
+    qint64 refused_line = 0;  // the grid position (from 1) of the line a refusal is about, else 0
     bool done() const { return serial != 0 && !refused; }
 };
 
@@ -178,7 +179,7 @@ public:
     // The checks before a save, in their order; the first failure throws `refusal` (its field
     // names the control to focus). Warnings (an item and attribute requested before by an earlier
     // request) are added to `warnings` and their sentence to the request's remark.
-    void check(request_record& r, const request_settings& s, QStringList& warnings);
+    void check(request_record& r, const request_settings& s, QStringList& warnings, qint64& failing_line);
 
     // Saves the request as the entry screen does: a new one numbered under the lock (the
     // company's first request takes `first_request`), a changed one rewritten whole with its
