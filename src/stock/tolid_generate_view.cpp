@@ -11,11 +11,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/input_checks.h"
+#include "library/jalali_calendar.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/masked_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "stock/production_card_queries.h"
-#include "library/show_form.h"
 
 namespace stock {
 
@@ -75,7 +80,6 @@ void tolid_generate_view::build() {
     top->addStretch();
     final_ = new QPushButton(QStringLiteral("قطعي نمو دن"), entry);
     final_->setObjectName(QStringLiteral("final"));
-    final_->setCheckable(true);
     final_->setFocusPolicy(Qt::NoFocus);
     final_->setAttribute(Qt::WA_TransparentForMouseEvents);
     top->addWidget(final_);
@@ -103,6 +107,8 @@ void tolid_generate_view::build() {
     place(QStringLiteral("ميزان توليد"), mquantity_);
     mpert_ = widgets::read_only_box(main_frame, "mpert");
     place(QStringLiteral("پرت توليد"), mpert_);
+    // The number boxes beep at a key the number filter does not take; locked, they change in no case.
+    for (QLineEdit* b : {mtolid_, mquantity_, mpert_}) filter_number_keys(b);
     mdate_ = widgets::read_only_box(main_frame, "MDATE");
     place(QStringLiteral("تاريخ توليد"), mdate_);
     part_list_ = widgets::read_only_box(main_frame, "part_list");
@@ -119,7 +125,17 @@ void tolid_generate_view::build() {
     col = 0, ++row;
     gharar_list_ = widgets::read_only_box(main_frame, "gharar_list");
     place(QStringLiteral(" قرارداد"), gharar_list_);
-    mexpire_date_ = widgets::read_only_box(main_frame, "mexpire_date");
+    // The expiry date is checked when the focus leaves it: a date the check refuses keeps the focus.
+    auto* expire = new widgets::masked_edit(main_frame);
+    expire->setObjectName(QStringLiteral("mexpire_date"));
+    expire->setReadOnly(true);
+    expire->set_leave_check([this, expire] {
+        const QString message = jalali_date_error(expire->text());
+        if (message.isEmpty()) return true;
+        active_prompts().message(this, message);
+        return false;
+    });
+    mexpire_date_ = expire;
     place(QStringLiteral("تاريخ اعتبار"), mexpire_date_);
     col = 0, ++row;
     machine_list_ = widgets::read_only_box(main_frame, "machine_list");
@@ -187,7 +203,7 @@ void tolid_generate_view::load(qint64 tolid) {
     mbatel_->setChecked(p->batel);
     mcontrol_green_->setChecked(p->control_green);
     mcontrol_red_->setChecked(p->control_red);
-    final_->setChecked(p->final != QLatin1String("0"));
+    widgets::show_list_picture(final_, {"ImageList1", p->final != QLatin1String("0") ? 2 : 3});
     mserial_->setText(QString::number(p->serial));
     mtolid_->setText(QString::number(p->tolid));
     mquantity_->setText(QString::number(p->quantity));
@@ -219,7 +235,7 @@ void tolid_generate_view::blank_card() {
     mexpire_date_->setText(empty_date);
     mattach_->clear();
     for (QCheckBox* c : findChildren<QCheckBox*>()) c->setChecked(false);
-    final_->setChecked(false);
+    widgets::show_list_picture(final_, {"ImageList1", 3});
     for (QWidget* w : std::initializer_list<QWidget*>{mbatel_, mcontrol_green_, mcontrol_red_, mtolid_, mquantity_,
                                                       mpert_, mdate_, mattach_, mdescription_, part_list_, stock_list_,
                                                       stock_pert_list_, center_list_, projeh_list_, machine_list_,

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -13,6 +14,9 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/masked_edit.h"
+#include "platform/widgets/widget_messages.h"
 #include "stock/production_card_queries.h"
 #include "stock/tolid_generate_view.h"
 #include "stock/warehouse_document_view.h"
@@ -118,12 +122,16 @@ TEST_P(production_card_test, the_view_shows_marks_and_costs_and_a_blank_card_for
     EXPECT_FALSE(check(v, "Check2")->isChecked());
     EXPECT_TRUE(check(v, "mcontrol_red")->isChecked());
     EXPECT_FALSE(check(v, "mcontrol_green")->isChecked());
-    EXPECT_TRUE(v.findChild<QPushButton*>(QStringLiteral("final"))->isChecked());
+    // The final state is a picture: 2 of the shared list for a final card, 3 otherwise.
+    const auto final_picture = [](QWidget& w) {
+        return widgets::shown_list_picture(w.findChild<QPushButton*>(QStringLiteral("final"))).number;
+    };
+    EXPECT_EQ(final_picture(v), 2);
     EXPECT_TRUE(box(v, "mquantity")->isReadOnly());
 
     stock::tolid_generate_view other(session, 2);  // choice 3: neither mark; not final
     EXPECT_FALSE(check(other, "Check1")->isChecked() || check(other, "Check2")->isChecked());
-    EXPECT_FALSE(other.findChild<QPushButton*>(QStringLiteral("final"))->isChecked());
+    EXPECT_EQ(final_picture(other), 3);
 
     stock::tolid_generate_view blank(session, 9);
     EXPECT_EQ(blank.shown_tolid(), 0);
@@ -133,6 +141,37 @@ TEST_P(production_card_test, the_view_shows_marks_and_costs_and_a_blank_card_for
     EXPECT_FALSE(box(blank, "mquantity")->isEnabled());
     EXPECT_FALSE(check(blank, "mbatel")->isEnabled());
     EXPECT_FALSE(blank.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->isEnabled());
+}
+
+// The number boxes take only what the number filter lets through, with a beep for the rest, and
+// stay as they are; the expiry date is checked on leaving and a wrong one keeps the focus.
+TEST_P(production_card_test, the_card_filters_number_keys_and_checks_the_expiry_date_on_leaving) {
+    add_card(1, 1, QStringLiteral("expire_date = '1405/13/40'"));
+    scripted_prompts said;
+    int beeps = 0;
+    widgets::set_beep_hook([&] { ++beeps; });
+    stock::tolid_generate_view v(session, 1);
+    for (const char* name : {"mtolid", "mquantity", "mpert"}) {
+        SCOPED_TRACE(name);
+        auto* b = v.findChild<QLineEdit*>(QString::fromLatin1(name));
+        const QString before = b->text();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+        beeps = 0;
+        QApplication::sendEvent(b, &letter);
+        EXPECT_EQ(beeps, 1);
+        QApplication::sendEvent(b, &digit);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(b->text(), before);
+    }
+    widgets::set_beep_hook({});
+    auto* expire = v.findChild<widgets::masked_edit*>(QStringLiteral("mexpire_date"));
+    ASSERT_NE(expire, nullptr);
+    EXPECT_FALSE(expire->leave());
+    EXPECT_EQ(said.messages.size(), 1);
+    expire->setText(QStringLiteral("1405/02/10"));
+    EXPECT_TRUE(expire->leave());
+    EXPECT_EQ(said.messages.size(), 1);
 }
 
 TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_exists_and_may_be_seen) {
