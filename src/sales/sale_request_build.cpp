@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -114,7 +116,9 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     filter_number_keys(factor);
     place(0, 2, u"پيش فاکتور"_s, factor);
     // The pro-forma issued from the request, on its review screen.
-    auto* proforma = widgets::push_button(panel, "SSCommand20", u"پيش فاکتور"_s);
+    auto* proforma = widgets::push_button(panel, "SSCommand20", QString());
+    proforma->setAccessibleName(u"پيش فاکتور"_s);
+    widgets::show_picture(proforma, widgets::picture::linked_document);
     connect(proforma, &QPushButton::clicked, this, [this] {
         guarded(n("SSCommand20"), [this] {
             const qint64 number = cell_quantity(box("mfactor")->text()).units() / core::quantity::one;
@@ -131,12 +135,17 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     place(1, 1, u"نماينده فروش"_s, widgets::lookup_box(panel, "person_sale_list", lookup_min_width));
     // The side buttons: the customer's and the agent's person files and credit analyses.
     auto* side = new QHBoxLayout;
-    const std::pair<const char*, QString> buttons[] = {{"SSCommand5", u"پرونده خريدار"_s},
-                                                       {"SSCommand7", u"پرونده نماينده فروش"_s},
-                                                       {"atabar", u"تحليلي اعتبار خريدار"_s},
-                                                       {"SSCommand15", u"تحليلي اعتبار نماينده فروش"_s}};
-    for (const auto& [name, caption] : buttons) {
-        QPushButton* b = widgets::push_button(panel, name, caption);
+    // The person-file buttons beside the customer and the agent show a picture and no caption.
+    const std::tuple<const char*, QString, bool> buttons[] = {{"SSCommand5", u"پرونده خريدار"_s, true},
+                                                              {"SSCommand7", u"پرونده نماينده فروش"_s, true},
+                                                              {"atabar", u"تحليلي اعتبار خريدار"_s, false},
+                                                              {"SSCommand15", u"تحليلي اعتبار نماينده فروش"_s, false}};
+    for (const auto& [name, caption, pictured] : buttons) {
+        QPushButton* b = widgets::push_button(panel, name, pictured ? QString() : caption);
+        if (pictured) {
+            b->setAccessibleName(caption);
+            widgets::show_picture(b, widgets::picture::person);
+        }
         side->addWidget(b);
         const QString button_name = n(name);
         connect(b, &QPushButton::clicked, this,
@@ -212,9 +221,15 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
 QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = new QWidget;
-    auto* rl = new QVBoxLayout(remark);
-    rl->addWidget(widgets::text_box(remark, "Mattach", 1000));
+    // The remark stands in a sunken frame beside the remark's picture button, which has no action.
+    auto* remark = new QFrame;
+    remark->setObjectName(n("Picture1"));
+    remark->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* rl = new QHBoxLayout(remark);
+    rl->addWidget(widgets::text_box(remark, "Mattach", 1000), 0, Qt::AlignTop);
+    QPushButton* picture = widgets::push_button(remark, "image_nameh", QString());
+    widgets::show_picture(picture, widgets::picture::remark);
+    rl->addWidget(picture, 0, Qt::AlignTop);
     inner->addTab(remark, u"توضيحات"_s);
     auto* terms = new QWidget;
     auto* tl = new QGridLayout(terms);
@@ -257,7 +272,13 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     th->addWidget(item);
     th->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, tools));
     // The request lists the similar items with their stock alone.
-    th->addWidget(make_similar_items_list(this, lines_, session(), false));
+    widgets::lookup_combo* similar = make_similar_items_list(this, lines_, session(), false);
+    // The similar items' box takes the inner tabs' back colour.
+    QPalette back = similar->palette();
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Base})
+        back.setColor(role, inner->palette().color(inner->backgroundRole()));
+    similar->setPalette(back);
+    th->addWidget(similar);
     th->addStretch(1);
     inner->addTab(tools, u"ابزار"_s);
     referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"), referral_columns());
