@@ -461,7 +461,10 @@ bool sale_final_batch::renumber_by_date(final_range dialog, qint64 reference, co
                           texts::cannot_renumber);
     };
     guard();
-    if (confirm && !confirm(by_date ? texts::renumber_warning : texts::are_you_sure)) return false;
+    // The sales serial dialog asks only whether to go on; every other renumbering warns of what
+    // cannot be undone first.
+    const bool warn = by_date || !book_.sales;
+    if (confirm && !confirm(warn ? texts::renumber_warning : texts::are_you_sure)) return false;
 
     const documents::document_kind& kind = book_.invoice_document();
     db::transaction tx(c);

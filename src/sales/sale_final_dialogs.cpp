@@ -444,11 +444,12 @@ void sale_unfinal::load_kind() {
 
 void sale_unfinal::unfinalise() {
     guarded(this, n("ok"), [this] {
-        // Taking back by dates shows the busy pointer while it works; by serials it does not.
+        // Taking back shows the busy pointer while it works, except the sales serial dialog's.
         const busy_run busy;
+        const bool busy_pointer = range_ == final_range::by_date || !words_.book->sales;
         if (sale_final_batch(context_of(session_), *words_.book)
                 .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_),
-                            range_ == final_range::by_date ? busy_asker(this) : asker(this)))
+                            busy_pointer ? busy_asker(this) : asker(this)))
             active_prompts().notice(this, texts::unfinalised);
     });
 }

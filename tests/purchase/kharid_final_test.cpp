@@ -178,6 +178,31 @@ TEST_P(kharid_final_test, refusals_and_a_failing_run_write_nothing) {
 
 // The serial dialogs write their bounds into the audit rows as numbers, whatever separators were
 // typed, and taking back refuses reversed bounds in the purchase book's words.
+// Both purchase renumbering dialogs warn that the change cannot be undone and ask for a backup
+// first; an answer other than yes changes nothing.
+TEST_P(kharid_final_test, both_renumbering_dialogs_give_the_full_warning) {
+    const QString warning = QStringLiteral(
+        " توجه داشته باشيد جابجايي اسناد و تغيير ترتيب آنها بدون بازگشت ميباشد \r\r حتما قبل از تاييد از اطلاعات جاري "
+        "نسخه پشتيبان تهيه نماييد \r\r آيا شما مطمئن هستيد ..... ادامه ");
+    document(1, 2, QStringLiteral("1403/05/02"), 0);
+    document(2, 2, QStringLiteral("1403/05/01"), 0);
+    for (const sales::final_range dialog : {sales::final_range::by_date, sales::final_range::by_serial}) {
+        QStringList asked;
+        const bool ran = batch().renumber_by_date(dialog, 0, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/02"),
+                                                  [&](const QString& q) {
+                                                      asked << q;
+                                                      return false;
+                                                  });
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(asked, QStringList{warning});
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE serial = 1")
+                                  .arg(conn().sql().quote(QStringLiteral("date"))))
+                      .toString(),
+                  QStringLiteral("1403/05/02"));
+    }
+}
+
 TEST_P(kharid_final_test, the_serial_dialogs_audit_their_bounds_as_numbers) {
     document(1199, 2, QStringLiteral("1403/05/01"), 0);
     document(1200, 2, QStringLiteral("1403/05/02"), 0);
