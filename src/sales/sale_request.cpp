@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "library/cartable_link.h"
 #include "library/find_file.h"
@@ -396,8 +399,30 @@ sale_request sale_request_screen::read_request() {
 
 void sale_request_screen::begin_new() {
     const QString date = store().new_request_date(session().today);
+    // Without `tik_refresh` the new request keeps the requester, agent, warehouse and centre shown
+    // before, with the codes behind them.
+    const bool keep = load_sale_settings(*session().conn, session().company).sale.tik_refresh == 0;
+    const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
+        {"person_list", "Mperson", "mperson_code", "mno_person"},
+        {"person_sale_list", "mperson_sale", "mperson_sale_code", "mno_person_sale"},
+        {"stock_list", "mstock", "mstock_code", nullptr},
+        {"center_list", "mcenter", "mcenter_code", nullptr}};
+    std::vector<std::array<QString, 4>> kept;
+    for (const auto& [list, name_box, code_box, kind_box] : picks)
+        kept.push_back({pick(list)->currentText(), box(name_box)->text(), box(code_box)->text(),
+                        kind_box ? box(kind_box)->text() : QString()});
     empty_file();
-    quietly([&] { date_->set_date_text(date); });
+    quietly([&] {
+        date_->set_date_text(date);
+        if (!keep) return;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const auto& [list, name_box, code_box, kind_box] = picks[i];
+            pick(list)->setCurrentText(kept[i][0]);
+            box(name_box)->setText(kept[i][1]);
+            box(code_box)->setText(kept[i][2]);
+            if (kind_box) box(kind_box)->setText(kept[i][3]);
+        }
+    });
     date_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -184,14 +184,22 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
         bind_lookup(p, lookups_, session(), n(kind));
-        // Only the name last chosen passes, so that the code saved belongs to the name shown.
+        // Only the name last chosen passes, so that the code saved belongs to the name shown. An
+        // emptied buyer names code and kind "0"; an emptied warehouse or centre empties both. A
+        // text that is the current row's name takes that row's code (and the buyer's kind).
+        const bool buyer = n(name) == u"person_list";
         require_last_choice(
             p, this, [this, name_box] { return box(name_box)->text(); },
-            [this, name_box, code_box] {
+            [this, buyer, name_box, code_box] {
                 box(name_box)->clear();
-                box(code_box)->clear();
+                box(code_box)->setText(buyer ? QStringLiteral("0") : QString());
+                if (buyer) box("mno_person")->setText(QStringLiteral("0"));
             },
-            {});
+            [this, p, buyer, name_box, code_box] {
+                box(name_box)->setText(p->currentText().trimmed());
+                box(code_box)->setText(p->value().toString().trimmed());
+                if (buyer) box("mno_person")->setText(p->value(n("no_person")).toString().trimmed());
+            });
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
@@ -200,6 +208,8 @@ QWidget* sale_return_old::build_header(QWidget* page) {
         });
         p->setCurrentIndex(-1);
     }
+    // F9 narrows the buyers to those whose name holds the words typed.
+    filter_by_words_on_f9(pick("person_list"), n("name"));
     return panel;
 }
 

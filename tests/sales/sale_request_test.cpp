@@ -571,6 +571,31 @@ TEST_P(sale_request_test, codes_of_gone_rows_survive_a_save_and_lines_close_thei
     EXPECT_EQ(count(conn(), QStringLiteral("sale_request"), QStringLiteral("serial = 1 AND stock = ''")), 1);
 }
 
+// A new request keeps the requester, agent, warehouse and centre shown before unless the setting
+// asks for an empty header.
+TEST_P(sale_request_test, a_new_request_keeps_the_header_picks_unless_the_setting_empties_them) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    for (const int tik_refresh : {0, 1}) {
+        conn().exec(QStringLiteral("UPDATE sale_setup SET tik_refresh = ? WHERE company = 1"), {tik_refresh});
+        sales::sale_request_screen screen(session);
+        screen.show_serial(1);
+        std::vector<std::pair<const char*, QString>> shown;
+        for (const char* name : {"Mperson", "mperson_code", "mno_person", "mstock", "mstock_code", "mcenter",
+                                 "mcenter_code"})
+            shown.emplace_back(name, box(screen, name)->text());
+        ASSERT_FALSE(box(screen, "mperson_code")->text().isEmpty());
+        const QString requester =
+            screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText();
+        screen.button("m_append")->click();
+        for (const auto& [name, value] : shown)
+            EXPECT_EQ(box(screen, name)->text(), tik_refresh == 0 ? value : QString()) << name << tik_refresh;
+        EXPECT_EQ(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText(),
+                  tik_refresh == 0 ? requester : QString())
+            << tik_refresh;
+        EXPECT_TRUE(box(screen, "mserial")->text().isEmpty());
+    }
+}
+
 // The marketer control of the requests is the user's row that allows requests, not invoices.
 TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
     conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "

@@ -238,6 +238,8 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
 // A buyer box emptied by the clerk names nobody: a return of an earlier year (whose invoice is not
 // looked up) is refused for want of a buyer instead of being stored under the buyer chosen before.
 TEST_P(sale_return_old_test, an_emptied_buyer_box_refuses_the_save) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', 'ديگر', "
+                               "'فروشنده', '5002', 1)"));
     sales::sale_return_old screen(session);
     screen.button("m_append")->click();
     box(screen, "copy_sanad1")->show();
@@ -250,8 +252,29 @@ TEST_P(sale_return_old_test, an_emptied_buyer_box_refuses_the_save) {
           std::pair{"person_list", QStringLiteral("نمونه خريدار")}})
         choose(screen, list, text);
     auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    // F9 narrows the buyers to the names holding the words typed; a blank box shows them all.
+    const int buyers = buyer->rows().record_count();
+    ASSERT_GT(buyers, 1);
+    auto f9 = [buyer](const QString& typed) {
+        buyer->setEditText(typed);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(buyer->lineEdit(), &press);
+    };
+    f9(QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(buyer->rows().record_count(), 1);
+    f9(QString());
+    EXPECT_EQ(buyer->rows().record_count(), buyers);
+    // Emptied, the buyer's code and kind read "0"; an emptied warehouse empties its code.
     buyer->setEditText(QString());
     EXPECT_TRUE(buyer->leave());
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("0"));
+    auto* stock = screen.findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+    stock->setEditText(QString());
+    EXPECT_TRUE(stock->leave());
+    EXPECT_TRUE(box(screen, "mstock_code")->text().isEmpty());
+    EXPECT_TRUE(box(screen, "mstock")->text().isEmpty());
+    choose(screen, "stock_list", QStringLiteral("انبار"));
     said.messages.clear();
     screen.button("m_update")->click();
     EXPECT_EQ(said.messages, QStringList{QStringLiteral(" نام خريدار وارد نشده است ....  ثبت امكان پذير نيست ")});
