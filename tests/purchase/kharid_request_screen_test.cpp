@@ -906,6 +906,13 @@ TEST_P(kharid_request_screen_test, the_review_shows_every_listed_control_and_wri
     auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+    // Within the request: the requester's remarks, the referrals and the answer only.
+    auto* inner = view.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    QStringList inner_tabs;
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->isTabVisible(i)) inner_tabs << inner->tabText(i);
+    EXPECT_EQ(inner_tabs,
+              (QStringList{QStringLiteral("درخواست كننده"), QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")}));
     EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("m_save,not_ok,ok"));
 
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));

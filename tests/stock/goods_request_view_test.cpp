@@ -134,6 +134,22 @@ TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_
     EXPECT_EQ(child<widgets::data_grid>(&missing, "SSDBGRID1")->row_count(), 0);
 }
 
+// The review's inner tabs are the requester's remarks, the referrals and the answer, and its lines
+// show no attribute columns, whatever the settings show on the entry screen.
+TEST_P(goods_request_view_test, the_review_shows_only_its_own_tabs_and_columns) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET dish = 1 WHERE company = 1"));
+    stock::stock_request_view view(session, 12);
+    auto* inner = child<QTabWidget>(&view, "SSTab2");
+    QStringList tabs;
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->isTabVisible(i)) tabs << inner->tabText(i);
+    EXPECT_EQ(tabs,
+              (QStringList{QStringLiteral("درخواست كننده"), QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")}));
+    auto* lines = child<widgets::data_grid>(&view, "SSDBGRID1");
+    for (const char* attribute : {"dish", "dish_serial"})
+        EXPECT_FALSE(lines->column(QString::fromLatin1(attribute)).visible) << attribute;
+}
+
 TEST_P(goods_request_view_test, an_approval_stores_the_approved_quantities_and_reaches_the_sender) {
     auto* view = new stock::stock_request_view(session, 12, item);
     view->setAttribute(Qt::WA_DeleteOnClose);

@@ -47,16 +47,22 @@ void request_screen::build_review(qint64 serial, referred_kind referral, std::op
     use_review_mode({reply}, {lines_});
 }
 
-// The review shows the entry page and the picture; the search, the list, the tools and the
-// kind's own pages are set apart. The header takes the design's names of the requester and the
-// unit, the requester's code and the approval.
+// The review shows the entry page and the picture, and within the entry page the requester's
+// remarks and the referrals (the answer comes after them); the search, the list, the history,
+// the tools and the kind's own pages are set apart, and so are the lines' attributes. The header
+// takes the design's names of the requester and the unit, the requester's code and the approval.
 QWidget* request_screen::build_review_tabs() {
     QTabWidget* tabs = document_tabs();
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
-    QList<QWidget*> apart{tab_page(inner, QStringLiteral("ابزار"))};
+    QList<QWidget*> apart;
+    // The kind's inner pages stay the screen's (their boxes carry the request as loaded), hidden.
+    const QWidget* referrals_page = tab_page(inner, QStringLiteral("اتوماسيون"));
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->widget(i) != attach_ && inner->widget(i) != referrals_page) inner->setTabVisible(i, false);
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->widget(i) != entry_page_ && tabs->widget(i) != picture_.page) apart << tabs->widget(i);
     set_apart(apart);
+    for (const char* attribute : {"dish", "dish_serial"}) lines_->set_column_visible(n(attribute), false);
     tabs->setTabText(tabs->indexOf(picture_.page), QStringLiteral(" تصوير "));
     inner->setTabText(inner->indexOf(attach_), QStringLiteral("درخواست كننده"));
 
