@@ -52,6 +52,8 @@ kharid_return_view::kharid_return_view(session_state& session, qint64 serial, st
     : kharid_return_old(session, review_of_one{}, parent) {
     // A return carries no approval marks.
     for (const char* mark : {"mcontrol_red", "mcontrol_green"}) delete findChild<QCheckBox*>(n(mark));
+    // The review shows the invoice's layout, the quorum mark with it (the entry screen offers none).
+    if (auto* quorum = findChild<QCheckBox*>(n("mnasab"))) quorum->show();
     auto* reply = reply_panel(this, session, true, std::move(item));
     open_review(serial, reply);
     reply->attach_to(shown() ? shown_serial() : 0);

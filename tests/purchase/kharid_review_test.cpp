@@ -318,6 +318,8 @@ TEST_P(kharid_review_test, each_review_takes_typing_where_it_should_and_stores_n
                              QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")};
         if (!returns) expected << QStringLiteral("سامانه");
         EXPECT_EQ(tabs, expected);
+        // Both show the quorum mark of the invoice's layout.
+        EXPECT_FALSE(view->findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden());
 
         auto* account = view->findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
         if (!returns) {
