@@ -116,9 +116,11 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         });
     });
     // A received pro-forma shows no tax total; its final total is `sum_final`.
-    std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")},
-                                    {n("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                    {n("sum_sayer"), QStringLiteral("جمع عوامل")}};
+    // The reviews show the quantity total without a caption.
+    std::vector<documents::total_field> totals{
+        {n("sum_quantity"), look_.review ? QString() : QStringLiteral("جمع تعداد")},
+        {n("sum_amount"), QStringLiteral("جمع مبلغ")},
+        {n("sum_sayer"), QStringLiteral("جمع عوامل")}};
     if (!look_.proforma) totals.push_back({n("sum_arzesh"), QStringLiteral("ارزش افزوده")});
     totals.push_back({final_total(), QStringLiteral("جمع نهايي")});
     v->addWidget(make_totals_panel(entry_page_, totals));
