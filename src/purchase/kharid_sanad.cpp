@@ -353,6 +353,8 @@ void kharid_sanad::apply_settings() {
     // is shown. The return and the reviews name the cartons and amount plainly.
     if (look_.proforma || look_.returns)
         for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
+    // The reviews list no line discount either.
+    if (look_.review) lines_->set_column_visible(n("takhfif"), false);
     if (look_.returns || look_.review) {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));

@@ -318,6 +318,10 @@ TEST_P(kharid_review_test, each_review_takes_typing_where_it_should_and_stores_n
                              QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")};
         if (!returns) expected << QStringLiteral("سامانه");
         EXPECT_EQ(tabs, expected);
+        // No line discount column.
+        EXPECT_FALSE(view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))
+                         ->column(QStringLiteral("takhfif"))
+                         .visible);
         // Both show the quorum mark of the invoice's layout.
         EXPECT_FALSE(view->findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden());
 
