@@ -1,6 +1,7 @@
 #include "sales/sale_invoice_search.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
@@ -42,13 +43,18 @@ const QStringList& line_columns() {
     return cols;
 }
 
+// A typed number as written into the condition: trimmed, without its digit grouping.
+QString typed_text(const QString& text) {
+    return text.trimmed().remove(u',').remove(u'٬');
+}
+
 // A typed number with its digit grouping ignored; refused when it is no number.
 double typed_number(const QString& text, const QString& box) {
-    QString t = text.trimmed();
-    t.remove(u',').remove(u'٬');
+    const QString t = typed_text(text);
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok) throw refusal(invalid_text, box);
+    // Beyond what a whole 64-bit column can hold (or "inf") no number is meant.
+    if (!ok || !std::isfinite(v) || std::abs(v) > 9e15) throw refusal(invalid_text, box);
     return v;
 }
 
@@ -80,12 +86,14 @@ search_condition make_condition(const invoice_search_filters& f) {
         out.written += u" and "_s + column + u' ' + how + u' ' + value;
     };
     auto quoted = [](const QString& v) { return u"'"_s + QString(v).replace(u"'"_s, u"''"_s) + u"'"_s; };
+    // A whole column compared with the typed value as it is: "at least 1.5" is "at least 2" and
+    // "at most 1.5" is "at most 1". With `round`, the typed value is first rounded to a whole one.
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool round) {
         if (text.trimmed().isEmpty()) return;
         const double v = typed_number(text, box);
-        const qint64 n = round ? whole(v) : qint64(v);
+        const qint64 n = round ? whole(v) : qint64(how == op::ge ? std::ceil(v) : std::floor(v));
         filter_of(column).add(column, how, n);
-        write(column, how == op::ge ? u">="_s : u"<="_s, QString::number(n));
+        write(column, how == op::ge ? u">="_s : u"<="_s, round ? QString::number(n) : typed_text(text));
     };
     auto text_bound = [&](const QString& value, const QString& column, op how) {
         if (value.trimmed().isEmpty()) return;
@@ -171,10 +179,13 @@ search_condition make_condition(const invoice_search_filters& f) {
     equal(f.shoab, u"s.shoab"_s);
     equal(f.taxid, u"s.taxid"_s);
     if (!f.pish_par.trimmed().isEmpty()) {
-        const qint64 cash = whole(typed_number(f.pish_par, u"MPISH_PAR1"_s));
+        // Compared as numbers, so that a typed fraction matches no whole stored amount.
+        const double cash = typed_number(f.pish_par, u"MPISH_PAR1"_s);
         if (cash != 0) {
-            out.header.add(u"s.pish_par"_s, op::eq, cash);
-            write(u"s.PISH_PAR"_s, u"="_s, QString::number(cash));
+            out.header.compare_as_numbers({u"s.pish_par"_s});
+            const bool whole_cash = cash == std::floor(cash);
+            out.header.add(u"s.pish_par"_s, op::eq, whole_cash ? QVariant(qint64(cash)) : QVariant(cash));
+            write(u"s.PISH_PAR"_s, u"="_s, typed_text(f.pish_par));
         }
     }
     return out;

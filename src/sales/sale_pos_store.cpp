@@ -38,6 +38,32 @@ qint64 whole(double v) {
     return qint64(v < 0 ? v - 0.5 : v + 0.5);
 }
 
+// Prices and amounts are added exactly, in millionths, and rounded once when shown or stored.
+constexpr int exact_scale = core::quantity::scale;
+
+qint64 exact_of(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    qint64 out = 0;
+    return core::detail::parse_fixed(t, exact_scale, core::rounding::half_even, out, true) ? out : 0;
+}
+
+qint64 exact_of(const QVariant& v) {
+    qint64 out = 0;
+    return core::detail::fixed_from_db(v, exact_scale, core::rounding::half_even, out) ? out : 0;
+}
+
+QString exact_text(qint64 units) {
+    return core::detail::format_fixed(units, exact_scale, -1, false);
+}
+
+qint64 whole_of_exact(__int128 units) {
+    qint64 out = 0;
+    if (!core::detail::divide_rounded(units, core::quantity::one, core::rounding::half_away, out))
+        throw core::amount_overflow();
+    return out;
+}
+
 // A text that binds as text even when empty (a null string would bind as NULL).
 QString text(const QString& v) {
     return v.isNull() ? u""_s : v;
@@ -50,9 +76,9 @@ QString code_or_zero(const QString& code, const QString& name) {
 }  // namespace
 
 qint64 pos_total(const std::vector<pos_row>& rows) {
-    qint64 total = 0;
-    for (const pos_row& r : rows) total += whole(number_of(r.fee));
-    return total;
+    __int128 total = 0;
+    for (const pos_row& r : rows) total += exact_of(r.fee);
+    return whole_of_exact(total);
 }
 
 void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString& person_text,
@@ -138,14 +164,16 @@ std::optional<pos_loaded> sale_pos_store::load(qint64 serial) {
                     u"WHERE sr.%1 = ? AND sr.%2 = 1 AND sr.%3 = ? ORDER BY sr.%4"_s.arg(q("company"), q("no_sanad"),
                                                                                         q("serial"), q("radif")),
                 {ctx_.company, serial});
+    __int128 total = 0;
     for (int i = 0; i < lines.record_count(); ++i) {
         auto l = [&](const char* n) { return lines.value_at(i, QString::fromLatin1(n)); };
         const core::quantity quantity = core::quantity::from_units(whole(l("quantity").toDouble() * 1e6));
         s.rows.push_back({l("barcode").toString().trimmed(), l("part").toString().trimmed(),
-                          l("part_name").toString().trimmed(), QString::number(whole(l("fee").toDouble())),
-                          quantity.format(-1, false), QString::number(whole(l("amount").toDouble()))});
-        out.total += whole(l("amount").toDouble());
+                          l("part_name").toString().trimmed(), exact_text(exact_of(l("fee"))),
+                          quantity.format(-1, false), exact_text(exact_of(l("amount")))});
+        total += exact_of(l("amount"));
     }
+    out.total = whole_of_exact(total);
     out.identity = sale_invoice_store(ctx_).identity(serial);
     return out;
 }

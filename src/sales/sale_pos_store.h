@@ -46,7 +46,8 @@ struct pos_sale {
     std::vector<pos_row> rows;  // grid order, rows without a barcode included
 };
 
-// The total of the rows' prices, rounded to whole rials (an empty or unreadable price counts 0).
+// The total of the rows' prices, added exactly and rounded once to whole rials (an empty or
+// unreadable price counts 0).
 qint64 pos_total(const std::vector<pos_row>& rows);
 
 // The checks before saving, in order; the first that fails throws its refusal. `stock_text`,
@@ -56,7 +57,7 @@ void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString&
 
 struct pos_loaded {
     pos_sale sale;     // lines of every quantity, by `radif`, with the items' barcodes
-    qint64 total = 0;  // the sum of the stored amounts
+    qint64 total = 0;  // the exact sum of the stored amounts, rounded once to whole rials
     documents::document_identity identity;
 };
 

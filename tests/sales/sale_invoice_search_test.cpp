@@ -29,7 +29,7 @@ protected:
         // Five invoices (quantities seed and seed + 1 of item P): serials 1 to 5.
         for (int seed = 1; seed <= 5; ++seed) sale_test::save_new(conn(), writers, sale_test::sample_invoice(seed));
         set(2, "person = '1002', date = '1403/06/10', factor = '10'");
-        set(3, "date = '1403/07/01', factor = '15', taxid = 'A123'");
+        set(3, "date = '1403/07/01', factor = '15', taxid = 'A123', pish_par = 1200");
         set(4, "date = '1403/07/15', factor = '100', attach = 'حمل 50% با ''پيک'''");
         set(5, "date = '1403/08/01', factor = '2', person = '999'");  // a buyer the company does not have
     }
@@ -109,6 +109,15 @@ TEST_P(sale_invoice_search_test, filters_combine_and_each_invoice_is_listed_once
          },
          {2}},
         {"a cash amount of 0 adds no condition", [](auto& f) { f.pish_par = QStringLiteral("0"); }, {1, 2, 3, 4}},
+        {"serial bounds compare with the typed fraction",
+         [](auto& f) {
+             f.serial_from = QStringLiteral("1.5");
+             f.serial_to = QStringLiteral("3.5");
+         },
+         {2, 3}},
+        {"a cash amount equal to the stored one", [](auto& f) { f.pish_par = QStringLiteral("1,200"); }, {3}},
+        {"a cash amount with a fraction matches no whole amount", [](auto& f) { f.pish_par = QStringLiteral("1200.4"); },
+         {}},
     };
     for (const search_case& c : cases) {
         sales::invoice_search_filters f;
@@ -231,6 +240,7 @@ TEST_P(sale_invoice_search_test, unreadable_values_and_long_conditions_are_refus
     const refused_case cases[] = {
         {[](auto& f) { f.serial_from = QStringLiteral("12a"); }, "mserial1"},
         {[](auto& f) { f.amount_to = QStringLiteral("x"); }, "mamount2"},
+        {[](auto& f) { f.serial_to = QStringLiteral("inf"); }, "mserial2"},
         {[](auto& f) { f.date_from = QStringLiteral("1403/13/01"); }, "mdate1"},
     };
     for (const refused_case& c : cases) {

@@ -78,6 +78,26 @@ TEST(sale_pos_checks, refusals_in_order) {
               22346);
 }
 
+// The total adds the prices exactly and rounds the sum once, never each price on its own.
+TEST(sale_pos_checks, the_total_rounds_the_exact_sum_once) {
+    struct total_case {
+        const char* what;
+        QStringList fees;
+        qint64 total;
+    };
+    const std::vector<total_case> cases = {
+        {"three fractions below a half", {QStringLiteral("0.4"), QStringLiteral("0.4"), QStringLiteral("0.4")}, 1},
+        {"two halves", {QStringLiteral("2.5"), QStringLiteral("2.5")}, 5},
+        {"grouped and empty prices", {QStringLiteral("1,000.3"), QString(), QStringLiteral("999.3")}, 2000},
+        {"a half of the sum goes away from zero", {QStringLiteral("0.25"), QStringLiteral("0.25")}, 1},
+    };
+    for (const total_case& c : cases) {
+        std::vector<sales::pos_row> rows;
+        for (const QString& fee : c.fees) rows.push_back({QStringLiteral("1"), {}, {}, fee, {}, {}});
+        EXPECT_EQ(sales::pos_total(rows), c.total) << c.what;
+    }
+}
+
 class sale_pos_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -277,6 +297,27 @@ TEST_P(sale_pos_test, the_store_never_rewrites_a_final_invoice) {
         EXPECT_EQ(r.message(), QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     }
     EXPECT_EQ(test_db::snapshot(conn()), before);
+}
+
+// A loaded sale shows its stored prices as they are (a price keeps its fraction; the amount is
+// whole rials) and its total is the sum of the stored amounts.
+TEST_P(sale_pos_test, a_loaded_sale_shows_its_stored_prices_unrounded) {
+    sales::sale_pos_store store(sale_test::context(conn(), nullptr));
+    sales::pos_sale s;
+    s.date = QStringLiteral("1403/05/20");
+    s.person = s.stock = s.center = QStringLiteral("1");
+    s.person_name = s.stock_name = s.center_name = QStringLiteral("نمونه");
+    s.rows = {{QStringLiteral("6260001"), QStringLiteral("12"), QStringLiteral("پيچ"), QStringLiteral("10000"), {}, {}},
+              {QStringLiteral("6260002"), QStringLiteral("13"), QStringLiteral("مهره"), QStringLiteral("2500"), {}, {}}};
+    ASSERT_EQ(store.save({s, true, {}}, {}).serial, 1);
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET fee = 2500.4 WHERE serial = 1 AND radif = 2"));
+    auto shown = store.load(1);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->sale.rows.size(), 2u);
+    EXPECT_EQ(shown->sale.rows[0].fee, QStringLiteral("10000"));
+    EXPECT_EQ(shown->sale.rows[1].fee, QStringLiteral("2500.4"));
+    EXPECT_EQ(shown->sale.rows[1].amount, QStringLiteral("2500"));
+    EXPECT_EQ(shown->total, 12500);
 }
 
 // Rewriting an invoice from the cash desk loses nothing: the header is rewritten in place, so
