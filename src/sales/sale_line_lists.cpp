@@ -205,12 +205,19 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
 
     l.center = new widgets::grid_drop_down(screen);
     l.center->setObjectName(QStringLiteral("center_DropDown"));
-    bind_lookup(l.center, lookups, s, QStringLiteral("list_center"));
+    // The centre and project lists show the code first and the names without their outer blanks.
+    bind_lookup(l.center, lookups, s, QStringLiteral("list_center"),
+                lookup_view{.columns = {document_column(QStringLiteral("center_code"), QStringLiteral("كد"), {}, 70),
+                                        document_column(QStringLiteral("center_name"), QStringLiteral("نام مركز"), {}, 200)},
+                            .trimmed = {QStringLiteral("center_name")}});
     lines->attach_drop_down(QStringLiteral("center"), l.center);
     require_in_list(l.center, QStringLiteral("center_code"), screen);
     l.projeh = new widgets::grid_drop_down(screen);
     l.projeh->setObjectName(QStringLiteral("projeh_DropDown"));
-    bind_lookup(l.projeh, lookups, s, QStringLiteral("list_projeh"));
+    bind_lookup(l.projeh, lookups, s, QStringLiteral("list_projeh"),
+                lookup_view{.columns = {document_column(QStringLiteral("projeh_code"), QStringLiteral("كد"), {}, 70),
+                                        document_column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), {}, 200)},
+                            .trimmed = {QStringLiteral("projeh_name")}});
     lines->attach_drop_down(QStringLiteral("projeh"), l.projeh);
     l.projeh->set_validate([screen, l](const QString& text) {
         const QString t = text.trimmed();

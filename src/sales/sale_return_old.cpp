@@ -459,10 +459,10 @@ void sale_return_old::begin_new() {
     box("mfactor")->setFocus();
 }
 
-// An empty line below the current one (the first line of an empty grid), where the cursor goes:
-// lines typed one after another stay in their order.
+// An empty line at the current one's place, the current line moving down (the first line of an
+// empty grid); the cursor goes to it.
 void sale_return_old::insert_line() {
-    const int at = lines_->row_count() == 0 ? 0 : std::max(0, lines_->current_row()) + 1;
+    const int at = std::max(0, lines_->current_row());
     lines_->insert_row(at);
     lines_->set_current(at, n("part"));
     lines_->setFocus();

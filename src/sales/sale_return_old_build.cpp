@@ -184,6 +184,14 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
         bind_lookup(p, lookups_, session(), n(kind));
+        // Code first, then name.
+        if (n(name) == u"person_list")
+            p->set_columns(invoice_person_columns());
+        else if (n(name) == u"stock_list")
+            p->set_columns(invoice_stock_columns());
+        else
+            p->set_columns({document_column(n("center_code"), QStringLiteral("مركز"), {}, 70),
+                            document_column(n("center_name"), QStringLiteral("نام مركز"), {}, 200)});
         // Only the name last chosen passes, so that the code saved belongs to the name shown. An
         // emptied buyer names code and kind "0"; an emptied warehouse or centre empties both. A
         // text that is the current row's name takes that row's code (and the buyer's kind).
@@ -344,14 +352,23 @@ void sale_return_old::build_grids(QWidget* page) {
         additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));
     additions_list_ = new widgets::grid_drop_down(this);
     additions_list_->setObjectName(n("SSDBDropDown3"));
-    guarded(n("SSDBDropDown3"), [this] {
+    // Each entry with its fixed amount and percentage; its flags ride along hidden.
+    const QStringList flags{n("no_add"), n("arzesh"), n("mabna"), n("mabna_takhfif"), n("takhfif")};
+    guarded(n("SSDBDropDown3"), [this, &flags] {
         std::vector<QVector<QVariant>> kinds;
         for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
-            kinds.push_back({k.name, k.serial});
-        additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+            kinds.push_back({k.num_add.rials(), k.percent_add.format(-1, false), k.name, k.serial, k.no_add, k.arzesh,
+                             k.mabna, k.mabna_takhfif, k.takhfif});
+        additions_list_->set_rows(
+            db::row_set(QStringList{n("num_add"), n("percent_add"), n("name"), n("serial")} + flags, kinds));
     });
-    additions_list_->set_columns({document_column(n("name"), QStringLiteral("نام "), {}, 200),
-                                  document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    std::vector<widgets::grid_column> kind_columns{
+        document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
+        document_column(n("percent_add"), QStringLiteral("درصد"), QStringLiteral("###,##0.0#"), 60),
+        document_column(n("name"), QStringLiteral("نام"), {}, 200),
+        document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
+    for (const QString& f : flags) kind_columns.push_back(document_column(f, f, {}, 0, false));
+    additions_list_->set_columns(kind_columns);
     additions_list_->set_value_column(n("name"));
     additions_->attach_drop_down(n("name"), additions_list_);
     connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {

@@ -274,18 +274,16 @@ void sale_return_old::apply_lump_discount() {
 
 void sale_return_old::copy_invoice() {
     QLineEdit* copy_box = box("copy_sanad1");
-    const qint64 serial = fields::take_units(copy_box, 0);
+    // The box goes away whatever it held, a number refused included.
     copy_box->hide();
+    const qint64 serial = fields::take_units(copy_box, 0);
     if (serial <= 0) return;
     const std::vector<sale_invoice_line> lines = store().invoice_lines(serial);
     if (lines.empty()) {
         active_prompts().notice(this, texts::invoice_not_found);
         return;
     }
-    // Appended after the lines already in the grid, as the invoice holds them; empty lines left
-    // at the end of the grid make way.
-    while (lines_->row_count() > 0 && lines_->text(lines_->row_count() - 1, n("part")).trimmed().isEmpty())
-        lines_->remove_row(lines_->row_count() - 1);
+    // Appended after every line already in the grid, as the invoice holds them.
     // A copied row takes the shown cells of the invoice's line, a centre or project of "0" empty
     // as the invoice shows it; the hidden work cells stay empty.
     const line_description<sale_invoice_line>& described = sale_return_lines();

@@ -72,13 +72,8 @@ void sale_sanad::build_grid_lists() {
     center_list_ = lists.center;
     projeh_list_ = lists.projeh;
     gharar_list_ = lists.gharar;
-    // The centre and project lists of the lines show the code first; typing moves to the first
-    // code holding the text.
+    // Typing in the centre and project lists of the lines moves to the first code holding the text.
     for (widgets::grid_drop_down* l : {center_list_, projeh_list_}) l->set_search_mode(widgets::lookup_combo::search_mode::contains);
-    center_list_->set_columns({document_column(QStringLiteral("center_code"), QStringLiteral("كد"), {}, 70),
-                               document_column(QStringLiteral("center_name"), QStringLiteral("نام مركز"), {}, 200)});
-    projeh_list_->set_columns({document_column(QStringLiteral("projeh_code"), QStringLiteral("كد"), {}, 70),
-                               document_column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), {}, 200)});
     // An unlisted item code or name is refused by its cell without a message, the other cell of
     // the pair emptied; the message is for an item list that holds nothing at all.
     quiet_item_refusals(this, lines_, lists, false);

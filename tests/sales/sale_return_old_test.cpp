@@ -102,22 +102,30 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     box(screen, "copy_sanad1")->show();
     box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
     emit box(screen, "copy_sanad1")->editingFinished();
-    ASSERT_EQ(lines->row_count(), 1);
-    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
-    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("4000"));
-    EXPECT_EQ(lines->text(0, QStringLiteral("center")), QString());
-    EXPECT_EQ(lines->text(0, QStringLiteral("projeh")), QString());
+    // The copy follows the empty line the new return started with.
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString());
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("4000"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("center")), QString());
+    EXPECT_EQ(lines->text(1, QStringLiteral("projeh")), QString());
     EXPECT_EQ(screen.calc_return_totals().sum_final.rials(), 3900);
+    // A number the box refuses still takes the box away.
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1.5"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    EXPECT_TRUE(box(screen, "copy_sanad1")->isHidden());
+    EXPECT_EQ(lines->row_count(), 2);
 
     // The lump discount: thousands separators are read, text that is no number refused.
     lump(screen, QString(), QStringLiteral("1,500"));
-    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("1500"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("1500"));
     EXPECT_EQ(screen.calc_return_totals().sum_final.rials(), 2500);
     said.messages.clear();
     lump(screen, QString(), QStringLiteral("1.5.0"));
     ASSERT_EQ(said.messages.size(), 1);
     EXPECT_EQ(said.messages.back(), not_a_number);
-    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("1500"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("1500"));
 
     // Refused without a buyer (no invoice 1 of nobody); saved with one.
     box(screen, "mfactor")->setText(QStringLiteral("1"));
@@ -379,25 +387,27 @@ TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_s
 
 // The review shows a stored return read-only, lines positive, with the totals the return screen
 // works out; a serial that names no return shows nothing.
-// Lines typed by hand: a new return starts with an empty line, "درج رديف" adds one below the
-// current line and puts the cursor in it, and a copied invoice takes the place of empty lines.
-TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_current_one) {
+// Lines typed by hand: a new return starts with an empty line, "درج رديف" puts one at the current
+// line's place (which moves down) with the cursor in it, and a copied invoice follows every line.
+TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_at_the_current_one) {
     sales::sale_return_old screen(session);
     screen.button("m_append")->click();
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(lines->row_count(), 1);
     test_db::edit_cell(lines, 0, "part", QStringLiteral("P"));
     test_db::edit_cell(lines, 0, "quantity", QStringLiteral("2"));
+    lines->set_current(0, QStringLiteral("quantity"));
     screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
     ASSERT_EQ(lines->row_count(), 2);
-    EXPECT_EQ(lines->current_row(), 1);
-    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
-    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QString());
+    EXPECT_EQ(lines->current_row(), 0);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString());
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P")) << "the current line moved down";
     box(screen, "copy_sanad1")->show();
     box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
     emit box(screen, "copy_sanad1")->editingFinished();
-    ASSERT_EQ(lines->row_count(), 2);  // the typed line and the invoice's one
+    ASSERT_EQ(lines->row_count(), 3);  // the inserted and the typed line, then the invoice's one
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("P"));
 }
 
 // The review's lines take the layout saved for the review, and write their own when none is.
