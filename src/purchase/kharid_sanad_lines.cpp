@@ -319,6 +319,7 @@ void kharid_sanad::edit_line_serials() {
     look.layout_file = look.name + QStringLiteral(".grd");
     look.quantities = counts;
     look.remarks_editor = false;
+    look.shows_position = true;
     look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
     look.pack = [counts](const std::vector<sales::serial_row>& rows) {
         const packed_serials p = pack_kharid_serial_rows(rows, counts);

@@ -108,6 +108,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     guarded(this, u"film_list"_s, [this] { read_remarks(); });
     grid_->attach_drop_down(u"desc"_s, remarks_);
     grid_->set_column_visible(u"quantity"_s, look_.quantities);
+    grid_->set_shows_position(look_.shows_position);
     // The group captions over the columns.
     auto* groups = new widgets::column_band(grid_, this);
     groups->setObjectName(u"column_groups"_s);

@@ -28,6 +28,7 @@ struct serial_sheet_look {
     QString layout_file = QStringLiteral("sale_sanad_serial.grd");
     bool quantities = true;      // the quantity column
     bool remarks_editor = true;  // the button that opens the remarks list for editing
+    bool shows_position = false;  // the grid's row and row count go to the main window's record boxes
     QString saved = QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد ");
     // Without `pack`: the refusal of lists longer than the line's columns take.
     QString too_long = QStringLiteral(" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");
