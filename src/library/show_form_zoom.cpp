@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
 #include <optional>
@@ -183,31 +184,23 @@ void grid_rules(widgets::data_grid* g, int zoom, bool fresh) {
     fill_grid_width(g);
 }
 
-// The columns of a list as it shows them: the described ones in their order, then the rest of
-// the row set's columns, hidden once any column is described.
-std::vector<widgets::grid_column> shown_columns(widgets::row_set_model& list) {
-    std::vector<widgets::grid_column> cols = list.columns();
-    const bool described = !cols.empty();
-    for (const QString& name : list.rows().columns()) {
-        if (!list.column(name)) cols.push_back(widgets::make_column(name, {}, 100, !described));
-    }
-    return cols;
-}
-
 int column_at(const std::vector<widgets::grid_column>& cols, const QString& name) {
     for (size_t i = 0; i < cols.size(); ++i)
         if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
-// A column bound to `field`, put at `position` of the list (the row set's own column of that
-// name moves there; a list whose rows lack the field shows it empty-handed: nothing changes).
-bool insert_column(std::vector<widgets::grid_column>& cols, int position, const QString& field,
-                   const QString& caption, int width) {
+// A column bound to `field`, put at `position` of the list (the list's own column of that name
+// moves there); a list whose rows lack the field is left as it is.
+bool insert_column(std::vector<widgets::grid_column>& cols, const QStringList& fields, int position,
+                   const QString& field, const QString& caption, int width) {
+    if (!fields.contains(field, Qt::CaseInsensitive)) return false;
+    widgets::grid_column c = widgets::make_column(field, caption, width);
     const int at = column_at(cols, field);
-    if (at < 0) return false;
-    widgets::grid_column c = cols[size_t(at)];
-    cols.erase(cols.begin() + at);
+    if (at >= 0) {
+        c = cols[size_t(at)];
+        cols.erase(cols.begin() + at);
+    }
     c.caption = caption;
     c.width = width;
     c.visible = true;
@@ -216,55 +209,177 @@ bool insert_column(std::vector<widgets::grid_column>& cols, int position, const 
     return true;
 }
 
-// The combo lists by name: the item class and group lists name their single column; the item
-// lists get the unit column third, the contract lists the contract column first.
-void combo_rules(widgets::lookup_combo* c, int zoom) {
-    if (zoom == 25) set_point_size(c, 8);
-    if (zoom == 50 || zoom == 75) set_point_size(c, 9);
-    const QString name = c->objectName();
-    std::vector<widgets::grid_column> cols = shown_columns(c->list());
-    if (cols.empty()) return;
-    bool changed = false;
-    if (name == QLatin1String("mtabag") || name == QLatin1String("mgroup")) {
-        cols.front().caption = name == QLatin1String("mtabag") ? QStringLiteral("طبقه کالا") : QStringLiteral("گروه کالا");
-        cols.front().alignment = widgets::cell_alignment::centre;
-        changed = true;
-    }
-    if (name == QLatin1String("part_list") || name == QLatin1String("part_list1") ||
-        name == QLatin1String("part_mavad_list"))
-        changed = insert_column(cols, 2, QStringLiteral("unit"), QStringLiteral("واحد کالا"), twips(1500, c)) || changed;
-    if (named_any_case(name, {"MGHARAR", "MGHARAR1", "GHARAR_LIST", "GHARAR_LIST1"})) {
-        if (insert_column(cols, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000, c))) {
-            if (cols.size() > 3) cols[3].alignment = widgets::cell_alignment::centre;
-            changed = true;
-        }
-    }
-    if (changed) c->set_columns(cols);
+bool named(const QString& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name == QLatin1String(n)) return true;
+    return false;
 }
 
-// The grid drop-down lists by name: a hidden unit column in fifth place shows as the unit
-// column, and the contract list gets the contract column first.
-void drop_down_rules(widgets::grid_drop_down* d) {
-    std::vector<widgets::grid_column> cols = shown_columns(d->list());
-    const QStringList fields = d->rows().columns();
-    bool changed = false;
-    if (fields.size() > 4 && fields[4].compare(QLatin1String("unit"), Qt::CaseInsensitive) == 0) {
-        const int at = column_at(cols, fields[4]);
-        if (at >= 0 && !cols[size_t(at)].visible) {
-            widgets::grid_column& u = cols[size_t(at)];
-            u.visible = true;
-            u.caption = QStringLiteral("واحد کالا");
-            u.width = twips(1500, nullptr);
-            u.alignment = widgets::cell_alignment::centre;
-            changed = true;
-        }
+void centre(std::vector<widgets::grid_column>& cols, size_t at) {
+    if (at < cols.size()) cols[at].alignment = widgets::cell_alignment::centre;
+}
+
+void widen(std::vector<widgets::grid_column>& cols, size_t at, int width) {
+    if (at < cols.size()) cols[at].width = width;
+}
+
+// The item lists' filtering hint in front of a caption that does not name the key already.
+void hint_filtering(std::vector<widgets::grid_column>& cols, size_t at) {
+    if (at < cols.size() && !cols[at].caption.contains(QLatin1Char('9')))
+        cols[at].caption = QStringLiteral(" ( f9 key for Filtering ) ") + cols[at].caption;
+}
+
+bool same_columns(const std::vector<widgets::grid_column>& a, const std::vector<widgets::grid_column>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].caption != b[i].caption || a[i].width != b[i].width ||
+            a[i].visible != b[i].visible || a[i].alignment != b[i].alignment)
+            return false;
+    return true;
+}
+
+void combo_rules(widgets::lookup_combo* c, int zoom) {
+    const list_fonts fonts = list_fonts_at(zoom);
+    if (fonts.points > 0) set_point_size(c, fonts.points);
+    c->set_look({twips(fonts.row_height_twips, c), fonts.heading_points, fonts.heading_bold, fonts.points});
+    // The list's columns: the described ones, or, with none described, every column of its rows.
+    std::vector<widgets::grid_column> cols = c->list().columns();
+    if (cols.empty()) {
+        const auto* view = qobject_cast<const QTableView*>(c->view());
+        const QStringList fields = c->rows().columns();
+        for (int i = 0; i < fields.size(); ++i)
+            cols.push_back(widgets::make_column(fields[i], fields[i], view ? view->columnWidth(i) : 100));
     }
-    if (named_any_case(d->objectName(), {"GHARAR_DROPDOWN"}))
-        changed = insert_column(cols, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000, nullptr)) || changed;
-    if (changed) d->set_columns(cols);
+    if (cols.empty()) return;
+    const std::vector<widgets::grid_column> ruled =
+        combo_list_columns(c->objectName(), cols, c->rows().columns(), c->width(), [c](int t) { return twips(t, c); });
+    if (!same_columns(cols, ruled)) c->set_columns(ruled);
+    if (c->objectName() == QLatin1String("stock_code") && c->lineEdit()) c->lineEdit()->setAlignment(Qt::AlignCenter);
+}
+
+void drop_down_rules(widgets::grid_drop_down* d, int zoom) {
+    const list_fonts fonts = list_fonts_at(zoom);
+    d->set_look({twips(fonts.row_height_twips, nullptr), fonts.heading_points, fonts.heading_bold, fonts.points});
+    const std::vector<widgets::grid_column> cols = d->list().columns();
+    if (cols.empty()) return;
+    d->set_columns(drop_down_list_columns(d->objectName(), cols, d->rows().columns(),
+                                          widgets::widgets_style::factor(zoom),
+                                          [](int t) { return twips(t, nullptr); }));
 }
 
 }  // namespace
+
+list_fonts list_fonts_at(int zoom) {
+    switch (zoom) {
+        case 25: return {330, 8, true, 8};
+        case 50: return {400, 9, true, 9};
+        case 75: return {450, 9, true, 9};
+        default: return {330, 0, false, 0};
+    }
+}
+
+std::vector<widgets::grid_column> combo_list_columns(const QString& name, std::vector<widgets::grid_column> cols,
+                                                     const QStringList& fields, int list_width,
+                                                     const twips_to_pixels& twips) {
+    if (cols.empty()) return cols;
+    const size_t count = cols.size();
+    if (named(name, {"mtabag", "mgroup", "MIN_OUT", "MIN_OUT1", "mstation", "mah", "mah1", "mah2", "min_out1"})) {
+        if (count == 1) widen(cols, 0, list_width);
+        if (name == QLatin1String("mtabag") || name == QLatin1String("mgroup")) {
+            cols[0].caption = name == QLatin1String("mtabag") ? QStringLiteral("طبقه کالا") : QStringLiteral("گروه کالا");
+            centre(cols, 0);
+        }
+    }
+    if (named(name, {"mmah", "mah", "mah1", "mah2", "mmah1", "mmah2"})) {
+        widen(cols, 0, list_width);
+        centre(cols, 0);
+    }
+    if (name == QLatin1String("list_carbar")) widen(cols, 1, list_width);
+    if (named(name, {"mno_dollar", "mNO_DOLLAR"})) {
+        centre(cols, 0);
+        widen(cols, 0, list_width);
+    }
+    if (named(name, {"part_mix_list", "part_mix_list1", "part_mix_list2"})) {
+        centre(cols, 0);
+        widen(cols, 0, twips(600));
+        widen(cols, 1, list_width);
+    }
+    if (named(name, {"stock_list", "stock_list1", "stock_pert_list", "stock_pert_list1"}) ||
+        named_any_case(name, {"BANK_LIST", "BANK_LIST1", "BANK_LIST2"})) {
+        centre(cols, 0);
+        if (count == 2) widen(cols, 1, list_width);
+    }
+    if (named_any_case(name, {"CENTER_LIST", "CENTER_LIST1", "CENTER_LIST2"}) ||
+        named(name, {"projeh_list", "projeh_list1"})) {
+        centre(cols, 0);
+        widen(cols, 1, list_width);
+    }
+    if (named(name, {"person_list", "person_list1", "person_list2", "person_list3"})) {
+        const bool numbered = count > 1 && cols[1].name.compare(QLatin1String("NO_PERSON"), Qt::CaseInsensitive) == 0;
+        hint_filtering(cols, numbered ? 2 : 1);
+        centre(cols, 0);
+        if (count == 3) widen(cols, 2, list_width);
+    }
+    if (count == 1) widen(cols, 0, list_width);
+    if (count == 2) {
+        if (!cols[0].visible) widen(cols, 1, list_width);
+        else if (!cols[1].visible) widen(cols, 0, list_width);
+    }
+    if (named(name, {"person_sale_list", "person_sale_list1", "person_sale_list2", "person_sale_list3",
+                     "person_sale_list4", "person_sale_list21", "person_sale_list31", "person_sale_list41",
+                     "person_list_sale", "person_list_sale1"})) {
+        centre(cols, 0);
+        if (count == 3) widen(cols, 2, list_width);
+    }
+    if (named(name, {"moein_list", "moein_list1", "moein_list2", "moein_list3", "taf_list", "taf_list1", "taf_list2",
+                     "taf_list3"}))
+        centre(cols, 0);
+    if (named(name, {"part_list", "part_list1", "part_mavad_list"})) {
+        hint_filtering(cols, 1);
+        insert_column(cols, fields, 2, QStringLiteral("unit"), QStringLiteral("واحد کالا"), twips(1500));
+    }
+    if (named_any_case(name, {"MGHARAR", "MGHARAR1", "GHARAR_LIST", "GHARAR_LIST1"}) &&
+        insert_column(cols, fields, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000)))
+        centre(cols, 3);
+    return cols;
+}
+
+std::vector<widgets::grid_column> drop_down_list_columns(const QString& name, std::vector<widgets::grid_column> cols,
+                                                         const QStringList& fields, double f,
+                                                         const twips_to_pixels& twips) {
+    for (widgets::grid_column& c : cols) {
+        c.width = qRound(c.width * f);
+        if (named_any_case(c.name, {"QUANTITY", "F_QUANTITY", "LAST_KHARID", "MAX_KHARID", "LAST_SALE", "MAX_SALE"}))
+            c.alignment = widgets::cell_alignment::centre;
+    }
+    if (cols.empty()) return cols;
+    if (named_any_case(name, {"MOEIN_DROPDOWN", "MOEIN_DROPDOWN1", "MOEIN_DROPDOWN2", "MOEIN_DROPDOWN3",
+                              "MOEIN_DROPDOWN4", "TAF_DROPDOWN", "TAF_DROPDOWN1", "TAF_DROPDOWN2", "TAF_DROPDOWN3",
+                              "TAF_DROPDOWN4", "MOEIN_NAME", "TAF_NAME"})) {
+        centre(cols, 0);
+        widen(cols, 0, twips(1200));
+    }
+    if (named_any_case(name, {"CENTER_DROPDOWN", "PROJEH_DROPDOWN", "SSDBDROPDOWN3", "SSDBDROPDOWN4", "MOEIN_DROPDOWN",
+                              "TAF_DROPDOWN"}) &&
+        named_any_case(cols[0].bound_field(), {"center_code", "projeh_code"}))
+        centre(cols, 0);
+    // A hidden unit column in fifth place of the rows shows as the unit column.
+    if (fields.size() > 4 && fields[4].compare(QLatin1String("unit"), Qt::CaseInsensitive) == 0) {
+        const int at = column_at(cols, fields[4]);
+        if (at < 0 || !cols[size_t(at)].visible) {
+            widgets::grid_column u = at < 0 ? widgets::make_column(fields[4], {}, 0) : cols[size_t(at)];
+            u.visible = true;
+            u.caption = QStringLiteral("واحد کالا");
+            u.width = twips(1500);
+            u.alignment = widgets::cell_alignment::centre;
+            if (at < 0) cols.push_back(u);
+            else cols[size_t(at)] = u;
+        }
+    }
+    if (named_any_case(name, {"GHARAR_DROPDOWN"}))
+        insert_column(cols, fields, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000));
+    return cols;
+}
 
 double button_height_factor(int zoom) {
     if (large(zoom)) return (zoom + 98) / 100.0;
@@ -297,7 +412,7 @@ void apply(QWidget* screen, int zoom, const QSet<widgets::data_grid*>& fresh,
            const QHash<QWidget*, int>& designed_button_heights) {
     if (!screen || zoom == 0) return;
     const double bh = button_height_factor(zoom);
-    for (widgets::grid_drop_down* d : screen->findChildren<widgets::grid_drop_down*>()) drop_down_rules(d);
+    for (widgets::grid_drop_down* d : screen->findChildren<widgets::grid_drop_down*>()) drop_down_rules(d, zoom);
     for (QWidget* w : screen->findChildren<QWidget*>()) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {

@@ -612,7 +612,7 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
         }
         return out;
     };
-    const auto item_cols = describe({{"name", "نام كالا"}, {"number", "كد كالا"}, {"tabag", "طبقه"}});
+    const auto item_cols = describe({{"number", "كد كالا"}, {"name", "نام كالا"}, {"tabag", "طبقه"}});
     const auto contract_cols = describe({{"number", "شماره"}, {"name", "نام"}, {"date", "تاريخ"}, {"kind", "نوع"}});
     const QString unit = QStringLiteral("واحد کالا"), payman = QStringLiteral("پيمان");
     const struct {
@@ -621,16 +621,16 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
         const std::vector<widgets::grid_column>& cols;
         QStringList shown;
     } cases[] = {
-        {"part_list", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), unit, QStringLiteral("طبقه")}},
-        {"part_mavad_list", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), unit, QStringLiteral("طبقه")}},
-        {"Part_List", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), QStringLiteral("طبقه")}},
+        {"part_list", items, item_cols, {QStringLiteral("كد كالا"), QStringLiteral(" ( f9 key for Filtering ) نام كالا"), unit, QStringLiteral("طبقه")}},
+        {"part_mavad_list", items, item_cols, {QStringLiteral("كد كالا"), QStringLiteral(" ( f9 key for Filtering ) نام كالا"), unit, QStringLiteral("طبقه")}},
+        {"Part_List", items, item_cols, {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("طبقه")}},
         {"gharar_list1", contracts, contract_cols,
          {payman, QStringLiteral("شماره"), QStringLiteral("نام"), QStringLiteral("تاريخ"), QStringLiteral("نوع")}},
         {"MGHARAR", contracts, contract_cols,
          {payman, QStringLiteral("شماره"), QStringLiteral("نام"), QStringLiteral("تاريخ"), QStringLiteral("نوع")}},
         {"mtabag", items, describe({{"tabag", "طبقه"}}), {QStringLiteral("طبقه کالا")}},
         // A list whose rows lack the field is left as it is.
-        {"GHARAR_LIST", items, item_cols, {QStringLiteral("نام كالا"), QStringLiteral("كد كالا"), QStringLiteral("طبقه")}},
+        {"GHARAR_LIST", items, item_cols, {QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("طبقه")}},
     };
     for (const auto& c : cases) {
         QPointer<QWidget> s = make_screen(QStringLiteral("lists"));
@@ -677,6 +677,99 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
     EXPECT_EQ(contract_drop->list().columns().front().caption, payman);
     delete s;
     current_session().zoom = 0;
+}
+
+// The list rules by name: which column takes the list's width, which is centred, which caption
+// gets the filtering hint, and the columns of the drop-down lists.
+namespace {
+QString columns_text(const std::vector<widgets::grid_column>& cols) {
+    QStringList out;
+    for (const widgets::grid_column& c : cols)
+        out << QStringLiteral("%1%2%3:%4")
+                   .arg(c.visible ? QString() : QStringLiteral("-"))
+                   .arg(c.width)
+                   .arg(c.alignment == widgets::cell_alignment::centre ? QStringLiteral("c") : QString())
+                   .arg(c.caption);
+    return out.join(QLatin1Char('|'));
+}
+}  // namespace
+
+TEST(show_form_rules, combo_and_drop_down_lists_take_widths_alignments_and_captions_by_their_name) {
+    const auto to_pixels = [](int t) { return t / 10; };
+    auto cols = [](std::initializer_list<const char*> names, const char* hidden = "") {
+        std::vector<widgets::grid_column> out;
+        for (const char* n : names) {
+            out.push_back(widgets::make_column(QString::fromLatin1(n), QString::fromLatin1(n), 50,
+                                               QLatin1String(n) != QLatin1String(hidden)));
+        }
+        return out;
+    };
+    const QString hint = QStringLiteral(" ( f9 key for Filtering ) ");
+    const struct {
+        const char* list;
+        std::vector<widgets::grid_column> columns;
+        QString expected;
+    } cases[] = {
+        {"mtabag", cols({"tabag"}), QStringLiteral("300c:طبقه کالا")},
+        {"mgroup", cols({"group", "code"}), QStringLiteral("50c:گروه کالا|50:code")},
+        {"MIN_OUT", cols({"a"}), QStringLiteral("300:a")},
+        {"mmah", cols({"a", "b"}), QStringLiteral("300c:a|50:b")},
+        {"list_carbar", cols({"a", "b", "c"}), QStringLiteral("50:a|300:b|50:c")},
+        {"mNO_DOLLAR", cols({"a", "b", "c"}), QStringLiteral("300c:a|50:b|50:c")},
+        {"part_mix_list1", cols({"a", "b", "c"}), QStringLiteral("60c:a|300:b|50:c")},
+        {"bank_list2", cols({"a", "b"}), QStringLiteral("50c:a|300:b")},
+        {"stock_list", cols({"a", "b", "c"}), QStringLiteral("50c:a|50:b|50:c")},
+        {"Stock_list", cols({"a", "b", "c"}), QStringLiteral("50:a|50:b|50:c")},  // exact names
+        {"center_list1", cols({"a", "b", "c"}), QStringLiteral("50c:a|300:b|50:c")},
+        {"projeh_list1", cols({"a", "b", "c"}), QStringLiteral("50c:a|300:b|50:c")},
+        {"PROJEH_LIST", cols({"a", "b", "c"}), QStringLiteral("50:a|50:b|50:c")},
+        {"person_list", cols({"code", "no_person", "name"}), QStringLiteral("50c:code|50:no_person|300:") + hint + QStringLiteral("name")},
+        {"person_list3", cols({"code", "name"}), QStringLiteral("50c:code|50:") + hint + QStringLiteral("name")},
+        {"person_list1", cols({"code", "f9 name", "x", "y"}), QStringLiteral("50c:code|50:f9 name|50:x|50:y")},
+        {"any_list", cols({"a"}), QStringLiteral("300:a")},
+        {"any_list", cols({"a", "b"}, "a"), QStringLiteral("-50:a|300:b")},
+        {"any_list", cols({"a", "b"}, "b"), QStringLiteral("300:a|-50:b")},
+        {"any_list", cols({"a", "b"}), QStringLiteral("50:a|50:b")},
+        {"person_sale_list21", cols({"a", "b", "c"}), QStringLiteral("50c:a|50:b|300:c")},
+        {"person_list_sale", cols({"a", "b", "c", "d"}), QStringLiteral("50c:a|50:b|50:c|50:d")},
+        {"taf_list3", cols({"a", "b", "c"}), QStringLiteral("50c:a|50:b|50:c")},
+        {"moein_list", cols({"a", "b", "c"}), QStringLiteral("50c:a|50:b|50:c")},
+        {"part_list1", cols({"number", "name", "tabag"}),
+         QStringLiteral("50:number|50:") + hint + QStringLiteral("name|150c:واحد کالا|50:tabag")},
+    };
+    const QStringList fields = {QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")};
+    for (const auto& c : cases)
+        EXPECT_EQ(columns_text(zoom_rules::combo_list_columns(QString::fromLatin1(c.list), c.columns, fields, 300, to_pixels)),
+                  c.expected)
+            << c.list;
+
+    auto bound = [](const char* name, const char* field) {
+        return widgets::make_column(QString::fromLatin1(name), QString::fromLatin1(name), 80)
+            .with_field(QString::fromLatin1(field));
+    };
+    const struct {
+        const char* list;
+        std::vector<widgets::grid_column> columns;
+        QString expected;
+    } drops[] = {
+        {"moein_dropdown2", {bound("code", "code"), bound("name", "name")}, QStringLiteral("120c:code|100:name")},
+        {"TAF_NAME", {bound("code", "code"), bound("name", "name")}, QStringLiteral("120c:code|100:name")},
+        {"center_dropdown", {bound("code", "center_code"), bound("name", "name")}, QStringLiteral("100c:code|100:name")},
+        {"projeh_dropdown", {bound("code", "code"), bound("name", "name")}, QStringLiteral("100:code|100:name")},
+        {"part_dropdown", {bound("Quantity", "quantity"), bound("last_sale", "x"), bound("fee", "fee")},
+         QStringLiteral("100c:Quantity|100c:last_sale|100:fee")},
+    };
+    for (const auto& d : drops)
+        EXPECT_EQ(columns_text(zoom_rules::drop_down_list_columns(QString::fromLatin1(d.list), d.columns, {}, 1.25, to_pixels)),
+                  d.expected)
+            << d.list;
+
+    // The fonts and row heights of the lists.
+    EXPECT_EQ(zoom_rules::list_fonts_at(12).row_height_twips, 330);
+    EXPECT_EQ(zoom_rules::list_fonts_at(12).points, 0);
+    const auto at25 = zoom_rules::list_fonts_at(25), at75 = zoom_rules::list_fonts_at(75);
+    EXPECT_EQ(std::tuple(at25.row_height_twips, at25.heading_points, at25.heading_bold, at25.points), std::tuple(330, 8.0, true, 8.0));
+    EXPECT_EQ(std::tuple(at75.row_height_twips, at75.heading_points, at75.heading_bold, at75.points), std::tuple(450, 9.0, true, 9.0));
 }
 
 // Grid columns are centred and widened by the field they show, whatever their name; a grid with

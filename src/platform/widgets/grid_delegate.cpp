@@ -202,6 +202,7 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     combo->set_display_column(list->value_column());
     combo->set_search_mode(list->search_mode());
     combo->setFrame(false);
+    if (list->look()) combo->set_look(*list->look());
     connect(combo, &lookup_combo::opened, list, &grid_drop_down::opened);
     connect(combo, &lookup_combo::closed, list, &grid_drop_down::closed);
     connect(combo->lineEdit(), &QLineEdit::textEdited, list, [list, combo] { list->set_position(combo->position()); });

@@ -37,6 +37,9 @@ public:
         for (grid_column& c : columns) c.width = width;
         model_->set_columns(std::move(columns));
     }
+    // How the list shows when it drops down from a cell.
+    void set_look(const list_look& look) { look_ = look; }
+    const std::optional<list_look>& look() const { return look_; }
     void set_value_column(const QString& name) { value_column_ = name; }
     QString value_column() const { return value_column_; }
     void set_search_mode(lookup_combo::search_mode m) { mode_ = m; }
@@ -72,6 +75,7 @@ private:
     std::function<bool(const QString&)> validate_;
     int position_ = -1;
     std::optional<QString> reopen_text_;
+    std::optional<list_look> look_;
 };
 
 }  // namespace widgets

@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QGuiApplication>
@@ -216,6 +217,30 @@ void lookup_combo::scale_columns(double factor) {
     std::vector<grid_column> cols = model_->columns();
     for (grid_column& c : cols) c.width = int(c.width * factor + 0.5);
     if (!cols.empty()) set_columns(std::move(cols));
+}
+
+void lookup_combo::set_look(const list_look& look) {
+    QFont rows = view_->font();
+    if (look.points > 0) rows.setPointSizeF(look.points);
+    view_->setFont(rows);
+    QHeaderView* heading = view_->horizontalHeader();
+    QFont head = heading->font();
+    if (look.heading_points > 0) head.setPointSizeF(look.heading_points);
+    head.setBold(look.heading_bold);
+    heading->setFont(head);
+    heading->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #c7dfa5; color: black; }"));
+    QPalette p = view_->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(228, 238, 211));
+    p.setColor(QPalette::Text, Qt::black);
+    view_->setPalette(p);
+    view_->setAlternatingRowColors(true);
+    view_->setShowGrid(false);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A row never shows its text cut off, even where the row height asked for is lower.
+    const int fitting = QFontMetrics(rows).height() + 6;
+    view_->verticalHeader()->setDefaultSectionSize(std::max(look.row_height, fitting));
+    setMaxVisibleItems(15);
 }
 
 void lookup_combo::set_locked(bool locked) {

@@ -13,6 +13,15 @@ class QTableView;
 
 namespace widgets {
 
+// How an enlarged list shows: rows alternately white and pale green under a list-green heading,
+// black text, no cell dividers, whole rows selected. Sizes of 0 keep the list's own.
+struct list_look {
+    int row_height = 0;  // pixels
+    double heading_points = 0;
+    bool heading_bold = false;
+    double points = 0;
+};
+
 // A multi-column lookup combo bound to a row set: the list shows several columns, the box shows
 // the display column, `value()` gives the value column of the current row. Typing jumps the
 // list to the first row whose search column begins with (or contains) the typed text, or, in
@@ -60,6 +69,7 @@ public:
     bool leave();
 
     void scale_columns(double factor);
+    void set_look(const list_look& look);
 
     // Locked, the box stands as a locked text box: it shows the chosen row's text and can be read
     // and copied, but takes no typing, opens no list, changes no row by arrow or wheel and runs no
