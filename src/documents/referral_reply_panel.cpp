@@ -10,6 +10,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace documents {
 
@@ -27,9 +28,10 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
     m_save_->setEnabled(false);
     g->addWidget(ok_, 0, 0);
     g->addWidget(not_ok_, 0, 1);
-    auto* frame_caption = new QLabel(QStringLiteral("پاسخ گيرنده"), this);
-    frame_caption->setObjectName(QStringLiteral("m_auto"));
-    g->addWidget(frame_caption, 0, 2);
+    // The reply's picture: no action, its words in the tool tip.
+    QLabel* reply_picture = widgets::picture_label(this, "m_auto", widgets::picture::stored);
+    reply_picture->setToolTip(QStringLiteral("پاسخ گيرنده"));
+    g->addWidget(reply_picture, 0, 2);
     g->addWidget(mpasokh_, 1, 0, 1, 3);
     g->addWidget(m_save_, 2, 0);
     connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
