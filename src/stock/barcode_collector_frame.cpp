@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "stock/barcode/package_collector.h"
@@ -74,6 +75,16 @@ barcode_collector_frame::barcode_collector_frame(session_state& session, const Q
     QPushButton* delete_button = button("del_row", QStringLiteral("حذف رديف"));
     QPushButton* ok = button("Command1", QStringLiteral("تاييد"));
     QPushButton* close_button = button("Command2", QStringLiteral("خروج"));
+    // The row buttons carry their pictures beside their captions; the hand-over and the close are
+    // pictures alone, their words in the tool tip.
+    widgets::show_list_picture(insert_button, {"ImageList1", 5});
+    widgets::show_list_picture(delete_button, {"ImageList1", 4});
+    for (const auto& [b, number] : {std::pair{ok, 1}, std::pair{close_button, 2}}) {
+        b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+        widgets::show_list_picture(b, {"ok", number});
+    }
     buttons_->addStretch();
     auto* label = new QLabel(QStringLiteral("جمع تعداد"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -12,6 +12,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 
 namespace stock {
@@ -44,6 +45,8 @@ stock_barcode1::stock_barcode1(session_state& session, QWidget* parent)
     view->setObjectName(QStringLiteral("mview"));
     view->setAutoDefault(false);
     top_->addWidget(view);
+    widgets::show_list_picture(view, {"ImageList1", 34});
+    widgets::show_list_picture(find, {"scanner", 1});
 
     connect(find, &QPushButton::clicked, this, &stock_barcode1::choose_file);
     connect(view, &QPushButton::clicked, this, &stock_barcode1::copy_file);
