@@ -37,6 +37,13 @@ protected:
     }
     // A read in parts: the amounts of rows over `least`, sorted, and who read each part
     // (PostgreSQL: the server process of each list past the first; SQLite: nothing).
+    //
+    // The test cluster's connections are shared with every test running beside this one: when
+    // they are all taken, the server refuses a connection beside the session, whose list the
+    // session then reads on its own connection, and the next read opens one for it. Such a read
+    // is read again (for a few seconds at most) until each list past the first is read beside
+    // the session, so that what a case compares is the connections it kept, not the room the
+    // other tests left on the server.
     struct parts_read {
         QList<qint64> amounts;
         QList<int> who;
@@ -61,11 +68,18 @@ protected:
                 lists.push_back(
                     {{QStringLiteral("SELECT amount FROM h WHERE amount > ? AND serial % ? = ?"), {least, parts, k}},
                      {QStringLiteral("SELECT pg_backend_pid()"), {}}});
-            const std::vector<db::row_set> got = db::query_beside(c, lists);
-            for (int k = 0; k < parts; ++k) {
-                const db::row_set& r = got[size_t(2 * k)];
-                for (int i = 0; i < r.record_count(); ++i) out.amounts.push_back(r.value_at(i, 0).toLongLong());
-                if (k > 0) out.who.push_back(got[size_t(2 * k + 1)].value_at(0, 0).toInt());
+            QDeadlineTimer patience(10000);
+            for (;;) {
+                const std::vector<db::row_set> got = db::query_beside(c, lists);
+                out = parts_read();
+                const int session = got[1].value_at(0, 0).toInt();
+                for (int k = 0; k < parts; ++k) {
+                    const db::row_set& r = got[size_t(2 * k)];
+                    for (int i = 0; i < r.record_count(); ++i) out.amounts.push_back(r.value_at(i, 0).toLongLong());
+                    if (k > 0) out.who.push_back(got[size_t(2 * k + 1)].value_at(0, 0).toInt());
+                }
+                if (!out.who.contains(session) || patience.hasExpired()) break;
+                QThread::msleep(20);
             }
         }
         std::sort(out.amounts.begin(), out.amounts.end());
