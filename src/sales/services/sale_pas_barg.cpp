@@ -55,6 +55,10 @@ const QString delete_picture = QStringLiteral(" در صورت تمايل به ح
 
 sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     : service_screen(s, "sale_pas_barg", QStringLiteral("برگه خدمات & فروش "), parent) {
+    // An unknown go-to number keeps the sheet shown without a word; the list walks from its
+    // current row towards the shown sheet, ending on its last row when that row's number is above.
+    tells_unknown_number_ = false;
+    list_unlisted_ = unlisted_shown::last_when_above;
     // The sheet closes by its exit button only: Esc leaves it open.
     show_exit_button(true);
     set_closes_on_escape(this, false);
@@ -511,16 +515,18 @@ void sale_pas_barg::tab_shown(int index) {
     if (page == request_picture_page_)
         guarded(n("SSTab1"), [this] {
             if (shown_serial() == picture80_serial_) return;
-            picture80_serial_ = shown_serial();
+            // Remembered only when found, so that a sheet without a page is looked up again.
             show_request_page(1);
+            picture80_serial_ = picture80_page_ > 0 ? shown_serial() : 0;
         });
 }
 
 void sale_pas_barg::show_sheet_picture() {
     const qint64 serial = shown_serial();
     if (serial == picture79_serial_) return;
-    picture79_serial_ = serial;
     const QByteArray bytes = service_picture_store(*session().conn, session().company, rights_guard::of(session())).load(sheet_picture_code, serial);
+    // Remembered only when found, so that a sheet without a picture is looked up again.
+    picture79_serial_ = bytes.isEmpty() ? 0 : serial;
     if (bytes.isEmpty() || !sheet_picture_->set_bytes(bytes)) {
         sheet_picture_->clear();
         return;

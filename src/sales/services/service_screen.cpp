@@ -145,10 +145,10 @@ filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& l
     auto* lv = new QVBoxLayout(list_page_);
     list_ = make_list_grid(list_page_, list_name, std::move(columns));
     use_saved_layout(list_, layout_file);
+    list_layout_file_ = layout_file;
     lv->addWidget(list_);
     tabs->addTab(list_page_, QStringLiteral("ليست اطلاعات"));
     use_search_results(list_, n("serial"));
-    connect(list_, &QAbstractItemView::doubleClicked, this, [this, tabs] { tabs->setCurrentIndex(0); });
     return search_;
 }
 
@@ -169,6 +169,8 @@ void service_screen::run_search() {
 void service_screen::clear_search() {
     search_->clear();
     list_->clear_rows();
+    // The list takes its saved layout again, dropping what was moved since.
+    take_saved_grid_layout(session().layout_report_folder, list_, list_layout_file_);
 }
 
 void service_screen::search_again() {
@@ -218,7 +220,7 @@ void service_screen::go_to_number(const QString& typed) {
         show_serial(serial);
         if (mode() == screen_mode::shown) return;
     }
-    active_prompts().notice(this, texts::no_such_number);
+    if (tells_unknown_number_) active_prompts().notice(this, texts::no_such_number);
 }
 
 QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {

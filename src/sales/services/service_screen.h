@@ -76,6 +76,9 @@ protected:
     documents::document_actor who();
     ask_user ask();
     bool number_closed_when_empty_ = false;
+    // A go-to number that names no document says so (" اين شماره درخواست وجود ندارد ") unless
+    // cleared by the screen; the shown document stays either way.
+    bool tells_unknown_number_ = true;
 
     // The search tab "  جستجو  " and the list tab "ليست اطلاعات" with the list grid `list_name`
     // (its layout kept in `layout_file`); the screen adds its boxes to the returned filter boxes
@@ -143,6 +146,7 @@ private:
     qint64 after_delete_ = 0;
     QLineEdit* find_ = nullptr;  // the go-to-number box
     widgets::data_grid* list_ = nullptr;
+    QString list_layout_file_;  // the list's saved layout, read again when the search is cleared
     QWidget* list_page_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
 };

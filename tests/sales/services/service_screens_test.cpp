@@ -646,6 +646,54 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
     EXPECT_EQ(book.grid(3)->number(0, s("quantity")), 1200);
 }
 
+// On the sheet screen a go-to number that names no sheet keeps the sheet shown without a word,
+// and each picture tab looks again for a sheet that had no picture.
+TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_and_looks_again_for_missing_pictures) {
+    {
+        services::sale_pas_request requests(session);
+        new_request(requests, s("1403/02/01"), s("P1"));
+    }
+    services::sale_pas_barg screen(session);
+    screen.button("m_append")->click();
+    box(screen, "mdarkhast")->setText(s("1"));
+    emit box(screen, "mdarkhast")->editingFinished();
+    screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
+    pick_text(screen, "mkhadamat", s("تعمير"));
+    said.notices.clear();
+    screen.button("m_update")->click();
+    ASSERT_EQ(said.notices, QStringList{s(" ذخيره شد ")}) << said.messages.join(' ').toStdString();
+    ASSERT_EQ(box(screen, "mserial")->text(), s("1"));
+    said.notices.clear();
+    screen.go_to_number(s("9"));
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(' ').toStdString();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto* tabs = screen.findChild<QTabWidget*>(s("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& [viewer, kind] : {std::pair{"ImgEdit1", 79}, std::pair{"ImgEdit2", 80}}) {
+        SCOPED_TRACE(viewer);
+        auto* view = screen.findChild<widgets::picture_panel*>(s(viewer));
+        ASSERT_NE(view, nullptr);
+        int picture_tab = -1;
+        for (QWidget* w = view; w && picture_tab < 0; w = w->parentWidget()) picture_tab = tabs->indexOf(w);
+        ASSERT_GE(picture_tab, 0);
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_FALSE(view->is_displayed());
+        // Another user stores the picture meanwhile: the next visit shows it.
+        conn().exec(s("INSERT INTO pictures (no_sanad, sanad, radif, company, picture) VALUES (?, 1, 1, 1, ?)"),
+                    {kind, bytes});
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_TRUE(view->is_displayed());
+    }
+}
+
 TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
     services::sale_pas_doreh screen(session);
     screen.button("m_append")->click();
