@@ -299,6 +299,21 @@ protected:
                         i % 5 == 1 ? QVariant(3) : QVariant()});
             }
         }
+        // Invoices without lines (of buyers with a person row, and of none), one serial stored
+        // twice (each copy joins the lines of that serial), and a return without a serial.
+        for (int k = 0; k < 5; ++k)
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
+                   "sum_amount, sum_amount_f, company) VALUES (?, 1, ?, '1403/05/05', 1, 0, ?, ?, ?, 5, 6, 1)"_s
+                       .arg(date),
+                   {990001 + k, u"n%1"_s.arg(k), k % 2 ? u"1001"_s : u"8888"_s, k % 3 ? u"2001"_s : u""_s,
+                    k == 4 ? u""_s : k % 2 ? u"01"_s : u"99"_s});
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
+               "sum_amount, sum_amount_f, company) VALUES (?, 1, 'twice', '1403/06/06', 1, 0, '1001', '', '02', 1, 2, "
+               "1)"_s.arg(date),
+               {1000 + 373 * 10});
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
+               "sum_amount, sum_amount_f, company) VALUES (NULL, 5, 'none', '1403/06/07', 1, 0, '1001', '2001', '01', "
+               "3, 4, 1)"_s.arg(date));
         t.commit();
     }
 };
@@ -359,6 +374,110 @@ TEST_P(grouped_read_test, a_value_the_ways_cannot_compare_gives_way_to_the_state
     way used = way::automatic;
     EXPECT_EQ(listed(reports::query::run(c, r, way::automatic, &used)), reference);
     EXPECT_EQ(used, way::statement);
+}
+
+// ---- lists of documents ----
+
+using reports::query::code_name;
+using reports::query::document_list;
+
+code_name person_named(const QString& name, const QString& of, const QString& alias) {
+    return {name, of, u"file_person"_s, alias, u"serial"_s,
+            u"TRIM(COALESCE(%1.family, '')) || ' ' || TRIM(COALESCE(%1.name, ''))"_s.arg(alias),
+            {u"family"_s, u"name"_s}};
+}
+
+code_name centre_named() {
+    return {u"center_name"_s, u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
+            u"TRIM(COALESCE(cn.center_name, ''))"_s, {u"center_name"_s}};
+}
+
+struct listed_as {
+    const char* name;
+    std::function<document_list()> make;
+};
+
+const std::vector<listed_as>& lists() {
+    static const std::vector<listed_as> all{
+        {"invoices_with_lines_named",
+         [] {
+             // Only the invoices that have lines (the serial stored twice listed once per copy),
+             // each buyer, agent and centre named, a code of no row (and none) as it reads over no
+             // row; the buyers whose codes two person rows hold left out.
+             document_list l;
+             l.from = sales(true).from;
+             l.from.fixed.push_back({u"s.person NOT IN (?, ?)"_s, {u"3001"_s, u"1002"_s}});
+             l.columns = {{u"serial"_s, u"s.serial"_s},
+                          {u"factor"_s, u"s.factor"_s},
+                          {u"sum_amount"_s, u"s.sum_amount"_s},
+                          {u"sum_amount_f"_s, u"-s.sum_amount_f"_s}};
+             l.names = {person_named(u"person_name"_s, u"person"_s, u"f"_s),
+                        person_named(u"agent_name"_s, u"person_sale"_s, u"a"_s), centre_named()};
+             return l;
+         }},
+        {"every_document_with_its_centre",
+         [] {
+             // Documents with lines or without, of two kinds, one without a serial (first on
+             // SQLite, last on PostgreSQL).
+             document_list l;
+             l.from = sales(false).from;
+             l.from.kinds = {1, 5, 7};
+             l.from.fixed.push_back({u"s.sum_amount_f > ?"_s, {3}});
+             l.columns = {{u"serial"_s, u"s.serial"_s}, {u"no_sanad"_s, u"s.no_sanad"_s}, {u"date"_s, u"s.date"_s}};
+             l.names = {centre_named()};
+             return l;
+         }},
+    };
+    return all;
+}
+
+TEST_P(grouped_read_test, every_way_lists_the_statements_documents) {
+    db::connection& c = conn();
+    const bool postgres = c.kind() == db::backend::postgres;
+    for (const listed_as& d : lists()) {
+        SCOPED_TRACE(d.name);
+        const document_list l = d.make();
+        way used = way::automatic;
+        const QStringList reference = listed(reports::query::run(c, l, way::statement, &used));
+        EXPECT_EQ(used, way::statement);
+        ASSERT_GT(reference.size(), 10);
+        for (const way w : {way::slices, way::ranges, way::automatic}) {
+            SCOPED_TRACE(int(w));
+            EXPECT_EQ(listed(reports::query::run(c, l, w, &used)), reference);
+            const way expected = w == way::ranges ? way::ranges
+                                 : postgres       ? (w == way::slices ? way::statement : way::ranges)
+                                                  : way::slices;
+            EXPECT_EQ(used, expected);
+        }
+        const db::transaction t(c);
+        c.exec(u"UPDATE sale_book SET batel = 1 WHERE serial = 1000 + 373 * 4"_s);
+        EXPECT_EQ(listed(reports::query::run(c, l, way::automatic, &used)),
+                  listed(reports::query::run(c, l, way::statement)));
+        EXPECT_EQ(used, way::statement);
+    }
+}
+
+// A code two rows hold lists its document once per row, as only the statement does; a code
+// stored as a blob (SQLite) joins no row, though its bytes spell one.
+TEST_P(grouped_read_test, a_list_the_ways_cannot_name_gives_way_to_the_statement) {
+    db::connection& c = conn();
+    document_list l = lists()[0].make();
+    l.from.fixed.pop_back();
+    const QStringList twice = listed(reports::query::run(c, l, way::statement));
+    for (const way w : {way::slices, way::ranges}) {
+        way used = way::automatic;
+        EXPECT_EQ(listed(reports::query::run(c, l, w, &used)), twice);
+        EXPECT_EQ(used, way::statement);
+    }
+    if (c.kind() != db::backend::sqlite) return;
+    l = lists()[0].make();
+    c.exec(u"UPDATE sale_book SET person_sale = X'32303031' WHERE serial = 1000 + 373 * 6"_s);
+    const QStringList reference = listed(reports::query::run(c, l, way::statement));
+    for (const way w : {way::slices, way::ranges}) {
+        way used = way::automatic;
+        EXPECT_EQ(listed(reports::query::run(c, l, w, &used)), reference);
+        EXPECT_EQ(used, way::statement);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(grouped_read_test);

@@ -1,8 +1,11 @@
 #include "reports/query/grouped_read.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -1165,6 +1168,325 @@ db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
     if (!rows) how = way::statement;
     if (used) *used = how;
     return rows ? std::move(*rows) : by_statement(c, r);
+}
+
+// ---- a list of documents ----
+
+namespace {
+
+// The documents' source without their lines: a list reads its documents alone.
+source documents_of(const document_list& l) {
+    source out = l.from;
+    out.lines.clear();
+    out.joins.clear();
+    return out;
+}
+
+QString has_lines(const db::dialect& d, const document_list& l) {
+    if (l.from.lines.isEmpty()) return {};
+    return u" AND EXISTS (SELECT 1 FROM %1 sr WHERE sr.company = s.company AND sr.serial = s.serial AND "
+           "sr.no_sanad = s.no_sanad)"_s.arg(d.quote(l.from.lines));
+}
+
+// The list's columns, then each name's code, over `s` alone.
+QStringList columns_and_codes(const db::dialect& d, const document_list& l) {
+    QStringList out;
+    for (const listed& c : l.columns) out << u"(%1)"_s.arg(c.sql);
+    for (const code_name& n : l.names) out << u"s."_s + d.quote(n.of);
+    return out;
+}
+
+// The rows of a name's table: its code and the name, of the company.
+std::pair<QString, db::binds> names_read(const db::dialect& d, const code_name& n, int company, bool with_type) {
+    const QString code = n.alias + u'.' + d.quote(n.code);
+    return {u"SELECT %1, %2%3 FROM %4 %5 WHERE %5.company = ?"_s.arg(
+                code, n.text, with_type ? u", typeof(%1)"_s.arg(code) : QString(), d.quote(n.table), n.alias),
+            {company}};
+}
+
+// The name over no row.
+std::pair<QString, db::binds> no_name_read(const db::dialect& d, const code_name& n) {
+    return {u"SELECT %1 FROM (SELECT 1 AS one) o LEFT JOIN %2 %3 ON 1 = 0"_s.arg(n.text, d.quote(n.table), n.alias),
+            {}};
+}
+
+// A name's table read whole: its names by code, and the codes two rows hold.
+struct names_by_code {
+    QHash<QString, QVariant> names;
+    QSet<QString> twice;
+    QVariant none;
+    bool unfit = false;
+};
+
+// Names the listed rows in place: each row holds the columns, then each name's code, which
+// becomes its name. False when a code two rows hold was met (the statement lists that document
+// once per row).
+bool name_rows(std::vector<QVector<QVariant>>& rows, size_t columns, const std::vector<names_by_code>& names) {
+    for (QVector<QVariant>& row : rows)
+        for (size_t k = 0; k < names.size(); ++k) {
+            QVariant& v = row[qsizetype(columns + k)];
+            if (v.isNull()) {
+                v = names[k].none;
+                continue;
+            }
+            const QString code = v.toString();
+            if (names[k].twice.contains(code)) return false;
+            const auto found = names[k].names.constFind(code);
+            v = found == names[k].names.cend() ? names[k].none : *found;
+        }
+    return true;
+}
+
+QStringList list_columns(const document_list& l) {
+    QStringList out;
+    for (const listed& c : l.columns) out << c.name;
+    for (const code_name& n : l.names) out << n.name;
+    return out;
+}
+
+// SQLite: the documents stepped through in slices, the names' tables read whole beside them.
+std::optional<db::row_set> list_in_slices(db::connection& c, const document_list& l) {
+    const db::dialect& d = c.sql();
+    const size_t nc = l.columns.size(), nn = l.names.size();
+    const int serial_at = int(nc + nn), rowid_at = serial_at + 1;
+    db::binds values;
+    const QString sql = u"SELECT %1, s.serial, s.rowid "_s.arg(columns_and_codes(d, l).join(u", "_s)) +
+                        from_where(d, documents_of(l), false, values) + has_lines(d, l);
+    struct listed_row {
+        bool no_serial = false;
+        qint64 serial = 0, rowid = 0;
+        QVector<QVariant> row;
+    };
+    const int slices = db::year_slices;
+    std::vector<std::vector<listed_row>> parts(static_cast<size_t>(slices));
+    std::vector<std::vector<db::column_texts>> texts(size_t(slices), std::vector<db::column_texts>(nc + nn));
+    std::vector<char> unfit(size_t(slices), 0);
+    std::vector<names_by_code> names(nn);
+    std::vector<db::column_texts> name_texts(nn);
+    std::vector<db::read_beside_slices> beside;
+    for (size_t k = 0; k < nn; ++k) {
+        auto [names_sql, names_values] = names_read(d, l.names[k], l.from.company, false);
+        beside.push_back({names_sql, names_values, [&, k](const db::streamed_row& r) {
+                              names_by_code& into = names[k];
+                              if (r.is_null(0)) return;  // joins nothing
+                              if (r.stored(0) != db::streamed_row::stored_as::text) {
+                                  into.unfit = true;
+                                  return;
+                              }
+                              const QString code = r.qstring(0);
+                              if (!into.names.contains(code))
+                                  into.names.insert(code, r.value(1, name_texts[k]));
+                              else
+                                  into.twice.insert(code);
+                          }});
+        const auto [none_sql, none_values] = no_name_read(d, l.names[k]);
+        names[k].none = c.query(none_sql, none_values).value_at(0, 0);
+    }
+    db::each_row_in_slices(
+        c, sql, values, l.from.documents, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            if (unfit[size_t(slice)]) return;
+            listed_row out;
+            out.no_serial = r.is_null(serial_at);
+            if (!out.no_serial && !r.whole_number(serial_at, out.serial)) {
+                unfit[size_t(slice)] = 1;  // SQLite orders a text or a real otherwise
+                return;
+            }
+            r.whole_number(rowid_at, out.rowid);
+            out.row.reserve(qsizetype(nc + nn));
+            for (size_t k = 0; k < nc + nn; ++k) {
+                if (k >= nc && !r.is_null(int(k)) && r.stored(int(k)) != db::streamed_row::stored_as::text) {
+                    unfit[size_t(slice)] = 1;  // a number compares with the codes otherwise
+                    return;
+                }
+                out.row.push_back(r.value(int(k), texts[size_t(slice)][k]));
+            }
+            parts[size_t(slice)].push_back(std::move(out));
+        },
+        slices, beside);
+    if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
+    for (const names_by_code& n : names)
+        if (n.unfit) return std::nullopt;
+    std::vector<listed_row*> order;
+    for (std::vector<listed_row>& part : parts)
+        for (listed_row& r : part) order.push_back(&r);
+    // The slices cover consecutive ranges of rows; a slice's own may come in the order of an index.
+    auto before = [](const listed_row* a, const listed_row* b) {
+        if (a->no_serial != b->no_serial) return a->no_serial;
+        if (a->serial != b->serial) return a->serial < b->serial;
+        return a->rowid < b->rowid;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(order.size());
+    for (listed_row* r : order) rows.push_back(std::move(r->row));
+    if (!name_rows(rows, nc, names)) return std::nullopt;
+    return db::row_set(list_columns(l), std::move(rows));
+}
+
+// PostgreSQL (and, one range after another, SQLite): the documents in ranges of their serials,
+// each range in order on a connection of its own, the names' tables read whole beside them.
+std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list& l) {
+    const db::dialect& d = c.sql();
+    const bool postgres = c.kind() == db::backend::postgres;
+    const size_t nc = l.columns.size(), nn = l.names.size();
+    QStringList kinds;
+    db::binds span_values{l.from.company};
+    for (const int k : l.from.kinds) {
+        kinds << u"?"_s;
+        span_values.push_back(k);
+    }
+    db::reads head{{u"SELECT MIN(s.serial), MAX(s.serial) FROM %1 s WHERE s.company = ?%2"_s.arg(
+                        d.quote(l.from.documents),
+                        kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s))),
+                    span_values}};
+    if (postgres) {
+        // Each code is compared as the server compares it: texts of varying width, by their bytes.
+        QStringList marks;
+        db::binds tables{l.from.documents};
+        marks << u"to_regclass(?)"_s;
+        for (const code_name& n : l.names) {
+            marks << u"to_regclass(?)"_s;
+            tables.push_back(n.table);
+        }
+        head.push_back({u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
+                        "COALESCE(l.collname, '') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                        "LEFT JOIN pg_collation l ON l.oid = a.attcollation WHERE a.attrelid IN (%1) AND "
+                        "a.attnum > 0 AND NOT a.attisdropped"_s.arg(marks.join(u", "_s)),
+                        tables});
+    }
+    const std::vector<db::row_set> got = c.query_all(head);
+    if (postgres) {
+        QHash<QString, column_rule> rules;
+        for (int i = 0; i < got[1].record_count(); ++i)
+            rules.insert(got[1].text_at(i, 0) + u'.' + got[1].text_at(i, 1),
+                         rule_of(got[1].text_at(i, 2), got[1].text_at(i, 3)));
+        auto fits = [&](const QString& table, const QString& column) {
+            const auto it = rules.constFind(table + u'.' + column);
+            return it != rules.cend() && it->text && it->bytes && !it->padded;
+        };
+        for (const code_name& n : l.names) {
+            if (!fits(l.from.documents, n.of) || !fits(n.table, n.code)) return std::nullopt;
+            for (const QString& column : n.read_columns)
+                if (!fits(n.table, column)) return std::nullopt;
+        }
+    }
+    const std::vector<qint64> bounds =
+        db::serial_bounds(got[0].value_at(0, 0).toLongLong(), got[0].value_at(0, 1).toLongLong(), serial_parts);
+    const std::pair<QString, db::binds> serial_workers{
+        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    db::binds values;
+    const QString conditions = from_where(d, documents_of(l), false, values) + has_lines(d, l);
+    const QString codes = columns_and_codes(d, l).join(u", "_s);
+    const QString select = u"SELECT "_s + codes + u' ' + conditions;
+    const QString place = postgres ? u"s.ctid"_s : u"s.rowid"_s;
+    // The first list: the names' tables, each name over no row, and the documents of no serial
+    // (SQLite: or of one not stored as a whole number, which no range holds).
+    db::reads first;
+    if (postgres) first.push_back(serial_workers);
+    for (const code_name& n : l.names) {
+        first.push_back(names_read(d, n, l.from.company, !postgres));
+        first.push_back(no_name_read(d, n));
+    }
+    if (postgres)
+        first.push_back({select + u" AND s.serial IS NULL ORDER BY "_s + place, values});
+    else
+        first.push_back({u"SELECT "_s + codes + u", s.serial "_s + conditions + u" AND (s.serial IS NULL OR typeof(s.serial) <> 'integer') ORDER BY s.serial IS NOT "
+                             "NULL, "_s + place,
+                         values});
+    std::vector<db::reads> lists{std::move(first)};
+    for (size_t n = 0; n + 1 < bounds.size(); ++n) {
+        db::binds range = values;
+        range.push_back(bounds[n]);
+        range.push_back(bounds[n + 1]);
+        db::reads list;
+        if (postgres) list.push_back(serial_workers);
+        list.push_back({select + u" AND s.serial > ? AND s.serial <= ? ORDER BY s.serial, "_s + place, range});
+        lists.push_back(std::move(list));
+    }
+    std::vector<names_by_code> names(nn);
+    std::vector<std::vector<QVector<QVariant>>> ranges(lists.size());
+    std::atomic<bool> unfit = false;
+    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        if (list == 0) {
+            const size_t at = postgres ? 1 : 0;  // after the setting
+            for (size_t k = 0; k < nn; ++k) {
+                const db::row_set& read = rows[at + 2 * k];
+                names_by_code& into = names[k];
+                for (int i = 0; i < read.record_count(); ++i) {
+                    const QVector<QVariant>& row = read.row_at(i);
+                    if (row[0].isNull()) continue;
+                    if (row[0].typeId() != QMetaType::QString ||
+                        (!postgres && row[2].toString() != u"text"_s)) {
+                        unfit = true;
+                        return;
+                    }
+                    const QString code = row[0].toString();
+                    if (into.names.contains(code))
+                        into.twice.insert(code);
+                    else
+                        into.names.insert(code, row[1]);
+                }
+                const db::row_set& none = rows[at + 2 * k + 1];
+                into.none = none.value_at(0, 0);
+            }
+        }
+        std::vector<QVector<QVariant>> mine = rows.back().take_rows();
+        // SQLite orders a serial stored as a text or a real otherwise than the ranges read it.
+        if (list == 0 && !postgres && !mine.empty() && !mine.back()[qsizetype(nc + nn)].isNull()) unfit = true;
+        for (QVector<QVariant>& row : mine) {
+            if (list == 0 && !postgres) row.resize(qsizetype(nc + nn));
+            for (size_t k = nc; k < nc + nn; ++k)
+                if (!row[qsizetype(k)].isNull() && row[qsizetype(k)].typeId() != QMetaType::QString) unfit = true;
+        }
+        ranges[list] = std::move(mine);
+    });
+    if (unfit) return std::nullopt;
+    std::vector<QVector<QVariant>> rows;
+    size_t count = 0;
+    for (const auto& r : ranges) count += r.size();
+    rows.reserve(count);
+    // The documents of no serial first on SQLite, last on PostgreSQL.
+    if (!postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
+    for (size_t n = 1; n < ranges.size(); ++n) std::move(ranges[n].begin(), ranges[n].end(), std::back_inserter(rows));
+    if (postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
+    if (!name_rows(rows, nc, names)) return std::nullopt;
+    return db::row_set(list_columns(l), std::move(rows));
+}
+
+}  // namespace
+
+std::pair<QString, db::binds> statement(const db::dialect& d, const document_list& l) {
+    QStringList select;
+    for (const listed& c : l.columns) select << u"(%1) AS %2"_s.arg(c.sql, d.quote(c.name));
+    QString joins;
+    for (const code_name& n : l.names) {
+        select << u"%1 AS %2"_s.arg(n.text, d.quote(n.name));
+        joins += u" LEFT JOIN %1 %2 ON %2.company = s.company AND %2.%3 = s.%4"_s.arg(d.quote(n.table), n.alias,
+                                                                                     d.quote(n.code), d.quote(n.of));
+    }
+    db::binds values;
+    QString where = from_where(d, documents_of(l), false, values);
+    // The names' tables join between the documents and their conditions.
+    const QString documents = u"FROM %1 s"_s.arg(d.quote(l.from.documents));
+    where.insert(documents.size(), joins);
+    const QString place = d.kind() == db::backend::postgres ? u"s.ctid"_s : u"s.rowid"_s;
+    return {u"SELECT %1 %2%3 ORDER BY s.serial, %4"_s.arg(select.join(u", "_s), where, has_lines(d, l), place), values};
+}
+
+db::row_set run(db::connection& c, const document_list& l, way how, way* used) {
+    const bool postgres = c.kind() == db::backend::postgres;
+    if (how == way::automatic)
+        how = c.transaction_depth() > 0 ? way::statement : postgres ? way::ranges : way::slices;
+    if (how == way::slices && postgres) how = way::statement;
+    std::optional<db::row_set> rows;
+    if (how == way::slices) rows = list_in_slices(c, l);
+    if (how == way::ranges) rows = list_in_ranges(c, l);
+    if (!rows) how = way::statement;
+    if (used) *used = how;
+    if (rows) return std::move(*rows);
+    const auto [sql, values] = statement(c.sql(), l);
+    return c.query(sql, values);
 }
 
 }  // namespace reports::query

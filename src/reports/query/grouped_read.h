@@ -170,4 +170,47 @@ db::row_set run(db::connection& c, const grouped_read& read, way how = way::auto
 // caller that runs it inside a statement of its own).
 std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& read);
 
+// ---- a list of documents ----
+
+// A column of a listed document: a value over the documents `s`, as stored.
+struct listed {
+    QString name;
+    QString sql;
+};
+
+// A code a listed document holds, named by the row of a table of the company that holds it (a
+// LEFT JOIN): a document whose code no row holds, or none, gets the text as it reads over no row.
+struct code_name {
+    QString name;    // the column of the result
+    QString of;      // the documents' column holding the code
+    QString table;   // read as `alias`
+    QString alias;
+    QString code;    // the table's column the code is compared with
+    QString text;    // the name, over `alias`
+    QStringList read_columns = {};  // the table's columns the text reads
+};
+
+// The documents of a source one by one, not grouped, in the order of their serials (those of one
+// serial in the order they are stored; no serial first on SQLite, last on PostgreSQL, as each
+// orders NULL). A source with lines lists only the documents that have a line there. The
+// statement:
+//   SELECT <columns>, <names> FROM <documents> s LEFT JOIN <table> <alias> ON <alias>.company =
+//   s.company AND <alias>.<code> = s.<of> ... WHERE <the source's conditions> [AND EXISTS (SELECT
+//   1 FROM <lines> sr WHERE sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad =
+//   s.no_sanad)] ORDER BY s.serial, <the row's place: rowid, ctid>
+// Read the other ways, the tables of the names are read whole beside the documents (in slices on
+// SQLite, in ranges of the serials on PostgreSQL) and each code named here; a code that two rows
+// hold (the statement would list its document twice), one stored otherwise than as text, a serial
+// not stored as a whole number, or a code column the server compares otherwise than by its bytes
+// gives way to the statement.
+struct document_list {
+    source from;
+    std::vector<listed> columns;
+    std::vector<code_name> names;
+};
+
+// The rows of the list: the columns then the names, each value as the statement gives it.
+db::row_set run(db::connection& c, const document_list& list, way how = way::automatic, way* used = nullptr);
+std::pair<QString, db::binds> statement(const db::dialect& d, const document_list& list);
+
 }  // namespace reports::query
