@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -1221,20 +1222,31 @@ struct names_by_code {
 // Names the listed rows in place: each row holds the columns, then each name's code, which
 // becomes its name. False when a code two rows hold was met (the statement lists that document
 // once per row).
+// The rows are named in parts at once.
 bool name_rows(std::vector<QVector<QVariant>>& rows, size_t columns, const std::vector<names_by_code>& names) {
-    for (QVector<QVariant>& row : rows)
-        for (size_t k = 0; k < names.size(); ++k) {
-            QVariant& v = row[qsizetype(columns + k)];
-            if (v.isNull()) {
-                v = names[k].none;
-                continue;
-            }
-            const QString code = v.toString();
-            if (names[k].twice.contains(code)) return false;
-            const auto found = names[k].names.constFind(code);
-            v = found == names[k].names.cend() ? names[k].none : *found;
-        }
-    return true;
+    std::atomic<bool> twice = false;
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(qsizetype(columns + names.size())),
+                     [&](qsizetype from, qsizetype to) {
+                         QString spare;
+                         for (qsizetype i = from; i < to && !twice; ++i) {
+                             QVector<QVariant>& row = rows[size_t(i)];
+                             for (size_t k = 0; k < names.size(); ++k) {
+                                 QVariant& v = row[qsizetype(columns + k)];
+                                 if (v.isNull()) {
+                                     v = names[k].none;
+                                     continue;
+                                 }
+                                 if (v.typeId() != QMetaType::QString) spare = v.toString();
+                                 const QString& code = v.typeId() == QMetaType::QString
+                                                           ? *static_cast<const QString*>(v.constData())
+                                                           : spare;
+                                 if (names[k].twice.contains(code)) twice = true;
+                                 const auto found = names[k].names.constFind(code);
+                                 v = found == names[k].names.cend() ? names[k].none : *found;
+                             }
+                         }
+                     });
+    return !twice;
 }
 
 QStringList list_columns(const document_list& l) {
@@ -1248,15 +1260,23 @@ QStringList list_columns(const document_list& l) {
 std::optional<db::row_set> list_in_slices(db::connection& c, const document_list& l) {
     const db::dialect& d = c.sql();
     const size_t nc = l.columns.size(), nn = l.names.size();
-    const int serial_at = int(nc + nn), rowid_at = serial_at + 1;
+    const int serial_at = int(nc + nn), rowid_at = serial_at + 1, kind_at = serial_at + 2;
     db::binds values;
-    const QString sql = u"SELECT %1, s.serial, s.rowid "_s.arg(columns_and_codes(d, l).join(u", "_s)) +
-                        from_where(d, documents_of(l), false, values) + has_lines(d, l);
+    // Which documents have lines is read beside the slices, from every line of the company and
+    // kinds: a look-up of each document's first line by its serial took longer than the list.
+    const QString sql = u"SELECT %1, s.serial, s.rowid, s.no_sanad "_s.arg(columns_and_codes(d, l).join(u", "_s)) +
+                        from_where(d, documents_of(l), false, values);
     struct listed_row {
         bool no_serial = false;
-        qint64 serial = 0, rowid = 0;
+        qint64 serial = 0, rowid = 0, kind = 0;
         QVector<QVariant> row;
     };
+    struct document_key_hash {
+        size_t operator()(const std::pair<qint64, qint64>& k) const {
+            return std::hash<qint64>()(k.first * 31 + k.second);
+        }
+    };
+    bool lines_unfit = false;
     const int slices = db::year_slices;
     std::vector<std::vector<listed_row>> parts(static_cast<size_t>(slices));
     std::vector<std::vector<db::column_texts>> texts(size_t(slices), std::vector<db::column_texts>(nc + nn));
@@ -1282,6 +1302,37 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
         const auto [none_sql, none_values] = no_name_read(d, l.names[k]);
         names[k].none = c.query(none_sql, none_values).value_at(0, 0);
     }
+    // The documents' keys of the lines, in slices of their own before the documents: the two
+    // reads must see one state of the file (PRAGMA data_version moves with another's commit).
+    auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+    const qint64 state = version();
+    std::vector<std::unordered_set<std::pair<qint64, qint64>, document_key_hash>> lined(static_cast<size_t>(slices));
+    if (!l.from.lines.isEmpty()) {
+        QStringList marks;
+        db::binds line_values{l.from.company};
+        for (const int k : l.from.kinds) {
+            marks << u"?"_s;
+            line_values.push_back(k);
+        }
+        std::vector<char> odd(size_t(slices), 0);
+        db::each_row_in_slices(
+            c,
+            u"SELECT sr.serial, sr.no_sanad FROM %1 sr WHERE sr.company = ?%2"_s.arg(
+                d.quote(l.from.lines), marks.isEmpty() ? QString() : u" AND sr.no_sanad IN (%1)"_s.arg(marks.join(u", "_s))),
+            line_values, l.from.lines, u"sr.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(0) || r.is_null(1)) return;  // joins no document
+                qint64 serial = 0, kind = 0;
+                if (!r.whole_number(0, serial) || !r.whole_number(1, kind)) {
+                    odd[size_t(slice)] = 1;  // compares with the documents' otherwise
+                    return;
+                }
+                lined[size_t(slice)].emplace(serial, kind);
+            },
+            slices);
+        lines_unfit = std::any_of(odd.begin(), odd.end(), [](char o) { return o != 0; });
+        if (lines_unfit) return std::nullopt;
+    }
     db::each_row_in_slices(
         c, sql, values, l.from.documents, u"s.rowid"_s,
         [&](int slice, const db::streamed_row& r) {
@@ -1293,6 +1344,10 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
                 return;
             }
             r.whole_number(rowid_at, out.rowid);
+            if (!l.from.lines.isEmpty() && !out.no_serial && !r.whole_number(kind_at, out.kind)) {
+                unfit[size_t(slice)] = 1;
+                return;
+            }
             out.row.reserve(qsizetype(nc + nn));
             for (size_t k = 0; k < nc + nn; ++k) {
                 if (k >= nc && !r.is_null(int(k)) && r.stored(int(k)) != db::streamed_row::stored_as::text) {
@@ -1307,9 +1362,18 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
     for (const names_by_code& n : names)
         if (n.unfit) return std::nullopt;
+    if (!l.from.lines.isEmpty() && version() != state) return std::nullopt;
+    const bool only_lined = !l.from.lines.isEmpty();
+    auto has_lines_of = [&](const listed_row& r) {
+        if (r.no_serial) return false;
+        for (const auto& part : lined)
+            if (part.count({r.serial, r.kind}) > 0) return true;
+        return false;
+    };
     std::vector<listed_row*> order;
     for (std::vector<listed_row>& part : parts)
-        for (listed_row& r : part) order.push_back(&r);
+        for (listed_row& r : part)
+            if (!only_lined || has_lines_of(r)) order.push_back(&r);
     // The slices cover consecutive ranges of rows; a slice's own may come in the order of an index.
     auto before = [](const listed_row* a, const listed_row* b) {
         if (a->no_serial != b->no_serial) return a->no_serial;
