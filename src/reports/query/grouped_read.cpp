@@ -1153,16 +1153,25 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     return {sql, values};
 }
 
-db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
+namespace {
+
+// The way a read takes: `automatic` is the statement inside a transaction, else the slices on
+// SQLite and the ranges on PostgreSQL, where a grouped read of documents alone (`on_workers`)
+// takes the statement on every worker allowed. Stepping through rows as the library reads them
+// is SQLite's own.
+way way_of(const db::connection& c, way how, bool on_workers) {
     const bool postgres = c.kind() == db::backend::postgres;
-    // PostgreSQL: a read of documents alone takes the statement, on every worker allowed; a
-    // read of their lines the ranges.
     if (how == way::automatic)
-        how = c.transaction_depth() > 0 || (postgres && r.from.lines.isEmpty()) ? way::statement
-              : postgres                                                      ? way::ranges
-                                                                              : way::slices;
-    // Stepping through rows as the library reads them is SQLite's own.
-    if (how == way::slices && postgres) how = way::statement;
+        how = c.transaction_depth() > 0 || (postgres && on_workers) ? way::statement
+              : postgres                                          ? way::ranges
+                                                                  : way::slices;
+    return how == way::slices && postgres ? way::statement : how;
+}
+
+}  // namespace
+
+db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
+    how = way_of(c, how, r.from.lines.isEmpty());
     std::optional<db::row_set> rows;
     if (how == way::slices && figures_fit(r)) rows = in_slices(c, r);
     if (how == way::ranges && figures_fit(r)) rows = in_ranges(c, r);
@@ -1174,6 +1183,9 @@ db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
 // ---- a list of documents ----
 
 namespace {
+
+// Where a document is stored, the order of the documents of one serial.
+QString row_place(const db::dialect& d) { return d.kind() == db::backend::postgres ? u"s.ctid"_s : u"s.rowid"_s; }
 
 // The documents' source without their lines: a list reads its documents alone.
 source documents_of(const document_list& l) {
@@ -1443,7 +1455,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     const QString conditions = from_where(d, documents_of(l), false, values) + has_lines(d, l);
     const QString codes = columns_and_codes(d, l).join(u", "_s);
     const QString select = u"SELECT "_s + codes + u' ' + conditions;
-    const QString place = postgres ? u"s.ctid"_s : u"s.rowid"_s;
+    const QString place = row_place(d);
     // The first list: the names' tables, each name over no row, and the documents of no serial
     // (SQLite: or of one not stored as a whole number, which no range holds).
     db::reads first;
@@ -1534,15 +1546,12 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const document_lis
     // The names' tables join between the documents and their conditions.
     const QString documents = u"FROM %1 s"_s.arg(d.quote(l.from.documents));
     where.insert(documents.size(), joins);
-    const QString place = d.kind() == db::backend::postgres ? u"s.ctid"_s : u"s.rowid"_s;
+    const QString place = row_place(d);
     return {u"SELECT %1 %2%3 ORDER BY s.serial, %4"_s.arg(select.join(u", "_s), where, has_lines(d, l), place), values};
 }
 
 db::row_set run(db::connection& c, const document_list& l, way how, way* used) {
-    const bool postgres = c.kind() == db::backend::postgres;
-    if (how == way::automatic)
-        how = c.transaction_depth() > 0 ? way::statement : postgres ? way::ranges : way::slices;
-    if (how == way::slices && postgres) how = way::statement;
+    how = way_of(c, how, false);
     std::optional<db::row_set> rows;
     if (how == way::slices) rows = list_in_slices(c, l);
     if (how == way::ranges) rows = list_in_ranges(c, l);
