@@ -642,6 +642,10 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
         auto* view = qobject_cast<QTableView*>(box->view());
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(shown_headers(view), c.shown) << c.name;
+        // A single column takes the width of the enlarged box.
+        if (c.cols.size() == 1) {
+            EXPECT_EQ(box->list().columns().front().width, box->width()) << c.name;
+        }
         const int at = c.shown.indexOf(unit) >= 0 ? c.shown.indexOf(unit) : c.shown.indexOf(payman);
         if (at >= 0) {
             const widgets::grid_column* inserted = box->list().column(at == 2 ? QStringLiteral("unit") : QStringLiteral("payman"));
@@ -668,6 +672,9 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
     contract_drop->set_rows(contracts);
     contract_drop->set_columns(contract_cols);
     show_form(s);
+    // The described columns grow with the screen (100 pixels at 25).
+    EXPECT_EQ(part_drop->list().column(QStringLiteral("quantity"))->width, 125);
+    EXPECT_EQ(part_drop->list().column(QStringLiteral("quantity"))->alignment, widgets::cell_alignment::centre);
     const widgets::grid_column* u = part_drop->list().column(QStringLiteral("unit"));
     ASSERT_NE(u, nullptr);
     EXPECT_TRUE(u->visible);
