@@ -148,6 +148,7 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(1, 2, QStringLiteral("قرارداد"), contract_box(header));
     widgets::lookup_combo* project = widgets::lookup_box(header, "projeh_list", sales::lookup_min_width);
     bind_lookup(project, lookups_, session(), n("list_projeh"));
+    project->set_columns(project_columns());
     project->setCurrentIndex(-1);
     widgets::text_box(header, "MPROJEH", 0, true);
     widgets::text_box(header, "mprojeh_code", 0, true);

@@ -59,7 +59,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     place(0, 0, QStringLiteral("سريال"), serial_box(header));
     date_ = date_box(header);
     place(0, 1, QStringLiteral("تاريخ"), date_);
-    place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
+    place(1, 0, QStringLiteral("درخواست كننده"), person_box(header, "person_list", QStringLiteral("نام شخص")));
     place(1, 1, QStringLiteral("شماره قرارداد"), contract_box(header));
     auto* marks = new QHBoxLayout;
     marks->addWidget(widgets::check_box(header, "mbatel", QStringLiteral("باطل شده")));

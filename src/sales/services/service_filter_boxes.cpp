@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "documents/document_column.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -50,6 +51,8 @@ widgets::lookup_combo* filter_boxes::picker(const QString& name) {
 widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int column) {
     widgets::lookup_combo* p = picker(name);
     guarded(screen_, n("load"), [&] { bind_lookup(p, lists_, session_, n("list_file_person")); });
+    p->set_columns({documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                    documents::document_column(n("name"), QStringLiteral("نام"), {}, 220)});
     filter_by_words_on_f9(p, n("name"));
     require_in_list(p, screen_, {}, texts::invalid_value);
     p->setCurrentIndex(-1);
@@ -99,6 +102,7 @@ widgets::lookup_combo* filter_boxes::technician(const QString& name, int row, in
 widgets::lookup_combo* filter_boxes::project(const QString& name, int row, int column) {
     widgets::lookup_combo* p = picker(name);
     guarded(screen_, n("load"), [&] { bind_lookup(p, lists_, session_, n("list_projeh")); });
+    p->set_columns(project_columns());
     require_in_list(p, screen_, {}, texts::invalid_value);
     p->setCurrentIndex(-1);
     place(QStringLiteral("نام پروژه"), p, row, column);
@@ -212,6 +216,11 @@ void filter_boxes::clear() {
 void filter_boxes::set_dates(const QString& from, const QString& to) {
     if (auto* a = dates_.value(n("mdate1"))) a->set_date_text(from);
     if (auto* b = dates_.value(n("mdate2"))) b->set_date_text(to);
+}
+
+std::vector<widgets::grid_column> project_columns() {
+    return {documents::document_column(n("projeh_code"), QStringLiteral("پروژه"), {}, 70),
+            documents::document_column(n("projeh_name"), QStringLiteral("نام"), {}, 200)};
 }
 
 }  // namespace services

@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "library/lookup_catalogue.h"
+#include "platform/widgets/grid_column.h"
 
 class QCheckBox;
 class QComboBox;
@@ -73,5 +75,8 @@ private:
     QHash<QString, widgets::lookup_combo*> pickers_;
     QHash<QString, QComboBox*> texts_;
 };
+
+// The columns of the service screens' project boxes: "پروژه" code, then "نام".
+std::vector<widgets::grid_column> project_columns();
 
 }  // namespace services

@@ -245,9 +245,12 @@ widgets::jalali_date_edit* service_screen::date_box(QWidget* parent) {
     return checked_date_box(parent, "MDATE");
 }
 
-widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* name) {
+widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* name, const QString& name_caption) {
     widgets::lookup_combo* p = widgets::lookup_box(parent, name, sales::lookup_min_width);
     bind_lookup(p, lookups_, session(), n("list_file_person"));
+    p->set_columns({documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                    documents::document_column(n("name"), name_caption, {}, 220),
+                    documents::document_column(n("no_person"), QString(), {}, 0, false)});
     filter_by_words_on_f9(p, n("name"));
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) widgets::text_box(parent, hidden, 0, true);
     auto take_row = [this, p] { show_person(p->value().toString().trimmed()); };

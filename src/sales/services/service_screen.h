@@ -92,7 +92,9 @@ protected:
     // Building blocks, each control named as the screen's design names it.
     QLineEdit* serial_box(QWidget* parent, const char* find_name = "mfind_sanad");
     widgets::jalali_date_edit* date_box(QWidget* parent);
-    widgets::lookup_combo* person_box(QWidget* parent, const char* name = "person_list");
+    // The requester box: "سريال", the name under `name_caption`, the hidden person kind.
+    widgets::lookup_combo* person_box(QWidget* parent, const char* name = "person_list",
+                                      const QString& name_caption = QStringLiteral("نام"));
     widgets::lookup_combo* contract_box(QWidget* parent, const char* name = "gharar_list");
     // `SSCommand5`: opens the requester's record on the natural or legal persons screen, for a
     // user who holds the right to that screen.
