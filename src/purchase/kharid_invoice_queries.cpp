@@ -270,8 +270,8 @@ db::row_set search_kharid_return_lines(db::connection& c, int company, const kha
         db::named(d,
                   u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND sr.{no_sanad} = "
                   u"s.{no_sanad} AND sr.{serial} = s.{serial} "
-                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (%1) AND %2")
-            .arg(kinds, f.kinds.line_sign == 0 ? QString() : line_sign_test(f.kinds, q("quantity")) + u" AND "_s) +
+                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (%1) AND ")
+            .arg(kinds) +
         where.where(d) + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);

@@ -19,7 +19,7 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// Whole numbers grouped, without sign; zero prints empty.
+// Whole numbers grouped, without sign; zero prints empty. The format rounds a half away from zero.
 QString unsigned_grouped(qint64 v) {
     if (v == 0) return QString();
     return report::format_value(QString::number(v < 0 ? -v : v), QStringLiteral("###,###"));
@@ -29,7 +29,7 @@ QString grouped(core::money m) {
 }
 qint64 whole(core::quantity q) {
     qint64 r = 0;
-    core::detail::divide_rounded(q.units(), core::quantity::one, core::rounding::half_even, r);
+    core::detail::divide_rounded(q.units(), core::quantity::one, core::rounding::half_away, r);
     return r;
 }
 

@@ -227,6 +227,12 @@ TEST_P(kharid_lists_test, the_result_lists_hold_their_columns_and_the_return_lin
     EXPECT_EQ(big.value_at(0, QStringLiteral("radif")).toInt(), 2);
     f.quantity_from = QStringLiteral("x");
     EXPECT_THROW(purchase::search_kharid_return_lines(c, 1, f), refusal);
+    // A returned line of no quantity is listed with the others; its amount counts in the totals.
+    f.quantity_from.clear();
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET quantity = '0.00', amount = -500 WHERE serial = 3 AND radif = 1"));
+    const db::row_set with_zero = purchase::search_kharid_return_lines(c, 1, f);
+    ASSERT_EQ(with_zero.record_count(), 2);
+    EXPECT_EQ(purchase::kharid_found_lines_totals(with_zero).amount, QStringLiteral("4,500"));
 }
 
 // A line of no quantity (stored as "0.00") neither lists its invoice nor shows among its lines.

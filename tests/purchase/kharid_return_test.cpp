@@ -450,6 +450,10 @@ TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_withou
         l.amount = money::from_rials(1000);
         r.document.lines.push_back(l);
     }
+    // A half prints rounded away from zero, as the format does: 2.5 units at 400.5 print 3 and 401.
+    r.document.lines[1].quantity = *quantity::parse(u"2.5");
+    r.document.lines[1].fee = *quantity::parse(u"400.5");
+    r.document.lines[1].amount = money::from_rials(1000);
     r.document.header.sum_amount = money::from_rials(16000);
     r.document.header.additions[0].amount = money::from_rials(1920);
     r.document.header.sum_amount_f = money::from_rials(17920);
@@ -464,6 +468,8 @@ TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_withou
     EXPECT_EQ(drawn(printed.document, QStringLiteral("quantity1")), QStringList{QStringLiteral("1")})
         << "stored -1, printed without sign";
     EXPECT_EQ(drawn(printed.document, QStringLiteral("amount1")), QStringList{QStringLiteral("1,000")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("quantity2")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(drawn(printed.document, QStringLiteral("fee2")), QStringList{QStringLiteral("401")});
     EXPECT_EQ(drawn(printed.document, QStringLiteral("sum3")), QStringList{QStringLiteral("17,920")})
         << "the totals cover every line";
     EXPECT_TRUE(drawn(printed.document, QStringLiteral("sum_name")).value(0).endsWith(QStringLiteral(" ريال تمام")));
@@ -688,6 +694,10 @@ TEST_P(kharid_return_screen_test, a_return_longer_than_its_form_asks_before_it_i
         l.amount = money::from_rials(1000);
         r.document.lines.push_back(l);
     }
+    // A half prints rounded away from zero, as the format does: 2.5 units at 400.5 print 3 and 401.
+    r.document.lines[1].quantity = *quantity::parse(u"2.5");
+    r.document.lines[1].fee = *quantity::parse(u"400.5");
+    r.document.lines[1].amount = money::from_rials(1000);
     r.document.header.sum_amount = money::from_rials(15000);
     r.document.header.additions[0].amount = money::from_rials(1800);
     r.document.header.sum_amount_f = money::from_rials(16800);
