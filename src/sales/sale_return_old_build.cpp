@@ -345,9 +345,9 @@ void sale_return_old::build_grids(QWidget* page) {
     attach_letter_and_currency_lists(this, lines_, session());
 
     additions_ = make_grid(page, n("SSDBGrid3"),
-                           {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
-                            document_column(n("name"), QStringLiteral("نام "), {}, 240),
-                            document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+                           {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 159),
+                            document_column(n("name"), QStringLiteral("نام "), {}, 400),
+                            document_column(n("serial"), QStringLiteral("سريال"), {}, 71)});
     for (const char* hidden : {"percent_add", "num_add", "no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
         additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));
     additions_list_ = new widgets::grid_drop_down(this);

@@ -75,27 +75,28 @@ public:
                   [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width, .length = length});
     }
     // A Solar Hijri date; an empty cell is the empty date.
-    void date(const char* name, const QString& caption, QString L::*m) const {
+    void date(const char* name, const QString& caption, QString L::*m, int width = 80) const {
         d_.custom(n(name), caption, [m](const L& l) { return l.*m; },
-                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = 80});
+                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = width});
     }
+    // `length` for the number cells as for the text cells.
     void quantity(const char* name, const QString& caption, core::quantity L::*m, const QString& format,
-                  int width) const {
+                  int width, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return plain(l.*m); },
                   [m](L& l, const QString& t) { l.*m = typed_quantity(t); },
-                  {.width = width, .format = format, .figure = true});
+                  {.width = width, .length = length, .format = format, .figure = true});
     }
-    void money(const char* name, const QString& caption, core::money L::*m, int width) const {
+    void money(const char* name, const QString& caption, core::money L::*m, int width, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
                   [m](L& l, const QString& t) { l.*m = cell_money(t); },
-                  {.width = width, .format = QStringLiteral("###,###"), .figure = true});
+                  {.width = width, .length = length, .format = QStringLiteral("###,###"), .figure = true});
     }
     // A whole number (a rate, a letter's row, a request's number), rounded as money is.
     void whole_number(const char* name, const QString& caption, qint64 L::*m, const QString& format,
-                      int width = 80) const {
+                      int width = 80, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return whole(l.*m); },
                   [m](L& l, const QString& t) { l.*m = cell_money(t).rials(); },
-                  {.width = width, .format = format, .figure = !format.isEmpty()});
+                  {.width = width, .length = length, .format = format, .figure = !format.isEmpty()});
     }
     // A hidden work column named as its caption: shown from the line, and read back only when
     // `read` is given.

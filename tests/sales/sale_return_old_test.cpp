@@ -884,6 +884,20 @@ TEST(sale_return_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_nu
     }
 }
 
+// The characters a typed cell of the return's lines takes at most.
+TEST(sale_return_lines, typed_cells_take_their_designed_lengths) {
+    const std::pair<const char*, int> limits[] = {{"part_name", 40}, {"quantity", 12}, {"carton", 4},
+                                                  {"fee", 12},       {"takhfif", 12},  {"dollar", 10},
+                                                  {"dollar_convert", 9}, {"dabir", 4}};
+    const std::vector<widgets::grid_column> columns = sales::sale_return_lines().columns();
+    for (const auto& [name, length] : limits) {
+        const auto c = std::find_if(columns.begin(), columns.end(),
+                                    [&](const widgets::grid_column& g) { return g.name == QString::fromLatin1(name); });
+        ASSERT_NE(c, columns.end()) << name;
+        EXPECT_EQ(c->max_length, length) << name;
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_return_old_test);
 
 }  // namespace
