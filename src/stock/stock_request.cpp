@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/line_lookups.h"
 #include "documents/request/request_line_lookups.h"
 #include "documents/request/request_queries.h"
 #include "documents/request/request_search_panel.h"
@@ -211,9 +212,15 @@ QTabWidget* stock_request_screen::build_inner_tabs(QWidget* page) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(n("SSTab2"));
     inner->addTab(make_remarks(inner), QStringLiteral("ملاحظات"));
-    // The tools: the requester's staff picture.
+    // The tools: the items recorded as similar to the current line's item (shown only) and the
+    // requester's staff picture.
     auto* tools = new QWidget(inner);
     auto* tv = new QVBoxLayout(tools);
+    auto* similar_row = new QHBoxLayout;
+    similar_row->addWidget(new QLabel(QStringLiteral("ليست كالاهاي مشابه"), tools));
+    similar_row->addWidget(documents::installed_line_lookups().make_similar_items_list(this, lines_, session_, false));
+    similar_row->addStretch(1);
+    tv->addLayout(similar_row);
     auto* staff = widgets::push_button(tools, "m_person", QStringLiteral("نمايش تصوير پرسنل درخواست کننده"));
     connect(staff, &QPushButton::clicked, this, [this] { guarded(n("m_person"), [this] { show_staff_picture(); }); });
     tv->addWidget(staff, 0, Qt::AlignLeading);

@@ -21,20 +21,21 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
-#include "library/scripted_prompts.h"
+#include "library/refusal.h"
 #include "library/screen_registry.h"
+#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
-#include "library/refusal.h"
+#include "review_checks.h"
+#include "sales/sale_line_lists.h"
 #include "stock/goods_request_store.h"
 #include "stock/stock_request_ok.h"
 #include "stock/stock_request_view.h"
 #include "stock/warehouse_document_view.h"
-#include "review_checks.h"
 #include "test_db.h"
 
 namespace {
@@ -42,6 +43,7 @@ namespace {
 class goods_request_view_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         db::connection& c = conn();

@@ -8,16 +8,15 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
-
 #include <QComboBox>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -29,10 +28,11 @@
 #include "library/session_state.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
-#include "platform/widgets/picture_panel.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
+#include "sales/sale_line_lists.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/goods_request_queries.h"
 #include "test_db.h"
@@ -44,6 +44,7 @@ using test_db::type_cell;
 class stock_request_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        sales::install_line_lookups();  // as the program installs it at start
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
         db::connection& c = conn();
@@ -179,6 +180,27 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
 // there is none and taken again when the search is cleared.
 // A line offers, and takes, only the active goods the stock side uses: no service, no item closed,
 // none kept out of the stock side.
+// The tools tab's similar-items list shows, as it opens, the items recorded as similar to the
+// current line's item, with their stock; choosing one changes nothing on the request.
+TEST_P(stock_request_test, the_similar_items_list_shows_the_current_lines_similar_items) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("stock_part_similar")});
+    masterdata_test::add_item(c, QStringLiteral("P3"), QStringLiteral("واشر"));
+    c.exec(QStringLiteral("INSERT INTO stock_part_similar (part, part_similar, company) VALUES ('P1', 'P3', 1)"));
+    stock::stock_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    lines->set_current(0, QStringLiteral("part"));
+    auto* similar = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list_similar"));
+    ASSERT_NE(similar, nullptr);
+    emit similar->opened();
+    ASSERT_EQ(similar->rows().record_count(), 1);
+    EXPECT_EQ(similar->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P3"));
+    EXPECT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P1"));
+}
+
 TEST_P(stock_request_test, a_line_takes_only_the_active_goods_of_the_stock_side) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company, active, khadamat, active_stock) VALUES "
