@@ -411,7 +411,8 @@ void sale_return_old::build_discount_frame(QWidget* page) {
     discount_frame_ = frame;
     connect(lines_, &widgets::data_grid::header_clicked, this, [this, frame, percent](const QString& column) {
         if (column != u"takhfif" || mode() == screen_mode::empty) return;
-        frame->move(lines_->geometry().topLeft() + QPoint(8, 8));
+        // Where it was designed: 840 twips from the top, 8160 from the left (twips / 15).
+        frame->move(8160 / 15, 840 / 15);
         frame->raise();
         frame->show();
         percent->setFocus();
