@@ -304,7 +304,7 @@ void sale_pas_barg::build_search(QTabWidget* tabs) {
     f->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
     f->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
     f->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
-    f->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
+    f->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"), true);
     f->tick(n("only_output"), QStringLiteral("اسناد غير قطعي"), 0, 4);
     f->tick(n("only_input"), QStringLiteral("اسناد قطعي"), 1, 4);
     f->tick(n("mbatel1"), QStringLiteral("باطل شده"), 2, 4);

@@ -60,14 +60,18 @@ widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int co
     return p;
 }
 
-widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int column, const QString& caption) {
+widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int column, const QString& caption,
+                                          bool whole_text) {
     widgets::lookup_combo* p = picker(name);
     p->set_columns({widgets::make_column("number", QStringLiteral("كد كالا"), 90).read_only(),
                     widgets::make_column("name", QStringLiteral("نام كالا"), 220).read_only()});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
     guarded(screen_, n("load"), [&] { p->set_rows(service_items(*session_.conn, session_.company)); });
-    filter_by_words_on_f9(p, n("name"));
+    if (whole_text)
+        filter_by_text_on_f9(p, n("name"));
+    else
+        filter_by_words_on_f9(p, n("name"));
     require_in_list(p, screen_, {}, texts::invalid_value);
     p->setCurrentIndex(-1);
     place(caption, p, row, column);

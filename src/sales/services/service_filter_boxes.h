@@ -34,7 +34,9 @@ public:
     filter_boxes(QWidget* screen, session_state& s, QWidget* page, QGridLayout* grid);
 
     widgets::lookup_combo* person(const QString& name, int row, int column);
-    widgets::lookup_combo* item(const QString& name, int row, int column, const QString& caption);
+    // F9 narrows the items by the words typed, or with `whole_text` by the typed text as one piece.
+    widgets::lookup_combo* item(const QString& name, int row, int column, const QString& caption,
+                                bool whole_text = false);
     widgets::lookup_combo* contract(const QString& name, int row, int column, const QString& caption);
     widgets::lookup_combo* technician(const QString& name, int row, int column);
     widgets::lookup_combo* project(const QString& name, int row, int column);

@@ -647,8 +647,8 @@ TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) 
 }
 
 // On the sheet screen a go-to number that names no sheet keeps the sheet shown without a word,
-// and each picture tab looks again for a sheet that had no picture.
-TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_and_looks_again_for_missing_pictures) {
+// each picture tab looks again for a sheet that had no picture, and its item boxes narrow on F9.
+TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_looks_again_for_pictures_and_narrows_its_items) {
     {
         services::sale_pas_request requests(session);
         new_request(requests, s("1403/02/01"), s("P1"));
@@ -691,6 +691,18 @@ TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_and_looks_again_f
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(picture_tab);
         EXPECT_TRUE(view->is_displayed());
+    }
+
+    // F9 in the consumed-item box narrows by the text as one piece, the service-item box by its words.
+    for (const auto& [name, found] : {std::pair{"part_list1", 1}, std::pair{"part_list2", 0}}) {
+        SCOPED_TRACE(name);
+        auto* items = screen.findChild<widgets::lookup_combo*>(s(name));
+        ASSERT_NE(items, nullptr);
+        items->setEditText(s("P2 كالا"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(items->lineEdit(), &press);
+        EXPECT_EQ(items->rows().record_count(), found);
+        items->hidePopup();
     }
 }
 
