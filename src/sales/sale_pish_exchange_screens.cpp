@@ -14,6 +14,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -201,12 +202,28 @@ void sale_pish_import::compute() {
 }
 
 void sale_pish_import::save() {
-    guarded(this, QStringLiteral("m_save"), [this] {
+    // Once the import is confirmed the pointer turns busy until it is done, however it ends.
+    struct busy_until_done {
+        bool on = false;
+        ~busy_until_done() {
+            if (on) end_busy();
+        }
+    } busy;
+    guarded(this, QStringLiteral("m_save"), [this, &busy] {
         const proforma_import_outcome out =
-            exchange()
-                .import_set(preview_, preview_folder_, mclear_->isChecked(),
-                            [this](const QString& q) { return active_prompts().yes_no(this, q); });
+            exchange().import_set(preview_, preview_folder_, mclear_->isChecked(), [this, &busy](const QString& q) {
+                const bool yes = active_prompts().yes_no(this, q);
+                if (yes && !busy.on) {
+                    begin_busy();
+                    busy.on = true;
+                }
+                return yes;
+            });
         if (out.first == 0) return;
+        if (busy.on) {
+            end_busy();
+            busy.on = false;
+        }
         active_prompts().notice(this, words_.imported);
     });
 }
