@@ -288,7 +288,8 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
     const db::dialect& d = c.sql();
     const QString co = d.quote(n("company"));
 
-    // Lines with a quantity above zero (below, for a return): without one the load finds nothing.
+    // Lines with a quantity above zero (below, for a return; any with line_sign 0): without one
+    // the load finds nothing.
     const auto& lines_map = sale_book_radif_map();
     const QString part_name = db::named(d,
                                         u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
@@ -296,11 +297,13 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
                                   .arg(co);
     const db::row_set line_rows = c.query(
         db::named(d,
-                  u"SELECT %1, %2 FROM %3 r WHERE r.{company} = ? AND r.{no_sanad} = ? AND r.{serial} = ? AND %4 %5 0 "
+                  u"SELECT %1, %2 FROM %3 r WHERE r.{company} = ? AND r.{no_sanad} = ? AND r.{serial} = ? %4 "
                   u"ORDER BY r.{radif}")
             .arg(lines_map.select_list(d), part_name, d.quote(lines_map.table()),
-                 lines_map.compare_expression(d, n("quantity")),
-                 codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">")),
+                 codes.line_sign == 0 ? QString()
+                                      : QStringLiteral("AND %1 %2 0")
+                                            .arg(lines_map.compare_expression(d, n("quantity")),
+                                                 codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">"))),
         {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 

@@ -149,7 +149,7 @@ struct trade_document_codes {
     int automation = 0;
     int action_log = 0;
     // The lines the load keeps: quantity above 0 (1), or below 0 for a return, whose lines are
-    // stored negative (-1).
+    // stored negative (-1); 0 keeps every line, whatever its quantity.
     int line_sign = 1;
 };
 

@@ -181,11 +181,14 @@ qint64 sale_proforma_store::last_serial() {
 
 // ---- Loading ----
 
-std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial) {
+std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial, lines which) {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
-    auto doc = load_trade_document(c, company, kind(), {sale_proforma_kind, automation_kind, action_log_kind}, serial);
+    auto doc = load_trade_document(c, company, kind(),
+                                   {sale_proforma_kind, automation_kind, action_log_kind,
+                                    which == lines::every_line ? 0 : 1},
+                                   serial);
     if (!doc) return std::nullopt;
     loaded_proforma out;
     out.proforma.document = std::move(doc->invoice);

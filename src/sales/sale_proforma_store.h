@@ -105,8 +105,10 @@ class sale_proforma_store {
 public:
     explicit sale_proforma_store(sale_invoice_context ctx);
 
-    // The pro-forma with this serial (its lines with a quantity above 0); nullopt when none.
-    std::optional<loaded_proforma> load(qint64 serial);
+    // The pro-forma with this serial (its lines with a quantity above 0, or with `every_line`
+    // its lines of any quantity); nullopt when none.
+    enum class lines { with_quantity, every_line };
+    std::optional<loaded_proforma> load(qint64 serial, lines which = lines::with_quantity);
 
     // Refusals of linked and final pro-formas, the screen's checks, numbering (with the question
     // about a pro-forma deleted by another user), the writing, action log and audit: one

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -141,6 +142,8 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     for (QLineEdit* b : entry->findChildren<QLineEdit*>())
         if (b != copy_box && !b->isReadOnly()) watch(b);
 
+    // A listed pro-forma that can no longer be read leaves the screen empty, whatever the step.
+    set_gone_listed(gone_listed::all_clear);
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
     // The company's printed pro-forma form, which the print command reads.
@@ -240,7 +243,31 @@ void sale_sanad_pish::tab_shown(int index) {
         show_picture_tab(page == picture_page_ ? 3 : 4);
         return;
     }
-    if (index == 0) show_chosen(results_);
+    if (review_) return;
+    if (index == 0) {
+        // The result list is the picker: its chosen row is read as listed.
+        const QScopedValueRollback listed(kind_only_read_, true);
+        show_chosen(results_);
+    } else if (index == 2 && results_->row_count() > 0) {
+        // The list stands on the pro-forma shown; one not listed stands it on the last row when
+        // the current row's serial is below it, on the first otherwise.
+        results_->setUpdatesEnabled(false);
+        stand_on_shown(results_, n("serial"), unlisted_shown::last_when_below);
+        results_->setUpdatesEnabled(true);
+        results_->setFocus();
+    }
+}
+
+bool sale_sanad_pish::navigate_own(const QString& button) {
+    // Browsing the result list reads each pro-forma as listed (the search applied its own
+    // conditions); the first under both an agent and a centre restriction is read without the
+    // line filter.
+    const documents::document_restrictions& r = restrictions();
+    const bool listed = results_ && results_->row_count() > 0;
+    const bool first_of_both = button == QLatin1String("m_first") && !r.centre.trimmed().isEmpty() &&
+                               !r.marketer.trimmed().isEmpty();
+    const QScopedValueRollback read(kind_only_read_, listed || first_of_both);
+    return documents::document_screen::navigate_own(button);
 }
 
 void sale_sanad_pish::mode_changed() {
@@ -318,8 +345,11 @@ void sale_sanad_pish::show_person(const char* list, const char* name_box, const 
 }
 
 bool sale_sanad_pish::load_serial(qint64 serial) {
-    if (!review_ && !invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind)) return false;
-    auto l = store().load(serial);
+    if (!review_ && !kind_only_read_ &&
+        !invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind))
+        return false;
+    auto l = store().load(serial, kind_only_read_ ? sale_proforma_store::lines::every_line
+                                                  : sale_proforma_store::lines::with_quantity);
     if (!l) return false;
     empty_file();
     loaded_ = *l;

@@ -67,6 +67,7 @@ protected:
     std::optional<qint64> serial_before(qint64 serial) override;
     std::optional<qint64> serial_after(qint64 serial) override;
     bool load_serial(qint64 serial) override;
+    bool navigate_own(const QString& button) override;
     void apply_rights() override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -151,6 +152,9 @@ private:
     widgets::data_grid* result_lines_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     bool review_ = false;
+    // While set, a pro-forma is read by its kind alone: no line filter (its lines of no quantity
+    // are shown too) and no restrictions (a listed one) or the restrictions its serial already met.
+    bool kind_only_read_ = false;
     QWidget* picture_page_ = nullptr;          // the pro-forma's own picture
     QWidget* request_picture_page_ = nullptr;  // the request pictures
     // What the review has no use for, kept apart from the screen (its code still holds it).

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -663,6 +664,74 @@ TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
     screen.findChild<QPushButton*>(QStringLiteral("insert_row"))->click();
     EXPECT_EQ(lines->row_count(), before + 1);
     EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString());
+}
+
+// A pro-forma read from the result list (browsing it, or choosing its row and coming back to the
+// entry tab) is read by its kind alone, its lines of no quantity shown too; one gone meanwhile
+// leaves the screen empty. The list tab stands the list on the pro-forma shown. Outside the list
+// only lines with a quantity show, except for the first under both an agent and a centre
+// restriction.
+TEST_P(sale_sanad_pish_test, listed_proformas_are_read_by_their_kind_alone) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(seed)), seed);
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 3 AND serial = 1 AND radif = 1"));
+    auto shown_lines = [](sales::sale_sanad_pish& screen) {
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        int n = 0;
+        for (int r = 0; r < lines->row_count(); ++r) n += lines->text(r, QStringLiteral("part")).trimmed().isEmpty() ? 0 : 1;
+        return n;
+    };
+    {
+        sales::sale_sanad_pish screen(session, 1);
+        EXPECT_EQ(shown_lines(screen), 1) << "outside the list the line of no quantity is not shown";
+        auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+        auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        tabs->setCurrentIndex(1);
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        ASSERT_EQ(results->row_count(), 3);
+        auto row_of = [&](int serial) {
+            for (int r = 0; r < results->row_count(); ++r)
+                if (results->text(r, QStringLiteral("serial")).toInt() == serial) return r;
+            return -1;
+        };
+        // Chosen on the list tab, shown back on the entry tab.
+        screen.show_serial(3);
+        tabs->setCurrentIndex(2);
+        ASSERT_GE(results->current_row(), 0);
+        EXPECT_EQ(results->text(results->current_row(), QStringLiteral("serial")), QStringLiteral("3"));
+        results->set_current(row_of(1), QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        EXPECT_EQ(shown_lines(screen), 2);
+        // Browsing the list.
+        screen.button("m_next")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+        screen.button("m_pre")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        EXPECT_EQ(shown_lines(screen), 2);
+        // Pro-forma 2 gone under the screen: the step to it leaves the screen empty.
+        conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE no_sanad = 3 AND serial = 2"));
+        screen.button("m_next")->click();
+        EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+        EXPECT_EQ(shown_lines(screen), 0);
+    }
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001' WHERE no_sanad = 3"));
+    conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish) "
+                               "VALUES ('كاربر', '2001', 1, 0, '', 'دارد')"));
+    const QString centre = conn().scalar(QStringLiteral("SELECT center FROM sale_book WHERE no_sanad = 3 AND serial = 1")).toString();
+    struct first_case {
+        bool centre_too;
+        int lines;
+    } cases[] = {{false, 1}, {true, 2}};
+    for (const first_case& c : cases) {
+        if (c.centre_too)
+            conn().exec(QStringLiteral("INSERT INTO sale_control_center (carbar, center, company, active, sale) "
+                                       "VALUES ('كاربر', ?, 1, 0, 'دارد')"),
+                        {centre});
+        sales::sale_sanad_pish screen(session, 3);
+        screen.button("m_first")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << c.centre_too;
+        EXPECT_EQ(shown_lines(screen), c.lines) << c.centre_too;
+    }
 }
 
 // A saved lines layout from before the grid had the characteristic and production-date columns
