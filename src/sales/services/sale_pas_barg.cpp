@@ -139,11 +139,14 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     technician->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200)});
     technician->set_display_column(n("name"));
     guarded(n("service_list"), [&] { technician->set_rows(technician_names(*session().conn, session().company)); });
-    require_in_list(technician, this);
     technician->setCurrentIndex(-1);
     widgets::text_box(header, "mservice", 0, true);
-    connect(technician, &QComboBox::editTextChanged, this,
-            [this](const QString& t) { box("mservice")->setText(t.trimmed()); });
+    // The technician is the one last picked: a name typed by hand is refused, an emptied box
+    // names none.
+    connect(technician, &widgets::lookup_combo::chosen, this,
+            [this, technician](int) { box("mservice")->setText(technician->currentText().trimmed()); });
+    require_last_choice(
+        technician, this, [this] { return box("mservice")->text(); }, [this] { box("mservice")->clear(); }, {});
     place(1, 1, QStringLiteral("نام سرويسكار"), technician);
     place(1, 2, QStringLiteral("قرارداد"), contract_box(header));
     widgets::lookup_combo* project = widgets::lookup_box(header, "projeh_list", sales::lookup_min_width);
@@ -452,7 +455,7 @@ service_sheet sale_pas_barg::read_sheet() const {
     service_sheet s;
     s.date = date_->date_text();
     s.person = person_code();
-    s.service = pick("service_list")->currentText().trimmed();
+    s.service = box("mservice")->text().trimmed();
     s.gharar = contract_number();
     s.projeh = pick("projeh_list")->currentText().trimmed().isEmpty() ? QString() : box("mprojeh_code")->text();
     s.garanti = combo("mgaranti")->currentText();

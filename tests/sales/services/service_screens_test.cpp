@@ -543,11 +543,13 @@ TEST_P(service_screens_test, the_sheet_header_boxes_pass_only_the_chosen_entry) 
                   "('2', 'پروژه ب', 1)"));
     conn().exec(s("INSERT INTO gharar_sanad (number, final, person, company) VALUES ('5', 1, '15', 1), "
                   "('6', 1, '15', 1)"));
+    conn().exec(s("INSERT INTO sale_pas_person (person_name, company) VALUES ('تكنسين الف', 1), ('تكنسين ب', 1)"));
     services::sale_pas_barg screen(session);
     screen.button("m_append")->click();
     choose(screen, "person_list", s("رضايي علي"));
     choose(screen, "projeh_list", s("پروژه الف"));
     choose(screen, "gharar_list", s("5"));
+    choose(screen, "service_list", s("تكنسين الف"));
     struct leave_case {
         const char *list, *typed;
         bool passes;
@@ -562,6 +564,10 @@ TEST_P(service_screens_test, the_sheet_header_boxes_pass_only_the_chosen_entry) 
         {"projeh_list", "", true, "mprojeh_code", ""},
         {"gharar_list", "6", false, "mgharar", "5"},
         {"gharar_list", "", true, "mgharar", ""},
+        // A listed technician typed by hand is no choice.
+        {"service_list", "تكنسين ب", false, "mservice", "تكنسين الف"},
+        {"service_list", "تكنسين الف", true, "mservice", "تكنسين الف"},
+        {"service_list", "", true, "mservice", ""},
     };
     for (const leave_case& c : cases) {
         SCOPED_TRACE(std::string(c.list) + ": " + c.typed);
