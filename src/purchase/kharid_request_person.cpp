@@ -12,6 +12,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/widgets/data_grid.h"
@@ -86,6 +87,12 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     ok_->setEnabled(s_.has_right(n("MENU_KHARID_UPDATEABLE")));
     resize(520, 560);
     guarded(this, n("load"), [this] { load(); });
+}
+
+void kharid_request_person::changeEvent(QEvent* e) {
+    // Each activation reads the edit right again: without it the list cannot be saved.
+    if (screen_activated(this, e) && !s_.has_right(n("MENU_KHARID_UPDATEABLE"))) ok_->setEnabled(false);
+    QWidget::changeEvent(e);
 }
 
 void kharid_request_person::load() {

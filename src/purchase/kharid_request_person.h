@@ -24,6 +24,9 @@ public:
     widgets::grid_drop_down* personnel() const { return personnel_; }
     bool save();  // the `ok` button
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void load();
 

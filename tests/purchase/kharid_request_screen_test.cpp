@@ -420,8 +420,17 @@ TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_
     EXPECT_EQ(staff->rows().record_count(), 2);
     emit staff->closed();
     screen.grid()->set_text(0, QStringLiteral("person_name"), QStringLiteral("مريم"));
-    // Without the purchase edit right the list is not written, whatever calls the save.
+    // Without the purchase edit right the list is not written, whatever calls the save; the
+    // save button is disabled again at the next activation.
     session.rights.clear();
+    auto* ok = screen.findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(ok, nullptr);
+    ok->setEnabled(true);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&screen, &activated);
+    EXPECT_FALSE(ok->isEnabled());
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'مريم'")), 0);
     EXPECT_EQ(said.messages.size(), 1);
