@@ -11,6 +11,7 @@
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
 #include <algorithm>
@@ -83,78 +84,21 @@ void qualifying(report_filter& where, const db::dialect& d, int company, const p
     where.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(date), {f.date_from, f.date_to});
 }
 
-struct key_sql {
+// The invoice rows' columns over `s` and the buyer's row `f`, and their order.
+struct invoice_sql {
     QString joins;
     QStringList select;  // "expr AS name"
-    QStringList group;
-    QString order;  // of the invoice rows
-    QString by;     // the invoice column a group's invoices share (grouped keys)
-    // The grouped keys' table joined to the invoices' sums, its column that `by` must equal and
-    // its company column.
-    QString table, code, company;
+    QString order;
 };
 
-// The joins and columns of a key over the invoice rows `s` (the invoice key) or over `x`, the
-// invoices' sums by company and the key's invoice column (the grouped keys). `invoice_code`: the
-// buyer's code of the sums in the buyer rows' columns (x.person, or the person row's own code,
-// which the join makes equal to it).
-key_sql key_of(profit_key key, const db::dialect& d, const QString& invoice_code = u"x.person"_s) {
-    const QString buyer = u" JOIN file_person f ON f.company = x.company AND f.serial = x.person"_s;
+invoice_sql invoice_rows(const db::dialect& d) {
     const QString text = u"TRIM(COALESCE(%1, ''))"_s;
     const QString date = u"s."_s + d.quote(u"date"_s);
-    switch (key) {
-    case profit_key::factor:
-        return {u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
-                {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
-                 date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
-                 name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
-                {},
-                date + u", s.serial"_s,
-                {},
-                {},
-                {},
-                {}};
-    case profit_key::person:
-    case profit_key::agent: {
-        const bool agent = key == profit_key::agent;
-        QStringList select = {text.arg(u"f.serial"_s) + u" AS serial"_s, u"f.no_person AS no_person"_s};
-        QStringList group = {text.arg(u"f.serial"_s), u"f.no_person"_s, name_of(d, u"f"_s), text.arg(u"f.char_name"_s)};
-        if (!agent) {
-            select << text.arg(invoice_code) + u" AS person"_s;
-            group << text.arg(invoice_code);
-        }
-        select << name_of(d, u"f"_s) + u" AS person_name"_s << text.arg(u"f.char_name"_s) + u" AS char_name"_s;
-        return {agent ? u" JOIN file_person f ON f.company = x.company AND f.serial = x.person_sale"_s : buyer,
-                select,
-                group,
-                {},
-                agent ? u"person_sale"_s : u"person"_s,
-                u"file_person f"_s,
-                u"f.serial"_s,
-                u"f.company"_s};
-    }
-    case profit_key::ostan:
-    case profit_key::city: {
-        const QString column = key == profit_key::ostan ? u"ostan"_s : u"city"_s;
-        const QString e = text.arg(u"f."_s + column);
-        return {buyer, {e + u" AS "_s + column}, {e}, {}, u"person"_s, u"file_person f"_s, u"f.serial"_s,
-                u"f.company"_s};
-    }
-    case profit_key::center: {
-        const QString name = text.arg(u"cn.center_name"_s), code = text.arg(u"cn.center_code"_s);
-        return {u" JOIN center cn ON cn.company = x.company AND cn.center_code = x.center"_s,
-                {name + u" AS center_name"_s, code + u" AS center"_s},
-                {name, code},
-                {},
-                u"center"_s,
-                u"center cn"_s,
-                u"cn.center_code"_s,
-                u"cn.company"_s};
-    }
-    case profit_key::part:
-        break;
-    }
-    return {};
+    return {u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
+            {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
+             date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
+             name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
+            date + u", s.serial"_s};
 }
 
 // Appends darcad and sum_sood to rows ending in sum_factor and sum_amount (kept as exact texts),
@@ -390,72 +334,6 @@ std::unordered_map<std::string, code_sums> sums_in_slices(db::connection& c, con
     return all;
 }
 
-// The grouped rows on SQLite, which sums a year's invoices per code only by sorting them, and
-// does so on one core: the invoices are summed per stored code of the key's invoice column while
-// stepped through (in parts at once), and every row of the key's table that a code names takes
-// that code's sums, as the join to the codes' sums does (a code counts once for each row of it,
-// a code no row holds counts nowhere). The rows are grouped by the statement's own group
-// expressions, read with each row of the table, and put in their order (texts as bytes, as SQLite
-// orders them).
-profit_result grouped_in_slices(db::connection& c, profit_key key, const report_filter& where, int company) {
-    const db::dialect& d = c.sql();
-    const key_sql k = key_of(key, d, u"f.serial"_s);
-    const std::unordered_map<std::string, code_sums> by_code = sums_in_slices(
-        c, u"SELECT s.%1, s.sum_amount, b.sum_amount FROM %2 WHERE %3"_s.arg(k.by, invoices_and_issues, where.where(d)),
-        where.values());
-    // Each row of the table a code names, with the key's columns; each group expression is one
-    // of them (read once), or else read after them.
-    using row = QVector<QVariant>;
-    QStringList read = k.select;
-    std::vector<int> group_at;
-    for (const QString& g : k.group) {
-        const auto shown_as = std::find_if(read.begin(), read.end(), [&](const QString& e) {
-            return e == g || e.startsWith(g + u" AS "_s);
-        });
-        group_at.push_back(int(shown_as - read.begin()));
-        if (shown_as == read.end()) read << g;
-    }
-    struct joined {
-        row values;
-        const code_sums* sums;
-    };
-    std::vector<joined> met;
-    const int n = int(read.size());
-    std::vector<db::column_texts> texts(static_cast<size_t>(n));
-    c.each_row(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(k.code, read.join(u", "_s), k.table, k.company), {company},
-               [&](const db::streamed_row& r) {
-                   if (r.is_null(0)) return;
-                   const auto found = by_code.find(std::string(r.text(0)));
-                   if (found == by_code.end()) return;
-                   row values;
-                   values.reserve(n + 2);
-                   for (int i = 0; i < n; ++i) values.append(r.value(i + 1, texts[size_t(i)]));
-                   met.push_back({std::move(values), &found->second});
-               });
-    auto compare = [&](const joined& a, const joined& b) {
-        for (const int i : group_at)
-            if (const int o = sqlite_order(a.values[i], b.values[i]); o != 0) return o;
-        return 0;
-    };
-    std::stable_sort(met.begin(), met.end(), [&](const joined& a, const joined& b) { return compare(a, b) < 0; });
-    std::vector<row> rows;
-    for (size_t i = 0; i < met.size();) {
-        code_sums t;
-        size_t j = i;
-        for (; j < met.size() && compare(met[i], met[j]) == 0; ++j) t.add(*met[j].sums);
-        row r = std::move(met[i].values);
-        r.resize(k.select.size());
-        r << (t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant())
-          << (t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant());
-        rows.push_back(std::move(r));
-        i = j;
-    }
-    QStringList columns;
-    for (const QString& e : k.select) columns << e.section(u" AS "_s, -1);
-    columns << u"sum_factor"_s << u"sum_amount"_s;
-    return finish(db::row_set(columns, std::move(rows)), key == profit_key::ostan || key == profit_key::city);
-}
-
 // The pages of two tables (PostgreSQL), for reads of each in ranges of its pages (page_range).
 std::pair<qint64, qint64> pages_of(db::connection& c, const QString& first, const QString& second) {
     const db::row_set pages = c.query(
@@ -496,6 +374,64 @@ QString profit_margin(const QString& sales, const QString& cost) {
     return margin_of(sales, cost, core::rounding::half_away, false);
 }
 
+namespace {
+
+// The grouped rows (buyer, agent, the buyer's province or city, the centre) as a grouped read: the
+// qualifying invoices' and their issues' amounts summed per code of the key's invoice column, the
+// code's rows of the key's table joined (a code counts once for each row of it, a code no row
+// holds counts nowhere), grouped by the rows' columns shown and in their order.
+query::grouped_read grouped_profit(profit_key key, const db::dialect& d, int company, const report_filter& where) {
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {1};
+    r.from.joins = {{u"JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
+                     "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s,
+                     {}}};
+    r.from.fixed = {{where.where(d), where.values()}};
+    const QString text = u"TRIM(COALESCE(t.%1, ''))"_s;
+    const QStringList person_columns{u"serial"_s, u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s};
+    switch (key) {
+    case profit_key::person:
+    case profit_key::agent: {
+        const bool agent = key == profit_key::agent;
+        r.keys = {{u"s"_s, agent ? u"person_sale"_s : u"person"_s}};
+        r.lookup = {u"file_person"_s,
+                    u"serial"_s,
+                    {text.arg(u"serial"_s), u"t.no_person"_s, name_of(d, u"t"_s), text.arg(u"char_name"_s)},
+                    person_columns};
+        r.columns = {{u"serial"_s, -1, 0}, {u"no_person"_s, -1, 1, false, false, true}};
+        if (!agent) r.columns.push_back({u"person"_s, 0, -1, true});
+        r.columns.push_back({u"person_name"_s, -1, 2});
+        r.columns.push_back({u"char_name"_s, -1, 3});
+        // In the order of the grouped columns: the code's row, its number, name and letter.
+        r.order = {{0}, {1}, {int(r.columns.size()) - 2}, {int(r.columns.size()) - 1}};
+        break;
+    }
+    case profit_key::ostan:
+    case profit_key::city: {
+        const QString column = key == profit_key::ostan ? u"ostan"_s : u"city"_s;
+        r.keys = {{u"s"_s, u"person"_s}};
+        r.lookup = {u"file_person"_s, u"serial"_s, {text.arg(column)}, {column}};
+        r.columns = {{column, -1, 0}};
+        break;
+    }
+    case profit_key::center:
+        r.keys = {{u"s"_s, u"center"_s}};
+        r.lookup = {u"center"_s, u"center_code"_s, {text.arg(u"center_name"_s), text.arg(u"center_code"_s)},
+                    {u"center_name"_s, u"center_code"_s}};
+        r.columns = {{u"center_name"_s, -1, 0}, {u"center"_s, -1, 1}};
+        break;
+    default:
+        break;
+    }
+    r.figures = {{u"sum_factor"_s, query::figure_kind::sum, u"s.sum_amount"_s, {}},
+                 {u"sum_amount"_s, query::figure_kind::sum, u"b.sum_amount"_s, {}}};
+    return r;
+}
+
+}  // namespace
+
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key) {
     return run_profit(c, company, f, key, profit_line_parts);
 }
@@ -508,31 +444,18 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     if (key == profit_key::person && f.only_agent)
         where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
                         {company});
-    if (key != profit_key::part) {
-        const key_sql k = key_of(key, d);
+    if (key == profit_key::factor) {
+        const invoice_sql k = invoice_rows(d);
         QStringList select = k.select;
-        if (k.group.isEmpty()) {
-            select << u"s.sum_amount AS sum_factor"_s << u"b.sum_amount AS sum_amount"_s;
-            const QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
-                                                                      where.where(d));
-            if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
-            return finish(invoices_by_dates(c, sql, where.values(), k.order), false);
-        }
-        if (c.kind() == db::backend::sqlite) return grouped_in_slices(c, key, where, company);
-        // The invoices are summed by the column that names their group's row first, and that row
-        // joined to the sums of its codes only: a year's invoices come to a buyer's or centre's
-        // few thousand sums, and the server neither joins nor sorts the invoices one by one by
-        // the group's texts. A code's sums count once for each row it joins, as its invoices did.
-        // The rows come in the order of every group column, as grouping by them sorted them (no
-        // ties, so the invoices are read on every core allowed).
-        select << u"SUM(x.sales) AS sum_factor"_s << u"SUM(x.cost) AS sum_amount"_s;
-        const QString sums =
-            u"SELECT s.company AS company, s.%1 AS %1, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
-            "WHERE %3 GROUP BY s.company, s.%1"_s.arg(k.by, invoices_and_issues, where.where(d));
-        const QString sql = u"SELECT %1 FROM (%2) x%3 GROUP BY %4 ORDER BY %4"_s.arg(select.join(u", "_s), sums, k.joins,
-                                                                                   k.group.join(u", "_s));
-        const db::parallel_read cores(c, db::year_workers, u"sale_book"_s);
-        return finish(c.query(sql, where.values(), 2), key == profit_key::ostan || key == profit_key::city);
+        select << u"s.sum_amount AS sum_factor"_s << u"b.sum_amount AS sum_amount"_s;
+        const QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
+                                                                  where.where(d));
+        if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
+        return finish(invoices_by_dates(c, sql, where.values(), k.order), false);
+    }
+    if (key != profit_key::part) {
+        return finish(query::run(c, grouped_profit(key, d, company, where)),
+                      key == profit_key::ostan || key == profit_key::city);
     }
     // Items: each invoice line against the lines of the same item on the invoice's issue; an
     // item missing on either side counts on neither. (An item on several lines of one document

@@ -239,6 +239,18 @@ const std::vector<described>& descriptions() {
              r.order = {{0, -1, false}};
              return r;
          }},
+        {"buyers_by_their_person_number",
+         [] {
+             // A number of the look-up shown first, ordered as a number (12 after 9).
+             grouped_read r = sales(false);
+             r.keys = {{u"s"_s, u"person"_s}};
+             r.lookup = {u"file_person"_s, u"serial"_s, {u"t.no_person"_s, u"TRIM(COALESCE(t.family, ''))"_s},
+                         {u"family"_s}};
+             r.columns = {{u"no_person"_s, -1, 0, false, false, true}, {u"family"_s, -1, 1}};
+             r.figures = {{u"amount"_s, figure_kind::sum, u"s.sum_amount"_s, {}}};
+             r.order = {{0, -1, true}};
+             return r;
+         }},
         {"documents_per_month",
          [] {
              // The month totals' shape: documents alone, by the month of their dates.
@@ -274,6 +286,7 @@ protected:
         c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
                "('3001', 'كريمي', 'زهرا', '', 'ك', 4, 1), ('3001', 'كريمي', 'رضا', '', 'ك', 9, 1), "
                "('1002', 'رضايي', 'دوم', '', 'ر', 5, 1)"_s);
+        c.exec(u"UPDATE file_person SET no_person = 12 WHERE serial = '1003'"_s);
         const QString date = c.sql().quote(u"date"_s);
         const char* buyers[] = {"1001", "1002", "3001", "9999", "", "1003 "};
         const char* agents[] = {"2001", "", "2002"};

@@ -447,17 +447,26 @@ std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, co
     for (const result_group& g : out) order.push_back(&g);
     // A row's columns as the back-end compares them.
     auto cmp = [padded](const result_group& g, size_t s) -> const text& { return padded ? g.compared[s] : g.shown[s]; };
+    // A shown column as the back-end orders it: a number by its value, a text by its bytes.
+    auto compare_shown = [&](const result_group& a, const result_group& b, size_t s) {
+        const text &x = cmp(a, s), &y = cmp(b, s);
+        if (!r.columns[s].number || !x || !y) return compare_texts(x, y, null_above);
+        __int128 u = 0, v = 0;
+        exact_units(utf8_text(*x), u);
+        exact_units(utf8_text(*y), v);
+        return u < v ? -1 : u > v ? 1 : 0;
+    };
     auto compare = [&](const result_group& a, const result_group& b) {
         for (const order_term& t : r.order) {
             if (t.shown < 0 && per_figure > 1) continue;  // a spread read orders by shown columns only
-            int c = t.shown >= 0 ? compare_texts(cmp(a, size_t(t.shown)), cmp(b, size_t(t.shown)), null_above)
+            int c = t.shown >= 0 ? compare_shown(a, b, size_t(t.shown))
                                  : compare_figures(a.figures[size_t(t.figure)], b.figures[size_t(t.figure)],
                                                    r.figures[size_t(t.figure)].kind, null_above);
             if (t.descending) c = -c;
             if (c != 0) return c < 0;
         }
         for (size_t s = 0; s < r.columns.size(); ++s)
-            if (const int c = compare_texts(cmp(a, s), cmp(b, s), null_above); c != 0) return c < 0;
+            if (const int c = compare_shown(a, b, s); c != 0) return c < 0;
         return false;
     };
     const size_t kept = r.limit < 0 ? order.size() : std::min(order.size(), size_t(r.limit));

@@ -84,12 +84,14 @@ struct name_lookup {
 // A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
 // a column of the look-up. Every shown column is grouped.
 // A key's NULL may be shown (and grouped) as the empty text (`empty_null`: COALESCE(key, '')).
+// A look-up column that is a number (`number`) is ordered as a number.
 struct shown {
     QString name;
     int key = -1;      // the key's place, or
     int lookup = -1;   // the look-up column's place
     bool trimmed = false;
     bool empty_null = false;
+    bool number = false;
 };
 
 enum class figure_kind {
