@@ -292,12 +292,13 @@ void sale_pas_barg::build_search(QTabWidget* tabs) {
                                        document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 120),
                                        document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 260)},
                                       n("sale_pas_barg3.grd"));
-    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
-    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true, n("SSCommand11"));
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0, n("SSCommand10"));
     f->person(n("person_list1"), 2, 0);
-    f->range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
-    f->range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0);
-    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
+    f->range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true, n("SSCommand4"));
+    f->range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0, false, n("SSCommand1"));
+    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0, false,
+             n("SSCommand3"));
     f->contract(n("gharar_list1"), 6, 0, QStringLiteral("ش قرارداد"));
     f->technician(n("service_list1"), 0, 2);
     f->project(n("projeh_list1"), 1, 2);
