@@ -74,13 +74,19 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     };
 
     // ---- books ----
-    // The purchase book opens on its first page of lines, with the per-item summary, the totals
-    // and the count of every line of the period.
+    // The purchase book opens on its first page of lines; the per-item summary, the totals and
+    // the count of every line of the period follow under it.
     add("kharid_book", [&c, company] {
         reports::kharid_book_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::kharid_book_first_page(c, company, f).lines.record_count();
+        return reports::kharid_book_page(c, company, f).record_count();
+    });
+    add("kharid_book_sums", [&c, company] {
+        reports::kharid_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::kharid_book_sums(c, company, f).line_count;
     });
     // Every line, as a print of the whole book reads them (no goal: shown for comparison).
     add(whole_book, [&c, company] {
@@ -372,6 +378,9 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
             timing.only = only;
             timing.no_goal = {whole_book};
             timing.small_year_only = {whole_book};
+            // The book's first page shows at once at every size of the year.
+            timing.goal_ms = {{"kharid_book", 200}};
+            timing.at_once = {"kharid_book"};
             timing.profiled = profiled;
             return bench::time_report_reads(c, queries(c, y), timing, prefix);
         });

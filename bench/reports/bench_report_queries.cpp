@@ -69,13 +69,20 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
             .toString()
             .trimmed();
     bench::report_reads q;
-    // What the book screen shows at once: the first page of lines with the sums of all of them;
-    // the first rows of the whole book, whose grid reads the others as it scrolls (goal 200 ms).
+    // What the book screen shows at once: the first page of lines, the first rows of the whole
+    // book, whose grid reads the others as it scrolls (goal 200 ms); then the sums of every line
+    // under it, the per-item summary and the count (a report's goal).
     q.emplace_back(first_rows, [&c, company] {
         reports::sale_book_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::sale_book_first_page(c, company, f).line_count;
+        return reports::sale_book_page(c, company, f).record_count();
+    });
+    q.emplace_back("sale_book_sums", [&c, company] {
+        reports::sale_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::sale_book_sums(c, company, f).line_count;
     });
     // Every line, as a print of the whole book or a tool over the whole grid reads them: at most
     // 2,000 ms on PostgreSQL (SQLite's is shown for comparison).

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -340,6 +342,47 @@ void book_frame::clear_free_list() {
     auto* numbers = findChild<widgets::data_grid*>(u"SSDBGrid2"_s);
     numbers->clear_rows();
     numbers->add_row({QString()});
+}
+
+void book_lines::first_page(const db::row_set& lines, int page_rows) {
+    read_ = lines;
+    loaded_ = lines.record_count();
+    count_ = 0;
+    counted_ = false;
+    ended_ = loaded_ < page_rows;
+    page_shown_ = true;
+}
+
+bool book_lines::counted(const db::row_set& lines, int count) {
+    const bool fresh = !std::exchange(page_shown_, false);
+    if (fresh) {
+        read_ = lines;
+        loaded_ = lines.record_count();
+        ended_ = false;
+    }
+    // A list read to its end before the count came is whole, whatever the count.
+    count_ = ended_ ? loaded_ : std::max(count, loaded_);
+    counted_ = true;
+    return fresh;
+}
+
+void book_lines::clear() {
+    *this = book_lines();
+}
+
+int book_lines::wanted(int rows, int page_rows) const {
+    return counted_ ? widgets::rest_rows(rows, page_rows, count_ - loaded_) : widgets::rest_rows(rows, page_rows);
+}
+
+void book_lines::read(const db::row_set& more, int wanted) {
+    if (counted_) {
+        // Fewer lines than counted: some were deleted since, and the list ends here.
+        loaded_ = more.record_count() < wanted ? count_ : loaded_ + more.record_count();
+    } else {
+        loaded_ += more.record_count();
+        if (wanted < 0 || more.record_count() < wanted) ended_ = true;
+    }
+    for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
 }
 
 void book_frame::clear_lines() {

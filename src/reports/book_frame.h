@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/lookup_catalogue.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_description.h"
 #include "reports/report_frame.h"
@@ -95,6 +96,33 @@ struct book_description {
         int number = 0;
     };
     std::vector<button_picture> pictures{};
+};
+
+// The lines a book's line grids hold of its whole list, read a page at a time as the grids ask:
+// those read, in the book's order, and how many the sums counted. While only the first page is
+// shown (its sums still being read) the count is not known: the list goes on until a page comes
+// back short.
+class book_lines {
+public:
+    // The first page shown before the sums (`page_rows` lines a full page).
+    void first_page(const db::row_set& lines, int page_rows);
+    // The sums counted `count` lines: `lines` are the first page when none was shown before.
+    // Answers whether the grids are to show `lines` (no first page was shown before).
+    bool counted(const db::row_set& lines, int count);
+    void clear();
+    // Whether lines are left to read, and the whole count for the grids (-1 while not counted).
+    bool left() const { return counted_ ? loaded_ < count_ : !ended_; }
+    int whole() const { return counted_ ? count_ : -1; }
+    // How many lines to read for a grid's `rows` (widgets::rest_rows): -1 for every one left.
+    int wanted(int rows, int page_rows) const;
+    // Adds the lines read after the others for `wanted` of them.
+    void read(const db::row_set& more, int wanted);
+    const db::row_set& rows() const { return read_; }
+
+private:
+    db::row_set read_;
+    int loaded_ = 0, count_ = 0;
+    bool counted_ = true, ended_ = false, page_shown_ = false;
 };
 
 // The frame of the invoice books: the fields by name, their makers, the grids, buttons and
@@ -252,23 +280,44 @@ public:
     const Result* result() const { return result_.get(); }
 
 protected:
+    // A book whose line grids show its first page of lines before the rest of its result is
+    // read: `page` reads those lines first, show_page() shows them at once, and `run` then reads
+    // the rest (the sums of every line), whose lines the calculation sets to the page's before
+    // show_result() shows the whole result.
+    using page_function = db::row_set (*)(db::connection& c, int company, const Filters& f);
+    void show_page_first(page_function page) { page_ = page; }
+    virtual void show_page(const db::row_set&) {}
+
     calc_job prepare_calc() override {
         const Filters f = filters();
         const int company = company_of_session();
         check_(f, company);
         auto out = std::make_shared<Result>();
         const run_function run = run_;
-        return {[f, company, out, run](db::connection& c) { *out = run(c, company, f); },
-                [this, out] {
-                    result_ = out;
-                    show_result(*out);
-                }};
+        calc_job job{[f, company, out, run](db::connection& c) { *out = run(c, company, f); },
+                     [this, out] {
+                         result_ = out;
+                         show_result(*out);
+                     }};
+        if constexpr (requires { out->lines = db::row_set(); }) {
+            if (page_) {
+                auto lines = std::make_shared<db::row_set>();
+                job.early = [f, company, lines, page = page_](db::connection& c) { *lines = page(c, company, f); };
+                job.early_show = [this, lines] { show_page(*lines); };
+                job.work = [f, company, out, run, lines](db::connection& c) {
+                    *out = run(c, company, f);
+                    out->lines = *lines;
+                };
+            }
+        }
+        return job;
     }
     virtual void show_result(const Result& r) = 0;
 
 private:
     check_function check_;
     run_function run_;
+    page_function page_ = nullptr;
     std::shared_ptr<Result> result_;
 };
 

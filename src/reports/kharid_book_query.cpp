@@ -390,7 +390,11 @@ sums_by_code streamed_sums(db::connection& c, const report_filter& where, int co
 
 }  // namespace
 
-kharid_book_result kharid_book_first_page(db::connection& c, int company, const kharid_book_filters& f) {
+namespace {
+
+// The per-item summary, the totals and the line count of every line of the book, summed by the
+// database; with `page`, the book's first page of lines read beside them into it.
+kharid_book_result summed_book(db::connection& c, int company, const kharid_book_filters& f, db::row_set* page_lines) {
     const report_filter where = kharid_book_condition(f, company);
     const db::dialect& d = c.sql();
     const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty();
@@ -402,7 +406,7 @@ kharid_book_result kharid_book_first_page(db::connection& c, int company, const 
     sums_by_code sums;
     if (c.kind() == db::backend::sqlite && !by_item) {
         sums = streamed_sums(c, where, company);
-        out.lines = c.query(page.first, page.second);
+        if (page_lines) *page_lines = c.query(page.first, page.second);
     } else if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
         // A book of more than some weeks sums most of a year's lines: PostgreSQL sums them in
         // ranges of the invoices' serials at once, each on a connection of its own, and the first
@@ -413,7 +417,8 @@ kharid_book_result kharid_book_first_page(db::connection& c, int company, const 
                                             u"s.{company} = ? AND s.{no_sanad} = 2"),
                                   {company}),
                           book_sum_parts);
-        std::vector<db::reads> lists{{page}};
+        std::vector<db::reads> lists(1);
+        if (page_lines) lists[0].push_back(page);
         for (size_t k = 0; k + 1 < bounds.size(); ++k) {
             auto part = groups_read(d, where, by_item, company, std::pair{bounds[k], bounds[k + 1]});
             if (k == 0)
@@ -422,15 +427,19 @@ kharid_book_result kharid_book_first_page(db::connection& c, int company, const 
                 lists.push_back({std::move(part)});
         }
         std::vector<db::row_set> read = db::query_beside(c, lists);
-        out.lines = std::move(read[0]);
-        for (size_t k = 1; k < read.size(); ++k) add_groups(sums, read[k]);
-    } else {
+        const size_t groups_at = page_lines ? 1 : 0;
+        if (page_lines) *page_lines = std::move(read[0]);
+        for (size_t k = groups_at; k < read.size(); ++k) add_groups(sums, read[k]);
+    } else if (page_lines) {
         // The first page is read beside the sums, on a second connection of the same snapshot
         // (PostgreSQL).
         std::vector<db::row_set> read =
             db::query_beside(c, db::reads{page}, db::reads{groups_read(d, where, by_item, company)});
-        out.lines = std::move(read[0]);
+        *page_lines = std::move(read[0]);
         add_groups(sums, read[1]);
+    } else {
+        const auto [sql, values] = groups_read(d, where, by_item, company);
+        add_groups(sums, c.query(sql, values));
     }
     std::vector<QVector<QVariant>> rows;
     core::exact_total quantity, amount, takhfif;
@@ -449,6 +458,23 @@ kharid_book_result kharid_book_first_page(db::connection& c, int company, const 
         std::move(rows));
     out.totals = totals_of(quantity, amount, takhfif);
     return out;
+}
+
+}  // namespace
+
+kharid_book_result kharid_book_first_page(db::connection& c, int company, const kharid_book_filters& f) {
+    db::row_set lines;
+    kharid_book_result out = summed_book(c, company, f, &lines);
+    out.lines = std::move(lines);
+    return out;
+}
+
+db::row_set kharid_book_page(db::connection& c, int company, const kharid_book_filters& f) {
+    return kharid_book_lines(c, company, f, 0, kharid_book_page_rows);
+}
+
+kharid_book_result kharid_book_sums(db::connection& c, int company, const kharid_book_filters& f) {
+    return summed_book(c, company, f, nullptr);
 }
 
 db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_filters& f, int from, int count) {

@@ -67,6 +67,11 @@ kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_
 // needs them.
 inline constexpr int kharid_book_page_rows = 500;
 kharid_book_result kharid_book_first_page(db::connection& c, int company, const kharid_book_filters& f);
+// The two halves of kharid_book_first_page, for a screen that shows the first lines before the
+// sums of all of them are done: the first page of lines alone, and the per-item summary, the
+// totals and the line count alone (no lines).
+db::row_set kharid_book_page(db::connection& c, int company, const kharid_book_filters& f);
+kharid_book_result kharid_book_sums(db::connection& c, int company, const kharid_book_filters& f);
 // `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
 db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_filters& f, int from, int count);
 // `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its

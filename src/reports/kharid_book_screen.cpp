@@ -36,7 +36,9 @@ book_description kharid_book_screen::description() {
 kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
     : typed_book(
           s, description(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
-          kharid_book_first_page, parent) {
+          kharid_book_sums, parent) {
+    // The first lines show before the sums of every line of the period are done.
+    show_page_first(kharid_book_page);
     build_filters();
     // A calculation keeps the line list as the user placed it and saves that arrangement as the
     // list's layout; the item list takes its saved layout again.
@@ -49,6 +51,10 @@ report_frame::calc_job kharid_book_screen::prepare_calc() {
     if (const QString folder = session().layout_report_folder; !folder.isEmpty() && QDir().mkpath(folder))
         grid(1)->save_layout(layout_file(folder, objectName(), 1));
     const kharid_book_listing listing{company_of_session(), filters()};
+    job.early_show = [this, listing, show = std::move(job.early_show)] {
+        shown_ = listing;
+        show();
+    };
     job.show = [this, listing, show = std::move(job.show)] {
         shown_ = listing;
         show();
@@ -57,22 +63,20 @@ report_frame::calc_job kharid_book_screen::prepare_calc() {
 }
 
 void kharid_book_screen::read_more(int rows) {
-    if (!shown_ || loaded_ >= line_count_) return;
+    if (!shown_ || !listed_.left()) return;
     const wait_cursor busy(rows != 0);
-    const int wanted = widgets::rest_rows(rows, kharid_book_page_rows, line_count_ - loaded_);
-    const db::row_set more =
-        kharid_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, rows < 0 ? -1 : wanted);
-    // Fewer lines than counted: some were deleted since, and the list ends here.
-    loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
-    for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
+    const int wanted = listed_.wanted(rows, kharid_book_page_rows);
+    const db::row_set more = kharid_book_lines_after(*session().conn, shown_->company, shown_->filters,
+                                                     listed_.rows(), rows < 0 ? -1 : wanted);
+    listed_.read(more, wanted);
     grid(1)->append_bound(more);
     offer_rest();
 }
 
 void kharid_book_screen::offer_rest() {
-    if (loaded_ < line_count_)
+    if (listed_.left())
         grid(1)->set_fetch_rest(
-            [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, line_count_);
+            [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, listed_.whole());
     else
         grid(1)->set_fetch_rest(nullptr);
 }
@@ -207,12 +211,23 @@ kharid_book_filters kharid_book_screen::filters() const {
     return f;
 }
 
+void kharid_book_screen::show_page(const db::row_set& lines) {
+    bind_lines(lines);
+    // The new lines show from their first, so that a grid left at the end of the lines before
+    // does not read on while the sums are still being read.
+    grid(1)->scrollToTop();
+    grid(3)->bind(db::row_set());
+    listed_.first_page(lines, kharid_book_page_rows);
+    offer_rest();
+    // The totals of the calculation before do not stand under these lines while they are summed.
+    for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s, u"sum_takhfif"_s})
+        if (QLabel* label = total_label(l)) label->clear();
+}
+
 void kharid_book_screen::show_result(const kharid_book_result& res) {
-    bind_lines(res.lines);
+    // The lines shown with the first page stay as they are, with those read since.
+    if (listed_.counted(res.lines, res.line_count)) bind_lines(res.lines);
     grid(3)->bind(res.items);
-    loaded_ = res.lines.record_count();
-    line_count_ = std::max(res.line_count, loaded_);
-    read_ = res.lines;
     offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
@@ -239,8 +254,7 @@ void kharid_book_screen::clear_filters() {
     set_default_period();
     clear_lines();
     shown_.reset();
-    loaded_ = line_count_ = 0;
-    read_ = db::row_set();
+    listed_.clear();
     offer_rest();
     clear_choices({u"part_list"_s, u"stock_list"_s, u"center_list"_s, u"projeh_list"_s, u"person_list"_s,
                    u"person_list_sale"_s},

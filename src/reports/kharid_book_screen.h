@@ -32,6 +32,7 @@ public:
 protected:
     calc_job prepare_calc() override;
     void clear_filters() override;
+    void show_page(const db::row_set& lines) override;
     void show_result(const kharid_book_result& res) override;
 
 private:
@@ -43,8 +44,7 @@ private:
     void offer_rest();
 
     std::optional<kharid_book_listing> shown_;  // what the grids show
-    int loaded_ = 0, line_count_ = 0;           // lines read of those listed
-    db::row_set read_;                          // the lines read, in the book's order
+    book_lines listed_;                         // the lines read of those listed
     widgets::jalali_date_edit *pool1_ = nullptr, *pool2_ = nullptr, *dist1_ = nullptr;
 };
 

@@ -473,7 +473,15 @@ bool report_frame::calculate() {
     const db::connection_params params = s_.conn->params();
     auto work = job.work;
     auto run = std::make_shared<calc_run>();
-    QThread* worker = QThread::create([params, work, failure, stop = run->stop] {
+    // What the early part found is shown as soon as it is read, unless the run was stopped or
+    // another began meanwhile.
+    std::function<void()> early_shown;
+    if (job.early && job.early_show)
+        early_shown = [screen = QPointer<report_frame>(this), show = job.early_show, run] {
+            if (!screen || screen->run_ != run || run->stop->stopped()) return;
+            screen->show_in_layouts(show);
+        };
+    QThread* worker = QThread::create([params, early = job.early, early_shown, work, failure, stop = run->stop] {
         try {
             std::unique_ptr<db::connection> c = db::connection::open(params);
             stop->attach(*c);
@@ -481,6 +489,10 @@ bool report_frame::calculate() {
                 db::interrupter& i;
                 ~detach_first() { i.detach(); }  // before the connection closes
             } detach{*stop};
+            if (early && !stop->stopped()) {
+                early(*c);
+                if (early_shown) QMetaObject::invokeMethod(qApp, early_shown, Qt::QueuedConnection);
+            }
             if (!stop->stopped()) work(*c);
         } catch (...) {
             *failure = std::current_exception();
@@ -507,19 +519,22 @@ bool report_frame::calculate() {
         else if (!ok)
             active_prompts().error(this, *failure, objectName() + u".m_calc"_s);
         else if (show)
-            ok = guarded(this, u"m_calc"_s, [this, show] {
-                // Each calculation shows its rows in the grids' saved layouts: columns moved or
-                // resized and not saved go back to their saved places (unless the screen keeps
-                // them as placed).
-                if (layouts_at_run_)
-                    for (auto it = grids_.cbegin(); it != grids_.cend(); ++it)
-                        if (!kept_at_run_.contains(it.key())) reload_layout(it.key());
-                show();
-            });
+            ok = show_in_layouts(show);
         finish(ok);
     });
     worker->start();
     return true;
+}
+
+bool report_frame::show_in_layouts(const std::function<void()>& show) {
+    return guarded(this, u"m_calc"_s, [this, show] {
+        // Each calculation shows its rows in the grids' saved layouts: columns moved or resized
+        // and not saved go back to their saved places (unless the screen keeps them as placed).
+        if (layouts_at_run_)
+            for (auto it = grids_.cbegin(); it != grids_.cend(); ++it)
+                if (!kept_at_run_.contains(it.key())) reload_layout(it.key());
+        show();
+    });
 }
 
 void report_frame::stop_calculation() {

@@ -76,10 +76,15 @@ public:
     ~report_frame() override;
 
     // The work of one calculation: `work` runs on the background connection, `show` afterwards
-    // on the screen's thread (only when `work` succeeded).
+    // on the screen's thread (only when `work` succeeded). A calculation that has something to
+    // show before the rest of its work gives `early` too: it runs first on the same connection,
+    // and `early_show` then shows what it found on the screen's thread while `work` goes on (not
+    // when `early` failed or the run was stopped; the run then ends as a failed `work` ends).
     struct calc_job {
         std::function<void(db::connection&)> work;
         std::function<void()> show;
+        std::function<void(db::connection&)> early = {};
+        std::function<void()> early_show = {};
     };
 
     // Starts a calculation (the m_calc button). Returns false when none was started: one is
@@ -249,6 +254,8 @@ protected:
 
 private:
     void finish(bool ok);
+    // Runs a calculation's show step in the grids' saved layouts, guarded; false when it failed.
+    bool show_in_layouts(const std::function<void()>& show);
 
     struct total {
         widgets::data_grid* grid;

@@ -178,7 +178,7 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 // tables, the search for the best order of the joins cost three times the reading of a few dozen
 // lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
 // names to the found lines made the server sort the wide rows after the joins, a third slower over
-// a year's lines. A page keeps the one join too, whose plan stops after the page's lines.
+// a year's lines. A page finds its rows by the one join too, whose plan stops after the page's lines.
 // The columns of the invoice header and of its line, in the tables' order, read from the
 // catalogue once per listing.
 struct book_tables {
@@ -189,8 +189,10 @@ book_tables book_tables_of(db::connection& c) {
     return {c.sql().columns(c, u"sale_book"_s), c.sql().columns(c, u"sale_book_radif"_s)};
 }
 
+// `paged` (PostgreSQL, a book of many buyers): the statement ends with the page's LIMIT ? OFFSET ?
+// of its own; see paged_book_sql().
 QString book_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool few = false,
-                 bool keyed = false, bool by_serial = false) {
+                 bool keyed = false, bool by_serial = false, bool paged = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -269,22 +271,53 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
             .arg(h);
     };
     QStringList select;
+    // A page of the book on PostgreSQL finds the places of its rows first (each table's row of
+    // each listed line, in the book's order), with the statement of every line but none of their
+    // columns, and joins the wide columns to those rows alone: sorted and cut to the page with
+    // every column of the header and the line, the rows of a year's lines cost twice the time of
+    // the places. The places keep their order as they were found (the rows alike in every key of
+    // the order included), so the page holds the rows the one statement gives, in its order.
+    // Each table's row of a page's line by its place. Each is a read of its own (OFFSET 0), which
+    // the server makes for each line at its place: joined as tables, the buyers and the items were
+    // hashed whole for the page's few hundred lines.
+    auto rows_at = [&] {
+        QStringList joins;
+        for (const auto& [table, alias, outer] :
+             {std::tuple{u"sale_book"_s, u"s"_s, false}, std::tuple{u"sale_book_radif"_s, u"sr"_s, false},
+              std::tuple{u"stock_part"_s, u"t"_s, false}, std::tuple{u"file_person"_s, u"p"_s, true},
+              std::tuple{u"file_person"_s, u"a"_s, true}, std::tuple{u"stock_stock"_s, u"w"_s, true},
+              std::tuple{u"center"_s, u"cn"_s, true}})
+            joins << u"%1JOIN LATERAL (SELECT * FROM %2 x WHERE x.ctid = k.%3_at OFFSET 0) %3 ON TRUE"_s.arg(
+                         outer ? u"LEFT "_s : QString(), q(table), alias);
+        return joins.join(u' ');
+    };
+    auto page_of = [&](const QString& order) {
+        return db::named(d, u"SELECT %1 FROM (SELECT ROW_NUMBER() OVER () AS at, k.* FROM (SELECT s.ctid AS s_at, "
+                            u"sr.ctid AS sr_at, t.ctid AS t_at, p.ctid AS p_at, a.ctid AS a_at, w.ctid AS w_at, "
+                            u"cn.ctid AS cn_at FROM %2 %3 WHERE %4%5 ORDER BY %6 LIMIT ? OFFSET ?) k) k %7 "
+                            u"ORDER BY k.at")
+            .arg(select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d), order, rows_at());
+    };
+    const bool by_places = paged && d.kind() == db::backend::postgres;
     if (by_serial) {
         for (const column& c : cols) select << c.expr;
-        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
-            select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
-            db::named(d, d.kind() == db::backend::postgres ? u"s.{serial}, sr.{radif}, s.ctid, sr.ctid"
-                                                           : u"s.{serial}, sr.{radif}"));
+        const QString order = db::named(d, d.kind() == db::backend::postgres ? u"s.{serial}, sr.{radif}, s.ctid, sr.ctid"
+                                                                             : u"s.{serial}, sr.{radif}");
+        if (by_places) return page_of(order);
+        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(select.join(u", "_s), lines, names_of(u"s"_s),
+                                                                    line_keys, where.where(d), order);
     }
     if (!few || d.kind() != db::backend::postgres) {
         for (const column& c : cols) select << c.expr;
         // On PostgreSQL lines alike in date, serial and line (a line number given twice) follow
         // in the order they were stored, so that a page read after the one before it goes on
         // where that one ended; SQLite hands them over in that order.
-        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
-            select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
+        const QString order =
             db::named(d, d.kind() == db::backend::postgres ? u"s.{date}, s.{serial}, sr.{radif}, s.ctid, sr.ctid"
-                                                           : u"s.{date}, s.{serial}, sr.{radif}"));
+                                                           : u"s.{date}, s.{serial}, sr.{radif}");
+        if (by_places) return page_of(order);
+        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(select.join(u", "_s), lines, names_of(u"s"_s),
+                                                                    line_keys, where.where(d), order);
     }
     if (keyed) {
         // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
@@ -329,6 +362,13 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
     return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4 OFFSET 0) x %5 ORDER BY %6"_s.arg(
         select.join(u", "_s), inner.join(u", "_s), lines, condition, names_of(u"x"_s),
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
+}
+
+// The statement of a page of the book: its lines from the one bound after the filters' values,
+// as many as the next one binds (LIMIT ? OFFSET ?).
+QString paged_book_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool by_serial) {
+    if (d.kind() == db::backend::postgres) return book_sql(d, tables, where, false, false, by_serial, true);
+    return book_sql(d, tables, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s;
 }
 
 // The ranges of serials whose lines a long book sums at once, each on a connection of its own (as
@@ -532,7 +572,7 @@ std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const book_t
     db::binds values = where.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
-    return {book_sql(d, tables, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s, values};
+    return {paged_book_sql(d, tables, where, by_serial), values};
 }
 
 // The pro-forma book lists its lines by the pro-forma's serial.
@@ -574,7 +614,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
         db::binds values = on.values();
         values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
         values.push_back(qint64(skip));
-        return c.query(book_sql(d, tables, on, false, false, true) + u" LIMIT ? OFFSET ?"_s, values);
+        return c.query(paged_book_sql(d, tables, on, true), values);
     }
     auto page = [&](bool undated, int wanted, int from) {
         report_filter on = where;
@@ -585,7 +625,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
         db::binds values = on.values();
         values.push_back(wanted < 0 ? std::numeric_limits<qint64>::max() : qint64(wanted));
         values.push_back(qint64(from));
-        return c.query(book_sql(d, tables, on) + u" LIMIT ? OFFSET ?"_s, values);
+        return c.query(paged_book_sql(d, tables, on, false), values);
     };
     db::row_set lines = page(false, count, skip);
     // PostgreSQL lists the invoices of no date last.
@@ -596,7 +636,11 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
     return lines;
 }
 
-sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f) {
+namespace {
+
+// The per-item summary, the totals and the line count of every line of the book, summed by the
+// database; with `page`, the book's first page of lines read beside them into it.
+sale_book_result summed_book(db::connection& c, int company, const sale_book_filters& f, db::row_set* page) {
     const report_filter where = sale_book_condition(f, company);
     const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty() || f.only_goods ||
                          f.only_services;
@@ -636,8 +680,9 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         // Without filters of the items' own, a range's groups are the lines' item codes and
         // their sums, and the company's items are read once beside the first page: joined in
         // each range, every range hashed every item of the company.
-        std::vector<db::reads> lists{
-            {book_lines_read(c.sql(), book_tables_of(c), where, 0, sale_book_page_rows, listed_by_serial(f))}};
+        std::vector<db::reads> lists(1);
+        if (page) lists[0].push_back(book_lines_read(c.sql(), book_tables_of(c), where, 0, sale_book_page_rows, listed_by_serial(f)));
+        const size_t items_at = lists[0].size();
         if (!by_item)
             lists[0].push_back({db::named(c.sql(), u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE "
                                                    u"t.{company} = ?"),
@@ -690,7 +735,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                 for (int k = 0; k < 6; ++k) x.figures[k] += t.figures[k];
             }
         });
-        out.lines = std::move(read[0]);
+        if (page) *page = std::move(read[0]);
         items_summed summed;
         auto add = [&](const QString& code, const QVariant& name, const QVariant& unit, const code_sums& t) {
             item_figures& it = summed.items[code];
@@ -710,7 +755,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
             // The item of a line is the one whose code is the line's code without the blanks
             // after it (the line keeps its code at a fixed width); a code that two items share
             // counts the line once for each, as the join counted it.
-            const db::row_set& items = read[1];
+            const db::row_set& items = read[items_at];
             QHash<QString, std::vector<int>> item_rows;
             item_rows.reserve(items.record_count());
             for (int i = 0; i < items.record_count(); ++i) {
@@ -729,12 +774,29 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         sums = book_sums_of(summed);
     } else {
         sums = sum_book(c, where, by_item, company);
-        out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);
+        if (page) *page = sale_book_lines(c, company, f, 0, sale_book_page_rows);
     }
     out.items = std::move(sums.items);
     out.totals = sums.totals;
     out.line_count = sums.lines;
     return out;
+}
+
+}  // namespace
+
+sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f) {
+    db::row_set lines;
+    sale_book_result out = summed_book(c, company, f, &lines);
+    out.lines = std::move(lines);
+    return out;
+}
+
+db::row_set sale_book_page(db::connection& c, int company, const sale_book_filters& f) {
+    return sale_book_lines(c, company, f, 0, sale_book_page_rows);
+}
+
+sale_book_result sale_book_sums(db::connection& c, int company, const sale_book_filters& f) {
+    return summed_book(c, company, f, nullptr);
 }
 
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f) {

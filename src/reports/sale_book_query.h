@@ -79,6 +79,11 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
 // the other lines with sale_book_lines as its grid scrolls, or all at once when a tool needs them.
 inline constexpr int sale_book_page_rows = 500;
 sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f);
+// The two halves of sale_book_first_page, for a screen that shows the first lines before the
+// sums of all of them are done: the first page of lines alone, and the per-item summary, the
+// totals and the line count alone (no lines).
+db::row_set sale_book_page(db::connection& c, int company, const sale_book_filters& f);
+sale_book_result sale_book_sums(db::connection& c, int company, const sale_book_filters& f);
 // `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count);
 // `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its

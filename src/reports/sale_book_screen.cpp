@@ -37,7 +37,9 @@ book_description sale_book_screen::description() {
 sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     : typed_book(
           s, description(), [](const sale_book_filters& f, int company) { sale_book_condition(f, company); },
-          sale_book_first_page, parent) {
+          sale_book_sums, parent) {
+    // The first lines show before the sums of every line of the period are done.
+    show_page_first(sale_book_page);
     build_range_strip();
     pages_ = new QTabWidget(filter_page());
     pages_->setObjectName(u"SSTab2"_s);
@@ -57,6 +59,10 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
 report_frame::calc_job sale_book_screen::prepare_calc() {
     calc_job job = typed_book::prepare_calc();
     const sale_book_listing listing{company_of_session(), filters()};
+    job.early_show = [this, listing, show = std::move(job.early_show)] {
+        shown_ = listing;
+        show();
+    };
     job.show = [this, listing, show = std::move(job.show)] {
         shown_ = listing;
         show();
@@ -65,23 +71,22 @@ report_frame::calc_job sale_book_screen::prepare_calc() {
 }
 
 void sale_book_screen::read_more(int rows) {
-    if (!shown_ || loaded_ >= line_count_) return;
+    if (!shown_ || !listed_.left()) return;
     const wait_cursor busy(rows != 0);
-    const int wanted = widgets::rest_rows(rows, sale_book_page_rows, line_count_ - loaded_);
-    const db::row_set more =
-        sale_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, rows < 0 ? -1 : wanted);
-    // Fewer lines than counted: some were deleted since, and the list ends here.
-    loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
-    for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
+    const int wanted = listed_.wanted(rows, sale_book_page_rows);
+    const db::row_set more = sale_book_lines_after(*session().conn, shown_->company, shown_->filters, listed_.rows(),
+                                                   rows < 0 ? -1 : wanted);
+    listed_.read(more, wanted);
     for (int number : {1, 4}) grid(number)->append_bound(more);
     offer_rest();
 }
 
 void sale_book_screen::offer_rest() {
     for (int number : {1, 4}) {
-        if (loaded_ < line_count_)
+        if (listed_.left())
             grid(number)->set_fetch_rest(
-                [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, line_count_);
+                [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                listed_.whole());
         else
             grid(number)->set_fetch_rest(nullptr);
     }
@@ -288,13 +293,28 @@ sale_book_filters sale_book_screen::filters() const {
     return f;
 }
 
+void sale_book_screen::show_page(const db::row_set& lines) {
+    bind_lines(lines);
+    grid(4)->bind(lines);
+    // The new lines show from their first, so that a grid left at the end of the lines before
+    // does not read on while the sums are still being read.
+    for (int number : {1, 4}) grid(number)->scrollToTop();
+    grid(3)->bind(db::row_set());
+    listed_.first_page(lines, sale_book_page_rows);
+    offer_rest();
+    // The totals of the calculation before do not stand under these lines while they are summed.
+    for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s, u"sum_takhfif"_s, u"sum_mandeh"_s,
+                             u"sum_arzesh"_s})
+        if (QLabel* label = total_label(l)) label->clear();
+}
+
 void sale_book_screen::show_result(const sale_book_result& res) {
-    bind_lines(res.lines);
-    grid(4)->bind(res.lines);
+    // The lines shown with the first page stay as they are, with those read since.
+    if (listed_.counted(res.lines, res.line_count)) {
+        bind_lines(res.lines);
+        grid(4)->bind(res.lines);
+    }
     grid(3)->bind(res.items);
-    loaded_ = res.lines.record_count();
-    line_count_ = std::max(res.line_count, loaded_);
-    read_ = res.lines;
     offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
@@ -320,8 +340,7 @@ void sale_book_screen::clear_filters() {
     set_default_period();
     clear_lines();
     shown_.reset();
-    loaded_ = line_count_ = 0;
-    read_ = db::row_set();
+    listed_.clear();
     offer_rest();
     for (const QString& b : {u"code_person"_s, u"person_sale"_s, u"carton"_s, u"station"_s, u"stock"_s})
         boxes_.value(b)->setChecked(false);

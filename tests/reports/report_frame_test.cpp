@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,31 +23,32 @@ namespace {
 // What the calculation's work has come to.
 enum step : int { not_begun, reading, read_whole, read_failed };
 
-// A screen whose calculation is one read that would run for minutes.
+// One read that would run for minutes, telling `at` where it has come to.
+std::function<void(db::connection&)> slow_read(std::shared_ptr<std::atomic<int>> at) {
+    return [at](db::connection& c) {
+        at->store(reading);
+        const QString sql = c.kind() == db::backend::postgres
+                                ? QStringLiteral("SELECT pg_sleep(600)")
+                                : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                                 "WHERE i < 4000000000) SELECT COUNT(*) FROM n");
+        try {
+            c.scalar(sql);
+        } catch (...) {
+            at->store(read_failed);
+            throw;
+        }
+        at->store(read_whole);
+    };
+}
+
+// A screen whose calculation is the slow read.
 class slow_report : public reports::report_frame {
 public:
     slow_report(session_state& s, std::shared_ptr<std::atomic<int>> at)
         : report_frame(s, QStringLiteral("slow_report"), QStringLiteral("slow")), at_(std::move(at)) {}
 
 protected:
-    calc_job prepare_calc() override {
-        return {[at = at_](db::connection& c) {
-                    at->store(reading);
-                    const QString sql =
-                        c.kind() == db::backend::postgres
-                            ? QStringLiteral("SELECT pg_sleep(600)")
-                            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                             "WHERE i < 4000000000) SELECT COUNT(*) FROM n");
-                    try {
-                        c.scalar(sql);
-                    } catch (...) {
-                        at->store(read_failed);
-                        throw;
-                    }
-                    at->store(read_whole);
-                },
-                [shown = shown_] { *shown = true; }};
-    }
+    calc_job prepare_calc() override { return {slow_read(at_), [shown = shown_] { *shown = true; }}; }
     void clear_filters() override {}
 
 public:
@@ -54,6 +56,33 @@ public:
 
 private:
     std::shared_ptr<std::atomic<int>> at_;
+};
+
+// A screen whose calculation reads a first part at once and shows it, then goes on to the slow
+// read of slow_report; `early_sql` is the first part's read.
+class two_part_report : public reports::report_frame {
+public:
+    two_part_report(session_state& s, std::shared_ptr<std::atomic<int>> at, QString early_sql)
+        : report_frame(s, QStringLiteral("two_part_report"), QStringLiteral("two parts")),
+          at_(std::move(at)),
+          early_sql_(std::move(early_sql)) {}
+
+    std::shared_ptr<bool> shown_ = std::make_shared<bool>(false);
+    std::shared_ptr<int> early_shown_ = std::make_shared<int>(0);  // the first part's figure as shown
+
+protected:
+    calc_job prepare_calc() override {
+        auto first = std::make_shared<int>(0);
+        calc_job job{slow_read(at_), [shown = shown_] { *shown = true; }};
+        job.early = [first, sql = early_sql_](db::connection& c) { *first = c.scalar(sql).toInt(); };
+        job.early_show = [first, shown = early_shown_] { *shown = *first; };
+        return job;
+    }
+    void clear_filters() override {}
+
+private:
+    std::shared_ptr<std::atomic<int>> at_;
+    QString early_sql_;
 };
 
 class report_frame_test : public test_db::report_screen_test {
@@ -159,6 +188,41 @@ TEST_P(report_frame_test, a_long_calculation_shows_its_stop_button_which_cancels
     screen.stop_calculation();
     EXPECT_EQ(wait_run(&screen), std::optional<bool>(false));
     EXPECT_EQ(at->load(), read_failed);
+}
+
+// A calculation with a first part shows it as soon as it is read, while the rest of its work still
+// runs; stopped then, the rest is not shown and the first part stays. A first part that fails is
+// told as a failed calculation is, shows nothing and the rest never begins.
+TEST_P(report_frame_test, a_first_part_shows_while_the_rest_is_read_and_a_failed_one_stops_the_run) {
+    auto at = std::make_shared<std::atomic<int>>(not_begun);
+    {
+        two_part_report screen(s, at, QStringLiteral("SELECT 7"));
+        screen.show();
+        ASSERT_TRUE(screen.calculate());
+        QElapsedTimer waited;
+        waited.start();
+        while (*screen.early_shown_ == 0 && waited.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(*screen.early_shown_, 7);
+        EXPECT_TRUE(screen.running());
+        EXPECT_FALSE(*screen.shown_);
+        ASSERT_TRUE(wait_reading(*at));
+        screen.stop_calculation();
+        EXPECT_EQ(wait_run(&screen), std::optional<bool>(false));
+        EXPECT_EQ(at->load(), read_failed);
+        EXPECT_FALSE(*screen.shown_);
+        EXPECT_EQ(*screen.early_shown_, 7);
+        EXPECT_TRUE(prompts.errors.isEmpty());
+    }
+    at->store(not_begun);
+    two_part_report failing(s, at, QStringLiteral("SELECT no_such_column FROM no_such_table"));
+    failing.show();
+    ASSERT_TRUE(failing.calculate());
+    EXPECT_EQ(wait_run(&failing), std::optional<bool>(false));
+    EXPECT_EQ(*failing.early_shown_, 0);
+    EXPECT_FALSE(*failing.shown_);
+    EXPECT_EQ(at->load(), not_begun);
+    EXPECT_EQ(prompts.errors.size(), 1);
 }
 
 ZAVLIN_BOTH_BACKENDS(report_frame_test);
