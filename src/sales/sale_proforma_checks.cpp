@@ -77,6 +77,19 @@ QString proforma_person_name(db::connection& c, int company, const QString& code
         .trimmed();
 }
 
+std::optional<proforma_person_row> proforma_person(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().toLongLong() == 0) return std::nullopt;
+    const db::dialect& d = c.sql();
+    auto col = [&](const char* name) { return QStringLiteral("COALESCE(%1, '')").arg(d.quote(n(name))); };
+    const db::row_set r = c.query(
+        db::named(d, u"SELECT TRIM(%1 || ' ' || %2 || ' ' || %3), {no_person} FROM {file_person} WHERE {company} = ? "
+                     u"AND {serial} = ?")
+            .arg(col("family"), col("name"), col("laghab")),
+        {company, code.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return proforma_person_row{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+}
+
 namespace {
 
 // Whether the person's credit is checked: the person exists, has a ceiling, is not exempt and

@@ -37,4 +37,11 @@ proforma_credit check_proforma_credit(db::connection& c, int company, qint64 con
 // The full name of the company's person with this code ('' when there is none).
 QString proforma_person_name(db::connection& c, int company, const QString& code);
 
+// The company's person with this code: his full name and `no_person`; nullopt when the code's
+// numeric value is 0 or no person has it.
+struct proforma_person_row {
+    QString name, no_person;
+};
+std::optional<proforma_person_row> proforma_person(db::connection& c, int company, const QString& code);
+
 }  // namespace sales

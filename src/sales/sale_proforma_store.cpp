@@ -203,6 +203,7 @@ std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial, lines wh
                           u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish}, {haml_pish} "
                           u"FROM {sale_pish_add} WHERE {company} = ? AND {serial} = ?"),
                 {company, serial});
+    out.terms_stored = !t.empty();
     if (!t.empty()) {
         sale_proforma_terms& terms = out.proforma.terms;
         terms.no_pish = t.value_at(0, 0).toString().trimmed();

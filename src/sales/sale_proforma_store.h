@@ -62,6 +62,7 @@ struct loaded_proforma {
     documents::document_identity identity;
     std::vector<invoice_referral> referrals;
     std::vector<invoice_history_row> history;
+    bool terms_stored = false;  // the pro-forma has a row of terms (`sale_pish_add`)
 };
 
 struct proforma_save_request {

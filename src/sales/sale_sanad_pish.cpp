@@ -368,13 +368,24 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         show_person("person_sale_list2", "mperson_sale2", "mperson_code_sale2", d.person_sale2, name_of(d.person_sale2));
         show_person("person_sale_list3", "mperson_sale3", "mperson_code_sale3", d.person_sale3, name_of(d.person_sale3));
         show_person("person_sale_list4", "mperson_sale4", "mperson_code_sale4", d.person_sale4, name_of(d.person_sale4));
-        show_person("stock_list", "mstock", "mstock_code", d.stock, d.stock_name.trimmed().isEmpty() ? d.stock : d.stock_name);
-        show_person("center_list", "mcenter", "mcenter_code", d.center,
-                    d.center_name.trimmed().isEmpty() ? d.center : d.center_name);
-        box("person_list_atabar")->setText(name_of(d.person_atabar));
-        box("mperson_code_atabar")->setText(d.person_atabar.trimmed());
-        box("person_sale_list_atabar")->setText(name_of(d.person_sale_atabar));
-        box("mperson_sale_atabar")->setText(d.person_sale_atabar.trimmed());
+        // The warehouse and the centre keep their stored codes; a code with no name shows none.
+        for (const auto& [list, name_box, code_box, code, name] :
+             {std::tuple{"stock_list", "mstock", "mstock_code", d.stock, d.stock_name},
+              std::tuple{"center_list", "mcenter", "mcenter_code", d.center, d.center_name}}) {
+            box(name_box)->setText(name.trimmed());
+            box(code_box)->setText(code.trimmed());
+            pick(list)->setCurrentIndex(-1);
+            pick(list)->setEditText(name.trimmed());
+        }
+        // The credit holders: a code of no person (or 0) leaves their boxes empty.
+        const auto holder = proforma_person(*session().conn, session().company, d.person_atabar);
+        box("person_list_atabar")->setText(holder ? holder->name : QString());
+        box("mperson_code_atabar")->setText(holder ? d.person_atabar.trimmed() : QString());
+        box("mno_person_atabar")->setText(holder ? holder->no_person : QString());
+        const auto sale_holder = proforma_person(*session().conn, session().company, d.person_sale_atabar);
+        box("person_sale_list_atabar")->setText(sale_holder ? sale_holder->name : QString());
+        box("mperson_sale_atabar")->setText(sale_holder ? d.person_sale_atabar.trimmed() : QString());
+        box("mno_person_sale_atabar")->setText(sale_holder ? sale_holder->no_person : QString());
         box("Mattach")->setText(d.attach);
         box("mfactor")->setText(d.factor);
         box("mrequest")->setText(loaded_.proforma.request == 0 ? QString() : QString::number(loaded_.proforma.request));
@@ -385,7 +396,7 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         box("mplace_pish")->setText(t.place_pish);
         box("matabar_pish")->setText(t.atabar_pish);
         findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->set_date_text(t.haml_pish);
-        box("mmoney_pish")->setText(t.money_pish == 0 ? QString() : QString::number(t.money_pish));
+        box("mmoney_pish")->setText(loaded_.terms_stored ? QString::number(t.money_pish) : QString());
         check("mcontrol_red")->setChecked(d.control_red);
         check("mcontrol_green")->setChecked(d.control_green);
         check("mbatel")->setChecked(d.batel);

@@ -734,6 +734,29 @@ TEST_P(sale_sanad_pish_test, listed_proformas_are_read_by_their_kind_alone) {
     }
 }
 
+// The credit holders show their names and person kinds, or nothing for a code of no person; a
+// warehouse code with no warehouse keeps its code and shows no name; a stored cash amount of 0
+// shows as it is.
+TEST_P(sale_sanad_pish_test, loaded_boxes_show_what_is_stored_or_nothing) {
+    ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+    conn().exec(QStringLiteral("UPDATE file_person SET no_person = '2' WHERE serial = '1001'"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_atabar = '1001', person_sale_atabar = '999', stock = '77' "
+                               "WHERE no_sanad = 3 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_pish_add SET money_pish = 0 WHERE serial = 1"));
+    ASSERT_EQ(count(conn(), QStringLiteral("sale_pish_add"), QStringLiteral("serial = 1")), 1);
+    const QString buyer = conn().scalar(QStringLiteral("SELECT TRIM(family || ' ' || name || ' ' || laghab) FROM "
+                                                       "file_person WHERE serial = '1001'")).toString().trimmed();
+    sales::sale_sanad_pish screen(session, 1);
+    const std::pair<const char*, QString> expected[] = {
+        {"person_list_atabar", buyer},       {"mperson_code_atabar", QStringLiteral("1001")},
+        {"mno_person_atabar", QStringLiteral("2")}, {"person_sale_list_atabar", QString()},
+        {"mperson_sale_atabar", QString()},  {"mno_person_sale_atabar", QString()},
+        {"mstock", QString()},               {"mstock_code", QStringLiteral("77")},
+        {"mmoney_pish", QStringLiteral("0")},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(box(screen, name)->text(), text) << name;
+}
+
 // A saved lines layout from before the grid had the characteristic and production-date columns
 // is replaced by the designed one; a current one is kept.
 TEST_P(sale_sanad_pish_test, an_out_of_date_lines_layout_is_replaced) {
