@@ -23,9 +23,11 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
@@ -231,6 +233,11 @@ void stock_request_ok::empty_file() {
         w->setEnabled(false);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last", "m_update"})
         findChild<QPushButton*>(n(b))->setEnabled(false);
+}
+
+void stock_request_ok::changeEvent(QEvent* e) {
+    if (screen_activated(this, e)) set_activation_row_heights(this, session_.zoom, {QStringLiteral("history")});
+    documents::request_approval_screen::changeEvent(e);
 }
 
 }  // namespace stock

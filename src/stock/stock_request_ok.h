@@ -22,6 +22,10 @@ class stock_request_ok : public documents::request_approval_screen {
 public:
     stock_request_ok(session_state& session, qint64 serial, QWidget* parent = nullptr);
 
+protected:
+    // Each activation sets the history's row height by the user's zoom factor.
+    void changeEvent(QEvent* e) override;
+
 private:
     documents::request_store store() const override;
     void build_head(QWidget* entry, QGridLayout* head) override;

@@ -4,10 +4,12 @@
 // and on rejection leaves the request as it was; and the openings from the cartable, which show
 // the document its item is about (goods requests and warehouse documents alike).
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -492,6 +494,26 @@ TEST_P(goods_request_view_test, the_approval_screen_opens_its_pages_only_with_a_
         tabs->setCurrentIndex(page);
         EXPECT_EQ(tabs->currentIndex(), 0) << page;
     }
+}
+
+// Each activation of the approval sets the history's row height by the zoom factor: 250 twips at
+// 25, 300 at 50 and 75; other factors leave it.
+TEST_P(goods_request_view_test, the_approval_sets_the_history_row_height_at_each_activation) {
+    const std::pair<int, int> cases[] = {{25, 250}, {50, 300}, {75, 300}, {0, 0}};
+    for (const auto& [zoom, twips] : cases) {
+        SCOPED_TRACE(zoom);
+        session.zoom = zoom;
+        stock::stock_request_ok screen(session, 12);
+        auto* history = child<widgets::data_grid>(&screen, "history");
+        const int before = history->verticalHeader()->defaultSectionSize();
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(&screen, &activated);
+        EXPECT_EQ(history->verticalHeader()->defaultSectionSize(),
+                  twips ? twips * history->logicalDpiY() / 1440 : before);
+    }
+    session.zoom = 0;
 }
 
 TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and_browsing_walks_the_list) {
