@@ -400,8 +400,9 @@ sale_request sale_request_screen::read_request() {
 void sale_request_screen::begin_new() {
     const QString date = store().new_request_date(session().today);
     // Without `tik_refresh` the new request keeps the requester, agent, warehouse and centre shown
-    // before, with the codes behind them.
-    const bool keep = load_sale_settings(*session().conn, session().company).sale.tik_refresh == 0;
+    // before, with the codes behind them (the empty screen has none to keep).
+    const bool keep = mode() == screen_mode::shown &&
+                      load_sale_settings(*session().conn, session().company).sale.tik_refresh == 0;
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "Mperson", "mperson_code", "mno_person"},
         {"person_sale_list", "mperson_sale", "mperson_sale_code", "mno_person_sale"},
