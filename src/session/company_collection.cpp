@@ -174,8 +174,8 @@ serial_record_frame::hooks company_collection::hooks() {
         return company_group_store::last_serial(*state_.conn);
     };
     h.instead_of_missing = [this] { return company_group_store::last_serial(*state_.conn); };
-    h.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
-    h.saved_notice = QStringLiteral(" ذخيره شد ");
+    h.delete_question = QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه");
+    h.saved_notice = QStringLiteral("ذخيره شد");
     return h;
 }
 
@@ -315,7 +315,7 @@ std::optional<int> company_collection::save() {
 void company_collection::del_row() {
     const auto selected = SSDBGrid1->selectionModel()->selectedRows();
     if (selected.isEmpty()) return;
-    if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+    if (!active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
     QList<int> rows;
     for (const QModelIndex& i : selected) rows << i.row();
     std::sort(rows.begin(), rows.end(), std::greater<int>());

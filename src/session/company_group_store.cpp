@@ -88,11 +88,11 @@ bool name_taken(db::connection& conn, const QString& name) {
 
 std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name) {
     if (g.name.isEmpty())
-        return refusal{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
+        return refusal{QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("mname")};
     if (std::none_of(g.members.begin(), g.members.end(), stored_line))
-        return refusal{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
+        return refusal{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("SSDBGrid1")};
     if ((is_new || g.name != old_name) && name_taken(conn, g.name))
-        return refusal{QStringLiteral(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\n\n") +
+        return refusal{QStringLiteral("نام مجموعه قبلا ثبت شده است") + QStringLiteral("\n\n") +
                            QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
                        QStringLiteral("mname")};
     return std::nullopt;
@@ -168,7 +168,7 @@ std::optional<int> save(db::connection& conn, const company_group& group, const 
         ++radif;
     }
     write_audit(conn, who, loaded ? QStringLiteral("بروزآوري") : QStringLiteral("درج"),
-                QStringLiteral(" تعريف مجموع شركت يا موسسه به شماره ") + QString::number(serial));
+                QStringLiteral("تعريف مجموع شركت يا موسسه به شماره") + QString::number(serial));
     tx.commit();
     return serial;
 }
@@ -185,7 +185,7 @@ std::optional<int> remove(db::connection& conn, const group_identity& loaded, co
     conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"),
               {serial});
     write_audit(conn, who, QStringLiteral("حذف"),
-                QStringLiteral(" تعريف مجموع شركت به شماره ") + QString::number(serial));
+                QStringLiteral("تعريف مجموع شركت به شماره") + QString::number(serial));
     tx.commit();
     return serial;
 }

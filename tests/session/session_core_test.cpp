@@ -920,7 +920,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
         g.members = lines;
         const auto r = company_group_store::check_save(*ctx.conn, g, false, QStringLiteral("دو"));
         ASSERT_TRUE(r.has_value()) << lines.size();
-        EXPECT_EQ(r->message(), QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "));
+        EXPECT_EQ(r->message(), QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"));
     }
     const auto second = company_group_store::load(*ctx.conn, 2);
     ASSERT_TRUE(second.has_value());
@@ -931,6 +931,27 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     session_test::delete_group(*ctx.conn, 2);
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
+    // The audit rows name the group's code right after their text.
+    const db::row_set audit = ctx.conn->query(
+        QStringLiteral(R"(SELECT "amal", "attach" FROM "carbar_control" WHERE "attach" LIKE ? ORDER BY "attach")"),
+        {QStringLiteral("%مجموع شركت%")});
+    QStringList rows;
+    for (int r = 0; r < audit.record_count(); ++r) rows << audit.value_at(r, 0).toString() + u'|' + audit.value_at(r, 1).toString();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("حذف|تعريف مجموع شركت به شماره2"),
+                                 QStringLiteral("درج|تعريف مجموع شركت يا موسسه به شماره1"),
+                                 QStringLiteral("درج|تعريف مجموع شركت يا موسسه به شماره2"),
+                                 QStringLiteral("درج|تعريف مجموع شركت يا موسسه به شماره3")}));
+    // The refusals of a save, with their texts and the box they send the focus to.
+    company_group unnamed;
+    unnamed.members = {{QString::number(a), QStringLiteral("الف")}};
+    const auto r1 = company_group_store::check_save(*ctx.conn, unnamed, true, QString());
+    ASSERT_TRUE(r1.has_value());
+    EXPECT_EQ(r1->message(), QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"));
+    EXPECT_EQ(r1->focus(), QStringLiteral("mname"));
+    unnamed.name = QStringLiteral("سه");
+    const auto r2 = company_group_store::check_save(*ctx.conn, unnamed, true, QString());
+    ASSERT_TRUE(r2.has_value());
+    EXPECT_EQ(r2->message(), QStringLiteral("نام مجموعه قبلا ثبت شده است\n\nامکان ثبت مجموعه با نامهاي تکراري وجود ندارد"));
 }
 
 // Two groups of one name, from before names were kept apart: an edit or delete of the group

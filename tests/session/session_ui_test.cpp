@@ -716,7 +716,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_delete();  // the third group moves down into number 2 and is shown, without a notice
     EXPECT_EQ(groups.shown_code(), 2);
     EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
-    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ")});
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه")});
 
     // Another user deletes group 1 while "سه" (2) is shown; "چهار" was saved after it. The
     // edit goes to "سه", now number 1, and "چهار", now number 2, keeps its own rows.
@@ -762,10 +762,10 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     grid->selectAll();
     prompts_.said.clear();
     groups.del_row();
-    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد")});
     prompts_.said.clear();
     groups.m_update();
-    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست ")});
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست")});
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
     EXPECT_EQ(company_group_store::load(*state.conn, 1)->members.size(), 1u);
 }

@@ -168,9 +168,12 @@ void person_screen::connect_tabs() {
                 const QString code = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
                 if (code != stored_code()) show_or_empty(code);
             }
-            // The list stands on the person shown; one it does not hold leaves it on its first
-            // row (the current row's code above the shown one) or its last row.
-            if (i == 2) stand_on_shown(list_, QStringLiteral("serial"), unlisted_shown::last_when_below);
+            // The list stands on the person shown. One it does not hold leaves the natural list on
+            // its first row when the current row's code is above the shown one, else on its last
+            // row; the legal list on its last row when the current code is above, else its first.
+            if (i == 2)
+                stand_on_shown(list_, QStringLiteral("serial"),
+                               natural() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above);
         });
     });
 }

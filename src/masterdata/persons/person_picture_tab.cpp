@@ -46,8 +46,8 @@ widgets::picture_panel* image_area(QWidget* parent, const char* name) {
     return area;
 }
 
-// Shows stored or chosen bytes, fitted to the area or at their own size; bytes that hold no
-// picture leave the area empty.
+// Shows stored or chosen bytes, fitted to the area or at their own size (every picture is shown
+// at its own size; only the fit buttons fit it); bytes that hold no picture leave the area empty.
 void show_image(widgets::picture_panel* area, const QByteArray& bytes, bool fit) {
     area->set_fit(fit);
     if (bytes.isEmpty() || !area->set_bytes(bytes)) area->clear();
@@ -137,8 +137,8 @@ QWidget* person_screen::build_picture_tab() {
 }
 
 void person_screen::show_signatures() {
-    show_image(img_edit1_, signatures_[0], true);
-    show_image(img_edit2_, signatures_[1], true);
+    show_image(img_edit1_, signatures_[0], false);
+    show_image(img_edit2_, signatures_[1], false);
 }
 
 int person_screen::show_picture_counter() {
@@ -162,7 +162,7 @@ void person_screen::load_gallery() {
             picture_number_ = 1;
             picture_situation_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
             staged_picture_ = *bytes;
-            show_image(img_edit3_, staged_picture_, true);
+            show_image(img_edit3_, staged_picture_, false);
         }
     } catch (const std::exception&) {
         picture_count_ = 0;
@@ -186,7 +186,7 @@ void person_screen::show_gallery_picture(int number) {
     // A row without a picture leaves the area as it was.
     if (!bytes || bytes->isEmpty()) return;
     staged_picture_ = *bytes;
-    show_image(img_edit3_, staged_picture_, true);
+    show_image(img_edit3_, staged_picture_, false);
     picture_number_ = number;
 }
 
@@ -222,7 +222,7 @@ void person_screen::picture_add(const QByteArray& image) {
     guarded(QStringLiteral("picture_save"), [this, &image] {
         picture_number_ = pictures_.add(stored_code(), image);
         staged_picture_ = image;
-        show_image(img_edit3_, staged_picture_, true);
+        show_image(img_edit3_, staged_picture_, false);
         show_picture_counter();
     });
 }
@@ -230,15 +230,16 @@ void person_screen::picture_add(const QByteArray& image) {
 void person_screen::picture_save() {
     if (!gallery_open_to_change()) return;
     guarded(QStringLiteral("picture_save"), [this] {
-        const QByteArray image = staged_picture_;
+        // The gallery keeps its pictures as the suite stores pictures: uncompressed 256-colour bitmaps.
+        const QByteArray bitmap = widgets::indexed_bitmap(staged_picture_);
+        const QByteArray image = bitmap.isEmpty() ? staged_picture_ : bitmap;
         bool stored = true;
         if (prompts().yes_no(this, save_as_new)) {
             picture_number_ = pictures_.add(stored_code(), image);
         } else if (prompts().yes_no(this, save_over)) {
-            if (picture_number_ > 0 && pictures_.picture(stored_code(), picture_number_))
-                pictures_.replace(stored_code(), picture_number_, image);
-            else
-                picture_number_ = pictures_.add(stored_code(), image);
+            // Over the picture shown; with none shown from the store, as picture 1.
+            if (picture_number_ <= 0 || !pictures_.picture(stored_code(), picture_number_)) picture_number_ = 1;
+            pictures_.replace(stored_code(), picture_number_, image);
         } else {
             stored = false;
         }

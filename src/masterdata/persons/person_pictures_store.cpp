@@ -2,11 +2,29 @@
 
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::persons {
+
+namespace {
+
+// A person's gallery is numbered by `radif` per company, kind and the code's number.
+db::serial_key gallery_numbers(int company, int kind, qint64 person) {
+    db::serial_key k;
+    k.table = QStringLiteral("pictures");
+    k.company = company;
+    k.kind_column = QStringLiteral("no_sanad");
+    k.kind = kind;
+    k.serial_column = QStringLiteral("radif");
+    k.record_column = QStringLiteral("sanad");
+    k.record = person;
+    return k;
+}
+
+}  // namespace
 
 person_pictures_store::person_pictures_store(master_context ctx, person_kind kind)
     : ctx_(std::move(ctx)), kind_(codes_of(kind).pictures) {}
@@ -40,7 +58,8 @@ int person_pictures_store::highest_number(const QString& code) {
 int person_pictures_store::add(const QString& code, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    const int radif = highest_number(code) + 1;
+    // Two users adding a picture to one person at once must not take the same number.
+    const int radif = int(db::next_serial(c(), gallery_numbers(ctx_.company, kind_, code_number(code))));
     c().exec(db::named(c(),
                        u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
                        "VALUES (?, ?, ?, ?, ?)"),
@@ -52,6 +71,7 @@ int person_pictures_store::add(const QString& code, const QByteArray& image) {
 void person_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
+    db::lock_serials(c(), gallery_numbers(ctx_.company, kind_, code_number(code)));
     c().exec(db::named(
                  c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
              {ctx_.company, kind_, code_number(code), radif});
@@ -65,6 +85,7 @@ void person_pictures_store::replace(const QString& code, int radif, const QByteA
 void person_pictures_store::remove(const QString& code, int radif) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
+    db::lock_serials(c(), gallery_numbers(ctx_.company, kind_, code_number(code)));
     c().exec(db::named(
                  c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
              {ctx_.company, kind_, code_number(code), radif});

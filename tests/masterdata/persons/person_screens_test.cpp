@@ -39,6 +39,8 @@
 #include "masterdata/persons/person_pictures_store.h"
 #include "masterdata/persons/person_screen.h"
 #include "persons_fixture.h"
+#include "platform/db/numbering.h"
+#include "platform/db/transaction.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
@@ -243,6 +245,81 @@ TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_
     click(zero, "picture_delete");
     EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u'|').toStdString();
     EXPECT_EQ(pictures.count("00000"), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The gallery shows its pictures at their own size (fitted only by its fit button), stores what
+// it shows as an 8-bit bitmap, and stores over a picture that is gone as picture 1. A new number
+// is taken under the numbering lock of the person's gallery.
+TEST_P(person_screens_test, the_gallery_stores_bitmaps_over_picture_one_when_the_shown_one_is_gone) {
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    legal.save(persons_test::person(QStringLiteral("1"), QString(), QStringLiteral("شرکت"), person_kind::legal),
+               std::nullopt);
+    person_pictures_store pictures(persons_test::context(conn()), person_kind::legal);
+    const auto colour_bitmap = [](const QColor& c) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(c);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "BMP");
+        return bytes;
+    };
+    const auto bits_per_pixel = [](const QByteArray& bmp) {
+        return bmp.size() > 29 && bmp.startsWith("BM") ? quint8(bmp[28]) | (quint8(bmp[29]) << 8) : -1;
+    };
+    ASSERT_EQ(bits_per_pixel(colour_bitmap(Qt::red)), 24);
+    pictures.add("00001", colour_bitmap(Qt::red));
+    pictures.add("00001", colour_bitmap(Qt::green));
+
+    file_unreal screen(session, nullptr, QStringLiteral("00001"));
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
+    auto* counter = field<QLabel>(screen, "picture_situation");
+    EXPECT_TRUE(area->is_displayed());
+    EXPECT_FALSE(area->fit());
+    click(screen, "picture_next");
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 2"));
+    EXPECT_FALSE(area->fit());
+    click(screen, "mzoom2");
+    EXPECT_TRUE(area->fit());
+
+    // Another user deletes the first picture: the one shown is number 1 now and number 2 is gone.
+    pictures.remove("00001", 1);
+    said.answers = {false, true};
+    click(screen, "picture_save");
+    EXPECT_EQ(pictures.count("00001"), 1);
+    EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
+    const std::optional<QByteArray> over = pictures.picture("00001", 1);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(bits_per_pixel(*over), 8);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(*over));
+    EXPECT_EQ(back.size(), QSize(300, 200));
+    EXPECT_EQ(QColor(back.pixel(5, 5)), QColor(Qt::green));
+
+    said.answers = {true};
+    click(screen, "picture_save");
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 2"));
+    EXPECT_EQ(bits_per_pixel(pictures.picture("00001", 2).value_or(QByteArray())), 8);
+
+    // The number of a new picture is taken under the lock of this person's gallery.
+    db::serial_key gallery;
+    gallery.table = QStringLiteral("pictures");
+    gallery.company = 1;
+    gallery.kind_column = QStringLiteral("no_sanad");
+    gallery.kind = 71;
+    gallery.serial_column = QStringLiteral("radif");
+    gallery.record_column = QStringLiteral("sanad");
+    gallery.record = qint64(1);
+    {
+        db::transaction tx(conn());
+        EXPECT_FALSE(db::holds_serials(conn(), gallery));
+        EXPECT_EQ(pictures.add("00001", colour_bitmap(Qt::blue)), 3);
+        EXPECT_TRUE(db::holds_serials(conn(), gallery));
+        tx.rollback();
+    }
+    EXPECT_EQ(pictures.count("00001"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
@@ -535,24 +612,56 @@ TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
 // The list tab stands on the person shown; one the list does not hold leaves it on its last row
 // when the current row's code is below the shown one, else on its first row.
 TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_toward_it) {
-    person_store n(persons_test::context(conn()), person_kind::natural);
-    for (const char* code : {"1", "3", "4", "5"}) {
-        person_record r = persons_test::person(code, QStringLiteral("الف"), QStringLiteral("ب"));
-        if (QByteArray(code) != "4") r.city = QStringLiteral("تهران");
-        n.save(r, std::nullopt);
-    }
-    file_real screen(session, nullptr, QStringLiteral("00004"));
-    choose(screen, "m_city", QStringLiteral("تهران"));
-    click(screen, "m_calc");
-    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
-    ASSERT_EQ(list->row_count(), 3);
-    auto* tabs = field<QTabWidget>(screen, "SSTab1");
-    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{2, 0}}) {
+    // The shown person 4 is not in the list of 1, 3, 5 and 6. The natural list goes to its last
+    // row from a code below the shown one and to its first from one above; the legal list the
+    // other way round.
+    struct end_case {
+        person_kind kind;
+        int from, to;
+    };
+    const end_case cases[] = {{person_kind::natural, 1, 3}, {person_kind::natural, 2, 0},
+                              {person_kind::legal, 1, 0},   {person_kind::legal, 2, 3}};
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        // Codes are shared by both kinds: the legal persons take 11, 13, 14, 15 and 16.
+        const int base = kind == person_kind::natural ? 0 : 10;
+        const auto code_of = [base](int n) { return QStringLiteral("%1").arg(base + n, 5, 10, QLatin1Char('0')); };
+        person_store n(persons_test::context(conn()), kind);
+        for (const int code : {1, 3, 4, 5, 6}) {
+            person_record r = persons_test::person(QString::number(base + code), QStringLiteral("الف"),
+                                                   QStringLiteral("ب"), kind);
+            if (code != 4) r.city = QStringLiteral("تهران");
+            n.save(r, std::nullopt);
+        }
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural)
+            screen = std::make_unique<file_real>(session, nullptr, code_of(4));
+        else
+            screen = std::make_unique<file_unreal>(session, nullptr, code_of(4));
+        ASSERT_EQ(screen->stored_code(), code_of(4));
+        auto* city = field<QComboBox>(*screen, "m_city");
+        city->showPopup();  // the legal screen reads the list as it drops down
+        city->hidePopup();
+        choose(*screen, "m_city", QStringLiteral("تهران"));
+        click(*screen, "m_calc");
+        auto* list = field<widgets::data_grid>(*screen, "SSDBGrid3");
+        ASSERT_EQ(list->row_count(), 4);
+        auto* tabs = field<QTabWidget>(*screen, "SSTab1");
+        for (const end_case& c : cases) {
+            if (c.kind != kind) continue;
+            tabs->setCurrentIndex(1);
+            list->set_current(c.from, QStringLiteral("serial"));
+            tabs->setCurrentIndex(2);
+            EXPECT_EQ(list->current_row(), c.to) << int(kind) << " from " << c.from;
+            EXPECT_EQ(screen->stored_code(), code_of(4));
+        }
+        // A listed person is found wherever the current row stands.
+        list->set_current(3, QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+        ASSERT_EQ(screen->stored_code(), code_of(6));
         tabs->setCurrentIndex(1);
-        list->set_current(from, QStringLiteral("serial"));
+        list->set_current(0, QStringLiteral("serial"));
         tabs->setCurrentIndex(2);
-        EXPECT_EQ(list->current_row(), to) << from;
-        EXPECT_EQ(screen.stored_code(), QStringLiteral("00004"));
+        EXPECT_EQ(list->current_row(), 3) << int(kind);
     }
     EXPECT_TRUE(said.errors.isEmpty());
 }
