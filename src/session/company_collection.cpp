@@ -5,18 +5,23 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "library/screen_description.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 #include "session/company_store.h"
 #include "session/login_rules.h"
@@ -87,21 +92,40 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     mserial = line("mserial", 10);
     mserial->setReadOnly(true);
     mname = line("mname", 30);
-    mattach = line("mattach", 1000);
+    mattach = new QPlainTextEdit(this);
+    mattach->setObjectName(QStringLiteral("mattach"));
+    mattach->setTabChangesFocus(true);
+    mattach->setFixedHeight(mname->sizeHint().height() * 3);
+    fields::limit_length(mattach, 1000);
     OLD_NAME = line("OLD_NAME", 30);
     OLD_NAME->hide();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("كد مجموعه"), mserial);
     form->addRow(QStringLiteral("نام مجموعه"), mname);
-    form->addRow(QStringLiteral("ملاحظات"), mattach);
+    // The remark's caption carries its picture beside it.
+    auto* remark_caption = new QWidget(this);
+    auto* caption_row = new QHBoxLayout(remark_caption);
+    caption_row->setContentsMargins(0, 0, 0, 0);
+    caption_row->addWidget(widgets::list_label(remark_caption, "attach", {"ImageList1", 1}, 20));
+    caption_row->addWidget(new QLabel(QStringLiteral("ملاحظات"), remark_caption));
+    form->addRow(remark_caption, mattach);
     SSDBGrid1 = widgets::table_box(this, "SSDBGrid1", {QStringLiteral("كد شركت"), QStringLiteral("نام شركت")});
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
-    auto* del = new QPushButton(QStringLiteral("حذف رديف"), this);
-    del->setObjectName(QStringLiteral("del_row"));
+    QPushButton* del = widgets::list_button(this, "del_row", {"ImageList1", 4}, QString(), QStringLiteral("حذف رديف"));
     auto* v0 = new QVBoxLayout(page0);
-    v0->addLayout(form);
-    v0->addWidget(SSDBGrid1);
-    v0->addWidget(del);
+    auto* Frame1 = new QFrame(page0);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* frame_rows = new QVBoxLayout(Frame1);
+    frame_rows->addLayout(form);
+    auto* SSFrame1 = new QFrame(Frame1);
+    SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
+    SSFrame1->setFrameShape(QFrame::StyledPanel);
+    auto* member_rows = new QVBoxLayout(SSFrame1);
+    member_rows->addWidget(SSDBGrid1);
+    member_rows->addWidget(del, 0, Qt::AlignLeading);
+    frame_rows->addWidget(SSFrame1);
+    v0->addWidget(Frame1);
     auto* row = new QHBoxLayout;
     v0->addLayout(row);
     frame_->place_buttons(row, {QStringLiteral("m_first"), QStringLiteral("m_pre"), QStringLiteral("m_next"),
@@ -131,6 +155,12 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
         guarded([this, index] {
             if (index == 1) {
                 const auto groups = company_group_store::list(*state_.conn);
+                // With no group at all the list is not shown.
+                if (groups.empty()) {
+                    SSDBGrid2->setRowCount(0);
+                    SSTab1->setCurrentIndex(0);
+                    return;
+                }
                 SSDBGrid2->setRowCount(int(groups.size()));
                 for (int i = 0; i < int(groups.size()); ++i) {
                     SSDBGrid2->setItem(i, 0, new QTableWidgetItem(groups[i].name));
@@ -193,7 +223,7 @@ bool company_collection::show_group(int serial) {
     mserial->setText(QString::number(g->serial));
     mname->setText(g->name);
     OLD_NAME->setText(g->name);
-    mattach->setText(g->attach);
+    fields::show_stored_text(mattach, g->attach);
     filling_ = true;
     for (const auto& [code, name] : g->members) {
         const int r = SSDBGrid1->rowCount();
@@ -293,7 +323,7 @@ std::optional<int> company_collection::save() {
     company_group g;
     g.serial = shown;
     g.name = mname->text();
-    g.attach = mattach->text().trimmed();
+    g.attach = mattach->toPlainText().trimmed();
     for (int r = 0; r < SSDBGrid1->rowCount(); ++r) {
         const auto text = [this, r](int c) {
             return SSDBGrid1->item(r, c) ? SSDBGrid1->item(r, c)->text() : QString();

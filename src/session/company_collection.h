@@ -7,6 +7,7 @@
 #include "session/serial_record_frame.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -42,7 +43,7 @@ private:
     QTabWidget* SSTab1;
     QLineEdit* mserial;
     QLineEdit* mname;
-    QLineEdit* mattach;
+    QPlainTextEdit* mattach;
     QLineEdit* OLD_NAME;
     QTableWidget* SSDBGrid1;
     QTableWidget* SSDBGrid2;

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -682,6 +683,12 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     state.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     company_collection groups(state);
     {
+        // With no group at all the list tab is not shown.
+        auto* tabs = child<QTabWidget>(&groups, "SSTab1");
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+    }
+    {
         // A new group's member grid offers an empty line; a code typed into it takes the
         // company's name and opens the next line; an unknown code is refused and cleared.
         groups.m_append();
@@ -727,7 +734,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_pre();
     ASSERT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
     session_test::delete_group(*state.conn, 1);
-    child<QLineEdit>(&groups, "mattach")->setText(QStringLiteral("ويرايش"));
+    child<QPlainTextEdit>(&groups, "mattach")->setPlainText(QStringLiteral("ويرايش"));
     groups.m_update();
     auto names = [this] {
         QStringList out;

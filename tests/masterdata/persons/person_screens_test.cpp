@@ -1752,6 +1752,54 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
     EXPECT_THROW(person_list_layout("file_unreal11_REP"), std::invalid_argument);
 }
 
+// The legal persons' column lists: their name and address widths, row heights and printed
+// widths; the columns stand right to left one beside the other, the leftmost 150 twips from the
+// left edge (200 in list 15); a missing copy in the layout folder is written under its own name.
+TEST(person_list_layouts, the_legal_lists_keep_their_column_widths_and_printed_width) {
+    struct {
+        int n;
+        int name, address, row, width;
+    } cases[] = {{1, 5010, 0, 350, 7500},      {3, 3264, 0, 500, 8745},      {4, 3535, 5578, 350, 13050},
+                 {5, 3535, 0, 350, 8985},      {6, 3285, 0, 350, 15825},     {7, 3254, 4503, 500, 14730},
+                 {8, 3254, 0, 500, 11745},     {9, 3264, 4362, 500, 14550},  {10, 3234, 0, 500, 14745},
+                 {12, 3354, 0, 350, 14865},    {13, 3264, 3000, 500, 16245}, {14, 3374, 3000, 500, 19425},
+                 {15, 3364, 3000, 350, 19425}, {16, 3264, 0, 500, 17865},    {2, 3264, 3000, 500, 22290}};
+    register_person_layouts();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        const QString name = QStringLiteral("file_unreal%1_REP").arg(c.n);
+        const report::loaded_layout loaded = report::load_layout(name, folder.path());
+        EXPECT_EQ(QFileInfo(loaded.file).fileName(), QStringLiteral("FILE_unreal%1_rep.rpx").arg(c.n));
+        const report::layout& l = loaded.design;
+        EXPECT_EQ(l.page.print_width, c.width);
+        for (const report::section& sec : l.sections) {
+            if (sec.kind == report::section_kind::page_footer) {
+                EXPECT_EQ(sec.height, 315);
+            }
+            if (sec.kind != report::section_kind::detail) continue;
+            EXPECT_EQ(sec.height, c.row);
+            std::vector<const report::control*> cells;
+            for (const report::control& ctl : sec.controls) cells.push_back(&ctl);
+            std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->left < b->left; });
+            ASSERT_FALSE(cells.empty());
+            EXPECT_EQ(cells.front()->left, c.n == 15 ? 200 : 150);
+            for (std::size_t k = 1; k < cells.size(); ++k)
+                EXPECT_EQ(cells[k]->left, cells[k - 1]->left + cells[k - 1]->width + 10) << cells[k]->name.toStdString();
+            EXPECT_LE(cells.back()->left + cells.back()->width, c.width + 5);
+            for (const report::control* ctl : cells) {
+                const int wanted = ctl->name == u"family"    ? c.name
+                                   : ctl->name == u"address" ? c.address
+                                   : ctl->name == u"laghab"  ? (c.n == 16 ? 844 : 824)
+                                                             : ctl->width;
+                EXPECT_EQ(ctl->width, wanted) << ctl->name.toStdString();
+                EXPECT_EQ(ctl->height, c.row);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // A group of persons: the typed codes take their persons' names and kinds, blank lines are no
