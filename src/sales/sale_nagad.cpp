@@ -58,16 +58,28 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     using documents::document_column;
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(u"SSDBGrid1"_s);
-    grid_->set_columns({document_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, {}, 110),
-                        document_column(u"sum_res"_s, u"مبلغ دريافتي"_s, {}, 110),
-                        document_column(u"situation"_s, u"وضعيت چك"_s, {}, 100),
-                        document_column(u"bank"_s, u"حساب"_s, {}, 180), document_column(u"person"_s, u"شخص"_s, {}, 160),
-                        document_column(u"date"_s, u"تاريخ"_s, {}, 90), document_column(u"NO"_s, u"نوع"_s, {}, 70),
-                        document_column(u"serial"_s, u"سريال"_s, {}, 70)});
+    // The invoice's list also shows each document's kind.
+    const bool invoice_list = !link.purchase && !sales_return;
+    std::vector<widgets::grid_column> columns = {
+        document_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, {}, 110),
+        document_column(u"sum_res"_s, u"مبلغ دريافتي"_s, {}, 110),
+        document_column(u"situation"_s, u"وضعيت چك"_s, {}, 100),
+        document_column(u"bank"_s, u"حساب"_s, {}, 180),
+        document_column(u"person"_s, u"شخص"_s, {}, 160),
+        document_column(u"date"_s, u"تاريخ"_s, {}, 90),
+        document_column(u"NO"_s, u"نوع"_s, {}, 70),
+        document_column(u"serial"_s, u"سريال"_s, {}, 70)};
+    if (invoice_list) columns.push_back(document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60));
+    grid_->set_columns(columns);
     grid_->set_read_only(true);
-    // The sales return's list takes the layout the user saved for it.
+    // The sales return's list takes the layout the user saved for it. The invoice's list gives
+    // the user its designed layout as a starting file when he has none, and never reads it back.
     if (!link.purchase && sales_return)
         take_saved_grid_layout(session.layout_report_folder, grid_, u"sale_return_nagad.grd"_s);
+    if (invoice_list) {
+        write_missing_grid_layout(session.layout_report_folder, grid_, u"sale_nagad.grd"_s);
+        keep_no_saved_layout(grid_);
+    }
     // The main window's record boxes follow the current row.
     grid_->set_shows_position(true);
     // The two totals stand under their columns and follow them as they are resized, moved or
@@ -137,9 +149,13 @@ void sale_nagad::load(const QString& factor) {
     list_ = {};
     guarded(this, u"sale_nagad"_s, [&] {
         list_ = invoice_treasury_documents(*session_.conn, session_.company, factor, link_);
-        for (const invoice_treasury_row& r : list_.rows)
-            grid_->add_row({amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
-                            QString::number(r.serial)});
+        const bool kinds = grid_->column_index(u"no_sanad"_s) >= 0;
+        for (const invoice_treasury_row& r : list_.rows) {
+            QStringList row = {amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
+                               QString::number(r.serial)};
+            if (kinds) row << QString::number(r.no_sanad);
+            grid_->add_row(row);
+        }
         if (!list_.rows.empty()) {
             paid_->setText(amount_text(list_.total_paid));
             received_->setText(amount_text(list_.total_received));

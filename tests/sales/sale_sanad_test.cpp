@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -1141,8 +1142,27 @@ TEST_P(sale_sanad_test, the_returns_treasury_list_takes_its_saved_layout) {
     }
     sales::sale_nagad list(session, QStringLiteral("100"), nullptr, returned);
     EXPECT_EQ(bank_width(list), 251);
+    const QString invoice_file = QDir(folder.path()).filePath(QStringLiteral("sale_nagad.grd"));
+    QFile saved(invoice_file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
     sales::sale_nagad invoice_list(session, QStringLiteral("100"));
     EXPECT_NE(bank_width(invoice_list), 251);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before) << "an existing layout file is left as it is";
+    saved.close();
+    // Without a file the invoice's list writes its designed one, with the kind column last.
+    ASSERT_TRUE(QFile::remove(invoice_file));
+    {
+        sales::sale_nagad fresh(session, QStringLiteral("100"));
+        auto* g = field<widgets::data_grid>(fresh, "SSDBGrid1");
+        ASSERT_EQ(g->column_count(), 9);
+        EXPECT_EQ(g->column_index(QStringLiteral("no_sanad")), 8);
+        EXPECT_EQ(g->column(QStringLiteral("no_sanad")).caption, QStringLiteral("no_sanad"));
+    }
+    EXPECT_TRUE(QFile::exists(invoice_file));
+    EXPECT_EQ(field<widgets::data_grid>(list, "SSDBGrid1")->column_index(QStringLiteral("no_sanad")), -1);
     for (const auto& [button, on_return, on_invoice] :
          {std::tuple{"SSCommand3", "دريافت نقدي", "پرداخت نقدي"}, std::tuple{"SSDBCommand1", "پرداخت نقدي", "دريافت نقدي"},
           std::tuple{"SSCommand2", "دريافت چك", "پرداخت چك"}, std::tuple{"SSCommand1", "پرداخت چك", "دريافت چك"}}) {
