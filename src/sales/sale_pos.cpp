@@ -14,6 +14,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -237,7 +238,10 @@ void sale_pos::bind_lists() {
         });
         b->setCurrentIndex(-1);
     };
-    bind_lookup(pick("person_list"), lookups_, session(), u"list_file_person"_s);
+    bind_lookup(pick("person_list"), lookups_, session(), u"list_file_person"_s,
+                lookup_view{.columns = {document_column(u"serial"_s, u"سريال"_s, {}, 70),
+                                        document_column(u"no_person"_s, {}, {}, 0, false),
+                                        document_column(u"name"_s, u"نام"_s, {}, 220)}});
     filter_by_words_on_f9(pick("person_list"), u"name"_s);
     agents_ = sale_agent_list(*session().conn, session().company, QString());
     widgets::lookup_combo* agent = pick("person_sale_list");
@@ -247,8 +251,12 @@ void sale_pos::bind_lists() {
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     agent->set_rows(agents_);
-    bind_lookup(pick("stock_list"), lookups_, session(), u"list_stock"_s);
-    bind_lookup(pick("center_list"), lookups_, session(), u"list_center"_s);
+    bind_lookup(pick("stock_list"), lookups_, session(), u"list_stock"_s,
+                lookup_view{.columns = {document_column(u"serial"_s, u"كد انبار"_s, {}, 60),
+                                        document_column(u"name"_s, u"نام انبار"_s, {}, 180)}});
+    bind_lookup(pick("center_list"), lookups_, session(), u"list_center"_s,
+                lookup_view{.columns = {document_column(u"center_code"_s, u"مركز"_s, {}, 70),
+                                        document_column(u"center_name"_s, u"نام مركز"_s, {}, 200)}});
     coded(pick("person_list"), "mperson", "mperson_code", "mno_person");
     coded(agent, "mperson_sale", "mperson_code_sale", "mno_person_sale");
     coded(pick("stock_list"), "mstock", "mstock_code", nullptr);

@@ -9,6 +9,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -87,11 +88,11 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
     grid_->set_columns({widgets::make_column("tayid", QStringLiteral("انتخاب"), 60),
-                        widgets::make_column("person_sale3", QStringLiteral("نماينده فروش 3"), 120).read_only(),
-                        widgets::make_column("person_sale2", QStringLiteral("نماينده فروش 2"), 120).read_only(),
+                        widgets::make_column("person_sale3_name", QStringLiteral("نماينده فروش 3"), 120).read_only(),
+                        widgets::make_column("person_sale2_name", QStringLiteral("نماينده فروش 2"), 120).read_only(),
                         widgets::make_column("sum_amount", QStringLiteral("جمع فاكتور"), 100).read_only(),
-                        widgets::make_column("person_sale", QStringLiteral("نام نماينده فروش"), 120).read_only(),
-                        widgets::make_column("person", QStringLiteral("نام خريدار"), 150).read_only(),
+                        widgets::make_column("person_sale_name", QStringLiteral("نام نماينده فروش"), 120).read_only(),
+                        widgets::make_column("person_name", QStringLiteral("نام خريدار"), 150).read_only(),
                         widgets::make_column("date", QStringLiteral("تاريخ فاكتور"), 80).read_only(),
                         widgets::make_column("serial", QStringLiteral("سريال"), 70).read_only()});
     widgets::show_as_check_box(grid_, n("tayid"));
@@ -115,7 +116,11 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     connect(copy, &QPushButton::clicked, this, [this] { guarded(this, n("SSCommand2"), [this] { copy_tick(); }); });
 
     guarded(this, objectName(), [&, person, labels] {
-        bind_lookup(person, lookups_, session_, n("list_file_person"));
+        bind_lookup(person, lookups_, session_, n("list_file_person"),
+                    lookup_view{.columns = {widgets::make_column("serial", QStringLiteral("سريال"), 70),
+                                            widgets::make_column("no_person", QString(), 0, false),
+                                            widgets::make_column("name", QStringLiteral("نام"), 220)}});
+        filter_by_words_on_f9(person, n("name"));
         person->setCurrentIndex(-1);
         // Only the name last chosen passes, so that the list is read for the person shown.
         require_last_choice(
@@ -132,8 +137,8 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
         const auto titles = batch.agent_titles();
         for (int k = 0; k < 3; ++k)
             if (!titles[size_t(k)].isEmpty()) findChild<QLabel*>(n(labels[k]))->setText(titles[size_t(k)]);
-        if (!titles[1].isEmpty()) grid_->set_caption(n("person_sale2"), titles[1]);
-        if (!titles[2].isEmpty()) grid_->set_caption(n("person_sale3"), titles[2]);
+        if (!titles[1].isEmpty()) grid_->set_caption(n("person_sale2_name"), titles[1]);
+        if (!titles[2].isEmpty()) grid_->set_caption(n("person_sale3_name"), titles[2]);
         // The user's saved layout of the list, over the captions the settings give.
         use_saved_grid_layout(session_.layout_report_folder, grid_, n("sale_visitor_set.grd"));
         // The dates open at the latest final sales invoice's date.

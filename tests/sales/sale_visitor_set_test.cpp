@@ -69,7 +69,7 @@ TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
     EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND person_sale2 = '1001'")), 2);
     EXPECT_EQ(tick(0), int(Qt::Unchecked));  // computed again
-    EXPECT_EQ(grid->text(0, QStringLiteral("person_sale2")), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_sale2_name")), QStringLiteral("نمونه خريدار"));
 }
 
 // The buyer box passes only the buyer last chosen from its list: a typed name, another buyer's,
@@ -116,6 +116,19 @@ TEST_P(sale_visitor_set_test, the_buyer_box_passes_only_the_buyer_last_chosen) {
     persons->setEditText(QString());
     EXPECT_TRUE(persons->leave());
     EXPECT_EQ(listed(), 2);
+
+    // F9 narrows the buyers to the names holding the words typed; a blank box shows them all.
+    const int buyers = persons->rows().record_count();
+    ASSERT_GT(buyers, 1);
+    auto f9 = [persons](const QString& typed) {
+        persons->setEditText(typed);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(persons->lineEdit(), &press);
+    };
+    f9(other);
+    EXPECT_EQ(persons->rows().record_count(), 1);
+    f9(QString());
+    EXPECT_EQ(persons->rows().record_count(), buyers);
 }
 
 // The dates open at the latest final sales invoice's date, empty while no invoice is final.
