@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/named_controls.h"
 #include "session/company_store.h"
 #include "session/login_rules.h"
@@ -173,7 +175,40 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
         });
     });
     if (refused_) return;
+    use_saved_member_layout();
     guarded([this] { frame_->show_serial(company_group_store::last_serial(*state_.conn)); });
+}
+
+void company_collection::use_saved_member_layout() {
+    // The member grid's saved layout in the user's layout folder, or its designed one written
+    // there when there is none yet; a file that cannot be read leaves the grid as designed.
+    if (state_.layout_report_folder.isEmpty()) return;
+    const QString names[] = {QStringLiteral("company"), QStringLiteral("name")};
+    QHeaderView* header = SSDBGrid1->horizontalHeader();
+    const QString path =
+        widgets::grid_layout_file::find(state_.layout_report_folder, QStringLiteral("company_collection.grd"));
+    if (!QFileInfo::exists(path)) {
+        widgets::grid_layout designed;
+        for (int visual = 0; visual < SSDBGrid1->columnCount(); ++visual) {
+            const int c = header->logicalIndex(visual);
+            designed.columns.push_back({names[c], SSDBGrid1->horizontalHeaderItem(c)->text(), SSDBGrid1->columnWidth(c),
+                                        !SSDBGrid1->isColumnHidden(c)});
+        }
+        widgets::grid_layout_file::write(path, designed);
+        return;
+    }
+    widgets::grid_layout saved;
+    if (!widgets::grid_layout_file::read(path, saved)) return;
+    int visual = 0;
+    for (const widgets::grid_layout::column& col : saved.columns) {
+        const auto* at = std::find(std::begin(names), std::end(names), col.name);
+        if (at == std::end(names)) continue;
+        const int c = int(at - std::begin(names));
+        SSDBGrid1->horizontalHeaderItem(c)->setText(col.caption);
+        if (col.width > 0) SSDBGrid1->setColumnWidth(c, col.width);
+        SSDBGrid1->setColumnHidden(c, !col.visible);
+        header->moveSection(header->visualIndex(c), visual++);
+    }
 }
 
 serial_record_frame::hooks company_collection::hooks() {

@@ -34,6 +34,7 @@ private:
     std::optional<int> save();
     void code_edited(int row, int column);
     void keep_open_line();
+    void use_saved_member_layout();
     // Runs a user action through the library's guarded handler; `source` names the handler.
     void guarded(const std::function<void()>& action, const char* source = __builtin_FUNCTION());
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "session/company.h"
 #include "session/company_change.h"
 #include "session/company_collection.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "session/company_group_store.h"
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
@@ -681,6 +683,28 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
         EXPECT_FALSE(child<QPushButton>(&viewer, "m_append")->isEnabled());  // no edit right
     }
     state.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    {
+        // The member grid's layout is written to the user's layout folder when missing and
+        // taken from there when present.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        state.layout_report_folder = folder.path();
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("company_collection.grd"));
+        { company_collection first(state); }
+        widgets::grid_layout saved;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
+        ASSERT_EQ(saved.columns.size(), 2u);
+        EXPECT_EQ(saved.columns[0].name, QStringLiteral("company"));
+        EXPECT_EQ(saved.columns[0].caption, QStringLiteral("كد شركت"));
+        std::swap(saved.columns[0], saved.columns[1]);
+        saved.columns[1].width = 222;
+        ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
+        company_collection again(state);
+        auto* grid = child<QTableWidget>(&again, "SSDBGrid1");
+        EXPECT_EQ(grid->columnWidth(0), 222);
+        EXPECT_EQ(grid->horizontalHeader()->visualIndex(1), 0);
+        state.layout_report_folder.clear();
+    }
     company_collection groups(state);
     {
         // With no group at all the list tab is not shown.
