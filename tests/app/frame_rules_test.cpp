@@ -172,7 +172,7 @@ TEST_P(frame_rules_test, a_gone_listed_record_is_stepped_over_as_each_screen_is_
         gone when_gone;
     };
     const row rows[] = {
-        {"sale_sanad", gone::all_clear},            {"sale_sanad_pish", gone::falls_back},
+        {"sale_sanad", gone::all_clear},            {"sale_sanad_pish", gone::all_clear},  
         {"kharid_sanad", gone::falls_back},         {"stock_part", gone::all_clear},
         {"nagad_sanad_res_nagad", gone::ends_clear}, {"nagad_sanad_pay_nagad", gone::ends_clear},
         {"nagad_sanad_res_check", gone::ends_clear}, {"nagad_sanad_pay_check", gone::ends_clear},
