@@ -15,6 +15,7 @@
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/input_checks.h"
@@ -329,6 +330,8 @@ void sale_sanad_pish::empty_file() {
         for (const char* t : {"sum_quantity", "sum_amount", "sum_takhfif_s", "sum_takhfif", "sum_sayer", "sum_final"})
             set_total(n(t), {});
     });
+    // The finality button: picture 3 of the shared list (not finalised) on an empty or new screen.
+    widgets::show_list_picture(button("final"), {"ImageList1", 3});
     loaded_ = {};
     totals_ = {};
 }
@@ -360,6 +363,7 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
     };
     quietly([&] {
         box("mserial")->setText(QString::number(d.serial));
+        widgets::show_list_picture(button("final"), {"ImageList1", d.final != 0 ? 2 : 3});
         date_->set_date_text(d.date);
         show_person("person_list", "Mperson", "mperson_code", d.person, d.person_name);
         box("mno_person")->setText(QString::number(d.no_person));

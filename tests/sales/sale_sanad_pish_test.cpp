@@ -755,6 +755,14 @@ TEST_P(sale_sanad_pish_test, loaded_boxes_show_what_is_stored_or_nothing) {
         {"mmoney_pish", QStringLiteral("0")},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(box(screen, name)->text(), text) << name;
+    // The finality button: picture 2 of the shared list when final, 3 otherwise and on a new one.
+    auto picture = [&] { return screen.findChild<QPushButton*>(QStringLiteral("final"))->property("image_number").toInt(); };
+    EXPECT_EQ(picture(), 3);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3 AND serial = 1"));
+    screen.show_serial(1);
+    EXPECT_EQ(picture(), 2);
+    screen.button("m_append")->click();
+    EXPECT_EQ(picture(), 3);
 }
 
 // A saved lines layout from before the grid had the characteristic and production-date columns
