@@ -270,12 +270,10 @@ db::row_set named_invoices(db::connection& c, const analysis_source& from, std::
     query::document_list l;
     l.from = from.read(c.sql(), true).from;
     l.columns = std::move(columns);
-    const QStringList person_columns{u"family"_s, u"name"_s, u"laghab"_s};
-    l.names = {{u"person_name"_s, u"person"_s, u"file_person"_s, u"f"_s, u"serial"_s, p.name(u"f"_s), person_columns},
-               {u"person_sale_name"_s, u"person_sale"_s, u"file_person"_s, u"a"_s, u"serial"_s, p.name(u"a"_s),
-                person_columns},
-               {u"center_name"_s, u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
-                p.text(u"cn"_s, u"center_name"_s), {u"center_name"_s}}};
+    l.names = {{u"person"_s, u"file_person"_s, u"f"_s, u"serial"_s, {{u"person_name"_s, p.name(u"f"_s)}}},
+               {u"person_sale"_s, u"file_person"_s, u"a"_s, u"serial"_s, {{u"person_sale_name"_s, p.name(u"a"_s)}}},
+               {u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
+                {{u"center_name"_s, p.text(u"cn"_s, u"center_name"_s)}}}};
     return query::run(c, l);
 }
 

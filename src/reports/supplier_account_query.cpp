@@ -15,12 +15,14 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "platform/db/driver_values.h"
 #include "platform/db/transaction.h"
 #include "reports/line_sums.h"
 #include "reports/order_free_sum.h"
+#include "reports/query/grouped_read.h"
 #include "reports/ras_factor_query.h"
 #include "platform/db/sql_text.h"
 
@@ -456,31 +458,33 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
         where += u" AND s.serial <= ?"_s;
         values.push_back(f.serial_to);
     }
-    // The invoices' read (with `more` and its values after the filter), in the list's order unless
-    // `ordered` is false.
-    const auto invoices_read = [&](const QString& more, const db::binds& bound, bool ordered = true) {
-        db::binds all = values;
-        all.insert(all.end(), bound.begin(), bound.end());
-        return std::pair{
-            u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, "
-            "TRIM(COALESCE(s.stock, '')) AS stock, %2 AS person_name, TRIM(f.serial) AS person, f.no_person AS "
-            "no_person, COALESCE(s.money_ok, 0) AS money_ok, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
-            "TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS sum_amount_f, %3 AS sum_menus FROM "
-            "sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %4%5%6"_s.arg(
-                d.quote(u"date"_s), person_name(d, u"f"_s), deductions, where, more,
-                ordered ? u" ORDER BY s.serial"_s : QString()),
-            all};
-    };
-    constexpr int read_columns = 12;
-    // The returns and the links first, then the invoices. On PostgreSQL the list of every
-    // supplier's invoices is read in consecutive ranges of the serials, each on a connection of its
-    // own, which make their rows at once and follow one another in the list's order: one read of
-    // the year's invoices in serial order took the server most of a second, fetching them one by
-    // one through the serial index, and making their rows one after another as long again. SQLite
-    // steps through the year's invoices in parts at once (below), where one statement took it a
-    // second.
+    // The invoices in serial order, each of a supplier his person row names (an invoice of a code
+    // no row holds is not listed).
+    query::document_list list;
+    list.from.company = company;
+    list.from.documents = u"sale_book"_s;
+    list.from.kinds = {2};
+    list.from.fixed = {{where, values}};
+    list.columns = {{u"serial"_s, u"s.serial"_s},
+                    {u"factor"_s, u"TRIM(COALESCE(s.factor, ''))"_s},
+                    {u"invoice_date"_s, u"s."_s + d.quote(u"date"_s)},
+                    {u"stock"_s, u"TRIM(COALESCE(s.stock, ''))"_s},
+                    {u"money_ok"_s, u"COALESCE(s.money_ok, 0)"_s},
+                    {u"date_pool"_s, u"TRIM(COALESCE(s.date_pool, ''))"_s},
+                    {u"sum_amount_f"_s, u"s.sum_amount_f"_s},
+                    {u"sum_menus"_s, deductions}};
+    list.names = {{u"person"_s,
+                   u"file_person"_s,
+                   u"f"_s,
+                   u"serial"_s,
+                   {{u"person_name"_s, person_name(d, u"f"_s)},
+                    {u"person"_s, u"TRIM(f.serial)"_s},
+                    {u"no_person"_s, u"f.no_person"_s},
+                    {u"char_name"_s, u"TRIM(COALESCE(f.char_name, ''))"_s}},
+                   true}};
+    // The returns and the links first, then the invoices: every supplier's the fastest way the
+    // back-end allows, one supplier's by the statement (his few invoices through the index).
     const bool every_supplier = f.person.trimmed().isEmpty();
-    const bool sliced = c.kind() == db::backend::sqlite && every_supplier;
     const std::vector<db::row_set> read =
         db::query_beside(c, {{returns_read(d, company, 8, o.date_to)}, {links_read(d, company, o, 0)}});
     // Returns by supplier and returned invoice's number.
@@ -525,61 +529,19 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
                 text_of(mandeh(factor, res, pay, ret, menus)),
                 2};
     };
-    std::vector<QVector<QVariant>> rows;
-    bool whole_serials = true;
-    if (sliced) {
-        // Each part's rows with their serials, put in serial order here (those of one serial in the
-        // order of the parts and of their rows). A serial that is not stored as a whole number
-        // orders otherwise: then the list is read again in one statement.
-        std::vector<std::vector<std::pair<qint64, QVector<QVariant>>>> parts(db::year_slices);
-        std::vector<char> whole(db::year_slices, 1);
-        std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(read_columns));
-        const auto [sql, bound] = invoices_read(QString(), {}, false);
-        db::each_row_in_slices(
-            c, sql, bound, u"sale_book"_s, u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) {
-                QVector<QVariant> v(read_columns);
-                for (int k = 0; k < read_columns; ++k) v[k] = r.value(k, texts[size_t(slice)][size_t(k)]);
-                qint64 serial = 0;
-                if (!r.whole_number(0, serial)) whole[size_t(slice)] = 0;
-                parts[size_t(slice)].push_back({serial, row_of(v)});
-            },
-            db::year_slices);
-        whole_serials = std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; });
-        if (whole_serials) {
-            std::vector<std::pair<qint64, QVector<QVariant>>> all;
-            for (auto& p : parts) std::move(p.begin(), p.end(), std::back_inserter(all));
-            parts.clear();
-            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-            rows.reserve(all.size());
-            for (auto& r : all) rows.push_back(std::move(r.second));
+    // The list's columns in the order row_of() reads them.
+    constexpr int order_read[] = {0, 1, 2, 3, 8, 9, 10, 4, 5, 11, 6, 7};
+    const db::row_set invoices = query::run(c, list, every_supplier ? query::way::automatic : query::way::statement);
+    std::vector<QVector<QVariant>> rows(size_t(invoices.record_count()));
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(17), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QVector<QVariant>& got = invoices.row_at(int(i));
+            QVector<QVariant> v;
+            v.reserve(12);
+            for (const int at : order_read) v.push_back(got[at]);
+            rows[size_t(i)] = row_of(v);
         }
-    }
-    if (sliced && !whole_serials) {
-        const auto [sql, bound] = invoices_read(QString(), {});
-        const db::row_set invoices = c.query(sql, bound);
-        for (int i = 0; i < invoices.record_count(); ++i) rows.push_back(row_of(invoices.row_at(i)));
-    }
-    if (c.kind() == db::backend::postgres && every_supplier) {
-        const auto [span, span_values] = serial_span(company, false);
-        const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), invoice_parts);
-        std::vector<db::reads> ranges;
-        for (size_t n = 0; n + 1 < bounds.size(); ++n)
-            ranges.push_back({invoices_read(u" AND s.serial > ? AND s.serial <= ?"_s, {bounds[n], bounds[n + 1]})});
-        std::vector<std::vector<QVector<QVariant>>> made(ranges.size());
-        db::query_beside(c, ranges, [&](size_t range, std::vector<db::row_set>& got) {
-            const db::row_set& invoices = got[0];
-            std::vector<QVector<QVariant>>& mine = made[range];
-            mine.reserve(size_t(invoices.record_count()));
-            for (int i = 0; i < invoices.record_count(); ++i) mine.push_back(row_of(invoices.row_at(i)));
-            got[0] = db::row_set();
-        });
-        for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(rows));
-    } else if (!sliced) {
-        const auto [sql, bound] = invoices_read(QString(), {});
-        const db::row_set invoices = c.query(sql, bound);
-        for (int i = 0; i < invoices.record_count(); ++i) rows.push_back(row_of(invoices.row_at(i)));
-    }
+    });
     return db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
                         u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
                         u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_mandeh"_s, u"no_sanad"_s},

@@ -395,20 +395,22 @@ using reports::query::code_name;
 using reports::query::document_list;
 
 code_name person_named(const QString& name, const QString& of, const QString& alias) {
-    return {name, of, u"file_person"_s, alias, u"serial"_s,
-            u"TRIM(COALESCE(%1.family, '')) || ' ' || TRIM(COALESCE(%1.name, ''))"_s.arg(alias),
-            {u"family"_s, u"name"_s}};
+    return {of, u"file_person"_s, alias, u"serial"_s,
+            {{name, u"TRIM(COALESCE(%1.family, '')) || ' ' || TRIM(COALESCE(%1.name, ''))"_s.arg(alias)}}};
 }
 
 code_name centre_named() {
-    return {u"center_name"_s, u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
-            u"TRIM(COALESCE(cn.center_name, ''))"_s, {u"center_name"_s}};
+    return {u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
+            {{u"center_name"_s, u"TRIM(COALESCE(cn.center_name, ''))"_s}}};
 }
 
 struct listed_as {
     const char* name;
     std::function<document_list()> make;
 };
+
+const std::vector<listed_as>& lists();
+document_list described_list(const char* name);
 
 const std::vector<listed_as>& lists() {
     static const std::vector<listed_as> all{
@@ -440,8 +442,26 @@ const std::vector<listed_as>& lists() {
              l.names = {centre_named()};
              return l;
          }},
+        {"invoices_of_named_buyers_only",
+         [] {
+             // Several texts of the buyer's row, the row joined: a document of a buyer no row
+             // holds (or none) is not listed.
+             document_list l = described_list("invoices_with_lines_named");
+             l.names = {{u"person"_s, u"file_person"_s, u"f"_s, u"serial"_s,
+                         {{u"family"_s, u"TRIM(COALESCE(f.family, ''))"_s}, {u"number"_s, u"f.no_person"_s},
+                          {u"letter"_s, u"f.char_name"_s}},
+                         true},
+                        centre_named()};
+             return l;
+         }},
     };
     return all;
+}
+
+document_list described_list(const char* name) {
+    for (const listed_as& d : lists())
+        if (std::string(d.name) == name) return d.make();
+    return {};
 }
 
 TEST_P(grouped_read_test, every_way_lists_the_statements_documents) {

@@ -1218,62 +1218,82 @@ QStringList columns_and_codes(const db::dialect& d, const document_list& l) {
     return out;
 }
 
-// The rows of a name's table: its code and the name, of the company.
+QString texts_of(const code_name& n) {
+    QStringList out;
+    for (const listed& t : n.texts) out << t.sql;
+    return out.join(u", "_s);
+}
+
+// The rows of a name's table: its code (with its storage class on SQLite) and the texts, of the
+// company.
 std::pair<QString, db::binds> names_read(const db::dialect& d, const code_name& n, int company, bool with_type) {
     const QString code = n.alias + u'.' + d.quote(n.code);
-    return {u"SELECT %1, %2%3 FROM %4 %5 WHERE %5.company = ?"_s.arg(
-                code, n.text, with_type ? u", typeof(%1)"_s.arg(code) : QString(), d.quote(n.table), n.alias),
+    return {u"SELECT %1, %2, %3 FROM %4 %5 WHERE %5.company = ?"_s.arg(
+                code, with_type ? u"typeof(%1)"_s.arg(code) : u"NULL"_s, texts_of(n), d.quote(n.table), n.alias),
             {company}};
 }
 
-// The name over no row.
+// The texts over no row.
 std::pair<QString, db::binds> no_name_read(const db::dialect& d, const code_name& n) {
-    return {u"SELECT %1 FROM (SELECT 1 AS one) o LEFT JOIN %2 %3 ON 1 = 0"_s.arg(n.text, d.quote(n.table), n.alias),
+    return {u"SELECT %1 FROM (SELECT 1 AS one) o LEFT JOIN %2 %3 ON 1 = 0"_s.arg(texts_of(n), d.quote(n.table), n.alias),
             {}};
 }
 
-// A name's table read whole: its names by code, and the codes two rows hold.
+// A name's table read whole: its texts by code, and the codes two rows hold.
 struct names_by_code {
-    QHash<QString, QVariant> names;
+    QHash<QString, QVector<QVariant>> names;
     QSet<QString> twice;
-    QVariant none;
+    QVector<QVariant> none;
     bool unfit = false;
 };
 
-// Names the listed rows in place: each row holds the columns, then each name's code, which
-// becomes its name. False when a code two rows hold was met (the statement lists that document
-// once per row).
-// The rows are named in parts at once.
-bool name_rows(std::vector<QVector<QVariant>>& rows, size_t columns, const std::vector<names_by_code>& names) {
+// The listed rows named: each holds the columns, then each name's code, which gives way to its
+// texts; a document whose code an inner name's table does not hold is left out. The rows are
+// named in parts at once. None when a code two rows hold was met (the statement lists that
+// document once per row).
+std::optional<std::vector<QVector<QVariant>>> name_rows(std::vector<QVector<QVariant>>& rows, size_t columns,
+                                                        const document_list& l,
+                                                        const std::vector<names_by_code>& names) {
     std::atomic<bool> twice = false;
-    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(qsizetype(columns + names.size())),
-                     [&](qsizetype from, qsizetype to) {
-                         QString spare;
-                         for (qsizetype i = from; i < to && !twice; ++i) {
-                             QVector<QVariant>& row = rows[size_t(i)];
-                             for (size_t k = 0; k < names.size(); ++k) {
-                                 QVariant& v = row[qsizetype(columns + k)];
-                                 if (v.isNull()) {
-                                     v = names[k].none;
-                                     continue;
-                                 }
-                                 if (v.typeId() != QMetaType::QString) spare = v.toString();
-                                 const QString& code = v.typeId() == QMetaType::QString
-                                                           ? *static_cast<const QString*>(v.constData())
-                                                           : spare;
-                                 if (names[k].twice.contains(code)) twice = true;
-                                 const auto found = names[k].names.constFind(code);
-                                 v = found == names[k].names.cend() ? names[k].none : *found;
-                             }
-                         }
-                     });
-    return !twice;
+    std::vector<char> kept(rows.size(), 1);
+    qsizetype width = qsizetype(columns);
+    for (const code_name& n : l.names) width += qsizetype(n.texts.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(width), [&](qsizetype from, qsizetype to) {
+        QString spare;
+        for (qsizetype i = from; i < to && !twice; ++i) {
+            QVector<QVariant>& row = rows[size_t(i)];
+            QVector<QVariant> codes = row.mid(qsizetype(columns));
+            row.resize(qsizetype(columns));
+            row.reserve(width);
+            for (size_t k = 0; k < names.size(); ++k) {
+                const QVariant& v = codes[qsizetype(k)];
+                const QVector<QVariant>* texts = &names[k].none;
+                if (!v.isNull()) {
+                    if (v.typeId() != QMetaType::QString) spare = v.toString();
+                    const QString& code =
+                        v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : spare;
+                    if (names[k].twice.contains(code)) twice = true;
+                    const auto found = names[k].names.constFind(code);
+                    if (found != names[k].names.cend()) texts = &*found;
+                }
+                if (texts == &names[k].none && l.names[k].inner) kept[size_t(i)] = 0;
+                row += *texts;
+            }
+        }
+    });
+    if (twice) return std::nullopt;
+    std::vector<QVector<QVariant>> out;
+    out.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kept[i]) out.push_back(std::move(rows[i]));
+    return out;
 }
 
 QStringList list_columns(const document_list& l) {
     QStringList out;
     for (const listed& c : l.columns) out << c.name;
-    for (const code_name& n : l.names) out << n.name;
+    for (const code_name& n : l.names)
+        for (const listed& t : n.texts) out << t.name;
     return out;
 }
 
@@ -1303,7 +1323,8 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     std::vector<std::vector<db::column_texts>> texts(size_t(slices), std::vector<db::column_texts>(nc + nn));
     std::vector<char> unfit(size_t(slices), 0);
     std::vector<names_by_code> names(nn);
-    std::vector<db::column_texts> name_texts(nn);
+    std::vector<std::vector<db::column_texts>> name_texts(nn);
+    for (size_t k = 0; k < nn; ++k) name_texts[k].resize(l.names[k].texts.size());
     std::vector<db::read_beside_slices> beside;
     for (size_t k = 0; k < nn; ++k) {
         auto [names_sql, names_values] = names_read(d, l.names[k], l.from.company, false);
@@ -1315,13 +1336,17 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
                                   return;
                               }
                               const QString code = r.qstring(0);
-                              if (!into.names.contains(code))
-                                  into.names.insert(code, r.value(1, name_texts[k]));
-                              else
+                              if (into.names.contains(code)) {
                                   into.twice.insert(code);
+                                  return;
+                              }
+                              QVector<QVariant> texts;
+                              for (size_t j = 0; j < name_texts[k].size(); ++j)
+                                  texts.push_back(r.value(int(j) + 2, name_texts[k][j]));
+                              into.names.insert(code, std::move(texts));
                           }});
         const auto [none_sql, none_values] = no_name_read(d, l.names[k]);
-        names[k].none = c.query(none_sql, none_values).value_at(0, 0);
+        names[k].none = c.query(none_sql, none_values).row_at(0);
     }
     // The documents' keys of the lines, in slices of their own before the documents: the two
     // reads must see one state of the file (PRAGMA data_version moves with another's commit).
@@ -1405,8 +1430,9 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     std::vector<QVector<QVariant>> rows;
     rows.reserve(order.size());
     for (listed_row* r : order) rows.push_back(std::move(r->row));
-    if (!name_rows(rows, nc, names)) return std::nullopt;
-    return db::row_set(list_columns(l), std::move(rows));
+    std::optional<std::vector<QVector<QVariant>>> named = name_rows(rows, nc, l, names);
+    if (!named) return std::nullopt;
+    return db::row_set(list_columns(l), std::move(*named));
 }
 
 // PostgreSQL (and, one range after another, SQLite): the documents in ranges of their serials,
@@ -1450,11 +1476,8 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
             const auto it = rules.constFind(table + u'.' + column);
             return it != rules.cend() && it->text && it->bytes && !it->padded;
         };
-        for (const code_name& n : l.names) {
+        for (const code_name& n : l.names)
             if (!fits(l.from.documents, n.of) || !fits(n.table, n.code)) return std::nullopt;
-            for (const QString& column : n.read_columns)
-                if (!fits(n.table, column)) return std::nullopt;
-        }
     }
     const std::vector<qint64> bounds =
         db::serial_bounds(got[0].value_at(0, 0).toLongLong(), got[0].value_at(0, 1).toLongLong(), serial_parts);
@@ -1502,7 +1525,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
                     const QVector<QVariant>& row = read.row_at(i);
                     if (row[0].isNull()) continue;
                     if (row[0].typeId() != QMetaType::QString ||
-                        (!postgres && row[2].toString() != u"text"_s)) {
+                        (!postgres && row[1].toString() != u"text"_s)) {
                         unfit = true;
                         return;
                     }
@@ -1510,10 +1533,9 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
                     if (into.names.contains(code))
                         into.twice.insert(code);
                     else
-                        into.names.insert(code, row[1]);
+                        into.names.insert(code, row.mid(2));
                 }
-                const db::row_set& none = rows[at + 2 * k + 1];
-                into.none = none.value_at(0, 0);
+                into.none = rows[at + 2 * k + 1].row_at(0);
             }
         }
         std::vector<QVector<QVariant>> mine = rows.back().take_rows();
@@ -1535,8 +1557,9 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     if (!postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
     for (size_t n = 1; n < ranges.size(); ++n) std::move(ranges[n].begin(), ranges[n].end(), std::back_inserter(rows));
     if (postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
-    if (!name_rows(rows, nc, names)) return std::nullopt;
-    return db::row_set(list_columns(l), std::move(rows));
+    std::optional<std::vector<QVector<QVariant>>> named = name_rows(rows, nc, l, names);
+    if (!named) return std::nullopt;
+    return db::row_set(list_columns(l), std::move(*named));
 }
 
 }  // namespace
@@ -1546,9 +1569,9 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const document_lis
     for (const listed& c : l.columns) select << u"(%1) AS %2"_s.arg(c.sql, d.quote(c.name));
     QString joins;
     for (const code_name& n : l.names) {
-        select << u"%1 AS %2"_s.arg(n.text, d.quote(n.name));
-        joins += u" LEFT JOIN %1 %2 ON %2.company = s.company AND %2.%3 = s.%4"_s.arg(d.quote(n.table), n.alias,
-                                                                                     d.quote(n.code), d.quote(n.of));
+        for (const listed& t : n.texts) select << u"%1 AS %2"_s.arg(t.sql, d.quote(t.name));
+        joins += u" %1 %2 %3 ON %3.company = s.company AND %3.%4 = s.%5"_s.arg(
+            n.inner ? u"JOIN"_s : u"LEFT JOIN"_s, d.quote(n.table), n.alias, d.quote(n.code), d.quote(n.of));
     }
     db::binds values;
     QString where = from_where(d, documents_of(l), false, values);

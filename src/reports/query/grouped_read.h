@@ -181,22 +181,22 @@ struct listed {
 };
 
 // A code a listed document holds, named by the row of a table of the company that holds it (a
-// LEFT JOIN): a document whose code no row holds, or none, gets the text as it reads over no row.
+// LEFT JOIN): a document whose code no row holds, or none, gets the texts as they read over no
+// row; `inner` (a JOIN): such a document is not listed.
 struct code_name {
-    QString name;    // the column of the result
     QString of;      // the documents' column holding the code
     QString table;   // read as `alias`
     QString alias;
     QString code;    // the table's column the code is compared with
-    QString text;    // the name, over `alias`
-    QStringList read_columns = {};  // the table's columns the text reads
+    std::vector<listed> texts;  // the columns of the result, over `alias`
+    bool inner = false;
 };
 
 // The documents of a source one by one, not grouped, in the order of their serials (those of one
 // serial in the order they are stored; no serial first on SQLite, last on PostgreSQL, as each
 // orders NULL). A source with lines lists only the documents that have a line there. The
 // statement:
-//   SELECT <columns>, <names> FROM <documents> s LEFT JOIN <table> <alias> ON <alias>.company =
+//   SELECT <columns>, <texts> FROM <documents> s [LEFT] JOIN <table> <alias> ON <alias>.company =
 //   s.company AND <alias>.<code> = s.<of> ... WHERE <the source's conditions> [AND EXISTS (SELECT
 //   1 FROM <lines> sr WHERE sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad =
 //   s.no_sanad)] ORDER BY s.serial, <the row's place: rowid, ctid>
@@ -211,7 +211,7 @@ struct document_list {
     std::vector<code_name> names;
 };
 
-// The rows of the list: the columns then the names, each value as the statement gives it.
+// The rows of the list: the columns then the names' texts, each value as the statement gives it.
 db::row_set run(db::connection& c, const document_list& list, way how = way::automatic, way* used = nullptr);
 std::pair<QString, db::binds> statement(const db::dialect& d, const document_list& list);
 
