@@ -166,6 +166,41 @@ QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int
     return figure_sum(figure, row, at).decimal_text();
 }
 
+namespace {
+
+// One text of each of `columns` of `table` (PostgreSQL's catalogue): `what` over the column's
+// attribute `a`, joined through `join` where it names another catalogue.
+QHash<QString, QString> column_texts(db::connection& c, const QString& table, const QStringList& columns,
+                                     const QString& what, const QString& join) {
+    QHash<QString, QString> out;
+    if (columns.isEmpty()) return out;
+    QStringList marks;
+    db::binds values{table};
+    for (const QString& column : columns) {
+        marks << QStringLiteral("?");
+        values.push_back(column);
+    }
+    const db::row_set read =
+        c.query(QStringLiteral("SELECT a.attname, %1 FROM pg_attribute a %2 WHERE a.attrelid = to_regclass(?) AND "
+                               "a.attnum > 0 AND NOT a.attisdropped AND a.attname IN (%3)")
+                    .arg(what, join, marks.join(QStringLiteral(", "))),
+                values);
+    for (int i = 0; i < read.record_count(); ++i)
+        out.insert(read.text_at(i, 0), read.text_at(i, 1));
+    return out;
+}
+
+}  // namespace
+
+QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns) {
+    return column_texts(c, table, columns, QStringLiteral("format_type(a.atttypid, a.atttypmod)"), QString());
+}
+
+QHash<QString, QString> column_collations(db::connection& c, const QString& table, const QStringList& columns) {
+    return column_texts(c, table, columns, QStringLiteral("l.collname"),
+                        QStringLiteral("JOIN pg_collation l ON l.oid = a.attcollation"));
+}
+
 std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, const QString& sql,
                                                          const db::binds& values, const QString& table,
                                                          const QString& alias, int slices) {

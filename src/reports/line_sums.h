@@ -150,6 +150,12 @@ line_figure summed_figure(const QString& column, const QString& type);
 // text: its exact decimal text.
 core::exact_total figure_sum(const line_figure& figure, const QVector<QVariant>& row, int& at);
 QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at);
+// The types of `columns` of `table` as the schema has them now, as format_type() names them
+// ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.
+QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns);
+// The collations of those of `columns` of `table` that compare as texts ("C", "default"), by column
+// name; a column of another type or that the table lacks is left out.
+QHash<QString, QString> column_collations(db::connection& c, const QString& table, const QStringList& columns);
 
 // SQLite, for a large share of the book: the documents a read counts (`header_where` over the
 // documents `s`, with `header_values`) are read first, then every line of the company's documents
