@@ -179,8 +179,9 @@ documents::slip_request sale_slip_request(const sale_invoice& inv, const QString
         if (!core::detail::divide_rounded(l.dollar.units(), core::quantity::one, core::rounding::half_away, dollar))
             throw core::amount_overflow();
         base.dollar = core::money::from_rials(dollar);
-        base.no_dollar = dollar == 0 ? QStringLiteral("") : l.no_dollar;
-        base.dollar_convert = dollar == 0 ? 0 : l.dollar_convert;
+        // The currency kind and rate follow the line's own currency amount, before it is rounded.
+        base.no_dollar = l.dollar.is_zero() ? QStringLiteral("") : l.no_dollar;
+        base.dollar_convert = l.dollar.is_zero() ? 0 : l.dollar_convert;
         base.description = l.description.trimmed();
         base.dish = l.dish.trimmed();
         base.dish_serial = l.dish_serial.trimmed();

@@ -363,6 +363,32 @@ TEST_P(sale_slip_test, product_setting_issues_the_item_itself_and_services_issue
     EXPECT_TRUE(sales::sale_slip_request(c, services, setup, QStringLiteral("آزمون"), 7).lines.empty());
 }
 
+// A line's currency kind and rate reach its slip line whenever the line has a currency amount, even
+// one that rounds to no whole unit; a line of none carries neither.
+TEST_P(sale_slip_test, a_line_with_a_currency_amount_keeps_its_kind_and_rate_on_the_slip) {
+    struct currency_case {
+        const char* dollar;
+        qint64 rounded;
+        const char* no_dollar;
+        int dollar_convert;
+    };
+    const currency_case cases[] = {{"0.3", 0, "USD", 42000}, {"2.5", 3, "USD", 42000}, {"0", 0, "", 0}};
+    setup.product = 1;
+    for (const currency_case& k : cases) {
+        sales::sale_invoice one = inv;
+        one.lines.erase(one.lines.begin());  // the service issues nothing
+        one.lines.resize(1);
+        one.lines[0].dollar = qty(k.dollar);
+        one.lines[0].no_dollar = QStringLiteral("USD");
+        one.lines[0].dollar_convert = 42000;
+        const documents::slip_request r = sales::sale_slip_request(conn(), one, setup, QStringLiteral("آزمون"), 7);
+        ASSERT_EQ(r.lines.size(), 1u) << k.dollar;
+        EXPECT_EQ(r.lines[0].dollar, rials(k.rounded)) << k.dollar;
+        EXPECT_EQ(r.lines[0].no_dollar, QString::fromLatin1(k.no_dollar)) << k.dollar;
+        EXPECT_EQ(r.lines[0].dollar_convert, k.dollar_convert) << k.dollar;
+    }
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(sale_posting_test);
