@@ -168,8 +168,9 @@ void sale_nagad::load(const QString& factor) {
 sale_nagad* sale_nagad::open(session_state& session, const QString& factor, treasury_link link) {
     const QString name = list_name(link);
     if (auto* shown = qobject_cast<sale_nagad*>(find_open_screen(name))) {
-        // Asked for another document, the open list shows that one's settlements.
-        if (shown->factor_ != factor.trimmed()) shown->load(factor);
+        // Asked for another document, a sales list shows that one's settlements; a purchase list
+        // keeps the invoice it was opened for until it is closed.
+        if (!link.purchase && shown->factor_ != factor.trimmed()) shown->load(factor);
         show_form(shown, form_kind::child);
         return shown;
     }

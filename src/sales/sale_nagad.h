@@ -26,7 +26,8 @@ public:
 
     // Shows the list as a child window beside the screen that asks for it, so that the treasury
     // screens it opens can be worked in while it stays open. While a list of the same name is
-    // open, that one is brought to the front instead, showing the documents of `factor`.
+    // open, that one is brought to the front instead: a sales list then shows the documents of
+    // `factor`, a purchase list still those of the invoice it was opened for.
     static sale_nagad* open(session_state& session, const QString& factor, treasury_link link = {});
 
     const invoice_treasury_list& list() const { return list_; }

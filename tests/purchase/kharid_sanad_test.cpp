@@ -287,6 +287,12 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     sales::sale_nagad payments(session, QStringLiteral("2"), nullptr, link);
     EXPECT_EQ(payments.objectName(), QStringLiteral("kharid_pos"));
     EXPECT_TRUE(payments.list().rows.empty());
+    // Asked again for another invoice while open, the list is only brought to the front and still
+    // shows the invoice it was opened for.
+    auto* open_list = sales::sale_nagad::open(session, QStringLiteral("2"), link);
+    EXPECT_EQ(sales::sale_nagad::open(session, QStringLiteral("1"), link), open_list);
+    EXPECT_EQ(open_list->findChild<QLineEdit*>(QStringLiteral("mfactor"))->text(), QStringLiteral("2"));
+    open_list->close();
 
     // Deleting the first moves this one into its serial. The stored invoices are final: open
     // the first up for the delete. The finalise button's picture tells the two states apart.
