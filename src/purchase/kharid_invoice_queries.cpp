@@ -286,13 +286,15 @@ kharid_found_totals kharid_found_lines_totals(const db::row_set& lines) {
         amount = amount + core::money::from_db(lines.value_at(i, u"amount"_s)).value_or(core::money());
     }
     // Magnitudes: a return's lines are stored negated. The quantity keeps one or two decimals
-    // ("5.0", "2.25"), the amount and average price are whole and grouped.
+    // ("5.0", "2.25"); the amount and average price are whole and grouped, a half rounded away
+    // from zero, and a zero among them shows empty.
     if (quantity.units() < 0) quantity = -quantity;
     if (amount.rials() < 0) amount = -amount;
+    const auto grouped = [](core::money m) { return m.is_zero() ? QString() : m.format(true); };
     kharid_found_totals t;
     t.quantity = kharid_quantity_total(quantity);
-    t.amount = amount.format(true);
-    if (const auto fee = amount.divided_by(quantity)) t.fee = fee->format(true);
+    t.amount = grouped(amount);
+    if (const auto fee = amount.divided_by(quantity, core::rounding::half_away)) t.fee = grouped(*fee);
     return t;
 }
 

@@ -97,8 +97,8 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
 db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f);
 
 // The totals shown under the return list: the magnitudes of the lines' total quantity ("5.0")
-// and amount ("1,500"), and their average price ("0" while the quantity is 0); "0" each for an
-// empty list.
+// and amount ("1,500", empty when 0), and their average price ("0" while the quantity is 0,
+// empty when the amount is); "0" each for an empty list.
 struct kharid_found_totals {
     QString quantity = QStringLiteral("0");
     QString fee = QStringLiteral("0");

@@ -191,7 +191,7 @@ protected:
     // Fills the result list again after a save or a delete, keeping the row of `keep` (else the
     // row that was current) and the tab shown.
     void search_again(qint64 keep = 0);
-    void fill_results();
+    void fill_results(bool totals = true);
     void clear_search();
     // The batch stock issue of the returns the list holds (after the right, the list and the
     // stocktaking are checked).

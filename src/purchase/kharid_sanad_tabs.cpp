@@ -26,6 +26,7 @@
 #include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/number_fields.h"
 #include "platform/widgets/data_grid.h"
@@ -410,6 +411,7 @@ QWidget* kharid_sanad::build_list_tab() {
              document_column(n("person_sale_name"), QStringLiteral("نماينده فروش"), {}, 140),
              document_column(n("person_name"), QStringLiteral("نام خريدار"), {}, 170),
              document_column(n("person"), QStringLiteral("كد خريدار"), {}, 80),
+             document_column(n("sale_center_name"), QStringLiteral("مركز فروش"), {}, 120).with_field(n("center_name")),
              document_column(n("stock_name"), QStringLiteral("انبار"), {}, 110),
              document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 180),
              document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
@@ -591,10 +593,11 @@ kharid_search_filters kharid_sanad::read_search_filters() {
     return f;
 }
 
-void kharid_sanad::fill_results() {
+void kharid_sanad::fill_results(bool totals) {
     if (look_.returns) {
         const db::row_set lines = search_kharid_return_lines(*session().conn, session().company, read_search_filters());
         results_->fill(lines);
+        if (!totals) return;
         const kharid_found_totals t = kharid_found_lines_totals(lines);
         for (const auto& [name, text] : {std::pair{"sum_quantity11", t.quantity}, std::pair{"sum_fee11", t.fee},
                                          std::pair{"sum_amount11", t.amount}})
@@ -606,12 +609,13 @@ void kharid_sanad::fill_results() {
 }
 
 void kharid_sanad::run_search() {
+    const wait_cursor busy;
     fill_results();
     if (results_->row_count() > 0) {
         results_->set_current(0, n("serial"));
         if (!look_.returns) show_found_lines();
-        // The pro-forma's search page stays on the search.
-        if (!look_.proforma) document_tabs()->setCurrentIndex(2);
+        // The invoice turns to its list; the return's and the pro-forma's search page stay.
+        if (!look_.proforma && !look_.returns) document_tabs()->setCurrentIndex(2);
     }
 }
 
@@ -643,7 +647,8 @@ void kharid_sanad::search_again(qint64 keep) {
     if (keep == 0 && current >= 0 && current < results_->row_count())
         keep = results_->text(current, n("serial")).trimmed().toLongLong();
     try {
-        fill_results();
+        // The return's totals stay those of the last search.
+        fill_results(false);
     } catch (...) {
         // The list is refreshed as a courtesy; a failure leaves it as it was.
         return;

@@ -282,7 +282,9 @@ TEST(kharid_found_totals, show_magnitudes_and_an_average_price) {
     const total_case cases[] = {
         {"nothing listed", {}, "0", "0", "0"},
         {"a return's negative lines", {{-2, -200}, {-3, -300}}, "5.0", "100", "500"},
-        {"no quantity", {{0, 0}}, "0.0", "0", "0"},
+        {"no quantity", {{0, 0}}, "0.0", "0", ""},
+        {"no amount", {{-2, 0}}, "2.0", "", ""},
+        {"a half price rounded away from zero", {{-2, -5}}, "2.0", "3", "5"},
         {"two decimals kept", {{QStringLiteral("-2.25"), -900}}, "2.25", "400", "900"},
         {"grouped", {{-1000, -2500000}}, "1,000.0", "2,500", "2,500,000"},
     };

@@ -373,8 +373,11 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("Label36"))->text(), QStringLiteral("حواله انبار"));
     EXPECT_EQ(lines->text(0, QStringLiteral("quantity")), QStringLiteral("1")) << "shown positive";
 
-    // The search lists it under the return kinds only.
+    // The search lists it under the return kinds only, and its page stays in front.
+    auto* outer_tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    outer_tabs->setCurrentIndex(1);
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    EXPECT_EQ(outer_tabs->currentIndex(), 1);
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("factor")), QStringLiteral("F-1"));
@@ -387,6 +390,7 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_fee11"))->text(), QStringLiteral("1,000"));
     // Shown, each total stands under its own column.
+    outer_tabs->setCurrentIndex(2);
     screen.resize(1500, 900);
     screen.show();
     QApplication::processEvents();
@@ -403,7 +407,7 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
         EXPECT_LT(middle, left + results->horizontalHeader()->sectionSize(logical)) << name;
     }
     screen.hide();
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    screen.findChild<QWidget*>(QStringLiteral("SSPanel1"))->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("0"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
 
@@ -419,6 +423,9 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     // Deleted after the question: the empty state follows.
     screen.button("m_delete")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
+    // The list is read again without it; the totals keep those of the last search.
+    EXPECT_EQ(results->row_count(), 0);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
     for (const char* tool : {"final", "m_copy"})
         EXPECT_FALSE(screen.findChild<QPushButton*>(QString::fromLatin1(tool))->isEnabled()) << tool << ": nothing shown";
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
