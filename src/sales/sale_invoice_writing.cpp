@@ -261,8 +261,10 @@ sale_invoice issued_invoice(const sale_invoice& written, const sale_invoice& pro
         if (a.arzesh != 0) tax_rows += a.amount.rials();
     const wide both = wide(rates.zarib24.units()) + rates.zarib36.units();
     w.sum_arzesh = w.amount_arzesh = rials(tax_rows);
-    w.sum_arzesh1 = w.amount_arzesh1 = rials(both == 0 ? 0 : half_away_div(tax_rows * rates.zarib24.units(), both));
-    w.sum_arzesh2 = w.amount_arzesh2 = rials(both == 0 ? 0 : half_away_div(tax_rows * rates.zarib36.units(), both));
+    // The levy share is rounded; the tax share is the rest, so the two always make the total.
+    const wide levy = both == 0 ? 0 : half_away_div(tax_rows * rates.zarib24.units(), both);
+    w.sum_arzesh1 = w.amount_arzesh1 = rials(levy);
+    w.sum_arzesh2 = w.amount_arzesh2 = rials(both == 0 ? 0 : tax_rows - levy);
     size_t k = 0;
     for (const sale_invoice_line& l : proforma.lines) {
         if (blank(l.part) || k >= w.lines.size()) continue;

@@ -14,6 +14,7 @@
 #include "platform/db/row_set.h"
 #include "sales/sale_proforma_checks.h"
 #include "sales/sale_proforma_queries.h"
+#include "sales/sale_invoice_writing.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -605,5 +606,35 @@ TEST_P(sale_proforma_store_test, saves_and_deletes_need_their_rights) {
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_proforma_store_test);
+
+// The issued invoice splits the tax additions' total by the two rates: the levy share rounded
+// (halves away from zero), the tax share the rest, so the two always make the total.
+TEST(issued_invoice_taxes, the_tax_share_is_the_rest_of_the_total_after_the_levy) {
+    struct split_case {
+        qint64 total;
+        qint64 levy_units, tax_units;  // rates in ten-thousandths
+        qint64 levy, tax;
+    };
+    const split_case cases[] = {
+        {3, 45000, 45000, 2, 1},     // halves on both shares: not 2 + 2
+        {271, 30000, 60000, 90, 181},
+        {0, 30000, 60000, 0, 0},
+        {100, 0, 0, 0, 0},           // no rates: nothing split
+    };
+    for (const split_case& k : cases) {
+        sales::sale_invoice proforma;
+        sales::sale_invoice_addition tax;
+        tax.serial = QStringLiteral("1");
+        tax.arzesh = 1;
+        tax.amount = core::money::from_rials(k.total);
+        proforma.additions = {tax};
+        const sales::sale_invoice issued = sales::issued_invoice(
+            proforma, proforma,
+            {record_rate::from_units(k.levy_units), record_rate::from_units(k.tax_units)});
+        EXPECT_EQ(issued.sum_arzesh1.rials(), k.levy) << k.total;
+        EXPECT_EQ(issued.sum_arzesh2.rials(), k.tax) << k.total;
+        EXPECT_EQ(issued.amount_arzesh2.rials(), k.tax) << k.total;
+    }
+}
 
 }  // namespace
