@@ -287,7 +287,7 @@ protected:
 
     // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
     // file exists, otherwise writes its own layout there. A saved layout that lacks one of the
-    // `required` columns is out of date: it is replaced by the grid's own.
+    // `required` columns, or that cannot be read, is out of date: it is replaced by the grid's own.
     void use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required = {});
     // Every numbered grid of the screen (`SSDBGrid…`) that has its columns and no layout from
     // the screen yet takes the user's saved layout of the file its first showing writes (the

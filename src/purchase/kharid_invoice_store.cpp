@@ -617,9 +617,13 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             read_kharid_facts_with(c, company, screen, read_facts,
                                    ahead ? ahead->bill_reads : std::vector<sales::item_code_read>{},
                                    std::move(first_reads));
-        settings_ = kharid_settings_store::load(c, company, std::move(ahead_got.front()));
+        // The settings a screen kept hold for the save too; only `auto_final` is read anew.
+        const kharid_settings fresh = kharid_settings_store::load(c, company, std::move(ahead_got.front()));
         ahead_got.erase(ahead_got.begin());
-        const kharid_settings& settings = *settings_;
+        if (!settings_kept_) settings_ = fresh;
+        kharid_settings used = *settings_;
+        used.auto_final = fresh.auto_final;
+        const kharid_settings& settings = used;
         const bool auto_final = settings.auto_final == 1;
         const kharid_facts& facts = read_facts;
 

@@ -154,6 +154,11 @@ public:
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
     const masterdata::base_data::kharid_settings& settings();
+    // Uses these settings instead of reading them (a screen keeps those it read first).
+    void keep_settings(const masterdata::base_data::kharid_settings& s) {
+        settings_ = s;
+        settings_kept_ = true;
+    }
     // The serial of the company's first purchase invoice with this supplier's number.
     std::optional<qint64> serial_of_factor(const QString& factor);
     // The serial of the company's first purchase invoice with this taxpayer-system number.
@@ -165,6 +170,7 @@ public:
 private:
     kharid_invoice_context ctx_;
     std::optional<masterdata::base_data::kharid_settings> settings_;
+    bool settings_kept_ = false;  // a screen's settings, not read again by a save
 };
 
 }  // namespace purchase

@@ -142,7 +142,9 @@ void kharid_return_old::side_button(const QString& name) {
 }
 
 kharid_return_store kharid_return_old::return_store() {
-    return kharid_return_store(kharid_invoice_context::from(session()));
+    kharid_return_store s(kharid_invoice_context::from(session()));
+    s.keep_settings(settings());
+    return s;
 }
 
 std::optional<loaded_kharid> kharid_return_old::read_document(qint64 serial) {
@@ -171,7 +173,7 @@ bool kharid_return_old::load_serial(qint64 serial) {
 
 void kharid_return_old::begin_new() {
     // Without `tik_refresh` the vendor, agent, nature and warehouse of the return shown stay.
-    const bool keep = return_store().settings().tik_refresh == 0;
+    const bool keep = settings().tik_refresh == 0;
     begin_new_keeping(keep, keep, return_store().new_return_date(session().today));
     quietly([this] { findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار")); });
 }

@@ -74,6 +74,8 @@ public:
     documents::document_identity identity(qint64 serial);
     qint64 last_serial();
     const masterdata::base_data::kharid_settings& settings();
+    // Uses these settings instead of reading them (a screen keeps those it read first).
+    void keep_settings(const masterdata::base_data::kharid_settings& s) { settings_ = s; }
 
 private:
     kharid_invoice_context ctx_;

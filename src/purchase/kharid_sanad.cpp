@@ -239,7 +239,9 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
             }
             return;
         }
-        use_saved_layout(lines_, look_.name + QStringLiteral(".grd"));
+        // The invoice's saved lines layout must know the discount column.
+        use_saved_layout(lines_, look_.name + QStringLiteral(".grd"),
+                         look_.returns || look_.review ? QStringList{} : QStringList{QStringLiteral("takhfif")});
         if (look_.review) return;  // a review has no search: only its lines keep a layout
         use_saved_layout(results_, look_.name + QStringLiteral("3.grd"));
         if (!look_.returns)
@@ -316,8 +318,7 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
 }
 
 void kharid_sanad::apply_settings() {
-    // A copy: the store is a temporary and its settings go with it.
-    const masterdata::base_data::kharid_settings s = store().settings();
+    const masterdata::base_data::kharid_settings& s = settings();
     f2f5_ = s.f2f5 == 1 && !look_.proforma;
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
     check("mcontrol_red")->setText(s.title_red);
@@ -325,15 +326,17 @@ void kharid_sanad::apply_settings() {
     box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
     box("form_factor")->setText(QString::number(s.form_factor));
     check("mcontrol_green")->setText(s.title_green);
-    // The supplementary fields' captions, on the entry tab and again on the search tab; a
-    // company whose settings name none keeps the fields' own names.
+    // The supplementary fields' captions, on the entry tab and again on the search tab: the
+    // invoice and the return show them as stored (an empty one leaves its label empty); the
+    // pro-forma and the reviews keep the fields' own names where the settings name none.
+    const bool as_stored = !look_.proforma && !look_.review;
     const std::pair<QString, QString> supplementary[] = {
         {s.takmil1, QStringLiteral("شماره بارنامه")}, {s.takmil2, QStringLiteral("شماره پخش ")},
         {s.takmil3, QStringLiteral("نام راننده")},    {s.takmil4, QStringLiteral("شماره گمركي")},
         {s.takmil5, QStringLiteral("تاريخ پخش")},     {s.takmil6, QStringLiteral("شماره خودرو")}};
     for (int k = 1; k <= 6; ++k) {
         const auto& [stored, own] = supplementary[k - 1];
-        const QString caption = stored.trimmed().isEmpty() ? own : stored;
+        const QString caption = as_stored || !stored.trimmed().isEmpty() ? stored : own;
         const QString label = QStringLiteral("mtakmil") + QString::number(k);
         for (const QString& name : {label, label + QStringLiteral("1")})
             if (auto* label = findChild<QLabel*>(name)) label->setText(caption);
@@ -359,8 +362,8 @@ void kharid_sanad::apply_settings() {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));
     }
-    if (!sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
-    if (!sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
+    if (as_stored || !sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
+    if (as_stored || !sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
     // natures whose name holds it.
     // The search tab's nature list offers the same natures. Natures defined while the screen is
@@ -425,7 +428,14 @@ widgets::lookup_combo* kharid_sanad::pick(const char* name) const {
 }
 
 kharid_invoice_store kharid_sanad::store() {
-    return kharid_invoice_store(kharid_invoice_context::from(session()));
+    kharid_invoice_store s(kharid_invoice_context::from(session()));
+    s.keep_settings(settings());
+    return s;
+}
+
+const masterdata::base_data::kharid_settings& kharid_sanad::settings() {
+    if (!settings_) settings_ = kharid_invoice_store(kharid_invoice_context::from(session())).settings();
+    return *settings_;
 }
 
 std::optional<qint64> kharid_sanad::first_serial() {
@@ -596,7 +606,7 @@ bool kharid_sanad::load_serial(qint64 serial) {
 void kharid_sanad::begin_new() {
     // Without `tik_refresh` the vendor, agent, nature and warehouse of the invoice shown stay; the
     // date proposed is the latest invoice's, or today's when the settings ask for it.
-    const masterdata::base_data::kharid_settings& s = store().settings();
+    const masterdata::base_data::kharid_settings& s = settings();
     const bool keep = s.tik_refresh == 0;
     begin_new_keeping(keep, keep,
                       s.add_new_date == 2 ? session().today

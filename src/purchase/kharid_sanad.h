@@ -181,7 +181,11 @@ protected:
     QString final_total() const {
         return look_.proforma ? QStringLiteral("sum_final") : QStringLiteral("sum_amount_f");
     }
+    // A store holding the screen's purchase settings.
     kharid_invoice_store store();
+    // The purchase settings, read at their first use and kept while the screen is open: a change
+    // reaches the screen when it is opened again.
+    const masterdata::base_data::kharid_settings& settings();
     // kharid_sanad_tabs.cpp
     QWidget* build_search_tab();
     QWidget* build_list_tab();
@@ -229,6 +233,7 @@ protected:
     bool computing_ = false;
     bool f2f5_ = false;
     QWidget* picture_pages_[3] = {};
+    std::optional<masterdata::base_data::kharid_settings> settings_;
     // What a review has no use for, kept apart from the screen (its code still holds it).
 };
 

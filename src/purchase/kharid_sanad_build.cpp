@@ -364,7 +364,7 @@ void kharid_sanad::build_grids(QWidget* page) {
                                     n("number")});
     QStringList hidden;
     guarded(n("SSDBDropDown1"), [&] {
-        if (store().settings().kharid_information == 0)
+        if (settings().kharid_information == 0)
             hidden = look_.proforma ? QStringList{n("price"), n("last_sale"), n("max_sale"), n("last_kharid")}
                                     : QStringList{n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
     });

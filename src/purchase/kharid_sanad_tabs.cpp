@@ -340,10 +340,10 @@ QWidget* kharid_sanad::build_search_tab() {
             if (c.table_exists(n("dabir_adari")))
                 for (const QString& t : sales::request_automation_users(c, company)) names.push_back({t.trimmed()});
             users->set_rows(db::row_set({n("name")}, names));
-            // The attribute's captions come from the warehouse settings.
+            // The attribute's captions are the warehouse settings' as stored.
             const auto [dish, dish_serial] = reports::attribute_captions(c, company);
-            if (!dish.trimmed().isEmpty()) dish_label->setText(dish.trimmed());
-            if (!dish_serial.trimmed().isEmpty()) dish_serial_label->setText(dish_serial.trimmed());
+            dish_label->setText(dish.trimmed());
+            dish_serial_label->setText(dish_serial.trimmed());
         });
         lists << n("stock_list1") << n("center_list1") << n("projeh_list1") << n("request_list1") << n("dish_list1")
               << n("list_carbar_auto");

@@ -33,6 +33,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "../sales/every_member_line.h"
 #include "grid_typing.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "kharid_fixture.h"
 #include "documents/document_writers.h"
 #include "library/line_description.h"
@@ -123,6 +124,37 @@ TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
     purchase::kharid_sanad again(session);
     EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->visual_order().value(0),
               QStringLiteral("serial"));
+    // A saved lines layout that cannot be read, or that knows no discount column, is replaced by
+    // the designed one; a layout that knows it is taken.
+    const QString lines_file = dir.filePath(QStringLiteral("kharid_sanad.grd"));
+    const auto lines_layout_kept = [&](const QByteArray& bytes) {
+        QFile f(lines_file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        { purchase::kharid_sanad screen(session); }
+        QFile back(lines_file);
+        EXPECT_TRUE(back.open(QIODevice::ReadOnly));
+        return back.readAll() == bytes;
+    };
+    QByteArray without_discount;
+    QByteArray with_discount;
+    {
+        purchase::kharid_sanad screen(session);
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        lines->horizontalHeader()->moveSection(lines->horizontalHeader()->visualIndex(lines->column_index(QStringLiteral("amount"))), 0);
+        lines->save_layout(lines_file);
+        QFile f(lines_file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        with_discount = f.readAll();
+        widgets::grid_layout layout;
+        ASSERT_TRUE(widgets::grid_layout_file::read(lines_file, layout).ok);
+        std::erase_if(layout.columns, [](const widgets::grid_layout::column& c) { return c.name == QStringLiteral("takhfif"); });
+        without_discount = widgets::grid_layout_file::to_bytes(layout);
+    }
+    EXPECT_FALSE(lines_layout_kept("not a layout")) << "unreadable";
+    EXPECT_FALSE(lines_layout_kept(without_discount)) << "no discount column";
+    EXPECT_TRUE(lines_layout_kept(with_discount));
     // The payment list writes its layout when it first opens.
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
     purchase::kharid_sanad shown(session);
@@ -823,11 +855,17 @@ TEST_P(kharid_sanad_test, a_new_invoice_keeps_the_parties_and_proposes_the_date)
     EXPECT_EQ(screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->currentText().trimmed(), QStringLiteral("خريد"));
     EXPECT_TRUE(box(screen, "mfactor")->text().isEmpty());
     screen.button("m_cancel")->click();
+    // The settings changed while the screen is open reach it only when it is opened again.
     conn().exec(QStringLiteral("UPDATE kharid_setup SET tik_refresh = 1, add_new_date = 2"));
     screen.button("m_append")->click();
-    EXPECT_EQ(date(), session.today);
-    EXPECT_TRUE(vendor().trimmed().isEmpty());
-    EXPECT_EQ(box(screen, "mperson_code")->text().trimmed().toLongLong(), 0);
+    EXPECT_EQ(date(), QStringLiteral("1403/05/11"));
+    EXPECT_EQ(box(screen, "mperson_code")->text().trimmed(), QStringLiteral("2001"));
+    screen.button("m_cancel")->click();
+    purchase::kharid_sanad again(session);
+    again.button("m_append")->click();
+    EXPECT_EQ(again.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->text(), session.today);
+    EXPECT_TRUE(again.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText().trimmed().isEmpty());
+    EXPECT_EQ(box(again, "mperson_code")->text().trimmed().toLongLong(), 0);
 }
 
 // The ledger account list offers the accounts the accounting settings allow for purchases, and
