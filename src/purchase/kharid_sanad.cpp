@@ -20,7 +20,6 @@
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/key_filter_rules.h"
-#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/screen_guard.h"
@@ -366,8 +365,7 @@ void kharid_sanad::apply_settings() {
     if (as_stored || !sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
     // natures whose name holds it.
-    // The search tab's nature list offers the same natures. Natures defined while the screen is
-    // open are offered the next time either list drops down.
+    // The search tab's nature list offers the same natures, read when the screen opens.
     auto fill_natures = [this](QComboBox* box) {
         box->clear();
         for (const QString& name :
@@ -380,12 +378,7 @@ void kharid_sanad::apply_settings() {
     };
     for (QComboBox* box : {findChild<QComboBox*>(n("MIN_OUT")),
                            findChild<QComboBox*>(look_.returns ? n("MIN_OUT1") : n("min_out1"))}) {
-        if (!box) continue;
-        fill_natures(box);
-        if (!box->property("natures refill").toBool()) {
-            box->setProperty("natures refill", true);
-            refill_on_drop_down(box, session(), nature_list_stamp(), fill_natures);
-        }
+        if (box) fill_natures(box);
     }
 }
 

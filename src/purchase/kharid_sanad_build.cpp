@@ -430,11 +430,20 @@ void kharid_sanad::build_grids(QWidget* page) {
     guarded(n("SSDBDropDown3"), [this] {
         std::vector<QVector<QVariant>> kinds;
         for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(*session().conn, session().company))
-            kinds.push_back({k.name, k.serial});
-        additions_list_->set_rows(db::row_set({n("name"), n("serial")}, kinds));
+            kinds.push_back({k.num_add.format(false), k.percent_add.format(), k.name, k.serial, k.no_add, k.arzesh,
+                             k.mabna, k.mabna_takhfif, k.takhfif});
+        additions_list_->set_rows(db::row_set({n("num_add"), n("percent_add"), n("name"), n("serial"), n("no_add"),
+                                               n("arzesh"), n("mabna"), n("mabna_takhfif"), n("takhfif")},
+                                              kinds));
     });
-    additions_list_->set_columns({document_column(n("name"), QStringLiteral("نام"), {}, 200),
-                                  document_column(n("serial"), QStringLiteral("سريال"), {}, 60)});
+    // Each entry's amount, percentage, name and code, then its kind and bases under their names.
+    std::vector<widgets::grid_column> entry_columns{document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
+                                                    document_column(n("percent_add"), QStringLiteral("درصد"), {}, 60),
+                                                    document_column(n("name"), QStringLiteral("نام"), {}, 200),
+                                                    document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
+    for (const char* c : {"no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
+        entry_columns.push_back(document_column(n(c), n(c), {}, 60));
+    additions_list_->set_columns(std::move(entry_columns));
     additions_list_->set_value_column(n("name"));
     additions_->attach_drop_down(n("name"), additions_list_);
     connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
