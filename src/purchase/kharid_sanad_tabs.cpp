@@ -154,6 +154,10 @@ QWidget* kharid_sanad::build_search_tab() {
         texts(0, QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand14", 9);
     filter_number_keys(box("mserial1"));
     filter_number_keys(box("mserial2"));
+    if (look_.returns) {
+        left_while_typing("mserial1");
+        left_while_typing("mserial2");
+    }
     texts(0, QStringLiteral("از فاكتور"), "mfactor1", "mfactor2", look_.proforma ? "SSCommand6" : "SSCommand11",
           look_.proforma ? 10 : 20);
     left_while_typing("mfactor1");
@@ -299,10 +303,18 @@ QWidget* kharid_sanad::build_search_tab() {
     };
     bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
     filter_by_words_on_f9(pick("person_list1"), n("name"));
+    // The return's vendor list shows the person's code, kind and name.
+    if (look_.returns) {
+        pick("person_list1")->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                                           document_column(n("no_person"), QStringLiteral("نوع"), {}, 60),
+                                           document_column(n("name"), QStringLiteral("نام شخص"), {}, 220)});
+        pick("person_list1")->set_display_column(n("name"));
+        pick("person_list1")->set_value_column(n("serial"));
+    }
     bind_lookup(pick("part_list1"), lookups_, session(), n("kharid_part_list"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
-    // The pro-forma's list shows the item's code and name only.
-    if (look_.proforma)
+    // The pro-forma's and the return's lists show the item's code and name only.
+    if (look_.proforma || look_.returns)
         pick("part_list1")->set_columns({document_column(n("number"), QStringLiteral("كد كالا"), {}, 213),
                                          document_column(n("name"), QStringLiteral("نام"), {}, 411)});
     pick("part_list1")->set_display_column(n("name"));
@@ -318,6 +330,8 @@ QWidget* kharid_sanad::build_search_tab() {
         bind_lookup(pick("center_list1"), lookups_, session(), n("list_center"));
         bind_lookup(pick("projeh_list1"), lookups_, session(), n("list_projeh"));
         widgets::lookup_combo* requests = pick("request_list1");
+        // The return's request list takes number keys only.
+        if (look_.returns) filter_number_keys(requests->lineEdit() ? static_cast<QWidget*>(requests->lineEdit()) : requests);
         requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 70),
                                document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
                                document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 180),

@@ -833,6 +833,13 @@ TEST_P(kharid_return_screen_test, the_link_boxes_open_to_the_links_right_and_the
         }
     }
     purchase::kharid_return_old screen(session, serial);
+    // The search's request list takes number keys only.
+    QLineEdit* request = screen.findChild<widgets::lookup_combo*>(QStringLiteral("request_list1"))->lineEdit();
+    ASSERT_NE(request, nullptr);
+    request->clear();
+    type(request, Qt::Key_A, QStringLiteral("a"));
+    type(request, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(request->text(), QStringLiteral("5"));
     auto* remarks = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
     ASSERT_NE(remarks, nullptr);
     remarks->setPlainText(QStringLiteral("x"));
