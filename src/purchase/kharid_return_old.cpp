@@ -68,6 +68,10 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
         inner->insertTab(i, build_return_tools(inner), QStringLiteral("ابزار"));
         break;
     }
+    // The voucher of the listed returns stands on the search tab beside their stock issue.
+    if (QPushButton* voucher = findChild<QPushButton*>(n("m_hasab1")))
+        connect(voucher, &QPushButton::clicked, this,
+                [this] { guarded(n("m_hasab1"), [this] { side_button(n("m_hasab1")); }); });
     watch(check("old_year"));
     // The additions grid's rows take the activation height as well.
     set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
@@ -95,10 +99,9 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
             [this] { guarded(n("serial_number"), [this] { edit_line_serials(); }); });
     h->addWidget(serials);
     add_number_button(h, "m_copy", QStringLiteral("کپي از فاکتور خريد"), "copy_sanad1", [this] { copy_invoice(); });
-    const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("انتقال سند به اتوماسيون")},
-                                                       {"mm_pos", QStringLiteral("اسناد پرداخت نقدي و چك")},
+    const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("ارسال سند به اتوماسيون")},
+                                                       {"mm_pos", QStringLiteral("اسناد دريافت نقدي و چك")},
                                                        {"SSCommand3", QStringLiteral("تعريف كالا")},
-                                                       {"m_hasab1", QStringLiteral("صدور سند حسابداري")},
                                                        {"final", QStringLiteral("قطعي نمودن")}};
     for (const auto& [name, caption] : buttons) {
         auto* b = widgets::push_button(tools, name, caption);

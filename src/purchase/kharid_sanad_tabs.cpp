@@ -387,6 +387,8 @@ QWidget* kharid_sanad::build_search_tab() {
         auto* issue = widgets::push_button(page, "m_resead", QStringLiteral("صدور حواله انبار"));
         connect(issue, &QPushButton::clicked, this, [this] { guarded(n("m_resead"), [this] { issue_listed(); }); });
         buttons->addWidget(issue);
+        // Their voucher, which the return screen wires.
+        buttons->addWidget(widgets::push_button(page, "m_hasab1", QStringLiteral("صدور سند حسابداري")));
     }
     buttons->addStretch(1);
     const int last = std::max(rows[0], rows[1]);
