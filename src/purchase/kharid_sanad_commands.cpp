@@ -91,7 +91,8 @@ void kharid_sanad::open_linked(const QString& button) {
         // An invoice's warehouse document is a receipt, a return's an issue.
         const bool exists = number != 0 && (look_.returns ? sales::linked_document_exists(c, session().company, voucher, number)
                                           : sales::return_linked_document_exists(c, session().company, voucher, number));
-        // No linked document: said, whatever the rights.
+        // No linked document: the return does nothing; the invoice says so, whatever the rights.
+        if (number == 0 && look_.returns) return;
         if (number == 0)
             throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
                                                     : look_.returns ? documents::linked_document::issue
@@ -136,7 +137,11 @@ void kharid_sanad::open_linked(const QString& button) {
             show_form(w);
         }
     } else if (button == u"SSCommand3") {
-        if (!session().has_right(n("menu_stock_base"))) throw refusal(no_form_right);
+        // Without the right the return does nothing; the invoice says why.
+        if (!session().has_right(n("menu_stock_base"))) {
+            if (look_.returns) return;
+            throw refusal(no_form_right);
+        }
         const int row = lines_->current_row();
         const QString part = row >= 0 && row < lines_->row_count() ? lines_->text(row, n("part")).trimmed() : QString();
         open_named_screen_on(this, n("stock_part"), QStringLiteral("تعريف كالا"), part);

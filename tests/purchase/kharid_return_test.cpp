@@ -750,8 +750,11 @@ TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_an
     const QString no_right = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
     QLineEdit* issue = box(screen, "msanad_stock");
     issue->setText(QStringLiteral("0"));
-    EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" حواله انبار اين سند هنوز صادر نشده است ")})
-        << "no issue linked: said, whatever the right";
+    EXPECT_TRUE(click("SSCommand2").isEmpty()) << "no issue linked: nothing";
+    box(screen, "MHASAB")->setText(QStringLiteral("0"));
+    EXPECT_TRUE(click("SSCommand4").isEmpty()) << "no voucher linked: nothing";
+    session.rights.remove(QStringLiteral("menu_stock_base"));
+    EXPECT_TRUE(click("SSCommand3").isEmpty()) << "no right to the item file: nothing";
     issue->setText(QStringLiteral("999"));
     EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" اين شماره سند وجود ندارد ")});
     conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company) VALUES (999, 2, 1)"));
