@@ -855,7 +855,9 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
             throw refusal(parts(
                 {settled_phrase(s->first) + QString::number(s->second) + texts::entered, texts::delete_impossible}));
 
-        if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
+        const QString question =
+            request.question.isEmpty() ? parts({texts::delete_warning, texts::delete_whole}) : request.question;
+        if (!ask || !ask(question)) return out;
 
         db::transaction tx(c);
         const bool numbers_follow = settings.sale.factor_tolid == 1;
@@ -881,9 +883,11 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                    {leading_number(factor), company});
         }
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-        documents::write_document_audit(
-            c, kind(), who, documents::amal::remove,
-            texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number + request.loaded_factor);
+        documents::write_document_audit(c, kind(), who, documents::amal::remove,
+                                        request.audit_text.isEmpty()
+                                            ? texts::audit_invoice + documents::audit_number(serial) +
+                                                  texts::audit_and_number + request.loaded_factor
+                                            : request.audit_text);
         tx.commit();
         out.deleted = true;
 

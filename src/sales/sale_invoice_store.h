@@ -134,6 +134,9 @@ struct delete_request {
     QString loaded_factor;                             // its number as loaded
     bool new_invoice = false;                          // the new-invoice mode
     QString centre_restriction, marketer_restriction;  // the user's restrictions ('' none)
+    // The question asked before deleting and the audit row's text; '' gives the invoice
+    // screen's (the cash desk asks and names itself otherwise).
+    QString question, audit_text;
 };
 
 struct delete_outcome {

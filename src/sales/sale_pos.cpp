@@ -24,6 +24,7 @@
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_store_texts.h"
 #include "sales/sale_sanad_widgets.h"
 
 using namespace Qt::StringLiterals;
@@ -400,10 +401,35 @@ std::optional<QString> sale_pos::save_record() {
     req.sale = read_sale();
     req.new_sale = adding();
     req.loaded = identity_;
-    const pos_save_outcome out =
-        store().save(req, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    // Yes to storing a vanished invoice as a new one puts the screen in new mode at once, so a
+    // save that then fails leaves the sale to be saved as new.
+    const pos_save_outcome out = store().save(req, [this](const QString& q) {
+        const bool yes = active_prompts().yes_no(this, q);
+        if (yes && q == store_texts::deleted_by_others) {
+            identity_ = {};
+            set_mode(screen_mode::adding);
+        }
+        return yes;
+    });
     if (!out.saved()) return std::nullopt;
+    saved_ = out;
     return QString::number(out.serial);
+}
+
+// The saved sale stays on the screen as it was typed (empty rows and prices included); only the
+// serial, the number and what identifies the stored invoice are taken from the save.
+bool sale_pos::keep_typed_after_save(const QString& code) {
+    if (!saved_ || QString::number(saved_->serial) != code) return false;
+    quietly([&] {
+        box("mserial")->setText(code);
+        box("mfactor")->setText(saved_->factor);
+    });
+    loaded_final_ = false;
+    loaded_factor_ = saved_->factor;
+    identity_ = saved_->identity;
+    set_stored_code(code);
+    saved_.reset();
+    return true;
 }
 
 void sale_pos::delete_sale() {

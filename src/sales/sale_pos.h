@@ -46,6 +46,7 @@ protected:
     bool load_serial(qint64 serial) override;
     void begin_new() override;
     std::optional<QString> save_record() override;
+    bool keep_typed_after_save(const QString& code) override;
     void delete_record() override {}
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override { return {}; }
@@ -72,6 +73,7 @@ private:
     bool loaded_final_ = false;
     documents::document_identity identity_;
     QString loaded_factor_;
+    std::optional<pos_save_outcome> saved_;  // the last save, until the screen takes it
     db::row_set agents_;
 };
 

@@ -25,6 +25,11 @@ const QString final_refused = u" سند قطعي شده ميباشد .... ثبت
 const QString kept_values_text =
     u" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "_s;
 
+// The audit row's text of a cash-desk save or deletion of the invoice with this serial.
+QString pos_audit_text(qint64 serial) {
+    return u" سريال فاكتور فروش به شماره "_s + QString::number(serial) + u" از صندوق فروش "_s;
+}
+
 // A number typed or stored as text ("12,345.60"), 0 when it is none.
 double number_of(const QString& text) {
     QString t = text.trimmed();
@@ -385,7 +390,7 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
     }
     documents::write_document_audit(c, kind, {ctx_.company, ctx_.user_serial, ctx_.user_name},
                                     new_sale ? documents::amal::insert : documents::amal::update,
-                                    u" سريال فاكتور فروش به شماره "_s + QString::number(serial) + u" از صندوق فروش "_s);
+                                    pos_audit_text(serial));
     t.commit();
     out.serial = serial;
     out.factor = factor;
@@ -394,7 +399,10 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
 }
 
 delete_outcome sale_pos_store::remove(const delete_request& request, const ask_user& ask) {
-    return sale_invoice_store(ctx_).remove(request, ask);
+    delete_request r = request;
+    r.question = store_texts::delete_whole;
+    r.audit_text = pos_audit_text(request.loaded.serial);
+    return sale_invoice_store(ctx_).remove(r, ask);
 }
 
 }  // namespace sales

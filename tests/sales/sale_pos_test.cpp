@@ -197,6 +197,11 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);  // no issue slip
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'درج'")), 1);
+    // The saved sale stays as it was typed: the empty row is not read away.
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(lines->row_count(), 4);
+    EXPECT_EQ(lines->text(0, QStringLiteral("barcode")), QStringLiteral(" 6260001 "));
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
 
     // F5: the next sale keeps the parties, dated as the latest invoice, with an empty grid.
     field<QPushButton>(screen, "SSCommand5")->click();
@@ -223,8 +228,14 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     field<QPushButton>(screen, "m_first")->click();
     EXPECT_EQ(screen.shown_serial(), 1);
     EXPECT_EQ(lines->row_count(), 3);
+    said.questions.clear();
     field<QPushButton>(screen, "m_delete")->click();
     ASSERT_TRUE(said.messages.isEmpty() && said.errors.isEmpty()) << said_text();
+    // The cash desk asks only its own question and names itself in the audit row.
+    EXPECT_EQ(said.questions, QStringList{QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ")});
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"),
+                    QStringLiteral("amal = 'حذف' AND attach = ' سريال فاكتور فروش به شماره 1 از صندوق فروش '")),
+              1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 1")), 2);
     EXPECT_EQ(screen.shown_serial(), 1);
@@ -297,6 +308,33 @@ TEST_P(sale_pos_test, the_store_never_rewrites_a_final_invoice) {
         EXPECT_EQ(r.message(), QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     }
     EXPECT_EQ(test_db::snapshot(conn()), before);
+}
+
+// Yes to saving a vanished invoice as new puts the screen in new mode, so a save that is then
+// refused leaves the sale to be stored as a new one.
+TEST_P(sale_pos_test, a_vanished_sale_turned_new_stays_new_when_its_save_is_refused) {
+    sales::sale_pos screen(session);
+    field<QPushButton>(screen, "SSCommand5")->click();
+    field<widgets::jalali_date_edit>(screen, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "center_list", QStringLiteral("مرکز"));
+    auto* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    scan(lines, 0, QStringLiteral("6260002"));
+    field<QPushButton>(screen, "SSCommand4")->click();
+    ASSERT_EQ(screen.shown_serial(), 1) << said_text();
+    // Another user deletes it; the second unit of "13" is more than the warehouse holds.
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif"));
+    conn().exec(QStringLiteral("DELETE FROM sale_book"));
+    scan(lines, 1, QStringLiteral("6260002"));
+    said.questions.clear();
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(said.questions.value(0),
+              QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند "
+                             "جديد ذخيره گردد ..... ادامه "));
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_TRUE(screen.adding());
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
 }
 
 // A loaded sale shows its stored prices as they are (a price keeps its fraction; the amount is
