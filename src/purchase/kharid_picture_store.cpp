@@ -44,7 +44,7 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
     if (head.empty()) throw refusal(deleted_meanwhile);
     if (head.value_at(0, 0).toLongLong() == 1) throw refusal(texts::final_no_save);
     const bool marked = head.value_at(0, 1).toLongLong() != 0 || head.value_at(0, 2).toLongLong() != 0;
-    if (marked) {
+    if (marked && marks_lock_) {
         const QVariant lock = c_.scalar(
             u"SELECT MAX(%1) FROM %2 WHERE %3 = ?"_s.arg(q("control_green"), q("kharid_setup"), q("company")),
             {company_});

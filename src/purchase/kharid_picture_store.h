@@ -51,8 +51,13 @@ public:
     // Deletes every picture of the kind.
     void remove_all(int kind, const documents::document_identity& loaded);
 
-private:
+    // The check every change makes first: the right, the document still the one loaded, not
+    // final and (where marks lock) not marked.
     void check_invoice(const documents::document_identity& loaded);
+    // Approval marks lock no picture of this document (the return's).
+    void ignore_marks() { marks_lock_ = false; }
+
+private:
     void insert(int kind, qint64 serial, int radif, const QByteArray& image);
     void delete_rows(int kind, qint64 serial, std::optional<int> radif);
 
@@ -60,6 +65,7 @@ private:
     int company_;
     rights_guard rights_;
     const documents::document_kind* kind_;
+    bool marks_lock_ = true;
 };
 
 }  // namespace purchase

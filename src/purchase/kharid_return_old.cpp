@@ -158,7 +158,10 @@ std::optional<loaded_kharid> kharid_return_old::read_document(qint64 serial) {
 }
 
 kharid_picture_store kharid_return_old::picture_store() {
-    return kharid_picture_store(*session().conn, session().company, rights_guard::of(session()), kharid_return_document_kind());
+    // A return's pictures are refused only when it is final.
+    kharid_picture_store s(*session().conn, session().company, rights_guard::of(session()), kharid_return_document_kind());
+    s.ignore_marks();
+    return s;
 }
 
 documents::document_identity kharid_return_old::write_mark(bool red, bool on) {

@@ -148,6 +148,8 @@ void kharid_sanad::picture_save(int slot) {
 void kharid_sanad::picture_delete(int slot) {
     widgets::picture_panel* view = pictures_[slot];
     if (read_only_mode() || shown_serial() == 0 || !view->is_displayed()) return;
+    // The return refuses a final document before it asks.
+    if (look_.returns) picture_store().check_invoice(loaded_.identity);
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
     kharid_picture_store pictures = picture_store();

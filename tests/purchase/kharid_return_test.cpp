@@ -22,6 +22,7 @@
 #include "documents/document_writers.h"
 #include "grid_typing.h"
 #include "kharid_fixture.h"
+#include "purchase/kharid_picture_store.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/db/row_set.h"
@@ -252,6 +253,25 @@ TEST_P(kharid_return_test, a_failing_save_leaves_nothing) {
     EXPECT_ANY_THROW(save(sample_return(1)));
     for (const char* t : {"sale_book", "sale_book_radif", "sale_sanad_add_menus", "kharid_sanad_save"})
         EXPECT_EQ(count(conn(), QString::fromLatin1(t), QStringLiteral("no_sanad IN (6, 8, 16)")), 0) << t;
+}
+
+// A return's pictures are refused when it is final; an approval mark locks them not, whatever
+// the purchase settings say of marked invoices.
+TEST_P(kharid_return_test, only_a_final_return_refuses_its_pictures) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    if (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM kharid_setup WHERE company = 1")).toInt() == 0)
+        conn().exec(QStringLiteral("INSERT INTO kharid_setup (company) VALUES (1)"));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET control_green = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET control_green = 1 WHERE no_sanad IN (6, 8)"));
+    const documents::document_kind& kind = purchase::kharid_return_document_kind();
+    purchase::kharid_picture_store pictures(conn(), 1, rights_guard(QSet<QString>{kind.update_right}), kind);
+    pictures.ignore_marks();
+    EXPECT_NO_THROW(pictures.add(54, store().identity(1), QByteArray("png")));
+    EXPECT_EQ(pictures.count(54, 1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad IN (6, 8)"));
+    EXPECT_THROW(pictures.add(54, store().identity(1), QByteArray("png")), refusal);
+    EXPECT_EQ(pictures.count(54, 1), 1);
 }
 
 TEST_P(kharid_return_test, the_delete_renumbers_every_later_return_and_what_points_at_it) {
