@@ -722,8 +722,20 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 }
             }
             if (stored_final && slip_wanted && ctx_.slips) {
+                // The slip carries the remarks and the lines' dates as they were typed.
+                sale_invoice slip_source = as_typed;
+                slip_source.attach = screen.attach;
+                size_t k = 0;
+                for (const sale_invoice_line& l : screen.lines) {
+                    if (l.part.trimmed().isEmpty()) continue;
+                    if (k < slip_source.lines.size() && slip_source.lines[k].part == l.part.trimmed()) {
+                        slip_source.lines[k].expire_date = l.expire_date;
+                        slip_source.lines[k].tolid_date = l.tolid_date;
+                    }
+                    ++k;
+                }
                 const documents::slip_request r =
-                    sale_slip_request(as_typed, ctx_.user_name, ctx_.user_serial, slip_facts);
+                    sale_slip_request(slip_source, ctx_.user_name, ctx_.user_serial, slip_facts);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.sanad_stock = s.serial;

@@ -191,8 +191,24 @@ TEST_P(sale_invoice_store_test, new_invoice_posts_its_voucher_and_slip_and_logs)
         u.serial_in = line == 0 ? QStringLiteral("A") : QStringLiteral("B");
         inv.serials.push_back(u);
     }
+    // The slip takes the remarks and the lines' dates as typed; the invoice stores them cleaned.
+    inv.attach = QStringLiteral(" شرح ");
+    inv.lines[0].expire_date = inv.lines[0].tolid_date = QString();
     const sales::save_outcome out = save(inv);
     ASSERT_TRUE(out.saved());
+    EXPECT_EQ(text("SELECT attach FROM stock_book WHERE company = 1 AND serial = ?", {out.sanad_stock}),
+              QStringLiteral(" شرح "));
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE company = 1 AND serial = 1"), QStringLiteral("شرح"));
+    EXPECT_EQ(text("SELECT expire_date FROM stock_book_radif WHERE serial = ? AND no_sanad = 2 AND radif = 0",
+                   {out.sanad_stock})
+                  .trimmed(),
+              QString());
+    EXPECT_EQ(text("SELECT tolid_date FROM stock_book_radif WHERE serial = ? AND no_sanad = 2 AND radif = 0",
+                   {out.sanad_stock})
+                  .trimmed(),
+              QString());
+    EXPECT_EQ(text("SELECT expire_date FROM sale_book_radif WHERE serial = 1 AND radif = 1"),
+              QStringLiteral("    /  /  "));
     EXPECT_EQ(out.serial, 1);
     EXPECT_EQ(out.factor, QStringLiteral("1"));
     EXPECT_TRUE(out.stored_final);
