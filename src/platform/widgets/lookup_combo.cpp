@@ -292,6 +292,12 @@ void lookup_combo::showPopup() {
     if (reset) apply_columns();
     popup_open_ = true;
     QComboBox::showPopup();
+    // A list of no rows does not open: the box stays a box whose leave is checked.
+    if (!view()->isVisible()) {
+        popup_open_ = false;
+        lineEdit()->setText(text);
+        return;
+    }
     keep_popup_on_screen();
     lineEdit()->setText(text);
     if (position_ >= 0) set_list_current(position_);

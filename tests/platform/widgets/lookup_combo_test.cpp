@@ -157,6 +157,27 @@ TEST(widgets_lookup_combo, a_locked_box_shows_its_choice_and_takes_nothing) {
     EXPECT_EQ(checked, 1);
 }
 
+// Opening a list of no rows opens nothing, and the box's leave is still checked: a name typed
+// after a click on the arrow of an empty list is refused on Tab.
+TEST(widgets_lookup_combo, an_empty_list_opened_keeps_the_leave_checked) {
+    QWidget page;
+    auto* combo = new lookup_combo(&page);
+    combo->set_rows(db::row_set());
+    int checked = 0;
+    combo->set_leave_check([&] {
+        ++checked;
+        return false;
+    });
+    page.show();
+    combo->setFocus();
+    combo->showPopup();
+    type_text(combo, QStringLiteral("ناشناس"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(combo, &out);
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("ناشناس"));
+}
+
 TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
     data_grid g;
     grid_column part = shown(QStringLiteral("part"), QStringLiteral("كد كالا"), 80);
