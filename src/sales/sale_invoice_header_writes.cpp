@@ -22,7 +22,6 @@ const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر �
 const QString no_serial = u" شماره سريال فاکتور مشخص نشده است "_s;
 const QString no_save = u"ذخيره امکان پذير نيست  "_s;
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-const QString taxpayer_audit = u" اطلاعات سامانه موديان فاكتور فروش شماره سريال "_s;
 
 // A trimmed text that binds as text even when empty (a null string would bind as NULL).
 QString text(const QString& v) {
@@ -97,34 +96,12 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
             throw refusal(store_texts::duplicate_taxid + other.value_at(0, u"serial"_s).toString().trimmed(),
                           u"mtaxid"_s);
     }
-    // The values before the write, for the audit row.
-    const QStringList columns{u"tasviyeh"_s, u"pish_par"_s, u"inp"_s, u"inty"_s,
-                              u"taxid"_s,    u"shoab"_s,    u"tax_gharar"_s, u"ins"_s};
-    QStringList selected;
-    for (const QString& col : columns) selected << q(col);
-    const db::row_set old =
-        c.query(db::named(c, u"SELECT %1 FROM {sale_book} WHERE {no_sanad} = 1 AND {company} = ? AND {serial} = ?")
-                    .arg(selected.join(u", "_s)),
-                {company, loaded.serial});
-    const QStringList written{text(f.tasviyeh), QString::number(cash),     text(f.inp),        text(f.inty),
-                              text(taxid),      stored_branch(f.shoab), text(f.tax_gharar), text(f.ins)};
-    QStringList changes;
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString before = old.empty() ? QString() : old.value_at(0, i).toString().trimmed();
-        const bool same = i == 1 ? before.toDouble() == written[i].toDouble() : before == written[i];
-        if (!same) changes << u"%1: %2 > %3"_s.arg(columns[i], before, written[i]);
-    }
     c.exec(db::named(c,
                      u"UPDATE {sale_book} SET {tasviyeh} = ?, {pish_par} = ?, {inp} = ?, {inty} = ?, {taxid} = ?, "
                      u"{shoab} = ?, {tax_gharar} = ?, {ins} = ? ") +
                u"WHERE %1 = 1 AND %2 = ? AND %3 = ?"_s.arg(q(u"no_sanad"_s), q(u"company"_s), q(u"serial"_s)),
            {text(f.tasviyeh), cash, text(f.inp), text(f.inty), text(taxid), stored_branch(f.shoab), text(f.tax_gharar),
             text(f.ins), company, loaded.serial});
-    if (!changes.isEmpty())
-        documents::write_document_audit(
-            c, sale_invoice_document_kind(), documents::document_actor{company, ctx.user_serial, ctx.user_name},
-            documents::amal::update,
-            (taxpayer_audit + documents::audit_number(loaded.serial) + u" "_s + changes.join(u" ، "_s)).left(500));
     t.commit();
 }
 

@@ -187,20 +187,11 @@ TEST_P(sale_invoice_side_test, taxpayer_fields_and_marks_are_written_alone) {
                   .trimmed(),
               QString());
     EXPECT_EQ(audits(), audits_before);
-    // With it, a final invoice takes them too, and the audit row tells the old and new values.
+    // With it, a final invoice takes them too; the write leaves no audit row.
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1, inp = 'قديم' WHERE serial = ? AND company = 1"), {second});
     loaded = store().load(second);
     sales::save_taxpayer_fields(sale_test::context(conn(), &writers), loaded->identity, QString(), f);
-    EXPECT_EQ(audits(), audits_before + 1);
-    const QString attach =
-        conn().scalar(QStringLiteral("SELECT attach FROM sale_carbar_control WHERE attach LIKE ?"),
-                      {QStringLiteral("%موديان%")})
-            .toString();
-    for (const QString& part : {QStringLiteral("taxid:  > T-2"), QStringLiteral("shoab: "),
-                                QStringLiteral("> 0012"), QStringLiteral("> 1250000"),
-                                QStringLiteral("inp: قديم > الگوي اول"), QString::number(second)})
-        EXPECT_TRUE(attach.contains(part)) << attach.toStdString() << " lacks " << part.toStdString();
-    EXPECT_FALSE(attach.contains(QStringLiteral("tasviyeh"))) << "an unchanged field is not listed";
+    EXPECT_EQ(audits(), audits_before);
     const db::row_set row = conn().query(
         QStringLiteral("SELECT taxid, shoab, pish_par, inp FROM sale_book WHERE serial = ? AND company = 1"), {second});
     EXPECT_EQ(row.value_at(0, QStringLiteral("taxid")).toString(), QStringLiteral("T-2"));
