@@ -119,7 +119,11 @@ void kharid_sanad::picture_save(int slot) {
     kharid_picture_store pictures = picture_store();
     widgets::picture_panel* view = pictures_[slot];
     const int kind = picture_kind(slot);
-    const QByteArray image = view->stored_bytes();
+    // The return keeps its pictures as the suite stores them, an uncompressed 256-colour bitmap;
+    // the invoice and the pro-forma store the chosen file's bitmap as it is.
+    const QByteArray shown = view->stored_bytes();
+    const QByteArray bitmap = shown.isEmpty() || !look_.returns ? QByteArray() : widgets::indexed_bitmap(shown);
+    const QByteArray image = bitmap.isEmpty() ? shown : bitmap;
     if (slot == 0) {
         pictures.save_only(kind, loaded_.identity, image);
     } else if (active_prompts().yes_no(

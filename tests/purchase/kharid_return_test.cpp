@@ -22,6 +22,8 @@
 #include "documents/document_writers.h"
 #include "grid_typing.h"
 #include "kharid_fixture.h"
+#include "platform/widgets/picture_panel.h"
+#include <QTemporaryDir>
 #include "purchase/kharid_picture_store.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
@@ -676,6 +678,37 @@ TEST_P(kharid_return_screen_test, a_missing_return_asked_for_opens_the_last_one_
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
     EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
     EXPECT_TRUE(said.messages.isEmpty());
+}
+
+// A picture chosen for the return is stored as an uncompressed bitmap of 256 colours.
+TEST_P(kharid_return_screen_test, a_chosen_picture_is_stored_as_an_eight_bit_bitmap) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad IN (6, 8)"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(12, 7, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 30));
+    const QString path = dir.filePath(QStringLiteral("return.bmp"));
+    ASSERT_TRUE(image.save(path, "BMP"));
+    {
+        purchase::kharid_return_old screen(session);
+        ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->load_file(path));
+        said.messages.clear();
+        screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+        EXPECT_TRUE(said.errors.empty()) << said.errors.join(' ').toStdString();
+    }
+    const QByteArray stored =
+        conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE sanad = 1 AND radif = 1")).toByteArray();
+    ASSERT_GT(stored.size(), 34);
+    EXPECT_TRUE(stored.startsWith("BM"));
+    EXPECT_EQ(quint8(stored.at(28)), 8) << "bits per pixel";
+    EXPECT_EQ(quint8(stored.at(30)), 0) << "uncompressed";
+    const QImage back = QImage::fromData(stored);
+    EXPECT_EQ(back.size(), QSize(12, 7));
 }
 
 // The search refuses a condition longer than the books take, and the list stays as it was.
