@@ -351,8 +351,9 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
     if (!review_ && !kind_only_read_ &&
         !invoice_visible(*session().conn, session().company, restrictions(), serial, sale_proforma_kind))
         return false;
-    auto l = store().load(serial, kind_only_read_ ? sale_proforma_store::lines::every_line
-                                                  : sale_proforma_store::lines::with_quantity);
+    // The review shows the pro-forma whole, every line whatever its quantity.
+    auto l = store().load(serial, kind_only_read_ || review_ ? sale_proforma_store::lines::every_line
+                                                             : sale_proforma_store::lines::with_quantity);
     if (!l) return false;
     empty_file();
     loaded_ = *l;

@@ -132,6 +132,16 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
 
 // A tax row on the whole pro-forma's base: the review and the entry screen round it half to even
 // (9 % of 2,350 is 211.5, shown 212), not cut to 211.
+// The review shows every stored line of the pro-forma, also one of no quantity, in line order.
+TEST_P(sale_proforma_view_test, the_review_shows_lines_of_no_quantity_too) {
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 3 AND serial = 1 AND radif = 1"));
+    sales::sale_sanad_pish_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    EXPECT_EQ(view.totals().sum_amount.rials(), 3000);
+}
+
 TEST_P(sale_proforma_view_test, the_review_and_the_entry_screen_round_the_tax_row_on_the_whole_base) {
     conn().exec(QStringLiteral("UPDATE sale_add_menus SET mabna = 1"));
     auto worked = [this](sales::sale_sanad_pish& screen) {
