@@ -32,7 +32,6 @@ void sale_sanad::connect_picture_buttons() {
             if (read_only_mode() || mode() != screen_mode::shown) return;
             save_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_,
                                  view->stored_bytes());
-            picture_serial_ = view->is_displayed() ? loaded_.serial : 0;
             active_prompts().notice(this, u" ذخيره شد "_s);
         });
     });
@@ -46,7 +45,6 @@ void sale_sanad::connect_picture_buttons() {
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
             delete_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_);
             view->clear();
-            picture_serial_ = 0;
             active_prompts().notice(this, u" حذف شد "_s);
         });
     });
