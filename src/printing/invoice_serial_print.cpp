@@ -24,12 +24,8 @@ void register_serial_invoice_print() {
         sales::direct_print_outcome out;
         session_state& s = current_session();
         if (!s.conn) return out;
-        // A number that prints nothing directly ends the run at once, and says so.
-        if (const invoice_entry* e = find_invoice_entry(form); e && !e->direct) {
-            out.messages << QStringLiteral(" فرم چاپي شماره %1 را نميتوان بدون پيش نمايش چاپ نمود ").arg(form);
-            out.stopped = true;
-            return out;
-        }
+        // A number that prints only in preview prints nothing here; the run goes on loading.
+        if (const invoice_entry* e = find_invoice_entry(form); e && !e->direct) return out;
         auto* shown = dynamic_cast<sales::shown_invoice*>(&screen);
         if (!shown) return out;
         const invoice_print_data data = invoice_data_from_screen(screen, *shown, *s.conn, s.company);

@@ -290,14 +290,18 @@ TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_
     // Form 2 is built: no notice names it as not ready.
     EXPECT_FALSE(said.notices.contains(QStringLiteral(" فرم چاپي اين صفحه هنوز آماده نشده است sale_sanad_num2_REP")));
 
-    // Form 44 prints only in preview: the run asks no variant, prints nothing and says so once.
+    // Form 44 prints only in preview: the run asks no variant, loads every listed invoice and
+    // prints nothing, without a word.
     field(screen, "form_factor")->setText(QStringLiteral("44"));
     said.notices.clear();
+    said.messages.clear();
+    said.questions.clear();
     said.answers = {true};
     field<QPushButton>(screen, "SSCommand16")->click();
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
-    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" فرم چاپي شماره 44 را نميتوان بدون پيش نمايش چاپ نمود ")});
-    EXPECT_EQ(screen.shown_serial(), 1);
+    EXPECT_TRUE(said.notices.isEmpty() && said.messages.isEmpty()) << said.notices.join(u'|').toStdString();
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(screen.shown_serial(), 2) << "the run loads every listed invoice";
     current = kept;
 }
 
