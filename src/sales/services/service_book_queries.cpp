@@ -35,9 +35,13 @@ public:
     void text(const QString& column, op how, const QString& typed) {
         if (!typed.trimmed().isEmpty()) add(column, how, typed.trimmed());
     }
-    // The leading number of a range box, when the box is not empty.
+    // The whole number of a range box, when the box is not empty: thousands separators dropped,
+    // any other text (a fraction, letters) refused with the invalid-value message.
     void number(const QString& column, op how, const QString& typed) {
-        if (!typed.trimmed().isEmpty()) add(column, how, leading_whole_number(typed), false);
+        if (typed.trimmed().isEmpty()) return;
+        const std::optional<qint64> v = whole_number(typed);
+        if (!v) throw refusal(texts::invalid_value);
+        add(column, how, *v, false);
     }
     void date(const QString& column, op how, const QString& d) {
         if (!blank_date(d)) add(column, how, d.trimmed());

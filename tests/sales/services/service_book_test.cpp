@@ -194,6 +194,21 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
     }
     longer.attach = QString(900, QLatin1Char('x'));
     EXPECT_NO_THROW(service_book_rows(conn(), 1, longer));
+    // A range bound is read whole: "2,000" is 2000, a fraction or letters are refused, never cut to
+    // their leading digits.
+    service_book_filters grouped;
+    grouped.serial_from = s("2,000");
+    EXPECT_EQ(service_book_rows(conn(), 1, grouped).sheets.record_count(), 0);
+    for (const char* bad : {"2.5", "2x"}) {
+        service_book_filters f;
+        f.serial_from = s(bad);
+        try {
+            service_book_rows(conn(), 1, f);
+            ADD_FAILURE() << bad << " accepted";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), s(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")) << bad;
+        }
+    }
     // A value that looks like SQL is only a value.
     service_book_filters hostile;
     hostile.person = s("15' OR '1'='1");
