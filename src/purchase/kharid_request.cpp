@@ -64,6 +64,7 @@ documents::request_screen_kind purchase_screen_kind() {
     k.picture_caption = QStringLiteral(" تصوير ");
     k.control_name = n("mkharid_control_request");
     k.control_caption = QStringLiteral("كنترل درخواست كننده فعال شده است");
+    k.serial_caption = QStringLiteral("سريال");
     k.list_width = 200;
     k.header_stretch = 4;
     k.size = QSize(1150, 720);

@@ -172,7 +172,7 @@ QWidget* request_screen::build_header(QWidget* page) {
     serial_->setObjectName(n("mserial"));
     serial_->setReadOnly(true);
     serial_->installEventFilter(this);
-    place(0, 0, QStringLiteral("شماره"), serial_);
+    place(0, 0, kind_.serial_caption, serial_);
     // A double-click on the number opens the box that finds a request by its number.
     find_ = new QLineEdit(panel);
     find_->setObjectName(n("mfind_sanad"));

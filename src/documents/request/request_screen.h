@@ -49,6 +49,7 @@ struct request_screen_kind {
     bool delivery_search = false;  // the search tab offers the delivery fields
     QString picture_caption;
     QString control_name, control_caption;  // the label shown under the user's request control
+    QString serial_caption = QStringLiteral("شماره");  // the label of the request's number
     int list_width = 180;                   // the requester and unit lists
     int header_columns = 4;                 // columns the marks row spans
     int header_stretch = -1;                // the header column that takes the spare width (-1: none)
