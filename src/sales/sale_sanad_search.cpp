@@ -236,17 +236,18 @@ void sale_sanad::build_search_lists() {
               {document_column(u"serial"_s, u"سريال"_s, {}, 70), document_column(u"name"_s, u"نام"_s, {}, 220)});
     copy_list(pick("center_list"), pick("center_list2"),
               {document_column(u"center_code"_s, u"مركز"_s, {}, 70), document_column(u"center_name"_s, u"نام"_s, {}, 200)});
-    bind_lookup(pick("stock_list1"), lookups_, session(), u"list_stock"_s);
-    pick("stock_list1")->set_columns(invoice_stock_columns());
+    // The warehouses as the screen read them when it opened: the list does not follow later changes.
+    copy_list(pick("stock_list"), pick("stock_list1"), invoice_stock_columns());
     bind_lookup(pick("projeh_list1"), lookups_, session(), u"list_projeh"_s);
     pick("projeh_list1")->set_columns(
         {document_column(u"projeh_code"_s, u"پروژه"_s, {}, 70), document_column(u"projeh_name"_s, u"نام"_s, {}, 200)});
     // The item: the active sale items of the lines grid, by name; its code goes to `mpart_code`.
+    // Read again on opening when the item table's stamp moved, as the lines grid's lists are.
     auto* item = pick("part_list1");
+    bind_lookup(item, lookups_, session(), u"sale_part_list"_s);
     item->set_columns(
         {document_column(u"number"_s, u"كد كالا"_s, {}, 100), document_column(u"name"_s, u"نام"_s, {}, 220)});
     item->set_display_column(u"name"_s);
-    item->set_rows(items_by_code_->rows());
     item->setCurrentIndex(-1);
     filter_by_words_on_f9(item, u"name"_s);
     connect(item, &widgets::lookup_combo::chosen, this, [this, item](int) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "library/lookup_stamp_queries.h"
 #include "library/scripted_prompts.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
@@ -520,6 +521,25 @@ TEST_P(sale_sanad_test, the_pick_lists_show_code_and_name_under_their_captions) 
             if (c.visible) shown << c.caption;
         EXPECT_EQ(shown, captions) << name;
     }
+}
+
+// The search panel's item box takes the items anew on opening once the item table's stamp
+// moved; its warehouse box keeps the warehouses the screen read when it opened.
+TEST_P(sale_sanad_test, the_search_item_box_follows_the_item_stamp_and_the_warehouse_box_does_not) {
+    sales::sale_sanad screen(session);
+    auto* items = field<widgets::lookup_combo>(screen, "part_list1");
+    auto* stocks = field<widgets::lookup_combo>(screen, "stock_list1");
+    const int item_rows = items->rows().record_count();
+    const int stock_rows = stocks->rows().record_count();
+    masterdata_test::add_item(conn(), QStringLiteral("P9"), QStringLiteral("تازه"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE number = 'P9'"));
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+    conn().exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('9', 'انبار تازه', 1)"));
+    update_tables_status(conn(), QStringLiteral("stock_stock"), 1);
+    emit items->opened();
+    emit stocks->opened();
+    EXPECT_EQ(items->rows().record_count(), item_rows + 1);
+    EXPECT_EQ(stocks->rows().record_count(), stock_rows);
 }
 
 // Over the found invoices, a step onto one that can no longer be shown empties the screen.
