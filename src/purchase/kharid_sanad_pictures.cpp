@@ -92,8 +92,9 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     });
     connect(scan, &QPushButton::clicked, this,
             [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
-    connect(zoom, &QPushButton::clicked, view, [view] {
-        if (view->is_displayed()) view->set_fit(false);
+    // The return's zoom fits the picture into the window; the invoice's shows it at its own size.
+    connect(zoom, &QPushButton::clicked, view, [this, view] {
+        if (view->is_displayed()) view->set_fit(look_.returns);
     });
     connect(clear, &QPushButton::clicked, view, [view] { view->clear(); });
     connect(print, &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
