@@ -389,10 +389,6 @@ sale_invoice sale_sanad::read_invoice() {
     inv.person_sale2 = party("person_sale_list2", "mperson_sale2", "mperson_code_sale2", inv.person_sale2_name);
     inv.person_sale3 = party("person_sale_list3", "mperson_sale3", "mperson_code_sale3", inv.person_sale3_name);
     inv.person_sale4 = party("person_sale_list4", "mperson_sale4", "mperson_code_sale4", inv.person_sale4_name);
-    // Agents 2 and 3 emptied by the clerk keep the "0" their emptying leaves in the code box.
-    for (auto [code, code_box] : {std::pair{&inv.person_sale2, "mperson_code_sale2"},
-                                  std::pair{&inv.person_sale3, "mperson_code_sale3"}})
-        if (code->isEmpty() && text(code_box).trimmed() == u"0") *code = QStringLiteral("0");
     inv.stock = party("stock_list", "mstock", "mstock_code", inv.stock_name);
     inv.center = party("center_list", "mcenter", "mcenter_code", inv.center_name);
     inv.sanad_stock = number("msanad_stock");

@@ -1309,7 +1309,7 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
 }
 
 // Agents 2 to 4 are stored as chosen, on a new invoice and on a stored one that had none; an
-// emptied agent 2 or 3 is stored as "0", an emptied agent 4 as nothing.
+// emptied agent is stored as nothing, whatever its code box still holds.
 TEST_P(sale_sanad_test, agents_two_to_four_are_stored_as_chosen) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                                "('3001', 'كاظمي', 'حسن', '', 1, 1)"));
@@ -1366,10 +1366,10 @@ TEST_P(sale_sanad_test, agents_two_to_four_are_stored_as_chosen) {
         said.answers = {true, true, true};
         field<QPushButton>(again, "m_update")->click();
         ASSERT_TRUE(said.errors.isEmpty()) << error_text();
-        EXPECT_EQ(stored(1), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString()}));
+        EXPECT_EQ(stored(1), (QStringList{QString(), QString(), QString()}));
     }
     // Chosen now on a stored invoice that had none (its agents emptied when it was typed).
-    EXPECT_EQ(stored(2), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    EXPECT_EQ(stored(2), (QStringList{QString(), QString(), QString()}));
     sales::sale_sanad second(session, 2);
     EXPECT_TRUE(field<widgets::lookup_combo>(second, "person_sale_list2")->currentText().isEmpty());
     choose(second, "person_sale_list2", QStringLiteral("كاظمي"));
