@@ -402,7 +402,6 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* collect = widgets::push_button(tools, "SSCommand4", QStringLiteral("جمع آوري اطلاعات از طريق باركد"));
     tl->addWidget(collect, 3, 0);
     tl->addWidget(widgets::push_button(tools, "m_copy_sanad", QStringLiteral("كپي سند")), 0, 2);
-    tl->addWidget(widgets::push_button(tools, "m_tayid", QStringLiteral("تاييد كنندگان برگه ها")), 3, 2);
     auto* fees = widgets::push_button(tools, "sale_price1", QStringLiteral("محاسبه و ثبت في فروش"));
     auto* discounts = widgets::push_button(tools, "calc_takhfif", QStringLiteral("محاسبه و ثبت تخفيفات شرکتي"));
     tl->addWidget(fees, 1, 2);

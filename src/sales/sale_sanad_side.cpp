@@ -27,7 +27,6 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
 #include "sales/sale_sanad_widgets.h"
-#include "sales/sale_tayid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -116,13 +115,6 @@ void sale_sanad::connect_side_controls() {
     });
     connect(button("SSCommand1"), &QPushButton::clicked, this,
             [this] { guarded(u"SSCommand1"_s, [this] { save_taxpayer_only(); }); });
-    connect(button("m_tayid"), &QPushButton::clicked, this, [this] {
-        guarded(u"m_tayid"_s, [this] {
-            if (!session().has_right(u"MENU_SALE_SETUP"_s)) throw refusal(no_right_text);
-            sale_tayid dialog(session(), this);
-            show_form(&dialog, form_kind::dialog);
-        });
-    });
     button("final")->setEnabled(true);
     connect(button("final"), &QPushButton::clicked, this, [this] {
         // The button shows whether the invoice is final; a click opens the finalisation and
