@@ -131,6 +131,8 @@ void sale_pos::build() {
          document_column(u"fee"_s, u"قيمت"_s, u"###,###"_s, 110), document_column(u"quantity"_s, u"تعداد"_s, {}, 70),
          document_column(u"amount"_s, u"مبلغ"_s, u"###,###"_s, 110)});
     lines_->set_enter_as_tab(true);
+    // The main window's position boxes follow the current scanned row.
+    lines_->set_shows_position(true);
     // Every deletion of scanned rows asks first, the Delete key's as "حذف رديف"'s.
     documents::ask_before_delete_key(this, lines_);
     // Each scanned barcode fills its row from the item master; other cells change nothing.

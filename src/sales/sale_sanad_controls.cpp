@@ -492,7 +492,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
                               {document_column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), {}, 160),
                                document_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), {}, 200),
                                document_column(QStringLiteral("zaman"), QStringLiteral("تاريخ / زمان"), {}, 160)});
-    inner_->addTab(history_, QStringLiteral("ثبت"));
+    inner_->addTab(history_, review_ ? QStringLiteral("ثبت ") : QStringLiteral("ثبت"));
     return inner_;
 }
 
