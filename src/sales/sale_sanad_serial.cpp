@@ -18,6 +18,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/lists/list_queries.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_totals.h"
@@ -126,6 +127,15 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     auto* remarks = widgets::push_button(this, "SSCommand9", u"ليست توضيحات"_s);
     auto* ok = widgets::push_button(this, "Command1", u"تاييد"_s);
     auto* cancel = widgets::push_button(this, "Command2", u"انصراف"_s);
+    widgets::show_list_picture(insert, {"ImageList1", 5});
+    widgets::show_list_picture(remove, {"ImageList1", 4});
+    // Confirm and cancel are their pictures alone; their words stay as the tool tips.
+    for (auto [b, number] : {std::pair{ok, 1}, std::pair{cancel, 2}}) {
+        widgets::show_list_picture(b, {"ok", number});
+        b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+    }
     for (QPushButton* b : {insert, remove, remarks}) buttons->addWidget(b);
     remarks->setVisible(look_.remarks_editor);
     buttons->addStretch(1);

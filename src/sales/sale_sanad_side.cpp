@@ -194,7 +194,11 @@ void sale_sanad::edit_line_serials() {
     };
     serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
                        cell("date2"),     cell("attach"),     cell("quantity_serial")};
-    sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this);
+    // The main window's row position boxes follow the sheet's rows.
+    serial_sheet_look look;
+    look.shows_position = true;
+    sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this,
+                             std::move(look));
     show_form(&dialog, form_kind::dialog);
     if (!has_line || !dialog.written()) return;
     const serial_lists& w = *dialog.written();

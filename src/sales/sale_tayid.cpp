@@ -7,6 +7,7 @@
 #include "documents/document_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_approvers_store.h"
@@ -30,6 +31,13 @@ sale_tayid::sale_tayid(session_state& session, QWidget* parent) : QDialog(parent
     auto* buttons = new QHBoxLayout;
     auto* ok = widgets::push_button(this, "Command1", u"ذخيره"_s);
     auto* close = widgets::push_button(this, "Command2", u"خروج"_s);
+    // Save and close are their pictures alone; their words stay as the tool tips.
+    for (auto [b, number] : {std::pair{ok, 1}, std::pair{close, 2}}) {
+        widgets::show_list_picture(b, {"ok", number});
+        b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+    }
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(close);
