@@ -7,6 +7,7 @@
 #include "documents/document_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
@@ -20,6 +21,8 @@ namespace sales {
 sale_tayid::sale_tayid(session_state& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(u"sale_tayid"_s);
     setWindowTitle(u"تاييد كنندگان برگه هاي فاكتور و پيش فاكتور فروش"_s);
+    // Centred across the screen with its top edge at the top.
+    set_placement(this, {0});
     auto* v = new QVBoxLayout(this);
     using documents::document_column;
     grid_ = new widgets::data_grid(this);
