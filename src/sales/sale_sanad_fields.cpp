@@ -298,8 +298,8 @@ void sale_sanad::put_addition(int row, const sale_invoice_addition& a) {
 
 void sale_sanad::show_additions(const sale_invoice& inv) {
     for (sale_invoice_addition a : inv.additions) {
-        // The review shows the item's code without its padding; it stores no addition.
-        if (review_) a.serial = a.serial.trimmed();
+        // Each row shows the item's code without its padding.
+        a.serial = a.serial.trimmed();
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
