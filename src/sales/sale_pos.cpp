@@ -478,7 +478,9 @@ void sale_pos::open_figure(QLineEdit* b) {
     b->setText(QString(total_text(label)).remove(u','));
     b->show();
     b->setFocus();
-    b->selectAll();
+    // The discount box has the text before the cursor selected (the cursor stands at its end);
+    // the payment box leaves its text as it is.
+    if (b->objectName() == u"mtakhfif"_s) b->selectAll();
 }
 
 void sale_pos::apply_rights() {
