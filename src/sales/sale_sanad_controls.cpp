@@ -131,7 +131,7 @@ void sale_sanad::build() {
     inner->setMaximumHeight(190);
     v->addWidget(inner, 1);
     // With no invoice shown the quantity and the amount show "0", the other totals nothing.
-    v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QStringLiteral("تعداد")},
+    v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QString()},
                                            {QStringLiteral("sum_amount"), QStringLiteral("جمع مبلغ")},
                                            {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف"), QString()},
                                            {QStringLiteral("sum_sayer"), QStringLiteral("جمع عوارض"), QString()},
