@@ -246,6 +246,12 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     pair(QStringLiteral("تشخيص حساب"), moein, 3, 1, "Label40");
     g->addWidget(mmoein, r, 5);
     pair(QStringLiteral("موضوع فاکتور"), mins, 6, 1);
+    // The review's header has no official mark and no invoice subject; they stay as holders.
+    if (review_) {
+        if (QLayoutItem* caption = g->itemAtPosition(r, 6); caption && caption->widget()) caption->widget()->hide();
+        mins->hide();
+        rasmi->hide();
+    }
     ++r;
     g->addWidget(slip_label, r, 0);
     g->addWidget(slip, r, 1);
