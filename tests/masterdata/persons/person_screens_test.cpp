@@ -249,9 +249,9 @@ TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_
 }
 
 // The gallery shows its pictures at their own size (fitted only by its fit button), stores what
-// it shows as an 8-bit bitmap, and stores over a picture that is gone as picture 1. A new number
+// it shows as an 8-bit bitmap, and stores over a picture that is gone as a new one. A new number
 // is taken under the numbering lock of the person's gallery.
-TEST_P(person_screens_test, the_gallery_stores_bitmaps_over_picture_one_when_the_shown_one_is_gone) {
+TEST_P(person_screens_test, the_gallery_stores_bitmaps_and_a_picture_over_one_gone_as_a_new_one) {
     person_store legal(persons_test::context(conn()), person_kind::legal);
     legal.save(persons_test::person(QStringLiteral("1"), QString(), QStringLiteral("شرکت"), person_kind::legal),
                std::nullopt);
@@ -285,12 +285,16 @@ TEST_P(person_screens_test, the_gallery_stores_bitmaps_over_picture_one_when_the
     EXPECT_TRUE(area->fit());
 
     // Another user deletes the first picture: the one shown is number 1 now and number 2 is gone.
+    // Stored "over" it, the picture is kept as a new one: picture 1, which the user never saw
+    // under that number, stays as it was.
     pictures.remove("00001", 1);
+    const QByteArray first = pictures.picture("00001", 1).value_or(QByteArray());
     said.answers = {false, true};
     click(screen, "picture_save");
-    EXPECT_EQ(pictures.count("00001"), 1);
-    EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
-    const std::optional<QByteArray> over = pictures.picture("00001", 1);
+    EXPECT_EQ(pictures.count("00001"), 2);
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 2"));
+    EXPECT_EQ(pictures.picture("00001", 1).value_or(QByteArray()), first);
+    const std::optional<QByteArray> over = pictures.picture("00001", 2);
     ASSERT_TRUE(over);
     EXPECT_EQ(bits_per_pixel(*over), 8);
     QImage back;
@@ -300,8 +304,8 @@ TEST_P(person_screens_test, the_gallery_stores_bitmaps_over_picture_one_when_the
 
     said.answers = {true};
     click(screen, "picture_save");
-    EXPECT_EQ(counter->text(), QStringLiteral("2 از 2"));
-    EXPECT_EQ(bits_per_pixel(pictures.picture("00001", 2).value_or(QByteArray())), 8);
+    EXPECT_EQ(counter->text(), QStringLiteral("3 از 3"));
+    EXPECT_EQ(bits_per_pixel(pictures.picture("00001", 3).value_or(QByteArray())), 8);
 
     // The number of a new picture is taken under the lock of this person's gallery.
     db::serial_key gallery;
@@ -315,11 +319,11 @@ TEST_P(person_screens_test, the_gallery_stores_bitmaps_over_picture_one_when_the
     {
         db::transaction tx(conn());
         EXPECT_FALSE(db::holds_serials(conn(), gallery));
-        EXPECT_EQ(pictures.add("00001", colour_bitmap(Qt::blue)), 3);
+        EXPECT_EQ(pictures.add("00001", colour_bitmap(Qt::blue)), 4);
         EXPECT_TRUE(db::holds_serials(conn(), gallery));
         tx.rollback();
     }
-    EXPECT_EQ(pictures.count("00001"), 2);
+    EXPECT_EQ(pictures.count("00001"), 3);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
