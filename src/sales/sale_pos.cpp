@@ -394,6 +394,8 @@ void sale_pos::compute_pos_total() {
 bool sale_pos::chk_sanad() {
     check_pos_sale(read_sale(), pick("stock_list")->currentText(), pick("person_list")->currentText(),
                    pick("center_list")->currentText());
+    // The rows passed: the grid stands on its first row again.
+    if (lines_->row_count() > 0) lines_->set_current(0, u"barcode"_s);
     return true;
 }
 
