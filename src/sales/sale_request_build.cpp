@@ -194,6 +194,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
+        agent->set_display_column(n("name"));
         agent->set_value_column(n("serial"));
     });
     keep_chosen(agent, "mperson_sale", "mperson_sale_code", "mno_person_sale");

@@ -131,6 +131,7 @@ QWidget* sale_request_screen::build_search_tab() {
         filter_by_words_on_f9(pick("part_list1"), n("name"));
         widgets::lookup_combo* agent = pick("person_sale_list1");
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
+        agent->set_display_column(n("name"));
         agent->set_value_column(n("serial"));
         require_in_list(agent, this);
         agent->setCurrentIndex(-1);

@@ -596,6 +596,20 @@ TEST_P(sale_request_test, a_new_request_keeps_the_header_picks_unless_the_settin
     }
 }
 
+// The agent boxes of the header and of the search show the agents' names, not their person kind.
+TEST_P(sale_request_test, the_agent_boxes_show_the_agents_names) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) "
+                               "VALUES ('3001', 'نماينده', 'فروش', '', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('3001', 1, 1)"));
+    sales::sale_request_screen screen(session);
+    for (const char* name : {"person_sale_list", "person_sale_list1"}) {
+        auto* agent = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(agent, nullptr) << name;
+        ASSERT_TRUE(agent->select_value(QStringLiteral("3001"))) << name;
+        EXPECT_EQ(agent->currentText().trimmed(), QStringLiteral("نماينده فروش")) << name;
+    }
+}
+
 // The marketer control of the requests is the user's row that allows requests, not invoices.
 TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) {
     conn().exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, sale, pish, request) "
