@@ -639,10 +639,14 @@ std::vector<qint64> sale_request_store::issue_proformas(const std::vector<qint64
 request_final_range sale_request_store::final_range() {
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
+    // A request not final is one whose `final` is not 1, an empty (NULL) mark included, as the
+    // finalisation counts it.
     auto newest = [&](const char* agg, bool final) {
-        const QVariant v = c.scalar(u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5 %6 1"_s.arg(
+        const QString final_col = d.quote(n("final"));
+        const QString which = final ? u"%1 = 1"_s.arg(final_col) : u"(%1 IS NULL OR %1 <> 1)"_s.arg(final_col);
+        const QVariant v = c.scalar(u"SELECT %1(%2) FROM %3 WHERE %4 = ? AND %5"_s.arg(
                                         n(agg), d.quote(n("date")), d.quote(n("sale_request")), d.quote(n("company")),
-                                        d.quote(n("final")), final ? u"="_s : u"<>"_s),
+                                        which),
                                     {ctx_.company});
         return v.isNull() || blank(v.toString()) ? QString() : v.toString();
     };

@@ -326,6 +326,9 @@ TEST_P(sale_request_store_test, finalises_a_date_range) {
     const auto after = s.final_range();
     EXPECT_EQ(after.from, QStringLiteral("1403/03/01"));
     EXPECT_EQ(after.to, QStringLiteral("1403/04/01"));
+    // A request whose mark is empty is not final: its date ends the range offered.
+    conn().exec(QStringLiteral("UPDATE sale_request SET final = NULL, date = '1403/05/01' WHERE serial = 3"));
+    EXPECT_EQ(s.final_range().to, QStringLiteral("1403/05/01"));
 }
 
 TEST_P(sale_request_store_test, issues_proformas_linked_both_ways_or_nothing) {
