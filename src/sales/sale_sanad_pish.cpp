@@ -520,6 +520,9 @@ sale_proforma sale_sanad_pish::read_proforma() {
     d.batel = check("mbatel")->isChecked();
     d.control_red = check("mcontrol_red")->isChecked();
     d.control_green = check("mcontrol_green")->isChecked();
+    // The invoice link as the box shows it: typed only with the right to change links, and the
+    // store keeps the stored link for anyone else.
+    d.factor = box("mfactor")->text().trimmed();
     p.request = box("mrequest")->text().trimmed().toLongLong();
     p.request_stock = box("mrequest_stock")->text().trimmed().toLongLong();
     p.terms.no_pish = box("mno_pish")->text();

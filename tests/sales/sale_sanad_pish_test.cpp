@@ -385,6 +385,22 @@ TEST_P(sale_sanad_pish_test, a_delete_reads_the_links_on_the_screen_and_queries_
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
 }
 
+// An invoice number typed into the link box by a user who may change links is saved with the
+// pro-forma.
+TEST_P(sale_sanad_pish_test, a_typed_invoice_link_is_saved_with_the_links_right) {
+    proforma_test::save_new(conn(), proforma_test::sample(1));
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
+    sales::sale_sanad_pish screen(session);
+    screen.show_serial(1);
+    box(screen, "mfactor")->setText(QStringLiteral("77"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 3 AND serial = 1"))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("77"));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+}
+
 // Copying another pro-forma's lines brings their item, amounts and the like, not their production
 // date or build serial, and the two total labels show the copied lines alone.
 TEST_P(sale_sanad_pish_test, copied_lines_bring_their_listed_cells_and_their_own_totals) {
