@@ -140,7 +140,9 @@ bool system_latin_text(const QString& text) {
         QStringLiteral("Load Report"), QStringLiteral("Send To Auto"), QStringLiteral("Replication"),
         QStringLiteral("radif"),
         // The cheque history grid's empty account column, headed with its field's name.
-        QStringLiteral("bank")};
+        QStringLiteral("bank"),
+        // The invoice's treasury list: its last column is headed with its field's name.
+        QStringLiteral("no_sanad")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);
