@@ -211,6 +211,11 @@ void company_collection::use_saved_member_layout() {
     }
 }
 
+void company_collection::follow_list_tab(bool adding) {
+    if (!SSTab1 || !state_.conn) return;
+    SSTab1->setTabEnabled(1, !adding && company_group_store::last_serial(*state_.conn).has_value());
+}
+
 serial_record_frame::hooks company_collection::hooks() {
     serial_record_frame::hooks h;
     h.first = [this] { return company_group_store::first_serial(*state_.conn); };
@@ -224,9 +229,19 @@ serial_record_frame::hooks company_collection::hooks() {
         if (before > 1 && company_group_store::load(*state_.conn, before - 1)) return before - 1;
         return std::nullopt;
     };
-    h.show = [this](int serial) { return show_group(serial); };
-    h.clear = [this] { empty_screen(); };
-    h.begin_new = [this] { begin_new(); };
+    h.show = [this](int serial) {
+        const bool shown = show_group(serial);
+        follow_list_tab(false);
+        return shown;
+    };
+    h.clear = [this] {
+        empty_screen();
+        follow_list_tab(false);
+    };
+    h.begin_new = [this] {
+        begin_new();
+        follow_list_tab(true);
+    };
     h.save = [this] { return save(); };
     h.remove = [this] {
         // The group loaded, wherever another user's delete has moved it since.

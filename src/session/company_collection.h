@@ -29,6 +29,8 @@ public:
 private:
     serial_record_frame::hooks hooks();
     bool show_group(int serial);
+    // The list tab can be chosen only while a group is there to list and no new one is typed.
+    void follow_list_tab(bool adding);
     void empty_screen();
     void begin_new();
     std::optional<int> save();
@@ -41,7 +43,7 @@ private:
 
     bool filling_ = false;
     company_group_store::group_identity loaded_;  // the group shown, as loaded
-    QTabWidget* SSTab1;
+    QTabWidget* SSTab1 = nullptr;
     QLineEdit* mserial;
     QLineEdit* mname;
     QPlainTextEdit* mattach;

@@ -707,8 +707,9 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     }
     company_collection groups(state);
     {
-        // With no group at all the list tab is not shown.
+        // With no group at all the list tab is not shown, nor can it be chosen.
         auto* tabs = child<QTabWidget>(&groups, "SSTab1");
+        EXPECT_FALSE(tabs->isTabEnabled(1));
         tabs->setCurrentIndex(1);
         EXPECT_EQ(tabs->currentIndex(), 0);
     }
