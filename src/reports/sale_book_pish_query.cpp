@@ -5,6 +5,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
+#include "reports/book_input.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -76,6 +77,10 @@ proforma_book_result run_proforma_book(db::connection& c, int company, sale_book
     f.kind = proforma_kind;
     proforma_book_result out;
     out.book = sale_book_first_page(c, company, f);
+    // The list's mean price is only shown in whole rials, so an exact half goes away from zero
+    // as every shown figure does (the sales book keeps its own half-to-even mean).
+    if (!out.book.totals.fee.isEmpty())
+        out.book.totals.fee = whole_ratio(out.book.totals.amount, out.book.totals.quantity, core::rounding::half_away);
     const report_filter where = summary_condition(f, company);
     const db::dialect& d = c.sql();
     out.summary_count =

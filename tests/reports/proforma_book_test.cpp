@@ -76,6 +76,21 @@ TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
     EXPECT_EQ(r.summary.value_at(1, QStringLiteral("sum_amount_f")).toLongLong(), 10900);
 }
 
+// The list's mean price is the amounts' total over the quantities' total shown in whole rials: an
+// exact half goes up, where the sales book over the same lines keeps the even neighbour.
+TEST_P(proforma_book_test, mean_price_of_the_list_rounds_a_half_up) {
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 2, amount = 5001 WHERE serial = 3 AND no_sanad = 3"));
+    reports::sale_book_filters f = year();
+    f.not_invoiced = true;
+    const reports::proforma_book_result r = reports::run_proforma_book(conn(), 1, f);
+    EXPECT_EQ(r.book.totals.amount, QStringLiteral("5001"));
+    EXPECT_EQ(r.book.totals.quantity, QStringLiteral("2"));
+    EXPECT_EQ(r.book.totals.fee, QStringLiteral("2501"));
+    reports::sale_book_filters sales = f;
+    sales.kind = reports::proforma_kind;
+    EXPECT_EQ(reports::sale_book_first_page(conn(), 1, sales).totals.fee, QStringLiteral("2500"));
+}
+
 // A pro-forma's lines are listed by its own date, whatever their dates and quantities, and the
 // list runs in serial order as the summary does.
 TEST_P(proforma_book_test, lines_by_the_proformas_date_in_serial_order) {
