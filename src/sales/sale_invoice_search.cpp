@@ -17,7 +17,6 @@ namespace sales {
 namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
-const QString too_long_text = u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s;
 
 // The invoices of one buyer that the search reads on a plan made once for any buyer (see
 // search_invoices); a buyer of more is searched on a plan made for his values.
@@ -199,7 +198,7 @@ int invoice_search_condition_length(const invoice_search_filters& f) {
 
 db::row_set search_invoices(db::connection& c, int company, const invoice_search_filters& f) {
     const search_condition cond = make_condition(f);
-    if (cond.written.size() > invoice_search_max_condition) throw refusal(too_long_text);
+    if (cond.written.size() > invoice_search_max_condition) throw refusal(search_condition_too_long);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };

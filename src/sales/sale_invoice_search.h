@@ -56,6 +56,10 @@ struct invoice_search_filters {
 // values and the base condition.
 constexpr int invoice_search_max_condition = 1000;
 
+// The refusal of a condition beyond that length (the sales searches say it alike).
+inline const QString search_condition_too_long =
+    QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد ");
+
 // The length of the condition the filters make, written out (for the limit above only).
 int invoice_search_condition_length(const invoice_search_filters& f);
 

@@ -7,6 +7,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
+#include "sales/sale_invoice_search.h"
 #include "sales/sale_proforma_store.h"
 
 namespace sales {
@@ -61,9 +62,15 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
                                      const proforma_search_filter& f) {
     QString where = QStringLiteral("s.%1 = ? AND s.%2 = ?").arg(q(c, "company"), q(c, "no_sanad"));
     db::binds b{company, sale_proforma_kind};
+    // The conditions written out with their values, which only measures the length limit.
+    QString written = QStringLiteral("s.no_sanad=3");
+    auto write = [&](QString condition, const QVariant& v) {
+        written += QStringLiteral(" and ") + condition.replace(QLatin1Char('?'), u'\'' + v.toString() + u'\'');
+    };
     auto add = [&](const QString& condition, const QVariant& v) {
         where += QStringLiteral(" AND ") + condition;
         b.push_back(v);
+        write(condition, v);
     };
     if (const auto lo = serial_bound(f.serial_from, QStringLiteral("mserial1")))
         add(QStringLiteral("s.%1 >= ?").arg(q(c, "serial")), *lo);
@@ -79,7 +86,8 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     for (int k = 0; k < 4; ++k) equal(f.agents[k], agent_columns[k]);
     equal(f.stock, "stock");
     equal(f.center, "center");
-    equal(f.factor, "factor");
+    // An invoice number of 0 names no invoice and sets no bound.
+    if (f.factor.trimmed() != QStringLiteral("0")) equal(f.factor, "factor");
     if (const auto request = value_bound(f.request, QStringLiteral("mrequest1")))
         add(QStringLiteral("s.%1 = ?").arg(q(c, "request")), *request);
     if (!f.attach.trimmed().isEmpty())
@@ -115,6 +123,7 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     auto line = [&](const QString& condition, const QVariant& v) {
         lines += QStringLiteral(" AND ") + condition;
         line_binds.push_back(v);
+        write(condition, v);
     };
     if (!f.part.trimmed().isEmpty()) line(QStringLiteral("trim(sr.%1) = ?").arg(q(c, "part")), f.part.trimmed());
     if (!f.description.trimmed().isEmpty())
@@ -141,21 +150,22 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     if (const auto lo = serial_bound(f.lot_from, QStringLiteral("mlot1"))) line(lot + QStringLiteral(" >= ?"), *lo);
     if (const auto hi = serial_bound(f.lot_to, QStringLiteral("mlot2"))) line(lot + QStringLiteral(" <= ?"), *hi);
     if (f.without_money) line(QStringLiteral("COALESCE(sr.%1, 0) = ?").arg(q(c, "amount")), 0);
-    if (!lines.isEmpty()) {
-        where += db::named(c,
-                           u" AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{company} = s.{company} AND "
-                           u"sr.{no_sanad} = s.{no_sanad} AND sr.{serial} = s.{serial}%1)")
-                     .arg(lines);
-        for (const QVariant& v : line_binds) b.push_back(v);
-    }
+    if (written.size() > invoice_search_max_condition) throw refusal(search_condition_too_long);
+    // Only pro-formas with a line are listed, and with line conditions one line meets them all.
+    where += db::named(c,
+                       u" AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{company} = s.{company} AND "
+                       u"sr.{no_sanad} = s.{no_sanad} AND sr.{serial} = s.{serial}%1)")
+                 .arg(lines);
+    for (const QVariant& v : line_binds) b.push_back(v);
     return c.query(
         db::named(c,
                   u"SELECT s.{serial} AS serial, s.{date} AS date, %1 AS person_name, %2 AS person_sale_name, "
-                  u"COALESCE((SELECT MAX(w.{name}) FROM {stock_stock} w WHERE w.{company} = s.{company} AND w.{serial} "
-                  u"= s.{stock}), '') AS stock_name, "
-                  u"COALESCE((SELECT MAX(k.{center_name}) FROM {center} k WHERE k.{company} = s.{company} AND "
-                  u"k.{center_code} = s.{center}), '') AS center_name, "
-                  u"s.{attach} AS attach FROM {sale_book} s WHERE %3 ORDER BY s.{serial}")
+                  u"trim(COALESCE((SELECT MAX(w.{name}) FROM {stock_stock} w WHERE w.{company} = s.{company} AND "
+                  u"w.{serial} = s.{stock}), '')) AS stock_name, "
+                  u"trim(COALESCE((SELECT MAX(k.{center_name}) FROM {center} k WHERE k.{company} = s.{company} AND "
+                  u"k.{center_code} = s.{center}), '')) AS center_name, "
+                  u"trim(COALESCE(s.{attach}, '')) AS attach, s.{sum_amount} AS sum_amount, "
+                  u"s.{sum_amount_f} AS sum_amount_f FROM {sale_book} s WHERE %3 ORDER BY s.{serial}")
             .arg(name_of(c, "person"), name_of(c, "person_sale"), where),
         b);
 }

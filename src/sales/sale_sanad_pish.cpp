@@ -541,7 +541,7 @@ sale_proforma sale_sanad_pish::read_proforma() {
 }
 
 std::optional<QString> sale_sanad_pish::save_record() {
-    compute_totals();
+    // The totals stored are those the screen shows: they were worked out when a grid was left.
     proforma_save_request r;
     r.proforma = read_proforma();
     r.new_proforma = adding();

@@ -459,7 +459,7 @@ void sale_sanad_pish::bind_line_lists() {
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
     refuse_contracts_without_list(this, line_lists_);
     narrow_names_from_any_cell(this, lines_, line_lists_);
-    attach_characteristic_lists(this, lines_, session(), true);
+    attach_characteristic_lists(this, lines_, session(), true, true);
 }
 
 // The company's additions and deductions, chosen by name in the additions grid.

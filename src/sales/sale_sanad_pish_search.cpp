@@ -15,6 +15,7 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/sale_settings.h"
 #include "masterdata/lists/list_queries.h"
@@ -301,11 +302,11 @@ QWidget* sale_sanad_pish::build_list_tab() {
                                document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
                                document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
     result_lines_ = make_list_grid(page, n("SSDBGrid5"),
-                                   {document_column(n("takhfif"), QStringLiteral("تخفيف"), QStringLiteral("###,###")),
-                                    document_column(n("takhfif_s"), QStringLiteral("تخفيف شرکتي"), QStringLiteral("###,###")),
-                                    document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
-                                    document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###")),
-                                    document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###.##")),
+                                   {document_column(n("takhfif"), QStringLiteral("تخفيف")),
+                                    document_column(n("takhfif_s"), QStringLiteral("تخفيف شرکتي")),
+                                    document_column(n("amount"), QStringLiteral("مبلغ"), {}, 110),
+                                    document_column(n("fee"), QStringLiteral("في")),
+                                    document_column(n("quantity"), QStringLiteral("تعداد")),
                                     document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 200),
                                     document_column(n("part"), QStringLiteral("كد كالا"), {}, 90),
                                     document_column(n("dish"), {}, {}, 90),
@@ -328,6 +329,11 @@ void sale_sanad_pish::search() {
         throw refusal(u" مركز مشخص نشده است ..... مركز بايد مشخص گردد "_s, n("center_list2"));
     if (!restrictions().marketer.trimmed().isEmpty() && pick("person_sale_list1")->currentText().trimmed().isEmpty())
         throw refusal(u" نام نماينده فروش مشخص نشده است ..... بازارياب بايد مشخص گردد "_s, n("person_sale_list1"));
+    // The busy pointer while the list is read, the plain one again however the read ends.
+    begin_busy();
+    struct plain_pointer {
+        ~plain_pointer() { end_busy(); }
+    } busy;
     proforma_search_filter f;
     auto text = [this](const char* name) { return box(name)->text().trimmed(); };
     auto code = [this](const char* name) {
@@ -434,6 +440,7 @@ void sale_sanad_pish::convert_listed_to_goods_requests() {
     if (out.refused) throw *out.refused;
     if (out.requests.empty()) return;
     show_serial(serials.back());
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
     active_prompts().notice(this, proforma_texts::goods_request_issued);
 }
 

@@ -391,6 +391,8 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
         conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (company, no, daftar_num, mahal, pasokh) "
                                    "VALUES (1, 27, ?, 'مدير', ?)"),
                     {serial, QString::fromUtf8(pasokh)});
+    // A header without a line is never listed.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date) VALUES (1, 3, 4, '1403/02/01')"));
 
     using filter = sales::proforma_search_filter;
     const std::vector<std::tuple<const char*, std::function<void(filter&)>, QString>> cases = {
@@ -399,6 +401,7 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
         {"warehouse", [](filter& f) { f.stock = "2"; }, "2"},
         {"centre", [](filter& f) { f.center = "02"; }, "3"},
         {"invoice number", [](filter& f) { f.factor = "15"; }, "2"},
+        {"invoice number 0 sets no bound", [](filter& f) { f.factor = "0"; }, "1 2 3"},
         {"purchase request", [](filter& f) { f.request = "40"; }, "2"},
         {"purchase request issued", [](filter& f) { f.purchase_request_issued = true; }, "2"},
         {"purchase request not issued", [](filter& f) { f.purchase_request_issued = false; }, "1 3"},
@@ -437,6 +440,25 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
         QStringList serials;
         for (int i = 0; i < rows.record_count(); ++i) serials << rows.value_at(i, QStringLiteral("serial")).toString();
         EXPECT_EQ(serials.join(' '), expected) << name;
+    }
+    // The listed rows carry the totals.
+    const db::row_set all = sales::sale_list_sanad_distinct(conn(), 1, {}, filter{});
+    ASSERT_GT(all.record_count(), 0);
+    EXPECT_EQ(all.value_at(0, QStringLiteral("sum_amount")).toLongLong(),
+              conn().scalar(QStringLiteral("SELECT sum_amount FROM sale_book WHERE no_sanad = 3 AND serial = 1")).toLongLong());
+    EXPECT_FALSE(all.value_at(0, QStringLiteral("sum_amount_f")).isNull());
+    // A condition written out beyond 1000 characters is refused; one just within is read.
+    for (const auto& [length, refused] : {std::pair{900, false}, std::pair{1000, true}}) {
+        filter f;
+        f.attach = QString(length, QLatin1Char('x'));
+        try {
+            sales::sale_list_sanad_distinct(conn(), 1, {}, f);
+            EXPECT_FALSE(refused) << length;
+        } catch (const refusal& r) {
+            EXPECT_TRUE(refused) << length;
+            EXPECT_EQ(r.message(),
+                      QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "));
+        }
     }
     filter bad;
     bad.fee_from = QStringLiteral("12a");

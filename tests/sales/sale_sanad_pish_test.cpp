@@ -288,6 +288,7 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     edit_cell(lines, 0, "quantity", QStringLiteral("3"));
     edit_cell(lines, 0, "fee", QStringLiteral("1000"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    emit lines->left();  // the user moves on to the boxes: the totals follow the lines
     box(screen, "mplace_pish")->setText(QStringLiteral("انبار"));
 
     // A buyer code that names nobody is refused as the box is left.
@@ -570,6 +571,31 @@ TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choi
                       QString::fromLatin1(e.code))
                 << e.column;
     }
+}
+
+// The save stores the totals the screen shows: they follow the lines when a grid is left, and a
+// line changed since is stored with the totals as they stood.
+TEST_P(sale_sanad_pish_test, the_save_stores_the_totals_shown) {
+    ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+    sales::sale_sanad_pish screen(session, 1);
+    const qint64 shown = screen.totals().sum_amount.rials();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    edit_cell(lines, 0, "amount", QString::number(shown + 7000));
+    ASSERT_NE(lines->text(0, QStringLiteral("amount")), QString());
+    said.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_TRUE(said.messages.empty()) << said.messages.value(0).toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount FROM sale_book WHERE no_sanad = 3 AND serial = 1"))
+                  .toLongLong(),
+              shown);
+    emit lines->left();
+    const qint64 worked_out = screen.totals().sum_amount.rials();
+    EXPECT_GT(worked_out, shown);
+    screen.button("m_update")->click();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount FROM sale_book WHERE no_sanad = 3 AND serial = 1"))
+                  .toLongLong(),
+              worked_out);
 }
 
 // A fee typed before the quantity stays and gives the amount once the quantity comes; an amount
