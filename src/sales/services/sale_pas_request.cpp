@@ -170,12 +170,13 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
     f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 4, 2);
     f->tick(n("not_ok_auto"), QStringLiteral("عدم تاييد Auto"), 5, 2);
     f->exclusive(n("ok_auto"), n("not_ok_auto"));
-    // The cancelled and approved marks stand on the panel; the search reads neither.
-    f->tick(n("mbatel1"), QStringLiteral("باطل شده"), 7, 0);
-    f->tick(n("mbatel2"), QStringLiteral("باطل نشده"), 7, 1);
+    // The cancelled and approved marks stand on the panel; the search reads neither, and clearing
+    // the search leaves them as they are.
+    f->tick(n("mbatel1"), QStringLiteral("باطل شده"), 7, 0, true);
+    f->tick(n("mbatel2"), QStringLiteral("باطل نشده"), 7, 1, true);
     f->exclusive(n("mbatel1"), n("mbatel2"));
-    f->tick(n("Check1"), QStringLiteral("تاييد شده"), 8, 0);
-    f->tick(n("Check2"), QStringLiteral("تاييد نشده"), 8, 1);
+    f->tick(n("Check1"), QStringLiteral("تاييد شده"), 8, 0, true);
+    f->tick(n("Check2"), QStringLiteral("تاييد نشده"), 8, 1, true);
     // The recipient of a referral: one of the company's active automation users.
     QStringList users;
     guarded(n("list_carbar_auto"), [&] { users = sales::request_automation_users(*session().conn, session().company); });

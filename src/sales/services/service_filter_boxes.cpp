@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -54,7 +57,7 @@ widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int co
     p->set_columns({documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
                     documents::document_column(n("name"), QStringLiteral("نام"), {}, 220)});
     filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, screen_, {}, texts::invalid_value);
+    keep_picks(p, n("serial"));
     p->setCurrentIndex(-1);
     place(QStringLiteral("درخواست كننده"), p, row, column);
     return p;
@@ -67,15 +70,101 @@ widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int colu
                     widgets::make_column("name", QStringLiteral("نام كالا"), 220).read_only()});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
-    guarded(screen_, n("load"), [&] { p->set_rows(service_items(*session_.conn, session_.company)); });
-    if (whole_text)
-        filter_by_text_on_f9(p, n("name"));
-    else
-        filter_by_words_on_f9(p, n("name"));
-    require_in_list(p, screen_, {}, texts::invalid_value);
+    items_.push_back(p);
+    whole_text_.insert(p, whole_text);
+    guarded(screen_, n("load"), [&] {
+        if (items_.size() == 1)
+            renew_items();
+        else
+            p->set_rows(items_.front()->rows());
+    });
+    p->rows().clear_filter();
+    p->refresh();
+    QObject::connect(p, &widgets::lookup_combo::opened, this, [this] {
+        guarded(screen_, n("lookup"), [this] {
+            if (!session_.conn) return;
+            lists_.refresh(*session_.conn, session_.company, n("list_part"));
+            if (lists_.reading(n("list_part")) != items_reading_) renew_items();
+        });
+    });
+    QObject::connect(p, &widgets::lookup_combo::closed, this, [this] { show_every_item(); });
+    p->installEventFilter(this);
+    if (p->lineEdit()) p->lineEdit()->installEventFilter(this);
+    keep_picks(p, n("number"));
     p->setCurrentIndex(-1);
     place(caption, p, row, column);
     return p;
+}
+
+void filter_boxes::keep_picks(widgets::lookup_combo* box, const QString& code_column) {
+    const QString name = box->objectName();
+    picks_.insert(name, {});
+    QObject::connect(box, &widgets::lookup_combo::chosen, this, [this, box, name, code_column] {
+        const QString shown = db::value_text(box->value(box->display_column())).trimmed();
+        picks_.insert(name, {shown, db::value_text(box->value(code_column)).trimmed()});
+        box->setEditText(shown);
+    });
+    require_last_choice(
+        box, screen_, [this, name] { return picks_.value(name).name; }, {}, {}, texts::invalid_value);
+}
+
+// The item boxes' list: the active sale items of the item look-up, by name, names trimmed. Every
+// box takes it again, its narrowing gone and its text kept.
+void filter_boxes::renew_items() {
+    if (!session_.conn || items_.empty()) return;
+    const lookup_view sale_items{.keep = {{n("for_sale"), n("1")}}, .trimmed = {n("name"), n("number")}};
+    const db::row_set rows = view_rows(lists_.rows(*session_.conn, session_.company, n("list_part")), sale_items);
+    items_reading_ = lists_.reading(n("list_part"));
+    items_narrowed_ = false;
+    for (widgets::lookup_combo* b : items_) {
+        const QString typed = b->currentText();
+        b->set_rows(rows);
+        b->setEditText(typed);
+    }
+}
+
+// F9 in `from`: both item boxes list the items whose name holds the words typed in it (or the
+// text as one piece), every item for a blank text. A text the filter cannot take changes nothing.
+void filter_boxes::narrow_items(widgets::lookup_combo* from) {
+    QString typed = from->currentText().trimmed();
+    try {
+        db::filter f;
+        if (typed.isEmpty()) {
+        } else if (whole_text_.value(from)) {
+            f.conditions.push_back(db::condition{n("name"), db::condition::op::like, u'%' + typed + u'%'});
+        } else {
+            f = build_like_filter(n("name"), typed);
+        }
+        for (widgets::lookup_combo* b : items_) {
+            const QString shown = b->currentText();
+            if (typed.isEmpty())
+                b->rows().clear_filter();
+            else
+                b->rows().apply_filter(f);
+            b->refresh();
+            b->setEditText(shown);
+        }
+        items_narrowed_ = !typed.isEmpty();
+    } catch (...) {
+        // the lists keep the narrowing they had
+    }
+}
+
+void filter_boxes::show_every_item() {
+    if (!items_narrowed_) return;
+    items_narrowed_ = false;
+    for (widgets::lookup_combo* b : items_) show_every_row(b);
+}
+
+bool filter_boxes::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F9) return false;
+    for (widgets::lookup_combo* b : items_)
+        if (watched == b || watched == b->lineEdit()) {
+            narrow_items(b);
+            b->showPopup();
+            return true;
+        }
+    return false;
 }
 
 widgets::lookup_combo* filter_boxes::contract(const QString& name, int row, int column, const QString& caption) {
@@ -169,9 +258,10 @@ void filter_boxes::dates(const QString& caption, const QString& from, const QStr
     dates_.insert(to, b);
 }
 
-QCheckBox* filter_boxes::tick(const QString& name, const QString& caption, int row, int column) {
+QCheckBox* filter_boxes::tick(const QString& name, const QString& caption, int row, int column, bool kept) {
     auto* b = widgets::check_box(page_, name, caption);
     boxes_.insert(name, b);
+    if (kept) kept_.insert(name);
     grid_->addWidget(b, row, column, 1, 2);
     return b;
 }
@@ -190,6 +280,10 @@ void filter_boxes::exclusive(const QString& a, const QString& b) {
 QString filter_boxes::code_of(const QString& name) const {
     widgets::lookup_combo* p = pickers_.value(name);
     if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (const auto held = picks_.constFind(name); held != picks_.constEnd()) {
+        if (held->name != p->currentText().trimmed()) throw refusal(texts::invalid_value, name);
+        return held->code;
+    }
     if (p->position() < 0) throw refusal(texts::invalid_value, name);
     return p->value().toString().trimmed();
 }
@@ -207,7 +301,8 @@ bool filter_boxes::ticked(const QString& name) const {
 }
 
 void filter_boxes::clear() {
-    for (QCheckBox* b : std::as_const(boxes_)) b->setChecked(false);
+    for (auto b = boxes_.cbegin(); b != boxes_.cend(); ++b)
+        if (!kept_.contains(b.key())) b.value()->setChecked(false);
     for (widgets::lookup_combo* c : std::as_const(pickers_)) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());

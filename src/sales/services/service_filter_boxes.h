@@ -5,9 +5,16 @@
 // text names a row of their list, the boxes of fixed texts, the from-to pairs with their "تا"
 // buttons, the date range with its check, and the tick boxes. Values are read back as the
 // filters want them: the code of a picked row, the trimmed text, the ticked state.
+//
+// The requester and item boxes keep the name and code of the row last picked: leaving one with a
+// text other than that name is refused, so the code searched always belongs to the name shown.
+// The item boxes of a page share one list, the active sale items of the item look-up, read again
+// when one of them opens after the items' stamp moved; an F9 narrowing in one shows in the other,
+// and closing either list shows every item again.
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -48,7 +55,8 @@ public:
                bool numbers = false, const QString& copy = {});
     void dates(const QString& caption, const QString& from, const QString& to, int row, int column,
                const QString& copy = {});
-    QCheckBox* tick(const QString& name, const QString& caption, int row, int column);
+    // `kept` by clear(): the box keeps its state when the search is cleared.
+    QCheckBox* tick(const QString& name, const QString& caption, int row, int column, bool kept = false);
     // Two tick boxes of which at most one is ticked.
     void exclusive(const QString& a, const QString& b);
 
@@ -57,14 +65,28 @@ public:
     QString code_of(const QString& name) const;
     QString text_of(const QString& name) const;  // a line, a date or a fixed-text box
     bool ticked(const QString& name) const;
-    // Every box emptied, the dates to the empty date (the caller sets a default period after).
+    // Every box emptied and every tick box not kept unticked, the dates to the empty date (the
+    // caller sets a default period after).
     void clear();
     // The period of the date pair `mdate1` / `mdate2`.
     void set_dates(const QString& from, const QString& to);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    struct pick {
+        QString name;
+        QString code;
+    };
+
     void place(const QString& caption, QWidget* w, int row, int column);
     widgets::lookup_combo* picker(const QString& name);
+    // The box takes only its last pick (its name, its `code_column`) when left.
+    void keep_picks(widgets::lookup_combo* box, const QString& code_column);
+    void renew_items();
+    void narrow_items(widgets::lookup_combo* from);
+    void show_every_item();
 
     QWidget* screen_;
     session_state& session_;
@@ -76,6 +98,12 @@ private:
     QHash<QString, QCheckBox*> boxes_;
     QHash<QString, widgets::lookup_combo*> pickers_;
     QHash<QString, QComboBox*> texts_;
+    QSet<QString> kept_;      // tick boxes clear() leaves as they are
+    QHash<QString, pick> picks_;
+    std::vector<widgets::lookup_combo*> items_;  // the item boxes, on one list
+    QHash<widgets::lookup_combo*, bool> whole_text_;  // F9 narrows by the text as one piece
+    quint64 items_reading_ = 0;
+    bool items_narrowed_ = false;
 };
 
 // The columns of the service screens' project boxes: "پروژه" code, then "نام".

@@ -22,6 +22,7 @@
 
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -710,6 +711,59 @@ TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_looks_again_for_p
         EXPECT_EQ(items->rows().record_count(), found);
         items->hidePopup();
     }
+}
+
+// The sheet's search item boxes share one list of the active sale items: F9 in one narrows the
+// other too, closing either shows every item again, and an item added after the screen opened is
+// listed once the items' stamp moved. The requester and item boxes take only the row last picked:
+// a listed name typed by hand is refused, and the search runs on the picked row's code.
+TEST_P(service_screens_test, the_sheet_search_item_boxes_share_their_list_and_take_only_the_pick) {
+    services::sale_pas_barg screen(session);
+    auto* served = screen.findChild<widgets::lookup_combo*>(s("part_list1"));
+    auto* used = screen.findChild<widgets::lookup_combo*>(s("part_list2"));
+    auto* person = screen.findChild<widgets::lookup_combo*>(s("person_list1"));
+    ASSERT_NE(served, nullptr);
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(person, nullptr);
+    ASSERT_EQ(used->rows().record_count(), 2);
+
+    served->setEditText(s("P2"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(served->lineEdit(), &press);
+    EXPECT_EQ(served->rows().record_count(), 1);
+    EXPECT_EQ(used->rows().record_count(), 1);
+    EXPECT_EQ(used->currentText(), QString());
+    used->showPopup();
+    used->hidePopup();
+    EXPECT_EQ(served->rows().record_count(), 2);
+    EXPECT_EQ(used->rows().record_count(), 2);
+    EXPECT_EQ(served->currentText(), s("P2"));
+
+    masterdata_test::add_item(conn(), s("P3"), s("  كالا P3 "));
+    conn().exec(s("UPDATE stock_part SET active = 1, active_sale = 1"));
+    update_tables_status(conn(), s("stock_part"), 1);
+    emit served->opened();
+    ASSERT_EQ(used->rows().record_count(), 3);
+    EXPECT_EQ(used->rows().value_at(0, s("name")).toString(), s("كالا P3"));  // by name, as stored
+
+    // Typed by hand, even a listed name is refused; picked, it passes and searches by its code.
+    for (auto* b : {served, person}) {
+        b->setEditText(QString());
+        b->lineEdit()->setText(b == served ? s("كالا P1") : s("رضايي علي"));
+        b->lineEdit()->setModified(true);
+        b->search(b->currentText());
+        said.messages.clear();
+        EXPECT_FALSE(b->leave()) << b->objectName().toStdString();
+        EXPECT_EQ(said.messages.size(), 1);
+    }
+    choose(screen, "part_list1", s("كالا P1"));
+    choose(screen, "person_list1", s("رضايي علي"));
+    EXPECT_TRUE(served->leave());
+    EXPECT_TRUE(person->leave());
+    served->setEditText(s("كالا P1 "));
+    EXPECT_TRUE(served->leave());
+    served->setEditText(QString());
+    EXPECT_TRUE(served->leave());
 }
 
 TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
