@@ -79,7 +79,7 @@ std::vector<widgets::grid_column> line_columns() {
     return {document_column(n("part"), u"كد كالا"_s, {}, 90),
             document_column(n("part_name"), u"نام كالا"_s, {}, 200),
             document_column(n("quantity"), u"تعداد"_s, u"###,###.##"_s, 80),
-            document_column(n("carton"), u"کارتن"_s, u"####"_s, 50),
+            document_column(n("carton"), u"کارتن"_s, {}, 50).with_alignment(widgets::cell_alignment::centre),
             document_column(n("fee"), u"في"_s, u"###,###.##"_s, 90),
             document_column(n("amount"), u"مبلغ"_s, u"###,###"_s, 100),
             document_column(n("takhfif_s"), u"تخفيف شرکتي"_s, u"###,###"_s, 90),
@@ -88,9 +88,13 @@ std::vector<widgets::grid_column> line_columns() {
             document_column(n("projeh"), u"پروژه"_s, {}, 50),
             document_column(n("gharar"), u"قرارداد"_s, {}, 80),
             document_column(n("description"), u"توضيحات"_s, {}, 200),
-            document_column(n("expire_date"), u"تاريخ اعتبار"_s, {}, 80),
-            document_column(n("tolid_date"), u"تاريخ توليد"_s, {}, 80),
-            document_column(n("lot_number"), u"سريال ساخت"_s, {}, 80)};
+            document_column(n("expire_date"), u"تاريخ اعتبار"_s, {}, 80)
+                .with_entry_mask(u"####/##/##"_s)
+                .with_alignment(widgets::cell_alignment::centre),
+            document_column(n("tolid_date"), u"تاريخ توليد"_s, {}, 80)
+                .with_entry_mask(u"####/##/##"_s)
+                .with_alignment(widgets::cell_alignment::centre),
+            document_column(n("lot_number"), u"سريال ساخت"_s, {}, 80).with_alignment(widgets::cell_alignment::centre)};
 }
 
 }  // namespace
@@ -169,10 +173,10 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         });
     });
     // A request with no lines shows the quantity "0" and the amounts nothing.
-    v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), u"جمع تعداد"_s},
+    v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), QString()},
                                                  {n("sum_amount"), u"جمع مبلغ"_s, QString()},
-                                                 {n("sum_takhfif_s"), u"جمع تخفيف شرکتي"_s, QString()},
-                                                 {n("sum_takhfif"), u"جمع تخفيف"_s, QString()},
+                                                 {n("sum_takhfif_s"), u"تخفيف شرکتي"_s, QString()},
+                                                 {n("sum_takhfif"), u"تخفيف"_s, QString()},
                                                  {n("sum_final"), u"جمع نهايي"_s, QString()}}));
     v->addWidget(build_inner_tabs(entry_page_), 1);
     auto* buttons = new QHBoxLayout;
@@ -209,8 +213,9 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         f2f5_ = s.sale.f2f5 == 1;
         fee_locked_ = s.sale.fee_edit_request == 1;
         if (fee_locked_) {
+            // The review's amount stays open to work a price out from; nothing of it is stored.
             lines_->set_column_locked(n("fee"), true);
-            lines_->set_column_locked(n("amount"), true);
+            if (!review_) lines_->set_column_locked(n("amount"), true);
         } else {
             lines_->attach_drop_down(n("fee"), findChild<widgets::grid_drop_down*>(n("fee_list")));
         }
@@ -222,7 +227,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         lines_->set_column_visible(n("gharar"), s.sale.gharar != 0);
         for (const auto& [c, twips] : {std::pair{"expire_date", 1200}, std::pair{"tolid_date", 1200},
                                        std::pair{"lot_number", 1500}}) {
-            lines_->set_column_visible(n(c), s.sale.expire_date != 0);
+            // The review shows the request's figures alone, without the production columns.
+            lines_->set_column_visible(n(c), !review_ && s.sale.expire_date != 0);
             lines_->set_column_width(n(c), widgets::widgets_style::twips_to_pixels(twips, this));
         }
     });
@@ -311,7 +317,7 @@ bool sale_request_screen::load_serial(qint64 serial) {
     quietly([&] {
         box("mserial")->setText(QString::number(r.serial));
         date_->set_date_text(r.date);
-        box("mfactor")->setText(r.factor == 0 ? QString() : QString::number(r.factor));
+        box("mfactor")->setText(QString::number(r.factor));
         box("Mattach")->setText(r.attach);
         box("mtasvihe1")->setText(r.tasvihe1);
         box("mtasvihe2")->setText(r.tasvihe2);

@@ -88,7 +88,7 @@ void sale_request_screen::use_grid_layouts() {
             if (!has_tolid) QFile::remove(path);
         }
     }
-    use_saved_layout(lines_, n("sale_request.grd"));
+    use_saved_layout(lines_, review_ ? n("sale_request_view.grd") : n("sale_request.grd"));
     use_saved_layout(results_, n("sale_request4.grd"));
 }
 

@@ -1,5 +1,6 @@
 #include "sales/sale_request_view.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -45,8 +46,11 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
             lines->set_column_locked(c, true);
     lines->set_allow_add_new(false);
     lines->set_allow_delete(false);
-    // The reply and the button that opens the request's pro-forma are the reviewer's.
-    use_review_mode({reply_, findChild<QPushButton*>(u"SSCommand20"_s)}, {lines});
+    // The reply and the button that opens the request's pro-forma are the reviewer's; the remark
+    // takes a note of the reviewer's own, which is never stored.
+    auto* remark = findChild<QLineEdit*>(u"Mattach"_s);
+    remark->setMaxLength(500);
+    use_review_mode({reply_, findChild<QPushButton*>(u"SSCommand20"_s), remark}, {lines});
 }
 
 }  // namespace sales

@@ -674,13 +674,16 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
 
-    // No box takes typing, no grid an edit; of the buttons only the pro-forma's and the reply's
-    // marks are open (not the reply's m_save: no cartable row opened the review).
+    // No box but the remark takes typing (up to 500 characters), no grid an edit; of the buttons
+    // only the pro-forma's and the reply's marks are open (not the reply's m_save: no cartable
+    // row opened the review).
     for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
         if (!qobject_cast<QComboBox*>(e->parentWidget())) {
-            EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+            EXPECT_EQ(e->isReadOnly(), e->objectName() != QLatin1String("Mattach")) << e->objectName().toStdString();
         }
     }
+    EXPECT_TRUE(box(view, "Mattach")->isEnabled());
+    EXPECT_EQ(box(view, "Mattach")->maxLength(), 500);
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     EXPECT_FALSE(lines->model()->flags(lines->model()->index(0, 0)) & Qt::ItemIsEditable);
     // A line's figures can be typed over and are worked out with the totals, never stored.
@@ -697,7 +700,9 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
             !qobject_cast<QTabBar*>(b->parentWidget()))
             open << b->objectName();
     EXPECT_EQ(open.join(QLatin1Char(',')), QStringLiteral("SSCommand20,ok,not_ok"));
-    box(view, "Mattach")->setText(QStringLiteral("تغيير"));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("ت"));
+    QCoreApplication::sendEvent(box(view, "Mattach"), &typed);
+    EXPECT_TRUE(box(view, "Mattach")->text().endsWith(QStringLiteral("ت")));
     said.answers = {true, true, true};
     for (const char* name : {"m_update", "m_delete", "m_append"}) {
         QPushButton* b = view.button(name);
@@ -710,6 +715,27 @@ TEST_P(sale_request_test, the_review_shows_the_whole_request_and_writes_nothing)
     EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(test_db::snapshot(conn()), before);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The review's settings: a locked fee locks the fee alone (the amount may still be typed to work
+// the fee out, never stored), the production columns are not among its lines, a request with no
+// pro-forma shows the number 0.
+TEST_P(sale_request_test, the_review_locks_the_fee_alone_and_lists_the_request_figures) {
+    conn().exec(QStringLiteral("UPDATE sale_setup SET fee_edit_request = 1, expire_date = 1 WHERE company = 1"));
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    sales::sale_request_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(lines->column(QStringLiteral("fee")).locked);
+    EXPECT_FALSE(lines->column(QStringLiteral("amount")).locked);
+    for (const char* c : {"expire_date", "tolid_date", "lot_number"})
+        EXPECT_FALSE(lines->column(QLatin1String(c)).visible) << c;
+    EXPECT_EQ(box(view, "mfactor")->text(), QStringLiteral("0"));
+    sales::sale_request_screen screen(session, 1);
+    auto* entry = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(entry->column(QStringLiteral("amount")).locked);
+    EXPECT_TRUE(entry->column(QStringLiteral("tolid_date")).visible);
+    EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("0"));
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
