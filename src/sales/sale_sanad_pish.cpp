@@ -591,12 +591,13 @@ void register_proforma_screens() {
 void sale_sanad_pish::open_request() {
     // The number its box shows, as the goods request's and the invoice's buttons take theirs.
     const qint64 request = box("mrequest")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
-    if (request != 0 && !sale_request_store(sale_invoice_context::from(session())).load(request))
+    // Without a request the button does nothing, whatever the user's rights.
+    if (request == 0) return;
+    if (!sale_request_store(sale_invoice_context::from(session())).load(request))
         throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
     if (!session().has_right(n("MENU_AMKAN_ROYAT")))
         throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
                       QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
-    if (request == 0) return;
     open_named_screen_on(this, n("sale_request_view"), QStringLiteral("درخواست خريد مشتري"), request);
 }
 

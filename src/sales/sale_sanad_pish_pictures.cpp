@@ -152,11 +152,11 @@ void sale_sanad_pish::picture_button(const QString& name) {
         } else if (base == u"picture_save"_s) {
             if (active_prompts().yes_no(
                     this, u" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "_s)) {
-                if (image.isEmpty()) return;
-                request_radif_ = pics.add_request_picture(owner, image);
+                // An empty viewer adds no empty picture; the save still ends with its notice.
+                if (!image.isEmpty()) request_radif_ = pics.add_request_picture(owner, image);
             } else if (!image.isEmpty()) {
-                if (request_radif_ == 0) return;
-                pics.replace_request_picture(owner, request_radif_, image);
+                // Without a current picture there is none to replace.
+                if (request_radif_ != 0) pics.replace_request_picture(owner, request_radif_, image);
             } else {
                 // An empty viewer saved in place removes the picture; the next one is shown.
                 if (request_radif_ == 0) return;

@@ -122,6 +122,11 @@ void check_issue_stock(db::connection& c, int company, const std::vector<issue_w
 
 sale_slip_batch::sale_slip_batch(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
+bool sale_slip_batch::keeps_items_whole() {
+    return ctx_.conn->scalar(QStringLiteral("SELECT product FROM sale_setup WHERE company = ?"), {ctx_.company})
+               .toLongLong() == 1;
+}
+
 QStringList sale_slip_batch::sale_natures() {
     QStringList out;
     for (const QString& name : masterdata::lists::stock_list_in_out(*ctx_.conn, 2, ctx_.company))
@@ -297,8 +302,7 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
     }
 
     // Bills of materials, unless the sales settings keep items whole.
-    const bool keep_whole =
-        c.scalar(QStringLiteral("SELECT product FROM sale_setup WHERE company = ?"), {company}).toLongLong() == 1;
+    const bool keep_whole = r.keep_whole ? *r.keep_whole : keeps_items_whole();
     QHash<QString, bill> bills;
     if (!keep_whole) {
         const db::row_set p = c.query(

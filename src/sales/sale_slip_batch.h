@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // Warehouse documents for many sales documents at once: an issue slip for each invoice the sales
 // invoice book lists (`sale_sodor_haval`) and a receipt for each return the returns screen lists
 // (`sale_sodor_resead`). The documents are written through the stock slip writer the program
@@ -29,6 +31,9 @@ struct slip_batch_request {
     QString nature;  // `in_out` of the documents
     slip_dating dating = slip_dating::document;
     QString typed_date;
+    // Items never broken into their bills of materials (`product` of the sales settings) as the
+    // dialog kept it at its load; unset, the setting is read at the run.
+    std::optional<bool> keep_whole;
 };
 
 struct slip_batch_outcome {
@@ -67,6 +72,8 @@ public:
 
     // The natures of issues whose name begins with "فروش", for the dialog's list.
     QStringList sale_natures();
+    // Whether the sales settings keep items whole (`product` = 1).
+    bool keeps_items_whole();
 
 private:
     slip_batch_outcome run(bool issues, const slip_batch_request& r, const std::function<bool(const QString&)>& confirm,

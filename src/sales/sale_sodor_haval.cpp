@@ -95,8 +95,12 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     connect(ok, &QPushButton::clicked, this, [this] { run(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     guarded(this, objectName(), [&] {
+        keep_whole_ = sale_slip_batch(sale_invoice_context::from(session_)).keeps_items_whole();
         if (receipts_) {
-            nature_->addItem(return_nature);  // every receipt has this nature
+            // Every receipt has this nature: the box shows it with no list, and typing is ignored.
+            nature_->setEditable(true);
+            nature_->lineEdit()->setReadOnly(true);
+            nature_->setEditText(return_nature);
         } else {
             nature_->addItems(sale_slip_batch(sale_invoice_context::from(session_)).sale_natures());
             nature_->setCurrentIndex(-1);
@@ -112,6 +116,7 @@ void sale_sodor_haval::run() {
         r.dating = typed_->isChecked() ? slip_dating::typed : own_->isChecked() ? slip_dating::document
                                                                                 : slip_dating::last_slip;
         r.typed_date = date_->date_text();
+        r.keep_whole = keep_whole_;
         sale_slip_batch batch(sale_invoice_context::from(session_));
         auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
         // One transaction: stopped from its progress window, the run leaves no document behind.

@@ -41,6 +41,7 @@ private:
     QRadioButton *typed_ = nullptr, *own_ = nullptr, *last_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     QComboBox* nature_ = nullptr;
+    bool keep_whole_ = false;  // `product` of the sales settings, kept at the load for the run
 };
 
 // Registers the receipt dialog, which reads the search list (`SSDBGrid4`) of the open returns

@@ -573,6 +573,21 @@ TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choi
     }
 }
 
+// Without the viewing right, the customer-request button of a pro-forma without a request does
+// nothing, and the invoice button refuses even with no invoice linked.
+TEST_P(sale_sanad_pish_test, the_link_buttons_without_the_viewing_right) {
+    ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+    sales::sale_sanad_pish screen(session, 1);
+    box(screen, "mrequest")->clear();
+    box(screen, "mfactor")->clear();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand19"))->click();
+    EXPECT_TRUE(said.messages.empty()) << said.messages.value(0).toStdString();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand20"))->click();
+    ASSERT_EQ(said.messages.size(), 1u);
+    EXPECT_TRUE(said.messages.front().startsWith(QStringLiteral(" رويت سند امكان پذير نيست ")));
+}
+
 // The save stores the totals the screen shows: they follow the lines when a grid is left, and a
 // line changed since is stored with the totals as they stood.
 TEST_P(sale_sanad_pish_test, the_save_stores_the_totals_shown) {
