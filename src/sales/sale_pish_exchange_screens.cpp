@@ -33,12 +33,27 @@ struct busy {
     ~busy() { QApplication::restoreOverrideCursor(); }
 };
 
+// The header rows' grid: moving in it shows the row number and count in the main window.
 widgets::data_grid* list_grid(QWidget* parent) {
     auto* g = new widgets::data_grid(parent);
     g->setObjectName(QStringLiteral("SSDBGrid1"));
     g->set_read_only(true);
+    g->set_shows_position(true);
     g->setMinimumHeight(300);
     return g;
+}
+
+// The header rows as the grid shows them: the first five cells without outer blanks.
+db::row_set shown_headers(const db::row_set& rows) {
+    std::vector<QVector<QVariant>> out;
+    out.reserve(size_t(rows.record_count()));
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QVector<QVariant> r = rows.row_at(i);
+        for (int k = 0; k < 5 && k < r.size(); ++k)
+            if (r[k].typeId() == QMetaType::QString) r[k] = r[k].toString().trimmed();
+        out.push_back(std::move(r));
+    }
+    return db::row_set(rows.columns(), std::move(out));
 }
 
 }  // namespace
@@ -105,6 +120,9 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exch
     connect(calc, &QPushButton::clicked, this, [this] { compute(); });
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });
     guarded(this, objectName(), [this] {
+        // The grid takes its saved layout at the opening, over the headers' columns.
+        grid_->fill(db::row_set(exchange().header_columns(), {}));
+        use_saved_grid_layout(session_.layout_report_folder, grid_, words_.export_name + QStringLiteral(".grd"));
         const proforma_export_filter f = exchange().export_defaults();
         mserial1_->setText(f.serial_from);
         mserial2_->setText(f.serial_to);
@@ -122,7 +140,7 @@ void sale_pish_export::compute() {
         f.date_from = mdate1_->date_text();
         f.date_to = mdate2_->date_text();
         selection_ = exchange().select(f);
-        grid_->fill(selection_.headers());
+        grid_->fill(shown_headers(selection_.headers()));
         use_saved_grid_layout(session_.layout_report_folder, grid_, words_.export_name + QStringLiteral(".grd"));
     });
 }
@@ -190,7 +208,7 @@ void sale_pish_import::compute() {
             proforma_exchange_set read = exchange().read(file_path_->text());
             preview_ = std::move(read);
             preview_folder_ = file_path_->text();
-            grid_->fill(preview_.headers());
+            grid_->fill(shown_headers(preview_.headers()));
             // The headers show in the user's saved column layout of this screen.
             use_saved_grid_layout(session_.layout_report_folder, grid_, words_.import_name + QStringLiteral(".grd"));
         } catch (const refusal& r) {

@@ -180,6 +180,10 @@ proforma_export_filter sale_proforma_exchange::export_defaults() {
     return f;
 }
 
+QStringList sale_proforma_exchange::header_columns() {
+    return table_column_list(*ctx_.conn, QString::fromLatin1(book_.files.front().table));
+}
+
 proforma_exchange_set sale_proforma_exchange::select(const proforma_export_filter& f) {
     db::connection& c = *ctx_.conn;
     QString where = QStringLiteral("s.%1 = ? AND s.%2 = ?").arg(q(c, "company"), q(c, "no_sanad"));

@@ -90,6 +90,8 @@ public:
     proforma_export_filter export_defaults();
     // The rows the filter selects, in the order of the headers' serials.
     proforma_exchange_set select(const proforma_export_filter& f);
+    // The columns of the selected headers (the header table's), for a grid before any selection.
+    QStringList header_columns();
     // Writes the four files into `folder`, replacing files of the same names. Throws `refusal`
     // when nothing is selected or the files cannot be written.
     void write(const proforma_exchange_set& selection, const QString& folder);

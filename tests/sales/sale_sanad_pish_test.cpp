@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QDialog>
+#include <QFile>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_pish_final.h"
 #include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad_pish.h"
@@ -843,6 +845,32 @@ TEST_P(sale_sanad_pish_test, an_out_of_date_lines_layout_is_replaced) {
         EXPECT_TRUE(has_dish) << current;
         EXPECT_EQ(now.columns.size() > 3, !current) << current;
     }
+}
+
+// The export screen takes its grid's saved layout at its opening, over the headers' columns,
+// and writes the built-in one when there is none; the listed headers show it.
+TEST_P(sale_sanad_pish_test, the_export_list_takes_its_layout_at_the_opening) {
+    ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString path = folder.filePath(QStringLiteral("sale_pish_export.grd"));
+    {
+        sales::sale_pish_export screen(session);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    widgets::grid_layout saved;
+    ASSERT_TRUE(widgets::grid_layout_file::read(path, saved));
+    for (auto& c : saved.columns)
+        if (c.name == QStringLiteral("attach")) c.width = 321;
+    ASSERT_TRUE(widgets::grid_layout_file::write(path, saved));
+    sales::sale_pish_export screen(session);
+    auto* grid = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->column(QStringLiteral("attach")).width, 321);
+    screen.compute();
+    EXPECT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->column(QStringLiteral("attach")).width, 321);
 }
 
 // The lines' characteristic lists: the first characteristic must be one of its list, the second
