@@ -637,8 +637,9 @@ void register_request_screens() {
         return new sale_request_screen(current_session(), serial.toLongLong(), p);
     });
     screen_registry::add_keyed(n("sale_request_view"), [](QWidget* p, const QVariant& key) {
-        // Opened from the personal cartable, the request is the one its row refers.
-        auto item = cartable_link::take(request_automation_kind);
+        // Opened from the personal cartable, the request is the one its row refers; opened
+        // elsewhere while the cartable stands on a row about it, that row.
+        auto item = cartable_link::referral_for(request_automation_kind, key.toLongLong());
         const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_request_view(current_session(), serial, std::move(item), p);
     });

@@ -1,5 +1,6 @@
 #include "sales/sale_request_view.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -34,6 +35,16 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
     QTabWidget* tabs = document_tabs();
     for (int index : {2, 1}) tabs->removeTab(index);
     auto* inner = findChild<QTabWidget*>(u"SSTab2"_s);
+    // The request's own fields alone: no warehouse or sale centre, no tools tab, no picture
+    // buttons beside the viewer.
+    for (const char* list : {"stock_list", "center_list"})
+        if (QWidget* w = findChild<QWidget*>(QLatin1String(list))) w->hide();
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->text() == u"انبار كالا"_s || l->text() == u"مركز فروش"_s) l->hide();
+    for (int i = inner->count() - 1; i >= 0; --i)
+        if (inner->tabText(i) == u"ابزار"_s) inner->removeTab(i);
+    for (const char* b : {"mfind", "mscanner", "mclear", "mzoom", "mprint", "picture_save", "picture_delete"})
+        if (QWidget* w = findChild<QPushButton*>(QLatin1String(b))) w->hide();
     reply_ = new documents::cartable_reply_panel(this->session(), request_referral(), std::move(item), inner);
     inner->addTab(reply_, u"تاييد سند"_s);
     connect(reply_, &documents::cartable_reply_panel::done, this, &QWidget::close);

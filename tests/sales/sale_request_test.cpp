@@ -16,11 +16,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
 #include "library/cartable_link.h"
+#include "library/screen_registry.h"
+#include "library/session_state.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -731,11 +735,49 @@ TEST_P(sale_request_test, the_review_locks_the_fee_alone_and_lists_the_request_f
     for (const char* c : {"expire_date", "tolid_date", "lot_number"})
         EXPECT_FALSE(lines->column(QLatin1String(c)).visible) << c;
     EXPECT_EQ(box(view, "mfactor")->text(), QStringLiteral("0"));
+    for (const char* hidden : {"stock_list", "center_list", "mfind", "picture_save", "picture_delete"})
+        EXPECT_TRUE(view.findChild<QWidget*>(QLatin1String(hidden))->isHidden()) << hidden;
+    auto* inner = view.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    for (int i = 0; i < inner->count(); ++i) EXPECT_NE(inner->tabText(i), QStringLiteral("ابزار"));
     sales::sale_request_screen screen(session, 1);
     auto* entry = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     EXPECT_TRUE(entry->column(QStringLiteral("amount")).locked);
     EXPECT_TRUE(entry->column(QStringLiteral("tolid_date")).visible);
+    EXPECT_FALSE(screen.findChild<QWidget*>(QStringLiteral("stock_list"))->isHidden());
     EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("0"));
+}
+
+// Opened by another screen while the cartable stands on a row about the same request, the review
+// takes that row as its referral: the viewing is recorded and the reply may be sent. A row about
+// another request, or of another kind, leaves the review without a referral.
+TEST_P(sale_request_test, opened_elsewhere_the_review_takes_the_cartables_row_about_it) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    sales::register_request_screens();
+    current_session() = session;
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh) VALUES (40, 1, '26', 1, 'كاربر')"));
+    const QString kind = QStringLiteral("درخواست خريد مشتري");
+    const struct {
+        const char* what;
+        std::optional<cartable_link::item> selected;
+        bool referred;
+    } cases[] = {
+        {"about it", cartable_link::item{40, 1, 0, 26, kind, {}, QStringLiteral("فرستنده"), true}, true},
+        {"another request", cartable_link::item{40, 2, 0, 26, kind, {}, {}, true}, false},
+        {"a pro-forma", cartable_link::item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), {}, {}, true}, false},
+        {"no row", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("DELETE FROM dabir_carbar_control"));
+        cartable_link::set_selection_source([&c] { return c.selected; });
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("sale_request_view"), 1));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.referred);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")),
+                  c.referred ? 1 : 0);
+    }
+    cartable_link::set_selection_source({});
+    current_session() = session_state{};
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
