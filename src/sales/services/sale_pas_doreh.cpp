@@ -32,6 +32,7 @@ QString n(const char* s) {
 
 sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     : service_screen(s, "sale_pas_doreh", QStringLiteral("خدمات دوره اي & فروش "), parent) {
+    list_unlisted_ = unlisted_shown::last_when_below;
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     entry_ = new QWidget(this);
@@ -43,7 +44,7 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
         g->addWidget(w, row, col * 2 + 1);
     };
     place(0, 0, QStringLiteral("شماره سريال"), serial_box(header));
-    place(1, 0, QStringLiteral("درخواست كننده"), person_box(header));
+    place(1, 0, QStringLiteral("درخواست كننده"), person_box(header, "person_list", QStringLiteral("نام شخص")));
     g->addWidget(person_record_button(header), 1, 4);
     place(1, 1, QStringLiteral("كالاي خدماتي"), item_box(header, "part_list", "mpart_code", "mpart"));
     place(2, 0, QStringLiteral("نوع خدمات"), coded_box(header, "mkhadamat", 80));
@@ -101,18 +102,20 @@ void sale_pas_doreh::build_search(QTabWidget* tabs) {
          documents::document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
          documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70)},
         n("sale_pas_doreh4.grd"));
-    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true, n("SSCommand11"));
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true, n("SSCommand11"), 5);
     f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0, n("SSCommand10"));
     f->person(n("person_list1"), 2, 0);
-    f->item(n("part_list1"), 3, 0, QStringLiteral("كالاي خدماتي"));
+    f->item(n("part_list1"), 3, 0, QStringLiteral("كالاي خدماتي"), false, QStringLiteral("كد كالاي خدماتي"),
+            QStringLiteral("نام كالاي خدماتي"));
     QStringList kinds, modes;
     guarded(n("mkhadamat1"), [&] {
         kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company);
         modes = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_modes, session().company);
     });
     f->choice(n("mkhadamat1"), 0, 2, QStringLiteral("نوع خدمات"), kinds);
-    f->choice(n("mdoreh1"), 1, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
-    f->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
+    // The delivery mode may be typed as well as chosen.
+    f->choice(n("mdoreh1"), 1, 2, QStringLiteral("نحوه ارائه خدمات"), modes, true);
+    f->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"), 255);
     f->contract(n("gharar_list1"), 3, 2, QStringLiteral("شماره قرارداد"));
 }
 

@@ -338,7 +338,7 @@ db::row_set plan_search(db::connection& c, int company, const plan_search_filter
         values);
 }
 
-reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind) {
+reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind, int date_report) {
     const db::quoter q(c);
     const char* table = kind == service_book_kind::sheets     ? "sale_pas_barg"
                         : kind == service_book_kind::requests ? "sale_pas_request"
@@ -352,7 +352,7 @@ reports::report_period service_book_period(db::connection& c, int company, servi
         d.min_date = r.value_at(0, 0).toString();
         d.max_date = r.value_at(0, 1).toString();
     }
-    return reports::default_period(d, reports::read_date_report(c, company, reports::report_side::sale));
+    return reports::default_period(d, date_report);
 }
 
 }  // namespace services

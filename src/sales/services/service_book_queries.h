@@ -120,6 +120,6 @@ enum class service_book_kind { sheets, requests, periodic };
 // The default period of a book: empty dates when it has no document; else from the first
 // (`date_report` 1) or the last document date to the last. The service book counts final
 // sheets only.
-reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind);
+reports::report_period service_book_period(db::connection& c, int company, service_book_kind kind, int date_report);
 
 }  // namespace services

@@ -15,6 +15,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/services/service_lookups.h"
@@ -42,7 +43,9 @@ service_book_screen::service_book_screen(session_state& s, const QString& name, 
 
 void service_book_screen::set_default_period() {
     guarded(this, n("load"), [this] {
-        const reports::report_period p = service_book_period(*session().conn, session().company, kind_);
+        if (!date_report_)
+            date_report_ = reports::read_date_report(*session().conn, session().company, reports::report_side::sale);
+        const reports::report_period p = service_book_period(*session().conn, session().company, kind_, *date_report_);
         boxes_->set_dates(p.from, p.to);
     });
 }
@@ -50,7 +53,10 @@ void service_book_screen::set_default_period() {
 void service_book_screen::clear_filters() {
     boxes_->clear();
     set_default_period();
+    // The list is emptied and takes its saved layout again; the service book's summaries keep
+    // what they show.
     grid(1)->bind(db::row_set());
+    reload_layout(1);
 }
 
 // --- the service book
@@ -59,6 +65,7 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     : service_book_screen(s, n("sale_book_pas"), QStringLiteral("دفتر خدمات & فروش "), service_book_kind::sheets,
                           parent) {
     boxes_->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 1, 0, true);
+    for (const char* b : {"mserial1", "mserial2"}) widgets::align_left_while_focused(boxes_->line_of(n(b)));
     boxes_->person(n("person_list"), 2, 0);
     boxes_->range(QStringLiteral("ش درخواست"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
     boxes_->range(QStringLiteral("فاكتور فروش"), n("msale1"), n("msale2"), 4, 0);
@@ -72,7 +79,8 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
     boxes_->choice(n("mkhadamat1"), 3, 2, QStringLiteral("نوع خدمات"), kinds);
     boxes_->line(n("mattach1"), 4, 2, QStringLiteral("ملاحظات"));
     boxes_->item(n("part_list1"), 5, 2, QStringLiteral("كالاي خدماتي"));
-    boxes_->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"));
+    boxes_->item(n("part_list2"), 6, 2, QStringLiteral("كالاي مصرفي"), false, QStringLiteral("كد كالا"),
+                 QStringLiteral("نام"));
     boxes_->tick(n("mbatel1"), QStringLiteral("باطل شده"), 0, 4);
     boxes_->tick(n("munbatel1"), QStringLiteral("باطل نشده"), 1, 4);
     // The cartons and buyer's code columns these boxes show on the other books are not in the
@@ -94,6 +102,10 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
              {report_column("quantity", QStringLiteral("مقدار مصرف"), 100, n("###,###")),
               report_column("part_name", QStringLiteral("نام كالا"), 240),
               report_column("part", QStringLiteral("كد كالا"), 100)});
+    // The filters stand above the grid (the service book: above its three tabs); a run leaves
+    // the sheets list's columns as the user placed them.
+    filters_above_tabs();
+    keep_layouts_at_run({1});
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();
@@ -145,10 +157,11 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
     : service_book_screen(s, n("sale_book_pas_request"), QStringLiteral("دفتر درخواست خدمات & فروش "),
                           service_book_kind::requests, parent) {
     boxes_->range(QStringLiteral("از شماره"), n("mserial1"), n("mserial2"), 1, 0, true);
+    for (const char* b : {"mserial1", "mserial2"}) widgets::align_left_while_focused(boxes_->line_of(n(b)));
     boxes_->person(n("person_list"), 2, 0);
-    boxes_->range(QStringLiteral("شماره سريال"), n("mdarkhast1"), n("mdarkhast2"), 3, 0);
+    boxes_->range(QStringLiteral("شماره سريال"), n("mdarkhast1"), n("mdarkhast2"), 3, 0, true);
     boxes_->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 4, 0);
-    boxes_->contract(n("gharar_list1"), 5, 0, QStringLiteral("شماره قرارداد"));
+    boxes_->contract(n("gharar_list1"), 4, 2, QStringLiteral("شماره قرارداد"));
     boxes_->choice(n("mgaranti1"), 0, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
     guarded(this, n("load"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });
@@ -167,6 +180,7 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
          report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
          report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
          report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
+    filters_above_tabs();
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();
@@ -209,14 +223,14 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
                           service_book_kind::periodic, parent) {
     boxes_->person(n("person_list"), 1, 0);
     boxes_->item(n("part_list"), 2, 0, QStringLiteral("كالاي خدماتي"));
-    boxes_->contract(n("gharar_list1"), 3, 0, QStringLiteral("شماره قرارداد"));
+    boxes_->contract(n("gharar_list1"), 3, 2, QStringLiteral("شماره قرارداد"));
     QStringList modes, kinds;
     guarded(this, n("load"), [&] {
         modes = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_modes, session().company);
         kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company);
     });
     boxes_->choice(n("mdoreh1"), 0, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
-    boxes_->choice(n("mkhadamat1"), 1, 2, QStringLiteral("نوع خدمات"), kinds);
+    boxes_->choice(n("mkhadamat1"), 1, 2, QString(), kinds);
     boxes_->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
     add_grid(
         1, QStringLiteral("ليست اطلاعات"),
@@ -226,6 +240,7 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
          report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
          report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
          report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
+    filters_above_tabs();
     guarded(this, n("load"), [this] {
         load_layouts();
         set_default_period();

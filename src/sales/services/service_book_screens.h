@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "reports/report_frame.h"
 #include "sales/services/service_book_queries.h"
@@ -18,6 +19,8 @@ public:
                         QWidget* parent = nullptr);
 
 protected:
+    // The default period of the book's documents, by the company's period setting as it was read
+    // at the first call (the screen's opening): Clear uses that setting again.
     void set_default_period();
     void clear_filters() override;
 
@@ -25,6 +28,7 @@ protected:
 
 private:
     service_book_kind kind_;
+    std::optional<int> date_report_;
 };
 
 // The service book `sale_book_pas`: the sheets of its sixteen filters, the service items and

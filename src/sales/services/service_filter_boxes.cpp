@@ -64,10 +64,10 @@ widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int co
 }
 
 widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int column, const QString& caption,
-                                          bool whole_text) {
+                                          bool whole_text, const QString& number_caption, const QString& name_caption) {
     widgets::lookup_combo* p = picker(name);
-    p->set_columns({widgets::make_column("number", QStringLiteral("كد كالا"), 90).read_only(),
-                    widgets::make_column("name", QStringLiteral("نام كالا"), 220).read_only()});
+    p->set_columns({widgets::make_column("number", number_caption, 90).read_only(),
+                    widgets::make_column("name", name_caption, 220).read_only()});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
     items_.push_back(p);
@@ -203,25 +203,27 @@ widgets::lookup_combo* filter_boxes::project(const QString& name, int row, int c
 }
 
 QComboBox* filter_boxes::choice(const QString& name, int row, int column, const QString& caption,
-                                const QStringList& items) {
+                                const QStringList& items, bool typed) {
     QComboBox* c = widgets::choice_combo(page_, name, items, true);
+    c->setEditable(typed);
+    c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumWidth(140);
     texts_.insert(name, c);
     place(caption, c, row, column);
     return c;
 }
 
-QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QString& caption) {
-    auto* e = widgets::text_box(page_, name);
+QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QString& caption, int max_length) {
+    auto* e = widgets::text_box(page_, name, max_length);
     lines_.insert(name, e);
     place(caption, e, row, column);
     return e;
 }
 
 void filter_boxes::range(const QString& caption, const QString& from, const QString& to, int row, int column,
-                         bool numbers, const QString& copy_name) {
-    auto* a = widgets::text_box(page_, from);
-    auto* b = widgets::text_box(page_, to);
+                         bool numbers, const QString& copy_name, int max_length) {
+    auto* a = widgets::text_box(page_, from, max_length);
+    auto* b = widgets::text_box(page_, to, max_length);
     auto* copy = new QPushButton(QStringLiteral("تا"), page_);
     copy->setObjectName(copy_name.isEmpty() ? from + n("_to") : copy_name);
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->setText(a->text()); });
@@ -293,6 +295,10 @@ QString filter_boxes::text_of(const QString& name) const {
     if (widgets::jalali_date_edit* d = dates_.value(name)) return d->date_text();
     if (QComboBox* c = texts_.value(name)) return c->currentText().trimmed();
     return {};
+}
+
+QLineEdit* filter_boxes::line_of(const QString& name) const {
+    return lines_.value(name);
 }
 
 bool filter_boxes::ticked(const QString& name) const {

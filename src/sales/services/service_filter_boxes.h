@@ -42,17 +42,22 @@ public:
 
     widgets::lookup_combo* person(const QString& name, int row, int column);
     // F9 narrows the items by the words typed, or with `whole_text` by the typed text as one piece.
+    // `number_caption` and `name_caption` head the list's two columns.
     widgets::lookup_combo* item(const QString& name, int row, int column, const QString& caption,
-                                bool whole_text = false);
+                                bool whole_text = false, const QString& number_caption = QStringLiteral("كد كالا"),
+                                const QString& name_caption = QStringLiteral("نام كالا"));
     widgets::lookup_combo* contract(const QString& name, int row, int column, const QString& caption);
     widgets::lookup_combo* technician(const QString& name, int row, int column);
     widgets::lookup_combo* project(const QString& name, int row, int column);
-    QComboBox* choice(const QString& name, int row, int column, const QString& caption, const QStringList& items);
-    QLineEdit* line(const QString& name, int row, int column, const QString& caption);
+    // A list of fixed texts with an empty first entry; `typed`: a text may be typed too.
+    QComboBox* choice(const QString& name, int row, int column, const QString& caption, const QStringList& items,
+                      bool typed = false);
+    // `max_length` 0: any length.
+    QLineEdit* line(const QString& name, int row, int column, const QString& caption, int max_length = 0);
     // A from-to pair with the "تا" button that copies the first into the second, named `copy`
-    // (empty: the first box's name and "_to").
+    // (empty: the first box's name and "_to"); `max_length` 0: any length.
     void range(const QString& caption, const QString& from, const QString& to, int row, int column,
-               bool numbers = false, const QString& copy = {});
+               bool numbers = false, const QString& copy = {}, int max_length = 0);
     void dates(const QString& caption, const QString& from, const QString& to, int row, int column,
                const QString& copy = {});
     // `kept` by clear(): the box keeps its state when the search is cleared.
@@ -64,6 +69,7 @@ public:
     // refusal for a text that names no row of the list.
     QString code_of(const QString& name) const;
     QString text_of(const QString& name) const;  // a line, a date or a fixed-text box
+    QLineEdit* line_of(const QString& name) const;  // a line or a box of a from-to pair
     bool ticked(const QString& name) const;
     // Every box emptied and every tick box not kept unticked, the dates to the empty date (the
     // caller sets a default period after).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "library/lookup_catalogue.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -74,6 +75,25 @@ db::row_set service_items(db::connection& c, int company) {
             u"SELECT TRIM({number}) AS {number}, TRIM({name}) AS {name}, {tabag}, {band}, {unit} FROM {stock_part} "
             u"WHERE {company} = ? AND {active} = 1 AND {active_sale} = 1 ORDER BY {number}"),
         {company});
+}
+
+// The look-up kind of the items a service names: the company's items that may be sold, with their
+// class, group and unit, read again when the item table's stamp moves.
+QString service_items_kind() {
+    static const QString kind = QStringLiteral("service_part_list");
+    if (!lookup_catalogue::shared().find(kind))
+        lookup_catalogue::shared().add({kind,
+                                        QStringLiteral("stock_part"),
+                                        QStringLiteral("stock_part"),
+                                        [](db::connection& c, int company) { return service_items(c, company); },
+                                        {{QStringLiteral("number"), QStringLiteral("كد كالا"), 90},
+                                         {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
+                                         {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 70},
+                                         {QStringLiteral("band"), QStringLiteral("گروه كالا"), 70},
+                                         {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
+                                        QStringLiteral("number"),
+                                        QStringLiteral("number")});
+    return kind;
 }
 
 }  // namespace services

@@ -39,5 +39,8 @@ db::row_set technician_names(db::connection& c, int company);
 
 // The items that may be sold (active, for sale): `number`, `name`, `tabag`, `band`, `unit`.
 db::row_set service_items(db::connection& c, int company);
+// The look-up kind of those items (by number, with their class, group and unit), read again when
+// the item table's stamp moves.
+QString service_items_kind();
 
 }  // namespace services

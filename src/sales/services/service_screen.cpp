@@ -15,6 +15,7 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/lookup_views.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -39,25 +40,6 @@ namespace {
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-// The look-up kind of the items a service names: the company's items that may be sold, with their
-// class, group and unit, read again when the item table's stamp moves.
-QString service_items_kind() {
-    static const QString kind = QStringLiteral("service_part_list");
-    if (!lookup_catalogue::shared().find(kind))
-        lookup_catalogue::shared().add({kind,
-                                        QStringLiteral("stock_part"),
-                                        QStringLiteral("stock_part"),
-                                        [](db::connection& c, int company) { return service_items(c, company); },
-                                        {{QStringLiteral("number"), QStringLiteral("كد كالا"), 90},
-                                         {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
-                                         {QStringLiteral("tabag"), QStringLiteral("طبقه كالا"), 70},
-                                         {QStringLiteral("band"), QStringLiteral("گروه كالا"), 70},
-                                         {QStringLiteral("unit"), QStringLiteral("واحد"), 60}},
-                                        QStringLiteral("number"),
-                                        QStringLiteral("number")});
-    return kind;
 }
 
 // Opens the go-to-number box on a double click of the number box.
@@ -293,9 +275,9 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
     b->setToolTip(QStringLiteral("پرونده درخواست كننده"));
     connect(b, &QPushButton::clicked, this, [this] {
         guarded(n("SSCommand5"), [this] {
-            const QString code = person_code();
-            if (code.isEmpty()) return;
-            open_person_screen(this, session(), box("mno_person")->text().trimmed() == QLatin1String("1"), code);
+            // With no requester chosen, the legal-persons screen opens on no person.
+            open_person_screen(this, session(), box("mno_person")->text().trimmed() == QLatin1String("1"),
+                               person_code());
         });
     });
     return b;
@@ -304,11 +286,14 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
 widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* name, const char* code_box,
                                                 const char* name_box) {
     widgets::lookup_combo* p = widgets::lookup_box(parent, name, sales::lookup_min_width);
-    p->set_columns({widgets::make_column("number", QStringLiteral("كد كالا"), 90),
-                    widgets::make_column("name", QStringLiteral("نام كالا"), 220)});
+    // The items that may be sold in the order of the shared item list (by name), read again at a
+    // drop-down after the item table's stamp moved.
+    const lookup_view by_name{.columns = {widgets::make_column("number", QStringLiteral("كد كالا"), 90),
+                                          widgets::make_column("name", QStringLiteral("نام كالا"), 220)},
+                              .order_by = n("name")};
+    guarded(n(name), [this, p, &by_name] { bind_lookup(p, lookups_, session(), service_items_kind(), by_name); });
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
-    guarded(n(name), [this, p] { p->set_rows(service_items(*session().conn, session().company)); });
     filter_by_words_on_f9(p, n("name"));
     widgets::text_box(parent, code_box, 0, true);
     widgets::text_box(parent, name_box, 0, true);

@@ -121,9 +121,9 @@ TEST_P(service_book_test, a_request_becomes_a_sheet_that_is_finalised_and_listed
     EXPECT_EQ(loaded->doc.items.size(), 2u);
 
     // Finalised, it is in the book's default period and listed by its request number.
-    EXPECT_EQ(service_book_period(conn(), 1, service_book_kind::sheets).from, s("    /  /  "));
+    EXPECT_EQ(service_book_period(conn(), 1, service_book_kind::sheets, reports::read_date_report(conn(), 1, reports::report_side::sale)).from, s("    /  /  "));
     EXPECT_EQ(service_sheet_store(conn(), who(), rights()).finalise(s("1403/01/01"), s("1403/12/29")), 1);
-    const auto period = service_book_period(conn(), 1, service_book_kind::sheets);
+    const auto period = service_book_period(conn(), 1, service_book_kind::sheets, reports::read_date_report(conn(), 1, reports::report_side::sale));
     EXPECT_EQ(period.to, s("1403/02/03"));
     service_book_filters f;
     f.darkhast_from = s("1");
@@ -255,7 +255,7 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
     rf = {};
     rf.serial_number_from = s("B");
     EXPECT_EQ(column(request_book_rows(conn(), 1, rf), s("serial_number")), (QStringList{s("B-1"), s("B-2")}));
-    const auto request_period = service_book_period(conn(), 1, service_book_kind::requests);
+    const auto request_period = service_book_period(conn(), 1, service_book_kind::requests, reports::read_date_report(conn(), 1, reports::report_side::sale));
     EXPECT_EQ(request_period.to, s("1403/04/05"));
 
     // Two plans; the book lists the dates that fall in the period, so a one-day period lists the
@@ -284,7 +284,7 @@ TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
     quarter.date_from = s("1403/06/01");
     quarter.doreh = s("فصلي");
     EXPECT_EQ(column(periodic_book_rows(conn(), 1, quarter), s("date")), (QStringList{s("1403/06/01"), s("1403/09/01")}));
-    const auto plan_period = service_book_period(conn(), 1, service_book_kind::periodic);
+    const auto plan_period = service_book_period(conn(), 1, service_book_kind::periodic, reports::read_date_report(conn(), 1, reports::report_side::sale));
     EXPECT_EQ(plan_period.from, s("1403/05/01"));  // date_report missing counts as 1
     EXPECT_EQ(plan_period.to, s("1403/09/01"));
 }

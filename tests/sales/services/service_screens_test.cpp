@@ -791,6 +791,80 @@ TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
     EXPECT_EQ(book.grid(1)->text(0, s("doreh")), s("ماهانه"));
 }
 
+// The plan search takes the requester and the item last chosen from their lists: a listed name
+// typed by hand is refused. Its item list follows a change made elsewhere, in name order.
+TEST_P(service_screens_test, the_plan_search_takes_only_chosen_entries_and_follows_new_items) {
+    conn().exec(s("INSERT INTO file_person (serial, name, family, laghab, no_person, company) "
+                  "VALUES ('16', 'حسن', 'كريمي', '', 1, 1)"));
+    services::sale_pas_doreh screen(session);
+    screen.button("m_append")->click();
+    choose(screen, "person_list", s("رضايي علي"));
+    choose(screen, "part_list", s("كالا P1"));
+    pick_text(screen, "mkhadamat", s("تعمير"));
+    grid(screen, "SSDBGrid1")->add_row({s("1403/06/01")});
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+
+    auto* items = screen.findChild<widgets::lookup_combo*>(s("part_list1"));
+    ASSERT_NE(items, nullptr);
+    masterdata_test::add_item(conn(), s("P0"), s("ياقوت"));
+    masterdata_test::add_item(conn(), s("P9"), s("الف"));
+    conn().exec(s("UPDATE stock_part SET active = 1, active_sale = 1"));
+    update_tables_status(conn(), s("stock_part"), 1);
+    emit items->opened();
+    QStringList names;
+    for (int i = 0; i < items->rows().record_count(); ++i) names << items->rows().value_at(i, s("name")).toString();
+    EXPECT_EQ(names, (QStringList{s("الف"), s("كالا P1"), s("كالا P2"), s("ياقوت")}));
+
+    struct leave_case {
+        const char *list, *typed;
+        bool passes;
+    };
+    const leave_case cases[] = {
+        {"person_list1", "رضايي علي", false}, {"part_list1", "كالا P1", false}, {"person_list1", "", true}};
+    for (const leave_case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + ": " + c.typed);
+        auto* list = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        said.messages.clear();
+        list->setEditText(s(c.typed));
+        EXPECT_EQ(list->leave(), c.passes);
+        EXPECT_EQ(said.messages.size(), c.passes ? 0 : 1);
+    }
+    // Chosen, the other requester finds nothing; the item typed again over its choice passes.
+    choose(screen, "person_list1", s("كريمي حسن"));
+    choose(screen, "part_list1", s("كالا P1"));
+    items->setEditText(s("كالا P1"));
+    EXPECT_TRUE(items->leave());
+    screen.run_search();
+    EXPECT_EQ(screen.search_list()->row_count(), 0) << said.messages.join(u'|').toStdString();
+    choose(screen, "person_list1", s("رضايي علي"));
+    screen.run_search();
+    ASSERT_EQ(screen.search_list()->row_count(), 1) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(box(screen, "mserial1")->maxLength(), 5);
+}
+
+// A book keeps the company's period setting read at its opening: Clear sets that period again.
+TEST_P(service_screens_test, a_book_clears_to_the_period_of_the_setting_read_at_opening) {
+    services::sale_pas_doreh screen(session);
+    for (const char* date : {"1403/06/01", "1403/08/01"}) {
+        screen.button("m_append")->click();
+        choose(screen, "person_list", s("رضايي علي"));
+        choose(screen, "part_list", s("كالا P1"));
+        grid(screen, "SSDBGrid1")->add_row({s(date)});
+        screen.button("m_update")->click();
+    }
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    conn().exec(s("INSERT INTO sale_setup (company, date_report) VALUES (1, 2)"));
+    services::sale_book_pas_doreh book(session);
+    auto* from = book.findChild<widgets::jalali_date_edit*>(s("mdate1"));
+    EXPECT_EQ(from->date_text(), s("1403/08/01"));
+    conn().exec(s("UPDATE sale_setup SET date_report = 1"));
+    from->set_date_text(s("1403/07/07"));
+    book.findChild<QPushButton*>(s("m_undo"))->click();
+    EXPECT_EQ(from->date_text(), s("1403/08/01"));
+}
+
 TEST_P(service_screens_test, technicians_saved_whole_and_picture_printed_in_shape) {
     services::sale_pas_person list(session);
     auto* g = grid(list, "SSDBGrid1");
