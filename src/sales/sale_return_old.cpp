@@ -265,11 +265,15 @@ std::optional<qint64> sale_return_old::first_serial() {
 std::optional<qint64> sale_return_old::last_serial() {
     return return_serial_near(*session().conn, session().company, 0, -1);
 }
+// Serials are dense, so the neighbours are one step away; where that step finds no return the
+// first (backwards) or the last (forwards) return stands in.
 std::optional<qint64> sale_return_old::serial_before(qint64 serial) {
-    return return_serial_near(*session().conn, session().company, serial, -1);
+    if (serial > 1 && return_exists(*session().conn, session().company, serial - 1)) return serial - 1;
+    return first_serial();
 }
 std::optional<qint64> sale_return_old::serial_after(qint64 serial) {
-    return return_serial_near(*session().conn, session().company, serial, 1);
+    if (return_exists(*session().conn, session().company, serial + 1)) return serial + 1;
+    return last_serial();
 }
 
 void sale_return_old::empty_file() {

@@ -301,6 +301,8 @@ QWidget* sale_return_old::build_list_tab() {
     connect(results_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place_search_totals(); });
     connect(results_->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { place_search_totals(); });
     use_search_results(results_, n("serial"));
+    // A listed return deleted meanwhile leaves the screen empty, whichever button reached it.
+    set_gone_listed(gone_listed::all_clear);
     return page;
 }
 

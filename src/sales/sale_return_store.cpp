@@ -228,6 +228,9 @@ std::optional<loaded_return> sale_return_store::load(qint64 serial) {
     if (no_sanad == 0) return std::nullopt;
     auto doc = load_trade_document(c, ctx_.company, kind(), {no_sanad, automation_kind, action_log_kind, -1}, serial);
     if (!doc) return std::nullopt;
+    // A return is made of its lines of negative quantity; one without any such line is missing.
+    std::erase_if(doc->invoice.lines, [](const sale_invoice_line& l) { return !(l.quantity < core::quantity()); });
+    if (doc->invoice.lines.empty()) return std::nullopt;
     loaded_return out;
     out.ret.document = std::move(doc->invoice);
     out.ret.old_year = no_sanad == sale_return_earlier_kind;

@@ -742,6 +742,31 @@ TEST_P(sale_return_old_test, the_find_boxes_show_the_return_by_serial_or_invoice
     EXPECT_EQ(screen.shown_serial(), 1);
 }
 
+// Over all returns Next and Previous step by one serial, and where that serial holds no return
+// they go to the last or the first; a listed return deleted meanwhile leaves the screen empty.
+TEST_P(sale_return_old_test, the_steps_go_one_serial_on_else_to_the_end_and_a_listed_return_gone_empties_the_screen) {
+    for (int seed = 2; seed <= 5; ++seed) ASSERT_EQ(return_test::save_new(conn(), return_test::sample(seed, true)), seed - 1);
+    for (const char* table : {"sale_book", "sale_book_radif"})
+        conn().exec(QStringLiteral("UPDATE %1 SET serial = 5 WHERE serial = 3 AND no_sanad IN (5, 7)").arg(QString::fromLatin1(table)));
+    sales::sale_return_old screen(session, 2);
+    ASSERT_EQ(screen.shown_serial(), 2);
+    const struct {
+        const char* button;
+        qint64 shown;
+    } steps[] = {{"m_next", 5}, {"m_next", 5}, {"m_pre", 4}, {"m_pre", 1}, {"m_pre", 1}, {"m_next", 2}};
+    for (const auto& s : steps) {
+        screen.button(s.button)->click();
+        EXPECT_EQ(screen.shown_serial(), s.shown) << s.button;
+    }
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_GE(results->row_count(), 4);
+    for (const char* table : {"sale_book", "sale_book_radif"})
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE serial = 5 AND no_sanad IN (5, 7)").arg(QString::fromLatin1(table)));
+    screen.button("m_last")->click();
+    EXPECT_EQ(screen.shown_serial(), 0);
+}
+
 // Every list column of the lines has its list, and the item lists hold the active sale items
 // only.
 TEST_P(sale_return_old_test, every_list_column_of_the_lines_has_its_list) {

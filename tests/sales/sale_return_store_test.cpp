@@ -129,6 +129,20 @@ TEST_P(sale_return_store_test, stores_negated_rows_and_reads_them_back_as_shown)
     EXPECT_EQ(text("SELECT amal FROM zavlin_sanad_save WHERE amal <> 'درج'"), QStringLiteral("ثبت"));
 }
 
+TEST_P(sale_return_store_test, a_return_is_read_by_its_lines_of_negative_quantity) {
+    ASSERT_EQ(save_new(2), 1);
+    ASSERT_EQ(store().load(1)->ret.document.lines.size(), 2u);
+    // A line stored with a positive quantity is no line of the return.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = -quantity WHERE no_sanad = 7 AND radif = 1"));
+    const auto one = store().load(1);
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->ret.document.lines.size(), 1u);
+    EXPECT_EQ(one->ret.document.lines[0].radif, 2);
+    // With no line of negative quantity left the return is missing.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 7 AND radif = 2"));
+    EXPECT_FALSE(store().load(1));
+}
+
 TEST_P(sale_return_store_test, checks_refuse_in_their_order) {
     struct check_case {
         const char* what;
