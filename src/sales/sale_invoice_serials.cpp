@@ -1,6 +1,7 @@
 #include "sales/sale_invoice_serials.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -10,12 +11,29 @@ namespace {
 
 const QString empty_date = u"    /  /  "_s;
 
-// The number a text begins with (blanks first skipped), 0 when none.
-qint64 leading_number(const QString& text) {
+// The number a text begins with (blanks first skipped): digits with at most one decimal point;
+// 0 when none. Kept as its whole part and its decimals (trailing zeros dropped), so that stepping
+// by one and writing it back stay exact.
+struct leading_value {
+    qint64 whole = 0;
+    QString decimals;
+    bool operator<=(const leading_value& o) const {
+        if (whole != o.whole) return whole < o.whole;
+        const qsizetype n = std::max(decimals.size(), o.decimals.size());
+        return decimals.leftJustified(n, u'0') <= o.decimals.leftJustified(n, u'0');
+    }
+    QString text() const { return decimals.isEmpty() ? QString::number(whole) : QString::number(whole) + u'.' + decimals; }
+};
+
+leading_value leading_number(const QString& text) {
     const QString t = text.trimmed();
-    qint64 v = 0;
-    int i = 0;
-    while (i < t.size() && t[i].isDigit() && v < 100000000000000LL) v = v * 10 + t[i++].digitValue();
+    leading_value v;
+    qsizetype i = 0;
+    while (i < t.size() && t[i].isDigit() && v.whole < 100000000000000LL) v.whole = v.whole * 10 + t[i++].digitValue();
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && t[i].isDigit(); ++i) v.decimals += t[i];
+        while (v.decimals.endsWith(u'0')) v.decimals.chop(1);
+    }
     return v;
 }
 
@@ -42,7 +60,7 @@ std::vector<serial_row> split_serial_lists(const serial_lists& l) {
     return rows;
 }
 
-std::optional<serial_lists> join_serial_rows(const std::vector<serial_row>& rows) {
+std::optional<serial_lists> join_serial_rows(const std::vector<serial_row>& rows, bool quantities_limited) {
     QStringList in, out, d1, d2, at, q;
     for (const serial_row& r : rows) {
         in << entry(r.in);
@@ -55,14 +73,16 @@ std::optional<serial_lists> join_serial_rows(const std::vector<serial_row>& rows
     serial_lists l{in.join(u';'), out.join(u';'), d1.join(u';'), d2.join(u';'), at.join(u';'), q.join(u';')};
     for (const QString* s : {&l.serial_in, &l.serial_out, &l.date1, &l.date2})
         if (s->size() > 3000) return std::nullopt;
+    if (quantities_limited && l.quantity_serial.size() > 3000) return std::nullopt;
     if (l.attach.size() > 5000) return std::nullopt;
     return l;
 }
 
 std::vector<QString> serial_range(const QString& from, const QString& to, int limit) {
     std::vector<QString> out;
-    for (qint64 v = leading_number(from), last = leading_number(to); v <= last && int(out.size()) < limit; ++v)
-        out.push_back(QString::number(v));
+    const leading_value last = leading_number(to);
+    for (leading_value v = leading_number(from); v <= last && int(out.size()) < limit; ++v.whole)
+        out.push_back(v.text());
     return out;
 }
 

@@ -300,8 +300,10 @@ void sale_return_old::copy_invoice() {
 
 void sale_return_old::edit_line_serials() {
     const int row = lines_->current_row();
-    if (row < 0 || row >= lines_->row_count() || lines_->text(row, n("part")).trimmed().isEmpty()) return;
-    auto cell = [&](const char* column) { return lines_->text(row, n(column)); };
+    // A line without its item opens the sheet too: its confirmation is refused for want of the item.
+    auto cell = [&](const char* column) {
+        return row >= 0 && row < lines_->row_count() ? lines_->text(row, n(column)) : QString();
+    };
     const serial_lists lists{cell("serial_in"), cell("serial_out"), cell("date1"),
                              cell("date2"),     cell("attach"),     cell("quantity_serial")};
     serial_sheet_look look;
@@ -309,6 +311,9 @@ void sale_return_old::edit_line_serials() {
     look.layout_file = n("sale_return_old_serial.grd");
     look.saved = texts::serials_saved;
     look.too_long = texts::serials_too_long;
+    look.shows_position = true;
+    look.range_length = 10;
+    look.quantities_limited = true;
     sale_sanad_serial dialog(session(), cell("part").trimmed(), cell("part_name").trimmed(), lists, this, look);
     show_form(&dialog, form_kind::dialog);
     if (!dialog.written()) return;

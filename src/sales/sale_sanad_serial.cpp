@@ -57,8 +57,8 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     auto* g = new QGridLayout;
     auto range_row = [&](int row, const QString& caption, const char* from, const char* to, const char* copy,
                          const char* fill, const char* column) {
-        auto* a = widgets::text_box(this, from, 20);
-        auto* b = widgets::text_box(this, to, 20);
+        auto* a = widgets::text_box(this, from, look_.range_length);
+        auto* b = widgets::text_box(this, to, look_.range_length);
         filter_number_keys(a);
         filter_number_keys(b);
         auto* copy_button = widgets::push_button(this, copy, u"تا"_s);
@@ -93,13 +93,13 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     using documents::document_column;
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(u"SSDBGrid1"_s);
-    // The serials take 20 characters, the warranty dates their mask, the remark 50.
+    // The serials take 20 characters, the warranty dates their mask, the remark 50, the quantity 12.
     grid_->set_columns({document_column(u"in"_s, u"داخلي"_s, {}, 120).with_max_length(20),
                         document_column(u"out"_s, u"خارجي"_s, {}, 120).with_max_length(20),
                         document_column(u"first"_s, u"شروع"_s, u"####/##/##"_s, 90).with_max_length(10),
                         document_column(u"end"_s, u"پايان"_s, u"####/##/##"_s, 90).with_max_length(10),
                         document_column(u"desc"_s, u"توضيحات"_s, {}, 160).with_max_length(50),
-                        document_column(u"quantity"_s, u"مقدار"_s, u"###,###"_s, 70)});
+                        document_column(u"quantity"_s, u"مقدار"_s, u"###,###"_s, 70).with_max_length(12)});
     grid_->set_enter_as_tab(true);
     grid_->set_key_filter(u"quantity"_s, [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'.'; });
     remarks_ = new widgets::grid_drop_down(this);
@@ -188,6 +188,9 @@ void sale_sanad_serial::fill_range(const char* column, const char* from, const c
         serial_range(findChild<QLineEdit*>(QString::fromLatin1(from))->text(),
                      findChild<QLineEdit*>(QString::fromLatin1(to))->text(), std::max(0, grid_->row_count() - start));
     for (size_t i = 0; i < values.size(); ++i) grid_->set_text(start + int(i), QString::fromLatin1(column), values[i]);
+    // Each number moves the current row one down: the row below the last one written is current.
+    if (!values.empty())
+        grid_->set_current(std::min(start + int(values.size()), grid_->row_count() - 1), QString::fromLatin1(column));
 }
 
 void sale_sanad_serial::copy_down(const char* column, const QString& text) {
@@ -211,7 +214,7 @@ void sale_sanad_serial::confirm() {
         accept();
         return;
     }
-    const std::optional<serial_lists> joined = join_serial_rows(rows());
+    const std::optional<serial_lists> joined = join_serial_rows(rows(), look_.quantities_limited);
     if (!joined) {
         active_prompts().notice(this, look_.too_long);
     } else {

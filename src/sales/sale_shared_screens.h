@@ -29,6 +29,8 @@ struct serial_sheet_look {
     bool quantities = true;      // the quantity column
     bool remarks_editor = true;  // the button that opens the remarks list for editing
     bool shows_position = false;  // the grid's row and row count go to the main window's record boxes
+    int range_length = 20;        // characters the four range boxes take
+    bool quantities_limited = false;  // the quantity list, like the serial lists, takes 3000 characters
     QString saved = QStringLiteral(" در اطلاعات فاكتور فروش ذخيره شد ");
     // Without `pack`: the refusal of lists longer than the line's columns take.
     QString too_long = QStringLiteral(" امكان انتقال به اطلاعات فاكتور فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");

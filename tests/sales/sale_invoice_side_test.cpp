@@ -57,6 +57,9 @@ TEST(sale_invoice_serials, lists_split_into_rows_and_join_back) {
     EXPECT_TRUE(sales::join_serial_rows(long_rows(1, &sales::serial_row::desc, 5000)));
     EXPECT_FALSE(sales::join_serial_rows(long_rows(1, &sales::serial_row::desc, 5001)));
     EXPECT_TRUE(sales::join_serial_rows(long_rows(1, &sales::serial_row::quantity, 9000))) << "quantities: no limit";
+    // The return's sheet holds the quantity list to 3000 characters as well.
+    EXPECT_TRUE(sales::join_serial_rows(long_rows(1, &sales::serial_row::quantity, 3000), true));
+    EXPECT_FALSE(sales::join_serial_rows(long_rows(1, &sales::serial_row::quantity, 3001), true));
 }
 
 TEST(sale_invoice_serials, range_fill_numbers) {
@@ -71,6 +74,10 @@ TEST(sale_invoice_serials, range_fill_numbers) {
         {"5", "3", 8, {}},
         {"1", "9", 2, {"1", "2"}},  // stops at the last row
         {"abc", "2", 8, {"0", "1", "2"}},
+        {"12.5", "14", 8, {"12.5", "13.5"}},  // one decimal point is part of the number
+        {"12.50,7", "12.5", 8, {"12.5"}},     // a "," ends it
+        {",5", "1", 8, {"0", "1"}},           // a leading "," reads 0
+        {"1.2.3", "2", 8, {"1.2"}},           // only one decimal point
     };
     for (const range_case& c : cases) {
         std::vector<QString> expected;

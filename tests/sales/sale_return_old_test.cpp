@@ -532,6 +532,50 @@ TEST_P(sale_return_old_test, the_serial_sheet_of_a_line_is_the_returns_own) {
     screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
     EXPECT_EQ(sheet, QStringLiteral("sale_return_old_serial"));
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" در اطلاعات فاكتور مرجوعي فروش ذخيره شد "));
+
+    // The return's sheet: range boxes of 10 characters, a fill that leaves the row below the last
+    // number current, a quantity list held to 3000 characters.
+    const QString too_long =
+        QStringLiteral(" امكان انتقال به اطلاعات فاكتور مرجوعي فروش وجود ندارد ... لطفا تعداد رديفها را كاهش دهيد ");
+    lines->set_text(0, QStringLiteral("serial_in"), QStringLiteral("1;2;3"));
+    lines->set_text(0, QStringLiteral("quantity_serial"), QStringLiteral("1;1;1"));
+    int lengths = 0, current = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<sales::sale_sanad_serial*>(QApplication::activeModalWidget());
+        if (!d) return;
+        lengths = d->findChild<QLineEdit*>(QStringLiteral("mserial_in1"))->maxLength();
+        auto* grid = d->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        grid->set_current(0, QStringLiteral("in"));
+        d->findChild<QLineEdit*>(QStringLiteral("mserial_in1"))->setText(QStringLiteral("7"));
+        d->findChild<QLineEdit*>(QStringLiteral("mserial_in2"))->setText(QStringLiteral("8"));
+        d->findChild<QPushButton*>(QStringLiteral("SSCommand3"))->click();
+        current = grid->current_row();
+        grid->set_text(2, QStringLiteral("quantity"), QString(3000, QChar(u'9')));
+        d->confirm();
+    });
+    said.notices.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
+    EXPECT_EQ(lengths, 10);
+    EXPECT_EQ(current, 2);
+    EXPECT_EQ(said.notices.value(0), too_long);
+    EXPECT_EQ(lines->text(0, QStringLiteral("serial_in")), QStringLiteral("1;2;3")) << "nothing written";
+
+    // A line without its item opens the sheet blank; its confirmation is refused.
+    lines->set_text(0, QStringLiteral("part"), QString());
+    QString blank_part = QStringLiteral("?");
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<sales::sale_sanad_serial*>(QApplication::activeModalWidget());
+        if (!d) return;
+        blank_part = d->findChild<QLabel*>(QStringLiteral("part"))->text();
+        d->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        d->reject();
+    });
+    said.messages.clear();
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
+    EXPECT_EQ(blank_part, QString());
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" نوع كالا مشخص نشده است .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(lines->text(0, QStringLiteral("serial_in")), QStringLiteral("1;2;3"));
 }
 
 // Lines stored with gaps in their numbers come back one grid row each, on the entry screen and

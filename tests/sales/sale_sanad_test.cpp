@@ -1104,6 +1104,8 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     field(dialog, "mserial_in1")->setText(QStringLiteral("0100"));
     field(dialog, "mserial_in2")->setText(QStringLiteral("0105"));
     field<QPushButton>(dialog, "SSCommand3")->click();
+    EXPECT_EQ(grid->current_row(), 1) << "each number moves the current row down; the fill stops at the last row";
+    grid->set_current(0, QStringLiteral("in"));
     field<QPushButton>(dialog, "insert_row")->click();
     dialog.confirm();
     ASSERT_TRUE(dialog.written());
