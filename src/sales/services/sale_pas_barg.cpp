@@ -178,10 +178,6 @@ QWidget* sale_pas_barg::build_header(QWidget* page) {
     place(3, 1, QStringLiteral("شماره گارانتي"), widgets::text_box(header, "mgaranti_number", 50));
     g->addWidget(widgets::check_box(header, "mbatel", QStringLiteral("باطل شده")), 3, 4, 1, 2);
     g->setColumnStretch(7, 1);
-    // A request number typed into a new sheet brings the request in.
-    connect(box("mdarkhast"), &QLineEdit::editingFinished, this, [this] {
-        if (adding()) guarded(n("mdarkhast"), [this] { take_request(); });
-    });
     return header;
 }
 
@@ -254,8 +250,10 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
             const QByteArray bytes = request_picture_->stored_bytes();
             if (active_prompts().yes_no(this, store_as_new)) {
-                // A new last page; with nothing shown nothing is added.
-                if (!bytes.isEmpty()) picture80_page_ = pictures().add_page(identity_, bytes);
+                // The page after the sheet's last: the picture shown becomes it; with nothing shown
+                // nothing is added, and a later store lands on that new page too.
+                picture80_page_ = bytes.isEmpty() ? pictures().last_page(identity_.serial) + 1
+                                                  : pictures().add_page(identity_, bytes);
             } else if (bytes.isEmpty()) {
                 // The page shown is removed for good; the page after it is shown.
                 show_request_page(pictures().remove_page(identity_, picture80_page_));
@@ -426,30 +424,9 @@ bool sale_pas_barg::load_serial(qint64 serial) {
 }
 
 void sale_pas_barg::begin_new() {
-    empty_file();
-    quietly([this] {
-        box("mserial")->clear();
-        date_->set_date_text(latest_date());
-    });
+    empty_file();  // the number shows "0" while the new sheet is typed
+    quietly([this] { date_->set_date_text(latest_date()); });
     date_->setFocus();
-}
-
-bool sale_pas_barg::take_request() {
-    const qint64 number = leading_whole_number(box("mdarkhast")->text());
-    if (number <= 0) return false;
-    for (int row = 0; row < items_->row_count(); ++row)
-        if (!grid_text(items_, row, "number").isEmpty()) return false;
-    const auto request = service_request_store(*session().conn, who(), rights_guard::of(session())).load(number);
-    if (!request) return false;
-    const service_sheet s = sheet_from_request(request->doc);
-    quietly([&] {
-        show_person(s.person);
-        show_contract(s.gharar);
-        items_->clear_rows();
-        show_items(s);
-    });
-    mark_dirty();
-    return true;
 }
 
 service_sheet sale_pas_barg::read_sheet() const {

@@ -30,7 +30,6 @@ public:
     service_sheet read_sheet() const;
     // Fills a new sheet from the request whose number `mdarkhast` holds, when the sheet has no
     // line yet; false when nothing was filled.
-    bool take_request();
 
 protected:
     std::unique_ptr<service_store_base> base_store() override;

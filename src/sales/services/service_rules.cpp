@@ -122,14 +122,4 @@ void check_finalise_range(const QString& from, const QString& to) {
     if (from > to) throw refusal(texts::range_order, QStringLiteral("text4"));
 }
 
-service_sheet sheet_from_request(const service_request& r) {
-    service_sheet s;
-    s.person = r.person.trimmed();
-    s.gharar = r.gharar.trimmed();
-    s.darkhast = QString::number(r.serial);
-    for (const service_item_line& l : r.lines)
-        if (!blank(l.part)) s.items.push_back(l);
-    return s;
-}
-
 }  // namespace services

@@ -59,9 +59,5 @@ bool request_line_written(const service_item_line& l);
 bool sheet_item_written(const service_item_line& l);
 bool sheet_part_written(const service_part_line& l);
 
-// A new service sheet for a service request: the request's requester, contract and number, and
-// its lines (item, serial number, kind of service, guarantee) as the serviced items. The sheet's
-// date, technician and parts used are left for the user.
-service_sheet sheet_from_request(const service_request& r);
 
 }  // namespace services

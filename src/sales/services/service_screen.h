@@ -71,6 +71,7 @@ protected:
     // `number_closed_when_empty_` is set.
     void mode_changed() override;
     QString cannot_delete_text() const override { return {}; }
+    bool deleted_notice_always() const override { return true; }  // also when none is left to show
     QString delete_question_text() const override;
 
     documents::document_actor who();

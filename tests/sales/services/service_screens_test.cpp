@@ -1,5 +1,5 @@
 // The service screens driven offscreen on both back-ends: a request typed, saved and deleted with
-// renumbering; a sheet that takes a request's lines by its number, saved, finalised in batch and
+// renumbering; a sheet that keeps a request number as typed, saved, finalised in batch and
 // then refused; a periodic plan saved and its dates listed as due by the periodic book; the
 // service book's summaries; and the printed picture keeping its shape.
 
@@ -275,6 +275,9 @@ TEST_P(service_screens_test, the_empty_screen_locks_its_header_and_new_has_no_go
         }
         screen->button("m_append")->click();
         EXPECT_EQ(header_open(), std::pair(true, true));
+        if (screen->objectName() == s("sale_pas_barg")) {
+            EXPECT_EQ(serial->text(), s("0")) << "a new sheet shows the number 0";
+        }
         EXPECT_FALSE(double_click()) << "no go-to box while a new document is typed";
         screen->button("m_cancel")->click();
         EXPECT_EQ(header_open(), std::pair(false, false));
@@ -333,7 +336,8 @@ TEST_P(service_screens_test, a_refused_delete_is_said_before_the_question) {
     services::sale_pas_barg sheets(session);
     sheets.button("m_append")->click();
     box(sheets, "mdarkhast")->setText(s("1"));
-    emit box(sheets, "mdarkhast")->editingFinished();
+    choose(sheets, "person_list", s("رضايي علي"));
+    grid(sheets, "SSDBGrid1")->add_row({s("P1"), s("كالا P1"), s("SN-P1"), s("تعمير"), s("ندارد"), QString()});
     sheets.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
     pick_text(sheets, "mkhadamat", s("تعمير"));
     grid(sheets, "SSDBGRID2")->add_row({s("P2"), s("نام"), s("1,200"), s("واشر")});
@@ -361,6 +365,18 @@ TEST_P(service_screens_test, a_refused_delete_is_said_before_the_question) {
         EXPECT_EQ(said.messages, QStringList{r.refusal});
         EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(masterdata_test::count(conn(), s(r.table)), 1);
+    }
+    // Free to go, the only document is deleted with the notice, though the screen ends empty.
+    conn().exec(s("UPDATE sale_pas_request SET tayid = 0"));
+    conn().exec(s("UPDATE sale_pas_barg SET final = 0"));
+    for (const auto& [screen, r] : rows) {
+        SCOPED_TRACE(r.table);
+        screen->show_serial(1);
+        said.notices.clear();
+        said.answers = {true};
+        screen->button("m_delete")->click();
+        EXPECT_EQ(masterdata_test::count(conn(), s(r.table)), 0);
+        EXPECT_EQ(said.notices, QStringList{s(" حذف شد ")});
     }
 }
 
@@ -583,16 +599,20 @@ TEST_P(service_screens_test, the_sheet_header_boxes_pass_only_the_chosen_entry) 
     EXPECT_EQ(box(screen, "mno_person")->text(), s("0"));
 }
 
-TEST_P(service_screens_test, sheet_from_request_finalised_in_batch_then_locked) {
+TEST_P(service_screens_test, a_sheet_with_a_request_number_finalised_in_batch_then_locked) {
     {
         services::sale_pas_request requests(session);
         new_request(requests, s("1403/02/01"), s("P1"));
     }
     services::sale_pas_barg screen(session);
     screen.button("m_append")->click();
+    // The request number is kept as typed; it brings nothing of the request in.
     box(screen, "mdarkhast")->setText(s("1"));
     emit box(screen, "mdarkhast")->editingFinished();
-    EXPECT_EQ(box(screen, "mperson_code")->text(), s("15"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QString());
+    EXPECT_EQ(grid(screen, "SSDBGrid1")->row_count(), 0);
+    choose(screen, "person_list", s("رضايي علي"));
+    grid(screen, "SSDBGrid1")->add_row({s("P1"), s("كالا P1"), s("SN-P1"), s("تعمير"), s("ندارد"), QString()});
     // The requester's record opens only for a user with the right to the persons screen.
     {
         keyed_stub persons(s("FILE_real"));
@@ -663,7 +683,8 @@ TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_looks_again_for_p
     services::sale_pas_barg screen(session);
     screen.button("m_append")->click();
     box(screen, "mdarkhast")->setText(s("1"));
-    emit box(screen, "mdarkhast")->editingFinished();
+    choose(screen, "person_list", s("رضايي علي"));
+    grid(screen, "SSDBGrid1")->add_row({s("P1"), s("كالا P1"), s("SN-P1"), s("تعمير"), s("ندارد"), QString()});
     screen.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
     pick_text(screen, "mkhadamat", s("تعمير"));
     said.notices.clear();
@@ -699,6 +720,18 @@ TEST_P(service_screens_test, the_sheet_goes_to_numbers_quietly_looks_again_for_p
         tabs->setCurrentIndex(picture_tab);
         EXPECT_TRUE(view->is_displayed());
     }
+    // The request picture: "as new" with nothing shown stores nothing but moves on to the page
+    // after the last, so that the picture stored next, not as new, is that new page.
+    auto* request_view = screen.findChild<widgets::picture_panel*>(s("ImgEdit2"));
+    request_view->clear();
+    said.answers = {true};
+    screen.findChild<QPushButton*>(s("picture_save1"))->click();
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM pictures WHERE no_sanad = 80")).toInt(), 1);
+    ASSERT_TRUE(request_view->set_bytes(bytes));
+    said.answers = {false};
+    screen.findChild<QPushButton*>(s("picture_save1"))->click();
+    EXPECT_EQ(conn().scalar(s("SELECT COUNT(*) FROM pictures WHERE no_sanad = 80")).toInt(), 2);
+    EXPECT_EQ(conn().scalar(s("SELECT MAX(radif) FROM pictures WHERE no_sanad = 80")).toInt(), 2);
 
     // F9 in the consumed-item box narrows by the text as one piece, the service-item box by its words.
     for (const auto& [name, found] : {std::pair{"part_list1", 1}, std::pair{"part_list2", 0}}) {
