@@ -270,6 +270,25 @@ std::optional<qint64> sale_request_screen::serial_after(qint64 serial) {
     return request_serial_near(*session().conn, session().company, restrictions(), serial, 1);
 }
 
+// Next and previous without a search list: within a scope the nearest request of the scope; free
+// of scope the serial one up or down. When that request cannot be shown, the last request (next)
+// or the first (previous) of the scope is taken.
+bool sale_request_screen::navigate_own(const QString& button) {
+    const bool back = button == u"m_pre"_s;
+    if (!back && button != u"m_next"_s) return document_screen::navigate_own(button);
+    if (record_screen::navigate_own(button)) return true;
+    const qint64 from = box("mserial")->text().remove(u',').trimmed().toLongLong();
+    std::optional<qint64> target = from + (back ? -1 : 1);
+    if (confined_view()) target = back ? serial_before(from) : serial_after(from);
+    bool found = false;
+    if (target && *target > 0) {
+        show_serial(*target);
+        found = mode() == screen_mode::shown;
+    }
+    if (!found) show_serial(back ? first_serial() : last_serial());
+    return true;
+}
+
 void sale_request_screen::apply_rights() {
     check("mcontrol_red")->setEnabled(mode() != screen_mode::empty && session().has_right(n("MENU_SALE_CONTROL_RED")));
     // With no request on the screen its date, serial, buyer, attachment and cancel mark take nothing.

@@ -66,6 +66,7 @@ protected:
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
     std::optional<qint64> serial_after(qint64 serial) override;
+    bool navigate_own(const QString& button) override;
     bool load_serial(qint64 serial) override;
     void apply_rights() override;
     void mode_changed() override;

@@ -780,6 +780,26 @@ TEST_P(sale_request_test, opened_elsewhere_the_review_takes_the_cartables_row_ab
     current_session() = session_state{};
 }
 
+// Free of scope, next and previous take the serial one up or down; when that request is missing
+// they fall back to the last (next) or the first (previous) request, not to the nearest one.
+TEST_P(sale_request_test, next_and_previous_step_by_one_serial_and_fall_back_to_the_ends) {
+    for (int i = 1; i <= 4; ++i) ASSERT_EQ(request_test::save_new(conn(), request_test::sample(i)), i);
+    for (const char* table : {"sale_request", "sale_request_radif"})
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE serial = 3").arg(QLatin1String(table)));
+    const struct {
+        int from;
+        const char* button;
+        const char* shown;
+    } cases[] = {{1, "m_next", "2"}, {2, "m_next", "4"}, {4, "m_pre", "1"}, {2, "m_pre", "1"}, {4, "m_next", "4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
+        sales::sale_request_screen screen(session, c.from);
+        ASSERT_EQ(box(screen, "mserial")->text(), QString::number(c.from));
+        screen.button(c.button)->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QLatin1String(c.shown));
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace
