@@ -56,7 +56,7 @@ QString date_or_empty(const QString& d) {
 }
 
 // The header's plain fields, each declared once: the boxes that show a member and read it back
-// without its outer blanks, the dates and the marks. The invoice is shown, read and cleared, and
+// without its outer blanks (the remarks as typed), the dates and the marks. The invoice is shown, read and cleared, and
 // a new one started, through this one list.
 const field_binding<sale_invoice>& plain_header_fields() {
     using I = sale_invoice;
@@ -70,7 +70,9 @@ const field_binding<sale_invoice>& plain_header_fields() {
             f.custom(QString::fromLatin1(control), [m](QWidget* w, const I& r) { fields::put_text(w, date_or_empty(r.*m)); },
                      [m](QWidget* w, I& r) { r.*m = fields::take_text(w); });
         };
-        text("Mattach", &I::attach);
+        // The remarks are read as typed: the invoice stores them trimmed, its stock slip as typed.
+        f.custom(QStringLiteral("Mattach"), [](QWidget* w, const I& r) { fields::put_text(w, r.attach.trimmed()); },
+                 [](QWidget* w, I& r) { r.attach = fields::take_text(w); });
         text("mtaxid", &I::taxid);
         text("mtax_gharar", &I::tax_gharar);
         text("mname_driver", &I::name_driver);
@@ -117,10 +119,12 @@ const line_description<sale_invoice_line>& sale_invoice_lines() {
                 },
                 [member](L& l, const QString& t) { l.*member = t.trimmed(); });
         };
+        // A date cell is read as it stands: the stored line gives a blank date the empty mask, the
+        // stock slip takes the cell unchanged.
         auto date = [&column](const char* name, const QString& caption, QString L::*member) {
             column(
                 name, caption, {}, 90, [member](const L& l) { return l.*member; },
-                [member](L& l, const QString& t) { l.*member = date_or_empty(t); });
+                [member](L& l, const QString& t) { l.*member = t; });
         };
         // A hidden work column, empty caption and width.
         auto work = [&column](const char* name, std::function<QString(const L&)> show,

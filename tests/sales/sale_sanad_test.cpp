@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "documents/document_writers.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/scripted_prompts.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -41,6 +42,7 @@
 #include "sales/sale_return_old.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_serial.h"
+#include "stock/stock_slip_store.h"
 #include "sale_sanad_fixture.h"
 #include "../platform/widgets/typing.h"
 #include "test_db.h"
@@ -196,6 +198,65 @@ TEST_P(sale_sanad_test, the_plain_header_fields_are_saved_shown_again_and_cleare
         EXPECT_TRUE(field<widgets::jalali_date_edit>(again, d)->date_text().remove(u'/').trimmed().isEmpty()) << d;
     EXPECT_TRUE(field<QPlainTextEdit>(again, "Mattach")->toPlainText().isEmpty());
     EXPECT_FALSE(field<QCheckBox>(again, "mrasmi")->isChecked());
+}
+
+// A new final invoice saved from the screen issues its stock slip with the remarks and the lines'
+// dates as they were typed, while the invoice stores the remarks trimmed and a blank date (an
+// expiry date "0000/00/00" too) as the empty date.
+TEST_P(sale_sanad_test, the_issue_slip_takes_the_remarks_and_the_line_dates_as_typed) {
+    stock::stock_slip_store slips;
+    documents::set_document_writers({nullptr, &slips});
+    struct restore {
+        ~restore() { documents::set_document_writers({}); }
+    } restored;
+    conn().exec(QStringLiteral("UPDATE sale_setup SET auto_final = 1, auto_rasead = 1, auto_hasab = 0 WHERE company = 1"));
+    const QString remarks = QStringLiteral("  ارسال با  باربری ");
+    const QString zero = QStringLiteral("0000/00/00"), mask = QStringLiteral("    /  /  ");
+    conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, price, company) VALUES "
+                               "('P3', 'واشر', 'عدد', 1, 1, 100, 1)"));
+    struct line_dates {
+        const char* part;
+        const char* name;
+        QString expire, tolid;         // as typed
+        QString stored_expire, stored_tolid;  // as the invoice stores them
+    } const cases[] = {{"P1", "پيچ", zero, QString(), mask, mask},
+                       {"P2", "مهره", QString(), zero, mask, zero},
+                       {"P3", "واشر", QStringLiteral("1404/01/01"), QStringLiteral("1403/01/01"), QStringLiteral("1404/01/01"),
+                        QStringLiteral("1403/01/01")}};
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (int row = 0; row < 3; ++row) {
+        edit_cell(lines, row, "part", QString::fromLatin1(cases[row].part));
+        edit_cell(lines, row, "part_name", QString::fromUtf8(cases[row].name));
+        edit_cell(lines, row, "quantity", QStringLiteral("1"));
+        lines->set_text(row, QStringLiteral("expire_date"), cases[row].expire);
+        lines->set_text(row, QStringLiteral("tolid_date"), cases[row].tolid);
+    }
+    field<QPlainTextEdit>(screen, "Mattach")->setPlainText(remarks);
+    said.answers = {true, true, true};
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    ASSERT_EQ(screen.shown_serial(), 1) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    const qint64 slip = conn().scalar(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE serial = 1")).toLongLong();
+    ASSERT_NE(slip, 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM stock_book WHERE no_sanad = 2 AND serial = ?"), {slip}).toString(),
+              remarks);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM sale_book WHERE serial = 1")).toString(), remarks.trimmed());
+    const db::row_set issued = conn().query(
+        QStringLiteral("SELECT expire_date, tolid_date FROM stock_book_radif WHERE no_sanad = 2 AND serial = ? ORDER BY radif"),
+        {slip});
+    const db::row_set stored = conn().query(
+        QStringLiteral("SELECT expire_date, tolid_date FROM sale_book_radif WHERE serial = 1 ORDER BY radif"));
+    ASSERT_EQ(issued.record_count(), 3);
+    ASSERT_EQ(stored.record_count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        // A column of fixed width pads what it stores with blanks.
+        EXPECT_EQ(issued.value_at(row, 0).toString().trimmed(), cases[row].expire) << row;
+        EXPECT_EQ(issued.value_at(row, 1).toString().trimmed(), cases[row].tolid) << row;
+        EXPECT_EQ(stored.value_at(row, 0).toString(), cases[row].stored_expire) << row;
+        EXPECT_EQ(stored.value_at(row, 1).toString(), cases[row].stored_tolid) << row;
+    }
 }
 
 // A new invoice starts with an empty additions grid, whatever tax kind the settings name, and
