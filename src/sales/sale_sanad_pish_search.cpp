@@ -14,6 +14,7 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -118,11 +119,9 @@ QWidget* sale_sanad_pish::build_search_tab() {
     g.place(u"کاربر Auto"_s, users);
     g.place(u"انبار كالا"_s, widgets::lookup_box(panel, "stock_list1", lookup_min_width));
     g.place(u"مرکز فروش"_s, widgets::lookup_box(panel, "center_list2", lookup_min_width));
-    // The item properties are captioned with the stock settings' names (bind_search_lists).
-    g.place(widgets::caption_label(panel, "mdish_name1", QString()),
-            widgets::lookup_box(panel, "dish_list1", lookup_min_width));
-    g.place(widgets::caption_label(panel, "mdish_name2", QString()),
-            widgets::lookup_box(panel, "dish_list2", lookup_min_width));
+    // The item properties carry no caption; their tips name them (bind_search_lists).
+    g.place(QString(), widgets::lookup_box(panel, "dish_list1", lookup_min_width));
+    g.place(QString(), widgets::lookup_box(panel, "dish_list2", lookup_min_width));
 
     // The pairs of check boxes that exclude each other; both may be clear.
     g.new_row();
@@ -186,14 +185,18 @@ void sale_sanad_pish::bind_search_lists() {
         {"person_list1", "mperson_name1", "mperson_code1"}, {"part_list1", "mpart_name", "mpart_code"}};
     for (const auto& [list, name_box, code_box] : named) {
         widgets::lookup_combo* p = pick(list);
+        // Both lists are read again on opening when their table's stamp moved.
         if (n(list) == u"person_list1"_s) {
-            bind_lookup(p, lookups_, session(), n("list_file_person"));
+            bind_lookup(p, lookups_, session(), n("list_file_person"),
+                        lookup_view{.columns = {document_column(n("serial"), u"سريال"_s, {}, 70),
+                                                document_column(n("no_person"), {}, {}, 0, false),
+                                                document_column(n("name"), u"نام"_s, {}, 220)}});
         } else {
-            p->set_columns(
-                {document_column(n("number"), u"كد كالا"_s, {}, 100), document_column(n("name"), u"نام"_s, {}, 220)});
+            bind_lookup(p, lookups_, session(), n("sale_part_list"),
+                        lookup_view{.columns = {document_column(n("number"), u"كد كالا"_s, {}, 100),
+                                                document_column(n("name"), u"نام"_s, {}, 220)}});
             p->set_display_column(n("name"));
             p->set_value_column(n("number"));
-            if (line_lists_.items_by_code) p->set_rows(line_lists_.items_by_code->rows());
         }
         filter_by_words_on_f9(p, n("name"));
         p->setCurrentIndex(-1);
@@ -229,7 +232,8 @@ void sale_sanad_pish::bind_search_lists() {
     };
     for (const char* agent : {"person_sale_list1", "person_sale_list21", "person_sale_list31", "person_sale_list41"})
         copy_list(pick("person_sale_list"), pick(agent), {},
-                  {document_column(n("serial"), u"سريال"_s, {}, 70), document_column(n("name"), u"نام"_s, {}, 220)});
+                  {document_column(n("serial"), u"سريال"_s, {}, 70), document_column(n("no_person"), {}, {}, 0, false),
+                   document_column(n("name"), u"نام"_s, {}, 220)});
     copy_list(
         pick("stock_list"), pick("stock_list1"), {},
         {document_column(n("serial"), u"كد انبار"_s, {}, 70), document_column(n("name"), u"نام انبار"_s, {}, 200)});
@@ -239,8 +243,6 @@ void sale_sanad_pish::bind_search_lists() {
     const sale_settings settings = load_sale_settings(*session().conn, session().company);
     findChild<QLabel*>(n("mtitle_red"))->setText(settings.sale.title_red);
     findChild<QLabel*>(n("mtitle_green"))->setText(settings.sale.title_green);
-    findChild<QLabel*>(n("mdish_name1"))->setText(settings.stock.dish_name);
-    findChild<QLabel*>(n("mdish_name2"))->setText(settings.stock.dish_name2);
     result_lines_->set_caption(n("dish"), settings.stock.dish_name);
     result_lines_->set_caption(n("dish_serial"), settings.stock.dish_name2);
     const std::tuple<const char*, int, QString> properties[] = {{"dish_list1", 94, settings.stock.dish_name},

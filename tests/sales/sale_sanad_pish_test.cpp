@@ -18,6 +18,7 @@
 #include "every_member_line.h"
 #include "grid_typing.h"
 #include "library/line_description.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -845,6 +846,27 @@ TEST_P(sale_sanad_pish_test, an_out_of_date_lines_layout_is_replaced) {
         EXPECT_TRUE(has_dish) << current;
         EXPECT_EQ(now.columns.size() > 3, !current) << current;
     }
+}
+
+// The search tab's buyer and item lists are read again on opening once their table's stamp moved.
+TEST_P(sale_sanad_pish_test, the_search_lists_follow_their_tables) {
+    sales::sale_sanad_pish screen(session);
+    auto* buyers = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
+    auto* items = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_NE(buyers, nullptr);
+    ASSERT_NE(items, nullptr);
+    const int item_rows = items->rows().record_count();
+    const int buyer_rows = buyers->rows().record_count();
+    masterdata_test::add_item(conn(), QStringLiteral("P9"), QStringLiteral("تازه"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE number = 'P9'"));
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
+                               "('2009', 'تازه', 'خريدار', 1, 1)"));
+    update_tables_status(conn(), QStringLiteral("file_person"), 1);
+    emit items->opened();
+    emit buyers->opened();
+    EXPECT_EQ(items->rows().record_count(), item_rows + 1);
+    EXPECT_EQ(buyers->rows().record_count(), buyer_rows + 1);
 }
 
 // The export screen takes its grid's saved layout at its opening, over the headers' columns,
