@@ -308,6 +308,20 @@ void sale_request_screen::mode_changed() {
 }
 
 void sale_request_screen::empty_file() {
+    // No request to show: the date, serial, remark and buyer go; the other header fields, the
+    // lines, the totals and the histories keep what they showed. The pro-forma number goes too, so
+    // that a request begun from here does not take over another request's pro-forma.
+    quietly([this] {
+        date_->clear_date();
+        for (const char* b : {"Mattach", "Mperson", "mfactor"}) box(b)->clear();
+        for (const char* b : {"mserial", "mperson_code", "mno_person"}) box(b)->setText(u"0"_s);
+        pick("person_list")->setCurrentIndex(-1);
+        pick("person_list")->setEditText(QString());
+    });
+    loaded_ = {};
+}
+
+void sale_request_screen::clear_request() {
     quietly([this] {
         lines_->clear_rows();
         if (referrals_) referrals_->clear_rows();
@@ -330,7 +344,7 @@ void sale_request_screen::empty_file() {
 bool sale_request_screen::load_serial(qint64 serial) {
     auto l = store().load(serial);
     if (!l) return false;
-    empty_file();
+    clear_request();
     loaded_ = *l;
     const sale_request& r = loaded_.request;
     quietly([&] {
@@ -425,9 +439,8 @@ sale_request sale_request_screen::read_request() {
 void sale_request_screen::begin_new() {
     const QString date = store().new_request_date(session().today);
     // Without `tik_refresh` the new request keeps the requester, agent, warehouse and centre shown
-    // before, with the codes behind them (the empty screen has none to keep).
-    const bool keep = mode() == screen_mode::shown &&
-                      load_sale_settings(*session().conn, session().company).sale.tik_refresh == 0;
+    // before, with the codes behind them (the empty screen keeps all but the requester).
+    const bool keep = load_sale_settings(*session().conn, session().company).sale.tik_refresh == 0;
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "Mperson", "mperson_code", "mno_person"},
         {"person_sale_list", "mperson_sale", "mperson_sale_code", "mno_person_sale"},
@@ -437,7 +450,7 @@ void sale_request_screen::begin_new() {
     for (const auto& [list, name_box, code_box, kind_box] : picks)
         kept.push_back({pick(list)->currentText(), box(name_box)->text(), box(code_box)->text(),
                         kind_box ? box(kind_box)->text() : QString()});
-    empty_file();
+    clear_request();
     quietly([&] {
         date_->set_date_text(date);
         if (!keep) return;

@@ -79,6 +79,8 @@ protected:
 
 private:
     sale_request_screen(session_state& session, qint64 open_serial, bool review, QWidget* parent);
+    // Every field, list, total and history emptied: what showing or beginning a request starts from.
+    void clear_request();
     QWidget* build_header(QWidget* page);
     QWidget* build_inner_tabs(QWidget* page);
     QWidget* build_search_tab();

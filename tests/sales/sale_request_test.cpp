@@ -800,6 +800,29 @@ TEST_P(sale_request_test, next_and_previous_step_by_one_serial_and_fall_back_to_
     }
 }
 
+// A move that finds no request empties the date, serial, remark, buyer and pro-forma number; the
+// terms, the lines and the totals keep what they showed.
+TEST_P(sale_request_test, a_move_that_finds_nothing_keeps_all_but_the_request_s_own_boxes) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    conn().exec(QStringLiteral("UPDATE sale_request SET factor = 7 WHERE serial = 1"));
+    sales::sale_request_screen screen(session, 1);
+    ASSERT_EQ(box(screen, "mfactor")->text(), QStringLiteral("7"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    const int shown_lines = lines->row_count();
+    ASSERT_GT(shown_lines, 0);
+    const QString total = screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text();
+    for (const char* table : {"sale_request", "sale_request_radif"}) conn().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    screen.button("m_last")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(screen, "mperson_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box(screen, "Mattach")->text(), QString());
+    EXPECT_EQ(box(screen, "mfactor")->text(), QString());
+    EXPECT_EQ(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText(), QString());
+    EXPECT_EQ(box(screen, "mtasvihe1")->text(), QStringLiteral("نقد"));
+    EXPECT_EQ(lines->row_count(), shown_lines);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), total);
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace
