@@ -144,25 +144,24 @@ qint64 sale_add_new_date(db::connection& c, int company) {
     return c.scalar(db::named(c, u"SELECT {add_new_date} FROM {sale_setup} WHERE {company} = ?"), {company}).toLongLong();
 }
 
-sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
+sale_max_min sale_max_min_date(db::connection& c, int company, int kind, bool finalised_only) {
     sale_max_min out;
-    const db::row_set last = c.query(
-        c.sql().limit(
-            db::named(c,
-                      u"SELECT {date} FROM {sale_book} WHERE {no_sanad} = ? AND {company} = ? ORDER BY {serial} DESC"),
-            1),
+    const QString where = db::named(c, u"{no_sanad} = ? AND {company} = ?") +
+                          (finalised_only ? db::named(c, u" AND {final} = 1") : QString());
+    // Dates are ten-character texts that sort as they read.
+    const db::row_set r = c.query(
+        db::named(c, u"SELECT MAX({date}), MIN({date}), MAX({serial}), MIN({serial}), COUNT(*) FROM {sale_book} WHERE ") +
+            where,
         {kind, company});
-    if (last.empty()) return out;
+    if (r.empty() || r.value_at(0, 4).toLongLong() == 0) return out;
     out.any = true;
-    // The latest date among the invoices (dates are ten-character texts that sort as they read).
-    out.max_date = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?")
-                                .arg(q(c, "date"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company")),
-                            {kind, company})
-                       .toString();
+    out.max_date = r.value_at(0, 0).toString();
+    out.min_date = r.value_at(0, 1).toString();
+    out.max_serial = r.value_at(0, 2).toLongLong();
+    out.min_serial = r.value_at(0, 3).toLongLong();
     // Printed numbers are texts; the greatest of those that are whole numbers.
-    const db::row_set factors = c.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                            .arg(q(c, "factor"), q(c, "sale_book"), q(c, "no_sanad"), q(c, "company")),
-                                        {kind, company});
+    const db::row_set factors =
+        c.query(db::named(c, u"SELECT DISTINCT {factor} FROM {sale_book} WHERE ") + where, {kind, company});
     for (int i = 0; i < factors.record_count(); ++i) {
         const auto v = fields::parse_units(factors.value_at(i, 0).toString().trimmed(), 0, false);
         if (v && (!out.max_factor || *v > *out.max_factor)) out.max_factor = *v;

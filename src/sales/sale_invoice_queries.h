@@ -50,14 +50,17 @@ std::optional<qint64> invoice_by_factor(db::connection& c, int company, const do
 std::optional<qint64> invoice_by_taxid(db::connection& c, int company, const documents::document_restrictions& r,
                                        const QString& taxid);
 
-// What a new invoice proposes: the date of the latest sales invoice (empty when there is none)
-// and the greatest printed number.
+// The extremes of the company's documents of one kind (`no_sanad`): their latest and earliest
+// dates (empty when there is none), highest and lowest serials and the greatest printed number.
+// What a new invoice proposes comes from here.
 struct sale_max_min {
-    QString max_date;
+    QString max_date, min_date;
+    qint64 max_serial = 0, min_serial = 0;
     std::optional<qint64> max_factor;
     bool any = false;
 };
-sale_max_min sale_max_min_date(db::connection& c, int company, int kind = 1);
+// `finalised_only`: only the final documents count (mode 1); otherwise every one (mode 0).
+sale_max_min sale_max_min_date(db::connection& c, int company, int kind = 1, bool finalised_only = false);
 // The sales setting `add_new_date` as stored now (2: a new invoice takes today's date); 0 when
 // the company has no settings row.
 qint64 sale_add_new_date(db::connection& c, int company);

@@ -13,6 +13,7 @@
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_proforma_checks.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_proforma_queries.h"
 #include "sales/sale_invoice_writing.h"
 #include "test_db.h"
@@ -64,6 +65,35 @@ protected:
 
     sale_test::writers writers;
 };
+
+// The extremes of one kind of document: every one, or the final ones alone; nothing for none.
+TEST_P(sale_proforma_store_test, the_extremes_of_a_kind_every_one_or_the_final_ones) {
+    for (const auto& [serial, date, final, factor] :
+         {std::tuple{2, "1403/02/10", 1, "7"}, std::tuple{5, "1403/01/05", 0, "12"}, std::tuple{9, "1403/03/01", 1, "x"},
+          std::tuple{11, "1403/01/20", 0, ""}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, date, final, factor) VALUES "
+                                   "(1, 3, ?, ?, ?, ?)"),
+                    {serial, QString::fromLatin1(date), final, QString::fromLatin1(factor)});
+    struct expected {
+        bool finalised_only;
+        const char *max_date, *min_date;
+        qint64 max_serial, min_serial, max_factor;
+    } const cases[] = {{false, "1403/03/01", "1403/01/05", 11, 2, 12}, {true, "1403/03/01", "1403/02/10", 9, 2, 7}};
+    for (const expected& e : cases) {
+        SCOPED_TRACE(e.finalised_only);
+        const sales::sale_max_min m = sales::sale_max_min_date(conn(), 1, 3, e.finalised_only);
+        EXPECT_TRUE(m.any);
+        EXPECT_EQ(m.max_date, QString::fromLatin1(e.max_date));
+        EXPECT_EQ(m.min_date, QString::fromLatin1(e.min_date));
+        EXPECT_EQ(m.max_serial, e.max_serial);
+        EXPECT_EQ(m.min_serial, e.min_serial);
+        EXPECT_EQ(m.max_factor.value_or(0), e.max_factor);
+    }
+    const sales::sale_max_min none = sales::sale_max_min_date(conn(), 2, 3, true);
+    EXPECT_FALSE(none.any);
+    EXPECT_EQ(none.max_date, QString());
+    EXPECT_EQ(none.max_serial, 0);
+}
 
 TEST_P(sale_proforma_store_test, an_edit_keeps_terms_links_and_the_columns_of_others) {
     ASSERT_EQ(save_new(1), 1);
