@@ -93,14 +93,15 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     g->addWidget(find_serial, 0, 1);
     date_ = checked_date_box(panel, "MDATE");
     watch(date_);
-    place(0, 1, new QLabel(u"تاريخ"_s, panel), date_);
-    place(1, 0, new QLabel(u"نام خريدار"_s, panel),
+    // Two rows of three, from the reading edge: serial, buyer, warehouse; date, agent, centre.
+    place(1, 0, new QLabel(u"تاريخ"_s, panel), date_);
+    place(0, 1, new QLabel(u"نام خريدار"_s, panel),
           with_button(widgets::lookup_box(panel, "person_list", lookup_min_width), "SSCommand5", u"پرونده خريدار"_s));
     place(1, 1, widgets::caption_label(panel, "mtakmil7", u"نماينده فروش"_s),
           with_button(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), "SSCommand7",
                       u"پرونده نماينده فروش"_s));
-    place(2, 0, new QLabel(u"انبار كالا"_s, panel), widgets::lookup_box(panel, "stock_list", lookup_min_width));
-    place(2, 1, new QLabel(u"مركز فروش"_s, panel), widgets::lookup_box(panel, "center_list", lookup_min_width));
+    place(0, 2, new QLabel(u"انبار كالا"_s, panel), widgets::lookup_box(panel, "stock_list", lookup_min_width));
+    place(1, 2, new QLabel(u"مركز فروش"_s, panel), widgets::lookup_box(panel, "center_list", lookup_min_width));
     for (const char* hidden :
          {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale", "mno_person_sale",
           "mperson_sale2", "mperson_code_sale2", "mperson_sale3", "mperson_code_sale3", "mperson_sale4",
@@ -124,7 +125,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         links->addWidget(b);
     }
     links->addStretch(1);
-    g->addLayout(links, 3, 0, 1, 4);
+    g->addLayout(links, 2, 0, 1, 6);
     connect(findChild<QPushButton*>(n("SSCommand19")), &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand19"), [this] { open_request(); }); });
     connect(findChild<QPushButton*>(n("SSCommand20")), &QPushButton::clicked, this, [this] {
@@ -186,11 +187,11 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         connect(findChild<QPushButton*>(button), &QPushButton::clicked, this,
                 [this, button] { guarded(button, [&] { open_person(button); }); });
     }
-    // The restriction notices stand out: bold dark red.
+    // The restriction notices stand out: bold dark red on the button face.
     for (const auto& [name, caption] : {std::pair{"msale_control_center", u"كنترل فروشنده فعال شده است"_s},
                                         std::pair{"msale_control_person", u"كنترل بازارياب فعال شده است"_s}}) {
         QLabel* l = widgets::caption_label(panel, name, caption);
-        l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; }"_s);
+        l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; background-color: palette(button); }"_s);
     }
     watch(check("mbatel"));
     return panel;
@@ -199,7 +200,10 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
 QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = new QWidget;
+    // The remark stands in a sunken three-dimensional border.
+    auto* remark = new QFrame;
+    remark->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    remark->setLineWidth(2);
     auto* rv = new QVBoxLayout(remark);
     rv->addWidget(widgets::text_box(remark, "Mattach", 1000));
     rv->addStretch(1);
@@ -355,9 +359,18 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
             });
         });
     tool_lists->addWidget(new QLabel(u"ليست فروشنده هاي اين كالا"_s, tools_page_));
-    tool_lists->addWidget(make_item_sellers_list(this, lines_, session()));
+    // The two item lists take the background of the inner tab strip they stand on.
+    QWidget* item_lists[] = {make_item_sellers_list(this, lines_, session()),
+                             make_similar_items_list(this, lines_, session())};
+    for (QWidget* list : item_lists) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, tools_page_->palette().color(QPalette::Window));
+        p.setColor(QPalette::Button, tools_page_->palette().color(QPalette::Window));
+        list->setPalette(p);
+    }
+    tool_lists->addWidget(item_lists[0]);
     tool_lists->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, tools_page_));
-    tool_lists->addWidget(make_similar_items_list(this, lines_, session()));
+    tool_lists->addWidget(item_lists[1]);
     tool_lists->addStretch(1);
     connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
     connect(discounts, &QPushButton::clicked, this,
