@@ -11,7 +11,7 @@ PROGRAM_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev
   qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev libqt6opengl6-dev
   libsqlite3-dev libpq-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
-  libcairo2-dev libpango1.0-dev libpangocairo-1.0-0
+  libcairo2-dev libpango1.0-dev libpangocairo-1.0-0 libsane-dev sane-airscan
   fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )

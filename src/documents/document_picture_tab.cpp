@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/picture_scan.h"
 #include "library/report_layout_setup.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -53,9 +54,7 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
         // A file the viewer cannot read leaves it as it was, without a message.
         if (!path.isEmpty() && view->load_file(path)) view->set_fit(false);
     });
-    // No scanner is reachable from this program.
-    QObject::connect(scan, &QPushButton::clicked, screen,
-                     [screen] { active_prompts().notice(screen, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    QObject::connect(scan, &QPushButton::clicked, screen, [screen, view] { library::scan_into(screen, view); });
     QObject::connect(clear, &QPushButton::clicked, screen, [view] { view->clear(); });
     QObject::connect(zoom, &QPushButton::clicked, screen, [view] {
         if (view->is_displayed()) view->set_fit(true);

@@ -20,6 +20,7 @@
 #include "library/find_file.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -160,8 +161,7 @@ void stock_part::picture_choose() {
 }
 
 void stock_part::picture_scan() {
-    // No scanner is reachable from this program; the notice says so.
-    active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد "));
+    library::scan_into(this, view_);
 }
 
 void stock_part::picture_print() {

@@ -1,6 +1,6 @@
 // The purchase invoice screen's three picture tabs: the invoice's own picture, its requests' and
-// its pro-formas' pictures. No scanner is reachable from this program: a picture is chosen from a
-// file, and nothing passes through a temporary file (the panel's picture is encoded in memory and
+// its pro-formas' pictures. A picture is scanned or chosen from a file, and nothing passes through
+// a temporary file (the panel's picture is encoded in memory and
 // bound as the row's bytes).
 
 #include <QCheckBox>
@@ -25,6 +25,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -91,7 +92,7 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
         if (view->load_file(path)) view->set_fit(true);
     });
     connect(scan, &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+            [this, view] { library::scan_into(this, view); });
     // The return's zoom fits the picture into the window; the invoice's shows it at its own size.
     connect(zoom, &QPushButton::clicked, view, [this, view] {
         if (view->is_displayed()) view->set_fit(look_.returns);

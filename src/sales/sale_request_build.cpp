@@ -23,6 +23,7 @@
 #include "library/help_system.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/picture_scan.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/sale_price_queries.h"
@@ -357,7 +358,7 @@ QWidget* sale_request_screen::build_picture_tab() {
     });
     connect(b("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
     connect(b("mscanner"), &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
+            [this, view] { library::scan_into(this, view); });
     connect(b("picture_save"), &QPushButton::clicked, this, [this, view] {
         guarded(n("picture_save"), [this, view] {
             if (mode() != screen_mode::shown) return;

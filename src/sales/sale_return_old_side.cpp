@@ -16,6 +16,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/find_file.h"
+#include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
@@ -196,7 +197,7 @@ QWidget* sale_return_old::build_picture_tab() {
         if (view->load_file(path)) view->set_fit(true);
     });
     connect(named_button(page, u"mscanner"_s), &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
+            [this, view] { library::scan_into(this, view); });
     connect(named_button(page, u"picture_save"_s), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
             if (read_only_mode() || mode() != screen_mode::shown) return;

@@ -1,6 +1,6 @@
-// The invoice screen's picture tab: a picture chosen from a file (no scanner is reachable from
-// this program), stored with the invoice, deleted and printed. Nothing passes through a
-// temporary file: the viewer's bytes (a chosen bitmap file as read) are bound as the row's.
+// The invoice screen's picture tab: a picture scanned or chosen from a file, stored with the
+// invoice, deleted and printed. Nothing passes through a temporary file: the viewer's bytes (a
+// chosen bitmap file as read) are bound as the row's.
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "library/find_file.h"
+#include "library/picture_scan.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/picture_panel.h"
@@ -26,7 +27,7 @@ void sale_sanad::connect_picture_buttons() {
         if (view->load_file(path)) view->set_fit(true);
     });
     connect(button("mscanner"), &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s); });
+            [this, view] { library::scan_into(this, view); });
     connect(button("picture_save"), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_save"_s, [this, view] {
             if (read_only_mode() || mode() != screen_mode::shown) return;

@@ -1,8 +1,8 @@
 // The pro-forma screen's two picture tabs: the pro-forma's own picture (`ImgEdit1`) and the
-// pictures of the customer's request (`ImgEdit2`), browsed one at a time. Pictures come from a
-// file (no scanner is reachable from this program); nothing passes through a temporary file: the
-// viewer's bytes (a chosen bitmap file as read) are bound as the row's. Each save or delete is one
-// transaction of the pictures store, after its change check.
+// pictures of the customer's request (`ImgEdit2`), browsed one at a time. Pictures are scanned
+// or come from a file; nothing passes through a temporary file: the viewer's bytes (a chosen
+// bitmap file as read) are bound as the row's. Each save or delete is one transaction of the
+// pictures store, after its change check.
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/picture_scan.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -116,7 +117,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
         return;
     }
     if (base == u"mscanner"_s) {
-        active_prompts().notice(this, u" اسكنر قابل دسترس نميباشد "_s);
+        library::scan_into(this, view);
         return;
     }
     if (base == u"mclear"_s) {

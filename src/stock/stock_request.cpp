@@ -22,6 +22,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/picture_scan.h"
 #include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -152,7 +153,7 @@ documents::request_screen::picture_tab stock_request_screen::build_picture_tab()
     connect(pic("mclear"), &QPushButton::clicked, this, [view] { view->clear(); });
     connect(pic("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
     connect(pic("mscanner"), &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+            [this, view] { library::scan_into(this, view); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this, view] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                           QStringLiteral("تصاوير (*.bmp *.png *.jpg *.jpeg *.tif *.tiff *.gif)"));

@@ -23,6 +23,7 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/picture_scan.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -182,7 +183,7 @@ QWidget* stock_request_ok::build_picture_page(QTabWidget* tabs) {
     connect(pic("mclear"), &QPushButton::clicked, this, [this] { picture_->clear(); });
     connect(pic("mprint"), &QPushButton::clicked, this, [this] { print_shown_picture(this, picture_); });
     connect(pic("mscanner"), &QPushButton::clicked, this,
-            [this] { active_prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+            [this] { library::scan_into(this, picture_); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(), picture_file_filter());

@@ -21,6 +21,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -380,7 +381,7 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
     on("mzoom", [this] {
         if (view_->is_displayed()) view_->set_fit(true, true);
     });
-    on("mscanner", [this] { active_prompts().notice(&screen_, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+    on("mscanner", [this] { library::scan_into(&screen_, view_); });
     on("mprint", [this] { print_shown_picture(&screen_, view_); });
     on("picture_save", [this] { save(); });
     on("picture_next", [this] { step(+1); });

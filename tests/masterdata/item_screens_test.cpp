@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
+#include "library/picture_scan.h"
 #include "masterdata/master_audit.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/stock_part_store.h"
@@ -336,8 +337,16 @@ TEST_P(item_screens_test, pictures_are_saved_paged_and_deleted) {
     EXPECT_EQ(screen.current_picture(), 2);  // the picture that followed is shown
     click(screen, "picture_next");
     EXPECT_EQ(screen.current_picture(), 2);  // the last stays
+    // With no scanner found the scan says so and the picture stays.
+    struct no_scanners : library::scan_source {
+        std::vector<io::scanner_device> scanners() override { return {}; }
+        io::scanned_page scan(const QString&, io::scan_state&) override { return {}; }
+    } none;
+    library::set_scan_source(&none);
     click(screen, "mscanner");
+    library::set_scan_source(nullptr);
     EXPECT_EQ(said.notices.last(), QStringLiteral(" اسكنر قابل دسترس نميباشد "));
+    EXPECT_EQ(screen.current_picture(), 2);
 }
 
 TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_documents) {

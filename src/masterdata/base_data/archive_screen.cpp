@@ -13,6 +13,7 @@
 
 #include "library/find_file.h"
 #include "library/input_checks.h"
+#include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/button_pictures.h"
@@ -204,7 +205,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         view_->load_file(path);
     });
     connect(scan, &QPushButton::clicked, this,
-            [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
+            [this] { library::scan_into(this, view_); });
     connect(save, &QPushButton::clicked, this, [this] { store_picture(); });
     connect(del, &QPushButton::clicked, this, [this] { delete_picture(); });
     connect(zoom, &QPushButton::clicked, this, [this] {

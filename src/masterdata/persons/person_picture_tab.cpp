@@ -16,6 +16,7 @@
 
 #include "library/find_file.h"
 #include "library/path_rules.h"
+#include "library/picture_scan.h"
 #include "masterdata/persons/person_rules.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
@@ -28,7 +29,6 @@ namespace masterdata::persons {
 
 namespace {
 
-const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
 const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ");
 const QString save_over =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
@@ -80,8 +80,7 @@ QWidget* person_screen::build_signatures() {
         grid->addLayout(row, 1, slot - 1);
         widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
         connect(print, &QPushButton::clicked, this, [this, area] { print_shown_picture(this, area, print_question(natural())); });
-        // No scanner is reachable from this program: the scan says so.
-        connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
+        connect(scan, &QPushButton::clicked, this, [this, area] { library::scan_into(this, area); });
         connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
             const QByteArray image = read_image();
             if (!image.isEmpty()) set_signature(slot, image);
@@ -115,7 +114,7 @@ QWidget* person_screen::build_picture_tab() {
     for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
     connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_, print_question(natural())); });
     v->addLayout(row);
-    connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
+    connect(scan, &QPushButton::clicked, this, [this] { library::scan_into(this, img_edit3_); });
     connect(find, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
                                                           session().last_file_folder, picture_file_filter());

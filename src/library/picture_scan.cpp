@@ -1,0 +1,120 @@
+#include "library/picture_scan.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "library/user_prompts.h"
+#include "library/work_progress.h"
+#include "platform/widgets/picture_panel.h"
+
+namespace library {
+
+namespace {
+
+class sane_source : public scan_source {
+public:
+    std::vector<io::scanner_device> scanners() override { return io::scanners(); }
+    io::scanned_page scan(const QString& device, io::scan_state& state) override {
+        return io::scan_page(device, state);
+    }
+};
+
+scan_source* placed = nullptr;
+
+scan_source& source() {
+    static sane_source sane;
+    return placed ? *placed : sane;
+}
+
+const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
+
+// Runs `work` on a worker thread while the progress window stands; nothing when the person
+// closed the window before the work ended. `state` (when given) shows the bytes read and takes
+// the stop; work without it is left to end on its own, its result dropped.
+template <class T, class F>
+std::optional<T> off_screen(QWidget* screen, const QString& label, std::shared_ptr<io::scan_state> state, F work) {
+    auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
+    std::future<T> done = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    const bool ended = run_with_progress(screen, label, [&](const progress_report& report) {
+        while (done.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            report(state ? state->read.load() : 0, state ? state->expected.load() : 0);
+    });
+    if (!ended) {
+        if (state) state->stop = true;
+        return std::nullopt;
+    }
+    return done.get();
+}
+
+// The list the person picks the scanner from; nothing when it is closed without a pick.
+std::optional<QString> pick_scanner(QWidget* screen, const std::vector<io::scanner_device>& found) {
+    QDialog dialog(screen);
+    dialog.setObjectName(QStringLiteral("select_scanner"));
+    dialog.setWindowTitle(QStringLiteral("انتخاب اسكنر"));
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("scanner_list"));
+    for (const io::scanner_device& d : found) list->addItem(d.label());
+    list->setCurrentRow(0);
+    auto* ok = new QPushButton(QStringLiteral("تاييد"), &dialog);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), &dialog);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* v = new QVBoxLayout(&dialog);
+    v->addWidget(list);
+    v->addLayout(buttons);
+    dialog.resize(420, 260);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return found[std::size_t(list->currentRow())].name;
+}
+
+}  // namespace
+
+void set_scan_source(scan_source* s) {
+    placed = s;
+}
+
+bool scan_into(QWidget* screen, widgets::picture_panel* view) {
+    if (!view) return false;
+    scan_source* from = &source();
+    const auto found = off_screen<std::vector<io::scanner_device>>(screen, QStringLiteral("جستجوي اسكنر ..."), nullptr,
+                                                                   [from] { return from->scanners(); });
+    if (!found || found->empty()) {
+        active_prompts().notice(screen, no_scanner);
+        return false;
+    }
+    view->clear();
+    const std::optional<QString> device = pick_scanner(screen, *found);
+    if (!device) {
+        active_prompts().notice(screen, no_scanner);
+        return false;
+    }
+    auto state = std::make_shared<io::scan_state>();
+    const auto page = off_screen<io::scanned_page>(screen, QStringLiteral("اسكن تصوير ..."), state,
+                                                   [from, state, name = *device] { return from->scan(name, *state); });
+    if (!page || page->image.isNull()) {
+        active_prompts().notice(screen, no_scanner);
+        return false;
+    }
+    view->set_image(page->image);
+    return true;
+}
+
+}  // namespace library
