@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -63,7 +64,14 @@ std::optional<QString> pick_scanner(QWidget* screen, const std::vector<io::scann
     dialog.setLayoutDirection(Qt::RightToLeft);
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("scanner_list"));
-    for (const io::scanner_device& d : found) list->addItem(d.label());
+    // Two devices of one make and model are told apart by SANE's own names; a Latin label ends
+    // with a left-to-right mark so that its closing bracket stays where it belongs in the list.
+    for (const io::scanner_device& d : found) {
+        const auto same = std::count_if(found.begin(), found.end(),
+                                        [&d](const io::scanner_device& o) { return o.label() == d.label(); });
+        list->addItem(d.label() + (same > 1 ? QStringLiteral(" [") + d.name + QLatin1Char(']') : QString()) +
+                      QChar(0x200E));
+    }
     list->setCurrentRow(0);
     auto* ok = new QPushButton(QStringLiteral("تاييد"), &dialog);
     ok->setObjectName(QStringLiteral("ok"));
