@@ -30,6 +30,7 @@
 #include "platform/db/transaction.h"
 #include "report_timing.h"
 #include "reports/report_lists.h"
+#include "reports/report_period.h"
 #include "sales/services/service_book_queries.h"
 #include "salesmgmt/marketing_store.h"
 #include "salesmgmt/price_report_queries.h"
@@ -322,26 +323,29 @@ bench::trade_catalogue read_catalogue() {
 bench::report_reads reads(db::connection& c, const bench::trade_catalogue& cat) {
     const int company = cat.company;
     bench::report_reads q;
-    // The three service books open on the period of their documents (service_book_period).
-    q.emplace_back("sale_book_pas", [&c, company] {
-        const reports::report_period p = services::service_book_period(c, company, services::service_book_kind::sheets);
+    // The three service books open on the period of their documents (service_book_period), with
+    // the company's period setting as the screens read it at their opening.
+    const int date_report = reports::read_date_report(c, company, reports::report_side::sale);
+    q.emplace_back("sale_book_pas", [&c, company, date_report] {
+        const reports::report_period p =
+            services::service_book_period(c, company, services::service_book_kind::sheets, date_report);
         services::service_book_filters f;
         f.date_from = p.from;
         f.date_to = p.to;
         const services::service_book_result r = services::service_book_rows(c, company, f);
         return r.sheets.record_count() + r.service_items.record_count() + r.used_items.record_count();
     });
-    q.emplace_back("sale_book_pas_request", [&c, company] {
+    q.emplace_back("sale_book_pas_request", [&c, company, date_report] {
         const reports::report_period p =
-            services::service_book_period(c, company, services::service_book_kind::requests);
+            services::service_book_period(c, company, services::service_book_kind::requests, date_report);
         services::request_book_filters f;
         f.date_from = p.from;
         f.date_to = p.to;
         return services::request_book_rows(c, company, f).record_count();
     });
-    q.emplace_back("sale_book_pas_doreh", [&c, company] {
+    q.emplace_back("sale_book_pas_doreh", [&c, company, date_report] {
         const reports::report_period p =
-            services::service_book_period(c, company, services::service_book_kind::periodic);
+            services::service_book_period(c, company, services::service_book_kind::periodic, date_report);
         services::periodic_book_filters f;
         f.date_from = p.from;
         f.date_to = p.to;
