@@ -512,6 +512,20 @@ void sale_request_screen::issue_proformas() {
 }
 
 void sale_request_screen::tab_shown(int index) {
+    // The list stands on the first line of the shown request; when it lists none, on its last
+    // line (a request after the current line) or its first.
+    if (document_tabs()->widget(index)->isAncestorOf(results_) && results_->row_count() > 0) {
+        const qint64 shown_number = box("mserial")->text().remove(u',').trimmed().toLongLong();
+        const auto serial_at = [this](int row) { return results_->text(row, n("serial")).trimmed().toLongLong(); };
+        int target = -1;
+        for (int row = 0; row < results_->row_count() && target < 0; ++row)
+            if (serial_at(row) == shown_number) target = row;
+        if (target < 0) {
+            const int at = std::max(results_->current_row(), 0);
+            target = serial_at(at) < shown_number ? results_->row_count() - 1 : 0;
+        }
+        results_->set_current(target, results_->column_name(0));
+    }
     auto* view = findChild<widgets::picture_panel*>(n("ImgEdit1"));
     if (document_tabs()->widget(index)->isAncestorOf(view) && shown_serial() != picture_serial_) {
         const auto bytes = store().picture(shown_serial());

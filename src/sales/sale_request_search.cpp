@@ -20,6 +20,8 @@
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_request.h"
+
+#include "library/show_form.h"
 #include "sales/sale_request_texts.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -216,6 +218,7 @@ void sale_request_screen::clear_filters(QWidget* page) {
     page->findChild<QComboBox*>(n("list_carbar_auto"))->setEditText(QString());
     for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
     results_->clear_rows();
+    take_saved_grid_layout(session().layout_report_folder, results_, n("sale_request4.grd"));
     found_.clear();
 }
 
@@ -270,6 +273,11 @@ void sale_request_screen::run_search() {
     if (!restrictions().centre.trimmed().isEmpty() && pick("center_list1")->currentText().trimmed().isEmpty())
         throw refusal(texts::no_center, n("center_list1"));
     const request_search_filters f = read_filters();
+    // The busy pointer while the lists are read, the plain one again however the read ends.
+    begin_busy();
+    struct plain_pointer {
+        ~plain_pointer() { end_busy(); }
+    } busy;
     results_->fill(search_request_lines(*session().conn, session().company, f));
     const db::row_set requests = search_requests(*session().conn, session().company, f);
     found_.clear();

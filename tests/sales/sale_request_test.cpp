@@ -823,6 +823,24 @@ TEST_P(sale_request_test, a_move_that_finds_nothing_keeps_all_but_the_request_s_
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), total);
 }
 
+// Going to the list tab puts the list's current row on the first line of the shown request.
+TEST_P(sale_request_test, the_list_tab_stands_on_the_shown_request) {
+    for (int i = 1; i <= 2; ++i) ASSERT_EQ(request_test::save_new(conn(), request_test::sample(i)), i);
+    sales::sale_request_screen screen(session, 2);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_GT(results->row_count(), 2);
+    int first_of_2 = -1;
+    for (int r = results->row_count() - 1; r >= 0; --r)
+        if (results->text(r, QStringLiteral("serial")).trimmed() == QLatin1String("2")) first_of_2 = r;
+    ASSERT_GT(first_of_2, 0);
+    results->set_current(0, results->column_name(0));
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(results->current_row(), first_of_2);
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_request_test);
 
 }  // namespace
