@@ -220,29 +220,35 @@ void sale_pish_import::compute() {
 }
 
 void sale_pish_import::save() {
-    // Once the import is confirmed the pointer turns busy until it is done, however it ends.
-    struct busy_until_done {
+    // The pointer is busy while the buyers, agents and items are looked up, plain while the
+    // question waits for its answer, and busy again from the answer until the import is done.
+    struct busy_while_on {
         bool on = false;
-        ~busy_until_done() {
-            if (on) end_busy();
+        void set(bool busy) {
+            if (busy == on) return;
+            busy ? begin_busy() : end_busy();
+            on = busy;
         }
+        ~busy_while_on() { set(false); }
     } busy;
     guarded(this, QStringLiteral("m_save"), [this, &busy] {
-        const proforma_import_outcome out =
-            exchange().import_set(preview_, preview_folder_, mclear_->isChecked(), [this, &busy](const QString& q) {
-                const bool yes = active_prompts().yes_no(this, q);
-                if (yes && !busy.on) {
-                    begin_busy();
-                    busy.on = true;
-                }
-                return yes;
-            });
-        if (out.first == 0) return;
-        if (busy.on) {
-            end_busy();
-            busy.on = false;
+        try {
+            busy.set(true);
+            const proforma_import_outcome out = exchange().import_set(
+                preview_, preview_folder_, mclear_->isChecked(), [this, &busy](const QString& q) {
+                    busy.set(false);
+                    const bool yes = active_prompts().yes_no(this, q);
+                    busy.set(yes);
+                    return yes;
+                });
+            busy.set(false);
+            if (out.first == 0) return;
+            active_prompts().notice(this, words_.imported);
+        } catch (...) {
+            // A refusal or a failure is shown with the plain pointer.
+            busy.set(false);
+            throw;
         }
-        active_prompts().notice(this, words_.imported);
     });
 }
 
