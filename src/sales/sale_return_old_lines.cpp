@@ -222,9 +222,17 @@ invoice_totals sale_return_old::calc_return_totals(line_rows rows) {
             if (review_) lines_->set_text(row, n("sample1"), plain_money(l.sample1));
         }
         int k = 0;
-        for (int row = 0; row < additions_->row_count() && k < int(ret.document.additions.size()); ++row) {
-            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
-            put_addition(row, ret.document.additions[size_t(k++)]);
+        for (int row = 0; row < additions_->row_count(); ++row) {
+            if (additions_->text(row, n("name")).trimmed().isEmpty()) {
+                // A row without its name is in no total, yet its amount is rounded like every other.
+                const QString typed = additions_->text(row, n("amount"));
+                if (const auto q = core::quantity::parse(typed); q && !typed.trimmed().isEmpty()) {
+                    const QString whole = QString::number(cell_money(typed).rials());
+                    if (typed != whole) additions_->set_text(row, n("amount"), whole);
+                }
+                continue;
+            }
+            if (k < int(ret.document.additions.size())) put_addition(row, ret.document.additions[size_t(k++)]);
         }
     });
     set_total(n("sum_quantity"), widgets::format_number(totals_.sum_quantity.format(2, false), QStringLiteral("###,##0.0#")));

@@ -453,6 +453,15 @@ TEST_P(sale_return_old_test, a_line_without_its_item_is_added_to_the_totals) {
     const sales::sale_return stored = screen.read_return();
     EXPECT_TRUE(stored.document.lines.empty());
     EXPECT_EQ(stored.document.sum_amount.rials(), 0);
+
+    // An additions row without its name is in no total, yet its amount is rounded, halves to even.
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_GE(additions->row_count(), 1);
+    ASSERT_EQ(additions->text(0, QStringLiteral("name")).trimmed(), QString());
+    additions->set_text(0, QStringLiteral("amount"), QStringLiteral("12.5"));
+    screen.calc_return_totals();
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")), QStringLiteral("12"));
+    EXPECT_EQ(screen.totals().sum_sayer.rials(), 0);
 }
 
 // With no return to show, the quantity and amount totals read "0". The buyer's kind is held
