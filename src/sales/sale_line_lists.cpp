@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <QLineEdit>
 
 #include "documents/document_screen.h"
@@ -113,7 +114,7 @@ std::function<void()> clear_cell(widgets::data_grid* lines, const char* column) 
 }  // namespace
 
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
-                                                 bool checked, bool by_name) {
+                                                 bool checked, bool by_name, bool dish_by_stamp) {
     characteristic_lists out;
     const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, masterdata::coded_list_kind::first_attributes},
                                                                {&out.dish_serial, masterdata::coded_list_kind::second_attributes}};
@@ -130,8 +131,15 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
     }
     if (!checked) return out;
     widgets::grid_drop_down* dish = out.dish;
-    QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s, by_name] {
-        run_guarded(QStringLiteral("dish_list"), [&] { dish->set_rows(coded_texts(*s.conn, s.company, masterdata::coded_list_kind::first_attributes, by_name)); });
+    // Opening the containers reads them again: every time, or only when the containers' stamp
+    // moved since they were last read.
+    auto kept = std::make_shared<QString>();
+    if (dish_by_stamp) lookup_stamp_moved(*s.conn, QStringLiteral("stock_dish"), s.company, *kept);
+    QObject::connect(dish, &widgets::grid_drop_down::opened, screen, [dish, &s, by_name, dish_by_stamp, kept] {
+        run_guarded(QStringLiteral("dish_list"), [&] {
+            if (dish_by_stamp && !lookup_stamp_moved(*s.conn, QStringLiteral("stock_dish"), s.company, *kept)) return;
+            dish->set_rows(coded_texts(*s.conn, s.company, masterdata::coded_list_kind::first_attributes, by_name));
+        });
     });
     dish->set_validate([screen, dish](const QString& text) {
         const QString t = text.trimmed();

@@ -341,7 +341,7 @@ void sale_return_old::build_grids(QWidget* page) {
     items_ = lists.items_by_code;
     quiet_item_refusals(this, lines_, lists, false);
     if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
-    attach_characteristic_lists(this, lines_, session(), true, true);
+    attach_characteristic_lists(this, lines_, session(), true, true, true);
     attach_letter_and_currency_lists(this, lines_, session());
 
     additions_ = make_grid(page, n("SSDBGrid3"),

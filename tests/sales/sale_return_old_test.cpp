@@ -28,6 +28,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
 #include "library/line_description.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
@@ -818,6 +819,25 @@ TEST_P(sale_return_old_test, the_steps_go_one_serial_on_else_to_the_end_and_a_li
         conn().exec(QStringLiteral("DELETE FROM %1 WHERE serial = 5 AND no_sanad IN (5, 7)").arg(QString::fromLatin1(table)));
     screen.button("m_last")->click();
     EXPECT_EQ(screen.shown_serial(), 0);
+}
+
+// The containers' list is read again on opening only when the containers' stamp moved.
+TEST_P(sale_return_old_test, the_containers_list_follows_its_stamp) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'قرمز', 94, 1, '1')"));
+    sales::sale_return_old screen(session);
+    auto* dish = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    ASSERT_NE(dish, nullptr);
+    const auto entries = [&] {
+        emit dish->opened();
+        return dish->rows().record_count();
+    };
+    EXPECT_EQ(entries(), 1);
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('2', 'آبي', 94, 1, '2')"));
+    EXPECT_EQ(entries(), 1) << "the stamp did not move";
+    update_tables_status(conn(), QStringLiteral("stock_dish"), 1);
+    EXPECT_EQ(entries(), 2);
 }
 
 // Every list column of the lines has its list, and the item lists hold the active sale items
