@@ -285,10 +285,9 @@ std::vector<widgets::grid_column> combo_list_columns(const QString& name, std::v
     const size_t count = cols.size();
     if (named(name, {"mtabag", "mgroup", "MIN_OUT", "MIN_OUT1", "mstation", "mah", "mah1", "mah2", "min_out1"})) {
         if (count == 1) widen(cols, 0, list_width);
-        if (name == QLatin1String("mtabag") || name == QLatin1String("mgroup")) {
+        // Only the caption is centred, as every list's heading is; the rows keep their alignment.
+        if (name == QLatin1String("mtabag") || name == QLatin1String("mgroup"))
             cols[0].caption = name == QLatin1String("mtabag") ? QStringLiteral("طبقه کالا") : QStringLiteral("گروه کالا");
-            centre(cols, 0);
-        }
     }
     if (named(name, {"mmah", "mah", "mah1", "mah2", "mmah1", "mmah2"})) {
         widen(cols, 0, list_width);

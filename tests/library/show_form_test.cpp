@@ -717,8 +717,8 @@ TEST(show_form_rules, combo_and_drop_down_lists_take_widths_alignments_and_capti
         std::vector<widgets::grid_column> columns;
         QString expected;
     } cases[] = {
-        {"mtabag", cols({"tabag"}), QStringLiteral("300c:طبقه کالا")},
-        {"mgroup", cols({"group", "code"}), QStringLiteral("50c:گروه کالا|50:code")},
+        {"mtabag", cols({"tabag"}), QStringLiteral("300:طبقه کالا")},  // the caption alone centred
+        {"mgroup", cols({"group", "code"}), QStringLiteral("50:گروه کالا|50:code")},
         {"MIN_OUT", cols({"a"}), QStringLiteral("300:a")},
         {"mmah", cols({"a", "b"}), QStringLiteral("300c:a|50:b")},
         {"list_carbar", cols({"a", "b", "c"}), QStringLiteral("50:a|300:b|50:c")},
