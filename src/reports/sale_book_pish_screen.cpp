@@ -14,6 +14,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -129,6 +130,20 @@ widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const 
     return p;
 }
 
+widgets::lookup_combo* sale_book_pish_screen::read_once(const QString& name, const QString& kind) {
+    widgets::lookup_combo* p = picker(name, {});
+    const lookup_kind* k = lists_.catalogue().find(kind);
+    if (!k) return p;
+    std::vector<widgets::grid_column> columns;
+    for (const lookup_column& c : k->columns) columns.push_back(widgets::make_column(c.name, c.caption, c.width, c.visible));
+    p->set_columns(columns);
+    p->set_display_column(k->display_column);
+    p->set_value_column(k->value());
+    guarded(this, u"load"_s, [&] { p->set_rows(lists_.rows(*session().conn, session().company, kind)); });
+    p->setCurrentIndex(-1);
+    return p;
+}
+
 widgets::lookup_combo* sale_book_pish_screen::agent_picker(const QString& name) {
     widgets::lookup_combo* p = book_frame::agent_picker(filter_page(), name);
     p->setMinimumWidth(220);
@@ -168,15 +183,36 @@ void sale_book_pish_screen::build_filters() {
     QLineEdit* pattern = line(page, u"mnum_part"_s);
     int left = row, right = row;
     field(u"كد كالا"_s, pattern, left++, 0);
-    // The item list offers the active items that may be sold.
-    field(u"كـــالا"_s, picker(u"part_list"_s, u"list_part"_s, u"for_sale"_s), left++, 0);
-    field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s), left++, 0);
-    field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s), left++, 0);
-    field(u"اعتبار خريدار"_s, picker(u"person_list1"_s, u"list_file_person"_s), left++, 0);
+    // The item list offers the active items that may be sold, trimmed. The item, buyer and credit
+    // holder boxes hold the row last chosen; the buyer's and the items' lists are read again at a
+    // drop-down after their stamp moved, the credit holders' and warehouses' are read once.
+    widgets::lookup_combo* items = picker(u"part_list"_s, {});
+    guarded(this, u"load"_s, [&] {
+        bind_lookup(items, lists_, session(), u"list_part"_s,
+                    lookup_view{.keep = {{u"for_sale"_s, u"1"_s}}, .trimmed = {u"name"_s, u"number"_s}});
+        names_on_f9(items, u"list_part"_s);
+    });
+    hold_last_choice(page, items, u"mpart"_s);
+    field(u"كـــالا"_s, items, left++, 0);
+    field(u"انبار كالا"_s, read_once(u"stock_list"_s, u"list_stock"_s), left++, 0);
+    widgets::lookup_combo* buyers = picker(u"person_list"_s, u"list_file_person"_s);
+    hold_last_choice(page, buyers, u"mperson"_s);
+    field(u"خريدار"_s, buyers, left++, 0);
+    widgets::lookup_combo* credit = read_once(u"person_list1"_s, u"list_file_person"_s);
+    names_on_f9(credit, u"list_file_person"_s);
+    hold_last_choice(page, credit, u"mperson1"_s);
+    field(u"اعتبار خريدار"_s, credit, left++, 0);
     for (const auto& [name, caption] :
          {std::pair{u"mtabag"_s, u"طبقه کالا"_s}, {u"mgroup"_s, u"گروه کالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
-        field(caption, name == u"add_menus_list"_s ? static_cast<QWidget*>(additions_list(page)) : text_list(page, name),
-              left++, 0);
+        QWidget* w = nullptr;
+        if (name == u"add_menus_list"_s) {
+            w = additions_list(page);
+        } else {
+            QComboBox* c = text_list(page, name);
+            require_in_list(c, this, invalid_number_text());
+            w = c;
+        }
+        field(caption, w, left++, 0);
     }
     // The line's two attributes, without labels: the first must be one of its list, the second
     // is taken as typed.
@@ -230,7 +266,7 @@ sale_book_filters sale_book_pish_screen::filters() const {
     f.agent2 = code_of(u"person_sale_list2"_s);
     f.agent3 = code_of(u"person_sale_list3"_s);
     f.agent4 = code_of(u"person_sale_list4"_s);
-    f.credit_person = code_of(u"person_list1"_s);
+    f.credit_person = chosen_code(u"person_list1"_s, u"mperson1"_s);
     f.credit_agent = code_of(u"person_list_sale1"_s);
     f.stock = code_of(u"stock_list"_s);
     read_item_lists(f);

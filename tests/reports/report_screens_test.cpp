@@ -50,6 +50,7 @@
 #include "reports/report_screen_parts.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_pish_screen.h"
+#include "platform/db/value_text.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
@@ -890,6 +891,49 @@ TEST_P(report_screens_test, analysis_person_list_holds_the_last_chosen_person) {
         EXPECT_EQ(code->text(), QString());
         screen->close();
     }
+}
+
+// The pro-forma book's buyer, credit holder and item boxes pass only the row last chosen and
+// filter by its code; the class and group boxes refuse a text that is not one of their entries.
+TEST_P(report_screens_test, proforma_book_boxes_pass_only_their_chosen_rows) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('1003', 'كريمي', 'رضا', 1), "
+                               "('1004', 'احمدي', 'مريم', 1)"));
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    for (const char* name : {"person_list", "person_list1", "part_list"}) {
+        SCOPED_TRACE(name);
+        auto* box = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        ASSERT_GE(box->rows().record_count(), 2);
+        box->set_position(0);
+        const QString first = db::value_text(box->value(box->display_column())).trimmed();
+        const QString code = box->value().toString().trimmed();
+        box->setEditText(first);
+        prompts.messages.clear();
+        EXPECT_FALSE(box->leave()) << "a listed name typed without a choice";
+        EXPECT_EQ(prompts.messages.size(), 1);
+        box->set_position(0);
+        emit box->chosen(0);
+        box->set_position(1);
+        box->setEditText(first);
+        EXPECT_TRUE(box->leave());
+        const reports::sale_book_filters f = screen->filters();
+        EXPECT_EQ(std::string(name) == "person_list" ? f.person : std::string(name) == "part_list" ? f.part : f.credit_person,
+                  code);
+        box->setEditText(QString());
+        EXPECT_TRUE(box->leave());
+    }
+    for (const char* name : {"mtabag", "mgroup"}) {
+        auto* box = screen->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setEditText(QStringLiteral("نيست"));
+        prompts.messages.clear();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        EXPECT_EQ(prompts.messages.size(), 1) << name;
+    }
+    delete screen;
 }
 
 // The analyses' filters and buttons stand above the tabs, which hold the result grids alone
