@@ -208,10 +208,10 @@ void copy_proforma_lines(widgets::data_grid* g, const sale_invoice& from, QWidge
         l->setText(amount.rials() == 0 ? QString() : amount.format(true));
 }
 
-void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv) {
+void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv, bool every_row) {
     inv.lines.clear();
     for (int row = 0; row < g->row_count(); ++row) {
-        if (g->text(row, n("part")).trimmed().isEmpty()) continue;
+        if (!every_row && g->text(row, n("part")).trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
         proforma_lines().read_row(g, row, l);
@@ -342,8 +342,9 @@ void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const
 }
 
 invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
-                                      widgets::data_grid* additions, qint64 rounding, totals_for of) {
-    read_proforma_lines(lines, header);
+                                      widgets::data_grid* additions, qint64 rounding, totals_for of,
+                                      bool every_row) {
+    read_proforma_lines(lines, header, every_row);
     if (additions) read_proforma_additions(additions, header);
     const invoice_totals t = compute_totals(header, database_lookups(*s.conn, s.company), rounding, of);
     for (const sale_invoice_line& l : header.lines) {

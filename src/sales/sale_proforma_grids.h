@@ -56,8 +56,9 @@ void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv);
 // sets `sum_quantity` and `sum_amount` of `screen` from the lines added.
 void copy_proforma_lines(widgets::data_grid* g, const sale_invoice& from, QWidget* screen);
 
-// The lines with an item, `radif` their row number counting from 1.
-void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv);
+// The lines with an item (with `every_row`: every row, also one with no item), `radif` their row
+// number counting from 1.
+void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv, bool every_row = false);
 
 void put_proforma_addition(widgets::data_grid* g, int row, const sale_invoice_addition& a);
 void show_proforma_additions(widgets::data_grid* g, const sale_invoice& inv, bool blank_row);
@@ -89,8 +90,10 @@ void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const
 // company discount re-read from the announcements, the tax marks, the additions' amounts and the
 // lines' share of discount-type deductions, written back into the grids. A review of a stored
 // pro-forma works them out with the review's rule (`of`), as the invoice review does.
+// With `every_row` the lines are every row of the grid, one with no item too (the review's sums).
 invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
-                                      widgets::data_grid* additions, qint64 rounding, totals_for of);
+                                      widgets::data_grid* additions, qint64 rounding, totals_for of,
+                                      bool every_row = false);
 
 // Writes the totals into the labels `sum_quantity`, `sum_amount`, `sum_takhfif_s`,
 // `sum_takhfif`, `sum_sayer` and `sum_final` found under `screen`.

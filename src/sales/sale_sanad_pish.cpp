@@ -484,10 +484,11 @@ void sale_sanad_pish::compute_totals() {
         bool& flag;
         ~reset() { flag = false; }
     } r{computing_};
-    // The entry screen and the review both work a pro-forma out by its own rule.
+    // The entry screen and the review both work a pro-forma out by its own rule; the review sums
+    // every row it shows, one typed there without an item too.
     quietly([&] {
-        totals_ =
-            rework_proforma_totals(session(), header_keys(), lines_, additions_, rounding_, totals_for::proforma);
+        totals_ = rework_proforma_totals(session(), header_keys(), lines_, additions_, rounding_, totals_for::proforma,
+                                         review_);
     });
     show_proforma_totals(this, totals_, {});
 }

@@ -490,7 +490,8 @@ void sale_sanad_pish::bind_addition_list() {
     additions_->set_key_filter(n("amount"), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'-'; });
     connect(additions_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         guarded(n("SSDBGrid3"), [this, row, column] {
-            if (column != u"name"_s) return;
+            // The review has no list of kinds: a name typed there fills nothing.
+            if (column != u"name"_s || review_) return;
             const QString name = additions_->text(row, n("name")).trimmed();
             const QString serial =
                 additions_list_->find_equal(n("name"), name) ? additions_list_->value(n("serial")).toString() : QString();

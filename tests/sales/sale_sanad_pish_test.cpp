@@ -520,6 +520,44 @@ TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_th
     }
 }
 
+// The review sums every row it shows, one typed there with an amount and no item too; an
+// addition's name typed there is no choice of a kind and fills nothing.
+TEST_P(sale_sanad_pish_test, the_review_sums_every_row_and_a_typed_addition_name_fills_nothing) {
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+
+    sales::sale_sanad_pish_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    auto* shown = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(shown, nullptr);
+    view.compute_totals();
+    EXPECT_EQ(view.totals().sum_amount.rials(), 2000);
+    int free_row = -1;
+    for (int r = 0; r < shown->row_count(); ++r)
+        if (shown->text(r, QStringLiteral("part")).trimmed().isEmpty()) free_row = r;
+    if (free_row < 0) {
+        shown->add_row({});
+        free_row = shown->row_count() - 1;
+    }
+    shown->set_text(free_row, QStringLiteral("amount"), QStringLiteral("700"));
+    shown->set_text(free_row, QStringLiteral("quantity"), QStringLiteral("1"));
+    view.compute_totals();
+    EXPECT_EQ(view.totals().sum_amount.rials(), 2700);
+
+    auto* additions = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_NE(additions, nullptr);
+    edit_cell(additions, 0, "name", QStringLiteral("ارزش افزوده"));
+    EXPECT_NE(additions->text(0, QStringLiteral("arzesh")), QStringLiteral("1"));
+}
+
 // A user bound to a sales agent browses only that agent's pro-formas and is told when another
 // is asked for; a new pro-forma keeps the parties of the one shown and the latest date, or today's
 // under the setting; F5 and F2 work only under theirs; the link boxes follow the links right.
