@@ -143,6 +143,11 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
         const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session, info);
         refuse_contracts_without_list(this, lists);
         narrow_names_from_any_cell(this, lines_, lists);
+        // A centre or project code is found by any part of it; an item code or name not listed is
+        // refused without a word, its partner cell emptied.
+        for (widgets::grid_drop_down* l : {lists.center, lists.projeh})
+            l->set_search_mode(widgets::lookup_combo::search_mode::contains);
+        quiet_item_refusals(this, lines_, lists, false);
         items_ = lists.items_by_code;
     });
     v->addWidget(lines_, 3);

@@ -476,6 +476,44 @@ TEST_P(sale_request_test, f9_in_any_cell_narrows_the_item_names) {
     }
 }
 
+// An item code or name typed into a request line that no listed item has is refused without a
+// message and empties its partner cell; a listed one fills both, trimmed.
+TEST_P(sale_request_test, an_unlisted_item_is_refused_quietly_and_empties_its_partner) {
+    struct typed_case {
+        const char* list;
+        const char* text;
+        bool accepted;
+        const char* part;
+        const char* part_name;
+    };
+    const typed_case cases[] = {
+        {"SSDBDropDown1", " P2 ", true, "P2", "مهره"}, {"SSDBDropDown1", "P9", false, "P1", ""},
+        {"SSDBDropDown1", "", true, "P1", ""},         {"SSDBDropDown2", "مهره", true, "P2", "مهره"},
+        {"SSDBDropDown2", "ميخ", false, "", "پيچ"},
+    };
+    masterdata_test::add_item(conn(), QStringLiteral("P1"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("P2"), QStringLiteral("مهره"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    sales::sale_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.text + "'");
+        test_db::edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        test_db::edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        lines->set_current(0, QStringLiteral("quantity"));
+        said.messages.clear();
+        auto* list = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->rows().record_count(), 0);
+        EXPECT_EQ(list->validate(QString::fromUtf8(c.text)), c.accepted);
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
+        EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
+    }
+}
+
 // The grand total of a shown request reads red below zero and blue otherwise.
 TEST_P(sale_request_test, a_negative_grand_total_reads_red) {
     ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
@@ -611,6 +649,33 @@ TEST_P(sale_request_test, the_agent_boxes_show_the_agents_names) {
         ASSERT_NE(agent, nullptr) << name;
         ASSERT_TRUE(agent->select_value(QStringLiteral("3001"))) << name;
         EXPECT_EQ(agent->currentText().trimmed(), QStringLiteral("نماينده فروش")) << name;
+    }
+}
+
+// F9 in the header's and the search's customer boxes narrows the persons by the words typed; F9
+// on a blank box and closing the list show every person again.
+TEST_P(sale_request_test, f9_in_the_customer_boxes_narrows_the_persons_by_name) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) "
+                               "VALUES ('3002', 'يكتا', 'خريدار', '', 1, 1)"));
+    sales::sale_request_screen screen(session);
+    for (const char* name : {"person_list", "person_list1"}) {
+        SCOPED_TRACE(name);
+        auto* people = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(people, nullptr);
+        const int all = people->rows().record_count();
+        ASSERT_GT(all, 1);
+        auto f9 = [&](const QString& typed) {
+            people->setEditText(typed);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+            QCoreApplication::sendEvent(people->lineEdit(), &press);
+            return people->rows().record_count();
+        };
+        EXPECT_EQ(f9(QStringLiteral("خريدار يكتا")), 1);
+        people->hidePopup();
+        EXPECT_EQ(people->rows().record_count(), all);
+        EXPECT_EQ(f9(QStringLiteral("يكتا")), 1);
+        EXPECT_EQ(f9(QString()), all);
+        people->hidePopup();
     }
 }
 
