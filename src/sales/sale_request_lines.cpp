@@ -114,7 +114,11 @@ void sale_request_screen::refresh_request_totals() {
             });
         }
     }
+    // The pass sets the figures and leaves the grand total's colour as the load gave it.
+    auto* final = findChild<QLabel*>(n("sum_final"));
+    const QString colour = final ? final->styleSheet() : QString();
     calc_totals();
+    if (final) final->setStyleSheet(colour);
 }
 
 void sale_request_screen::propose_fees() {

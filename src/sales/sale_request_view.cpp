@@ -56,7 +56,9 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
         if (!QStringList{u"quantity"_s, u"carton"_s, u"fee"_s, u"amount"_s, u"takhfif_s"_s, u"takhfif"_s}.contains(c))
             lines->set_column_locked(c, true);
     lines->set_allow_add_new(false);
-    lines->set_allow_delete(false);
+    // A chosen line goes at the Delete key without a question: nothing of the grid is stored.
+    lines->set_allow_delete(true);
+    set_activation_row_grids({u"history"_s, u"SSDBGrid_auto"_s});
     // The reply and the button that opens the request's pro-forma are the reviewer's; the remark
     // takes a note of the reviewer's own, which is never stored.
     auto* remark = findChild<QLineEdit*>(u"Mattach"_s);

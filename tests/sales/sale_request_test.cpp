@@ -800,6 +800,13 @@ TEST_P(sale_request_test, the_review_locks_the_fee_alone_and_lists_the_request_f
     for (const char* c : {"expire_date", "tolid_date", "lot_number"})
         EXPECT_FALSE(lines->column(QLatin1String(c)).visible) << c;
     EXPECT_EQ(box(view, "mfactor")->text(), QStringLiteral("0"));
+    // A chosen line goes at the Delete key, without a question.
+    const int held = lines->row_count();
+    lines->selectionModel()->select(lines->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(lines, &del);
+    EXPECT_EQ(lines->row_count(), held - 1);
+    EXPECT_TRUE(said.questions.isEmpty());
     for (const char* hidden : {"stock_list", "center_list", "mfind", "picture_save", "picture_delete"})
         EXPECT_TRUE(view.findChild<QWidget*>(QLatin1String(hidden))->isHidden()) << hidden;
     auto* inner = view.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
