@@ -1,4 +1,6 @@
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 
 #include "platform/db/connection.h"
 #include "schema/replication_publisher.h"
@@ -22,12 +24,24 @@ protected:
         // a verifier made by the client is kept as it came.
         if (kind() == db::backend::postgres) conn().exec(QStringLiteral("SET password_encryption = 'md5'"));
     }
+    // The reporting login belongs to the whole server, and publishing refuses while it is signed
+    // in anywhere: a test beside this one that signs in with it (in its own database) holds the
+    // publication back for that moment, so the refusal for that reason is tried again.
+    schema::views_outcome publish() {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            schema::views_outcome o = schema::publish_reporting_views(conn(), view_password);
+            if (o.done || !o.message.contains(QStringLiteral("در حال استفاده")) || waited.elapsed() > 20000) return o;
+            QThread::msleep(50);
+        }
+    }
 };
 
 TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
     schema::run_sequence(conn(), schema::caller::rebuild);
     for (int run = 0; run < 2; ++run) {
-        const schema::views_outcome o = schema::publish_reporting_views(conn(), view_password);
+        const schema::views_outcome o = publish();
         EXPECT_TRUE(o.done);
         EXPECT_EQ(o.message, QStringLiteral(" فايلهاي View ساخته شدند "));
     }
@@ -50,7 +64,7 @@ TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
 TEST_P(schema_publish, upgrades_go_through_reporting_views) {
     schema::run_steps(conn(), create_steps);
     schema::run_steps(conn(), {schema::step::upgrade_schema_always});  // the tables some views read
-    ASSERT_TRUE(schema::publish_reporting_views(conn(), view_password).done);
+    ASSERT_TRUE(publish().done);
     // An older layout: a text metre column that the upgrade turns into a number, read by no view,
     // and a stock item picture column, read by part_view, that the upgrade drops.
     ASSERT_TRUE(conn().column_exists(QStringLiteral("stock_part"), QStringLiteral("photo")));

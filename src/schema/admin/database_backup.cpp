@@ -305,8 +305,11 @@ QString joined_stream(const QStringList& files, const QTemporaryDir& dir, stripe
 }  // namespace
 
 void wait_for_tool(QProcess& p, const std::function<void()>& tick, int step_ms) {
-    // `tick` may run the event loop, which can see the tool end first; waitForFinished then
-    // answers false for ever, so the state is what ends the wait.
+    // The first tick comes as the tool starts, so that every run reports while the tool works
+    // (a stop there ends it), however quickly it then ends. `tick` may run the event loop, which
+    // can see the tool end first; waitForFinished then answers false for ever, so the state is
+    // what ends the wait.
+    if (tick && p.state() != QProcess::NotRunning) tick();
     while (p.state() != QProcess::NotRunning && !p.waitForFinished(step_ms))
         if (tick) tick();
 }

@@ -286,6 +286,7 @@ TEST_P(database_backup_test, a_stopped_restore_leaves_the_target_as_it_was) {
     const QStringList before = target_tables();
     QStringList stages;
     int reports = 0;
+    int to_first_restore = 0;  // the reports up to the restore stage's first, that one counted
     {
         test_db::scratch_database dry(kind());
         db::connection_params d = dry.params();
@@ -293,13 +294,15 @@ TEST_P(database_backup_test, a_stopped_restore_leaves_the_target_as_it_was) {
         restore_backup(written, d, false, [&](const QString& stage, int) {
             ++reports;
             if (!stages.contains(stage)) stages << stage;
+            if (to_first_restore == 0 && stage == QStringLiteral("بازيابي")) to_first_restore = reports;
         });
     }
     ASSERT_GE(reports, 2);
-    // PostgreSQL's restore reports on a clock while pg_restore runs, so a run can give fewer
-    // reports than the one counted: the last point is taken halfway through them there, which
-    // still stops the restore while pg_restore runs.
-    const int last = lite ? reports : std::max(1, reports / 2);
+    ASSERT_GT(to_first_restore, 0);
+    // PostgreSQL's restore reports on a clock while pg_restore runs, so another run can give more
+    // or fewer reports than the one counted; the first of them comes as pg_restore starts. The
+    // last point there is that report, which stops the restore while pg_restore runs.
+    const int last = lite ? reports : to_first_restore;
     for (const stop_point& at : stop_points(stages, last)) {
         SCOPED_TRACE(at.name());
         EXPECT_THROW(restore_backup(written, p, true, stopping_at(at)), stop_here);
