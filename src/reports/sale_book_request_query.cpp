@@ -33,14 +33,10 @@ request_book_result run_request_book(db::connection& c, int company, const reque
     const db::quoter q(d);
     QString where = u"s.%1 = ? AND sr.%1 = ? AND s.%2 = 1"_s.arg(q("company"), q("final"));
     db::binds b{company, company};
-    if (!blank_date(f.date_from)) {
-        where += u" AND s.%1 >= ?"_s.arg(q("date"));
-        b.push_back(f.date_from);
-    }
-    if (!blank_date(f.date_to)) {
-        where += u" AND s.%1 <= ?"_s.arg(q("date"));
-        b.push_back(f.date_to);
-    }
+    // The period is the two boxes' texts, both ends included: an empty to-date lists no dated
+    // request, an empty from-date every request up to the to-date.
+    where += u" AND s.%1 >= ? AND s.%1 <= ?"_s.arg(q("date"));
+    for (const QString& date : {f.date_from, f.date_to}) b.push_back(date.isNull() ? u""_s : date);
     if (!f.person_sale.trimmed().isEmpty()) {
         where += u" AND s.%1 = ?"_s.arg(q("person_sale"));
         b.push_back(f.person_sale.trimmed());

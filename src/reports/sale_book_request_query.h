@@ -16,7 +16,7 @@ namespace reports {
 
 // The filters as typed; empty adds no condition. Codes are those of the picked rows.
 struct request_book_filters {
-    QString date_from, date_to;  // both ends included; the empty date adds nothing
+    QString date_from, date_to;  // both ends included, compared as text
     QString person, person_sale;
     QString part;  // contained in the item code
     bool with_proforma = false, without_proforma = false;

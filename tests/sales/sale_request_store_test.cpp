@@ -402,7 +402,15 @@ TEST_P(sale_request_store_test, the_book_lists_final_requests_and_their_items) {
     conn().exec(QStringLiteral("UPDATE sale_request SET final = 1 WHERE serial IN (1, 2)"));
     conn().exec(QStringLiteral("UPDATE sale_request SET factor = 9 WHERE serial = 2"));
     conn().exec(QStringLiteral("UPDATE sale_request_radif SET part = 'ZZ' WHERE serial = 1 AND radif = 2"));
+    // The whole year; an empty to-date lists nothing, an empty from-date all before the to-date.
+    const auto year = [] {
+        reports::request_book_filters all;
+        all.date_to = QStringLiteral("1403/12/29");
+        return all;
+    };
     reports::request_book_filters f;
+    EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 0) << "an empty to-date";
+    f = year();
     reports::request_book_result r = reports::run_request_book(conn(), 1, f);
     ASSERT_EQ(r.lines.record_count(), 4) << "request 3 is not final";
     EXPECT_EQ(r.lines.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
@@ -415,13 +423,13 @@ TEST_P(sale_request_store_test, the_book_lists_final_requests_and_their_items) {
     EXPECT_EQ(r.items.value_at(0, QStringLiteral("fee")).toString(), QStringLiteral("1000"));
     f.with_proforma = true;
     EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 2);
-    f = {};
+    f = year();
     f.part = QStringLiteral("Z%");
     EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 0) << "% is a letter of the code";
     f.part = QStringLiteral("Z");
     EXPECT_EQ(reports::run_request_book(conn(), 1, f).lines.record_count(), 1);
     conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity = 0 WHERE part = 'P'"));
-    f = {};
+    f = year();
     r = reports::run_request_book(conn(), 1, f);
     ASSERT_EQ(r.items.record_count(), 1);
     EXPECT_TRUE(r.items.value_at(0, QStringLiteral("fee")).isNull()) << "no fee over a zero quantity";
