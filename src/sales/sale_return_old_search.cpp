@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 #include <tuple>
 
 #include "documents/document_screen.h"
@@ -60,15 +61,21 @@ QWidget* sale_return_old::build_search_tab() {
     auto* page = new QWidget(this);
     auto* g = new QGridLayout(page);
     int row = 0;
-    // A range of numbers, dates or (`texts`) plain texts compared as text.
-    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, bool dates,
-                     const char* label = nullptr, bool texts = false) {
-        QLineEdit* a = dates ? checked_date_box(page, from) : widgets::text_box(page, from, texts ? 50 : 15);
-        QLineEdit* b = dates ? checked_date_box(page, to) : widgets::text_box(page, to, texts ? 50 : 15);
-        if (!dates && !texts) {
-            filter_number_keys(a);
-            filter_number_keys(b);
-        }
+    // A range of serials (number keys), of any text, of dates, or of whole numbers typed plain and
+    // shown grouped by thousands (`edit` and `shown` their lengths while typed and once left).
+    enum class kind { serials, texts, dates, whole };
+    auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, kind k,
+                     const char* label = nullptr, int edit = 0, int shown = 0) {
+        auto make = [&](const char* name) {
+            if (k == kind::dates) return static_cast<QLineEdit*>(checked_date_box(page, name));
+            QLineEdit* e = widgets::text_box(page, name, k == kind::texts ? 50 : 15);
+            if (k == kind::serials) filter_number_keys(e);
+            if (k == kind::texts) new text_range_box(e);
+            if (k == kind::whole) new whole_range_box(e, edit, shown);
+            return e;
+        };
+        QLineEdit* a = make(from);
+        QLineEdit* b = make(to);
         auto* copy_button = widgets::push_button(page, copy, QStringLiteral("تا"));
         connect(copy_button, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
         g->addWidget(label ? widgets::caption_label(page, label, caption) : new QLabel(caption, page), row, 0);
@@ -77,13 +84,13 @@ QWidget* sale_return_old::build_search_tab() {
         g->addWidget(b, row, 3);
         ++row;
     };
-    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand9", false);
-    range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", false);
-    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", true);
-    range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", false);
-    range(QStringLiteral("از في"), "mfee1", "mfee2", "SSCommand8", false);
-    range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", false);
-    range(QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", "SSCommand1", false);
+    range(QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand9", kind::serials);
+    range(QStringLiteral("از  فاكتور"), "mfactor1", "mfactor2", "SSCommand11", kind::texts);
+    range(QStringLiteral("از تاريخ"), "mdate1", "mdate2", "SSCommand10", kind::dates);
+    range(QStringLiteral("از تعداد"), "mquantity1", "mquantity2", "SSCommand12", kind::whole, nullptr, 9, 15);
+    range(QStringLiteral("از في"), "mfee1", "mfee2", "SSCommand8", kind::whole, nullptr, 9, 11);
+    range(QStringLiteral("از مبلغ"), "mamount1", "mamount2", "SSCommand13", kind::whole, nullptr, 15, 19);
+    range(QStringLiteral("از مبلغ ارزي"), "mdollar1", "mdollar2", "SSCommand1", kind::whole, nullptr, 9, 11);
     // The supplementary fields under the company's captions (the built-in ones where it names none).
     const sale_settings all_settings = load_sale_settings(*session().conn, session().company);
     const sale_setup& settings = all_settings.sale;
@@ -91,10 +98,10 @@ QWidget* sale_return_old::build_search_tab() {
         return setting.trimmed().isEmpty() ? design : setting;
     };
     // The container serial, under the stock settings' caption; any text.
-    range(named(all_settings.stock.dish_name2, QStringLiteral("سريال ظرف")), "mdish1", "mdish2", "SSCommand6", false,
-          "Label43", true);
-    range(named(settings.takmil8, QStringLiteral("از تاريخ تسويه")), "mdate_pool1", "mdate_pool2", "SSCommand14", true,
-          "mtakmil81");
+    range(named(all_settings.stock.dish_name2, QStringLiteral("سريال ظرف")), "mdish1", "mdish2", "SSCommand6", kind::texts,
+          "Label43");
+    range(named(settings.takmil8, QStringLiteral("از تاريخ تسويه")), "mdate_pool1", "mdate_pool2", "SSCommand14",
+          kind::dates, "mtakmil81");
     auto* extra = new QGridLayout;
     place_supplementary(page, extra, true);
     g->addLayout(extra, row++, 0, 1, 4);
@@ -141,17 +148,37 @@ QWidget* sale_return_old::build_search_tab() {
                                                          {"part_list1", "sale_part_list"},
                                                          {"projeh_list1", "list_projeh"},
                                                          {"center_list3", "list_center"}};
-    // The item picker lists the items that may be sold (the kind holds only those), by name.
-    const lookup_view by_name{.order_by = n("name")};
+    // Each picker lists its kind's rows under the search's own columns; the item picker the items
+    // that may be sold (the kind holds only those), by name.
+    const auto centres = std::vector{document_column(n("center_code"), QStringLiteral("مركز"), {}, 70),
+                                     document_column(n("center_name"), QStringLiteral("نام"), {}, 200)};
+    const std::map<QString, lookup_view> views = {
+        {n("person_list1"),
+         {.columns = {document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                      document_column(n("no_person"), {}, {}, 0, false),
+                      document_column(n("name"), QStringLiteral("نام"), {}, 220)}}},
+        {n("part_list1"),
+         {.columns = {document_column(n("number"), QStringLiteral("كد كالا"), {}, 100),
+                      document_column(n("name"), QStringLiteral("نام"), {}, 220)},
+          .order_by = n("name"),
+          .trimmed = {n("name")}}},
+        {n("stock_list1"),
+         {.columns = {document_column(n("serial"), QStringLiteral("كد انبار"), {}, 60),
+                      document_column(n("name"), QStringLiteral("نام انبار"), {}, 180)},
+          .trimmed = {n("name")}}},
+        {n("projeh_list1"),
+         {.columns = {document_column(n("projeh_code"), QStringLiteral("پروژه"), {}, 70),
+                      document_column(n("projeh_name"), QStringLiteral("نام"), {}, 200)}}},
+        {n("center_list2"), {.columns = centres}},
+        {n("center_list3"), {.columns = centres}}};
     for (const auto& [p, kind] : bound) {
-        if (QLatin1String(p) == QLatin1String("part_list1")) {
-            bind_lookup(pick(p), lookups_, session(), n(kind), by_name);
+        bind_lookup(pick(p), lookups_, session(), n(kind), views.at(n(p)));
+        if (QLatin1String(p) == QLatin1String("part_list1"))
             pick(p)->set_display_column(n("name"));  // the box names the item; its code is kept apart
-        } else
-            bind_lookup(pick(p), lookups_, session(), n(kind));
         require_in_list(pick(p), this);
         pick(p)->setCurrentIndex(-1);
     }
+    filter_by_words_on_f9(pick("person_list1"), n("name"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
     connect(pick("part_list1"), &widgets::lookup_combo::chosen, this, [this](int) {
         widgets::lookup_combo* p = pick("part_list1");

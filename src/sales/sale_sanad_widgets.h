@@ -105,6 +105,22 @@ private:
     int edit_, shown_;
 };
 
+// A range box of any text: aligned left while it has the focus, right when it is left.
+class text_range_box : public QObject {
+public:
+    explicit text_range_box(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) box_->setAlignment(Qt::AlignLeft);
+        if (e->type() == QEvent::FocusOut) box_->setAlignment(Qt::AlignRight);
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 // The grid of a search panel: pairs of a caption and a control, three pairs to a row; a range
 // takes its "to" box and the button "تا" that copies the from-value into it.
 class search_panel_grid {

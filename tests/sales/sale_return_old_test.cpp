@@ -840,6 +840,43 @@ TEST_P(sale_return_old_test, the_containers_list_follows_its_stamp) {
     EXPECT_EQ(entries(), 2);
 }
 
+// The search tab's number ranges read plain while typed and grouped once left, a zero empty; the
+// invoice and container ranges take any text.
+TEST_P(sale_return_old_test, the_search_ranges_take_their_keys_and_show_their_numbers_grouped) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    sales::sale_return_old screen(session, 1);
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    const struct {
+        const char* name;
+        int typing, shown;
+    } numbers[] = {{"mquantity1", 9, 15}, {"mfee2", 9, 11}, {"mamount1", 15, 19}, {"mdollar2", 9, 11}};
+    for (const auto& c : numbers) {
+        QLineEdit* b = box(screen, c.name);
+        ASSERT_NE(b, nullptr) << c.name;
+        QCoreApplication::sendEvent(b, &in);
+        EXPECT_EQ(b->maxLength(), c.typing) << c.name;
+        b->setText(QStringLiteral("2500000"));
+        QCoreApplication::sendEvent(b, &out);
+        EXPECT_EQ(b->text(), QStringLiteral("2,500,000")) << c.name;
+        EXPECT_EQ(b->maxLength(), c.shown) << c.name;
+        QCoreApplication::sendEvent(b, &in);
+        EXPECT_EQ(b->text(), QStringLiteral("2500000")) << c.name;
+        b->setText(QStringLiteral("0"));
+        QCoreApplication::sendEvent(b, &out);
+        EXPECT_EQ(b->text(), QString()) << c.name;
+    }
+    for (const auto& [name, kept] : {std::pair{"mquantity1", false}, std::pair{"mserial1", false},
+                                     std::pair{"mfactor1", true}, std::pair{"mdish1", true}}) {
+        QLineEdit* b = box(screen, name);
+        b->clear();
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(b, &letter);
+        EXPECT_EQ(b->text(), kept ? QStringLiteral("a") : QString()) << name;
+    }
+}
+
 // Every list column of the lines has its list, and the item lists hold the active sale items
 // only.
 TEST_P(sale_return_old_test, every_list_column_of_the_lines_has_its_list) {
