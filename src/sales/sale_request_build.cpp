@@ -343,9 +343,11 @@ QWidget* sale_request_screen::build_picture_tab() {
     auto* row = new QHBoxLayout;
     const std::pair<const char*, QString> names[] = {
         {"mfind", u"انتخاب"_s},          {"mscanner", u"اسكنر"_s}, {"mclear", u"پاك كن"_s},
-        {"mzoom", u"بزرگ نمايي"_s},       {"mprint", u"چاپ"_s},     {"picture_save", u"ذخيره تصوير"_s},
+        {"mzoom", u"بزرگ نمايي"_s},       {"mprint", QString()},     {"picture_save", u"ذخيره تصوير"_s},
         {"picture_delete", u"حذف تصوير"_s}};
     for (const auto& [name, caption] : names) row->addWidget(widgets::push_button(page, name, caption));
+    // The print button carries a picture, no caption.
+    widgets::show_picture(page->findChild<QPushButton*>(n("mprint")), widgets::picture::print);
     row->addStretch(1);
     v->addLayout(row);
     auto b = [page](const char* name) { return page->findChild<QPushButton*>(n(name)); };
