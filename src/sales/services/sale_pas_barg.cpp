@@ -59,6 +59,7 @@ sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     // current row towards the shown sheet, ending on its last row when that row's number is above.
     tells_unknown_number_ = false;
     list_unlisted_ = unlisted_shown::last_when_above;
+    list_takes_focus_ = true;
     // The sheet closes by its exit button only: Esc leaves it open.
     show_exit_button(true);
     set_closes_on_escape(this, false);
@@ -376,6 +377,9 @@ void sale_pas_barg::empty_file() {
     });
     identity_ = {};
     loaded_final_ = false;
+    // The finalise button shows whether the sheet shown is final: picture 2 of the shared list
+    // when it is, 3 when not (and on the empty screen).
+    if (QPushButton* f = button("final")) widgets::show_list_picture(f, {"ImageList1", 3});
     picture79_serial_ = picture80_serial_ = picture80_page_ = 0;
     if (sheet_picture_) sheet_picture_->clear();
     if (request_picture_) request_picture_->clear();
@@ -394,6 +398,7 @@ bool sale_pas_barg::load_serial(qint64 serial) {
     identity_ = l->identity;
     const service_sheet& s = l->doc;
     loaded_final_ = s.final;
+    if (QPushButton* f = button("final")) widgets::show_list_picture(f, {"ImageList1", s.final ? 2 : 3});
     quietly([&] {
         box("mserial")->setText(QString::number(s.serial));
         date_->set_date_text(s.date);
@@ -556,8 +561,8 @@ sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QD
     g->addWidget(to_, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("قطعي ميگردند"), this), 1, 4);
     auto* row = new QHBoxLayout;
-    QPushButton* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
-    QPushButton* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("تاييد"));
+    QPushButton* cancel = widgets::list_button(this, "ansaraf", {"ok", 2}, QStringLiteral("انصراف"));
     QPushButton* help = widgets::push_button(this, "help", QStringLiteral("راهنماي نرم افزار"));
     for (QPushButton* b : {ok, cancel, help}) row->addWidget(b);
     row->addWidget(widgets::picture_label(this, "image_lock", widgets::picture::locked));

@@ -18,6 +18,7 @@
 #include "library/lookup_views.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -112,8 +113,8 @@ filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& l
     v->addLayout(g);
     search_ = new filter_boxes(this, session(), page, g);
     auto* row = new QHBoxLayout;
-    QPushButton* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* undo = widgets::push_button(page, "m_undo", QStringLiteral("پاك كن"));
+    QPushButton* calc = widgets::list_button(page, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
+    QPushButton* undo = widgets::list_button(page, "m_undo", {"ImageList1", 7}, QStringLiteral("پاك كن"));
     row->addWidget(calc);
     row->addWidget(undo);
     row->addStretch(1);
@@ -168,16 +169,18 @@ void service_screen::tab_shown(int index) {
     } else if (page == list_page_) {
         // The list moves to the row of the document shown.
         const qint64 shown = shown_serial();
-        for (int r = 0; r < rows; ++r)
-            if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) {
-                list_->set_current(r, n("serial"));
-                return;
-            }
-        // Not listed: the walk from the current row ends on the list's last or first row.
-        if (list_unlisted_ == unlisted_shown::stay) return;
-        const qint64 current = list_->text(std::clamp(list_->current_row(), 0, rows - 1), n("serial")).trimmed().toLongLong();
-        const bool forward = list_unlisted_ == unlisted_shown::last_when_below ? current < shown : current > shown;
-        list_->set_current(forward ? rows - 1 : 0, n("serial"));
+        int at = -1;
+        for (int r = 0; r < rows && at < 0; ++r)
+            if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) at = r;
+        if (at < 0 && list_unlisted_ != unlisted_shown::stay) {
+            // Not listed: the walk from the current row ends on the list's last or first row.
+            const qint64 current =
+                list_->text(std::clamp(list_->current_row(), 0, rows - 1), n("serial")).trimmed().toLongLong();
+            const bool forward = list_unlisted_ == unlisted_shown::last_when_below ? current < shown : current > shown;
+            at = forward ? rows - 1 : 0;
+        }
+        if (at >= 0) list_->set_current(at, n("serial"));
+        if (list_takes_focus_) list_->setFocus();
     }
 }
 
@@ -271,8 +274,9 @@ widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char*
 }
 
 QPushButton* service_screen::person_record_button(QWidget* parent) {
-    QPushButton* b = widgets::push_button(parent, "SSCommand5", QStringLiteral("پرونده"));
-    b->setToolTip(QStringLiteral("پرونده درخواست كننده"));
+    // The picture alone; its tip says what it opens.
+    QPushButton* b = widgets::picture_button(parent, "SSCommand5", widgets::picture::person, QString(),
+                                             QStringLiteral("پرونده درخواست كننده"));
     connect(b, &QPushButton::clicked, this, [this] {
         guarded(n("SSCommand5"), [this] {
             // With no requester chosen, the legal-persons screen opens on no person.

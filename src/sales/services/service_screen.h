@@ -144,6 +144,7 @@ protected:
     int automation_kind_ = 0;  // the document's kind in the automation tables, set by the screen
     // Where the list stands when the document shown is not in it (set by the screen).
     unlisted_shown list_unlisted_ = unlisted_shown::stay;
+    bool list_takes_focus_ = false;  // the list tab, once it stands on the document, has the focus
 
 private:
     qint64 after_delete_ = 0;

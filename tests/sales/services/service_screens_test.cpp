@@ -27,6 +27,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "keyed_stub.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -650,6 +651,10 @@ TEST_P(service_screens_test, a_sheet_with_a_request_number_finalised_in_batch_th
     dialog.finalise();
     EXPECT_EQ(said.notices.back(), s(" قطعي نمودن انجام گرديد "));
     EXPECT_EQ(conn().scalar(s("SELECT final FROM sale_pas_barg WHERE serial = 1")).toInt(), 1);
+    // The finalise button shows picture 3 while the sheet shown is open, 2 once it is final.
+    EXPECT_EQ(widgets::shown_list_picture(screen.button("final")).number, 3);
+    screen.show_serial(1);
+    EXPECT_EQ(widgets::shown_list_picture(screen.button("final")).number, 2);
     screen.button("m_update")->click();
     EXPECT_EQ(said.messages.back(), s(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
     screen.button("m_delete")->click();
