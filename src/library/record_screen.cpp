@@ -155,6 +155,22 @@ void record_screen::use_read_only_mode(QList<QWidget*> kept) {
     lock_read_only();
 }
 
+void record_screen::order_record_buttons(const QStringList& order) {
+    auto* row = qobject_cast<QHBoxLayout*>(buttons_->layout());
+    if (!row) return;
+    std::vector<QPushButton*> named;
+    for (const QString& name : order)
+        if (QPushButton* b = button(name.toLatin1().constData())) {
+            row->removeWidget(b);
+            named.push_back(b);
+        }
+    int at = 0;
+    for (QPushButton* b : named) {
+        row->insertWidget(at++, b);
+        if (b->objectName() == QStringLiteral("m_last")) ++at;  // past the gap
+    }
+}
+
 void record_screen::lock_read_only() {
     if (!read_only_) return;
     const auto left_alone = [this](QWidget* w) {

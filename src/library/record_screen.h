@@ -323,6 +323,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     // The read-only mode's locks, put on again (after a screen's own enabling of its controls).
     void lock_read_only();
+    // Stands the named record buttons in this order from the reading edge (the gap after the
+    // browsing buttons kept after `m_last`); the buttons not named follow them as they were.
+    void order_record_buttons(const QStringList& order);
 
 private:
     void update_buttons();

@@ -111,6 +111,9 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     QWidget* header = build_header(entry);
     // The marks in the top row: cancelled and credit approved first, the two control marks after
     // the record buttons; the restriction notices above the header and below the lines.
+    order_record_buttons({QStringLiteral("m_first"), QStringLiteral("m_pre"), QStringLiteral("m_next"),
+                          QStringLiteral("m_last"), QStringLiteral("m_delete"), QStringLiteral("m_cancel"),
+                          QStringLiteral("m_update"), QStringLiteral("m_append"), QStringLiteral("m_exit")});
     buttons->insertWidget(0, check("mtayid"));
     buttons->insertWidget(0, check("mbatel"));
     buttons->insertWidget(buttons->indexOf(final_button), check("mcontrol_green"));
