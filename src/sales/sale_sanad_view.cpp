@@ -90,6 +90,11 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
     // The two marks are stored at once by a user who may change sales invoices.
     if (session.has_right(n("MENU_SALE_UPDATEABLE")) && shown())
         kept << findChild<QCheckBox*>(n("mpos")) << findChild<QCheckBox*>(n("mnasab"));
+    // The finalising button only shows whether the invoice is final: it stays enabled and does
+    // nothing.
+    auto* finality = findChild<QPushButton*>(n("final"));
+    disconnect(finality, &QPushButton::clicked, nullptr, nullptr);
+    kept << finality;
     use_review_mode(kept, {lines});
     // The dates and the marks are passed over by the focus: the marks take a click only.
     for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool", "mcontrol_red", "mcontrol_green", "mbatel",

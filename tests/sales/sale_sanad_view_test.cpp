@@ -381,7 +381,7 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
                                                "تاييد سند"));
 
     const QString open = test_db::open_buttons(view);
-    EXPECT_EQ(open, QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+    EXPECT_EQ(open, QStringLiteral("SSCommand1,SSCommand4,final,mnasab,mpos,not_ok,ok"));
     // The dates and the marks are passed over by the focus.
     for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool", "mcontrol_red", "mcontrol_green", "mbatel",
                                "mnasab", "mpos", "mtayid", "final"}) {
@@ -587,6 +587,10 @@ TEST_P(sale_sanad_view_test, the_review_buttons_show_their_pictures) {
         EXPECT_TRUE(pictured) << "the reply panel shows its picture";
         final_picture[final] = view.findChild<QPushButton*>(QStringLiteral("final"))->icon().pixmap(16, 16).toImage();
         EXPECT_FALSE(final_picture[final].isNull());
+        // The finalising button is enabled; its click opens nothing.
+        auto* finality = view.findChild<QPushButton*>(QStringLiteral("final"));
+        EXPECT_TRUE(finality->isEnabled());
+        finality->click();
     }
     EXPECT_NE(final_picture[0], final_picture[1]);
 }
