@@ -135,6 +135,8 @@ private:
     invoice_search_filters read_search_filters();
     void run_search();
     void show_found(db::row_set found);
+    // A list of the search tab takes its saved layout (`sale_sanad3.grd`, `sale_sanad6.grd`) again.
+    void take_saved_list_layout(widgets::data_grid* grid);
     void show_found_lines();
     void clear_search();
     // Runs the last search again after a save or delete, when its list has rows.

@@ -17,6 +17,8 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/path_rules.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -360,8 +362,14 @@ void sale_sanad::run_search() {
     });
 }
 
+void sale_sanad::take_saved_list_layout(widgets::data_grid* grid) {
+    take_saved_grid_layout(session().layout_report_folder, grid, grid_layout_file_name(objectName(), grid->objectName()));
+}
+
 void sale_sanad::show_found(db::row_set found) {
     db::row_set rows = trimmed(found);
+    // The list takes its saved layout again before it shows what was found.
+    take_saved_list_layout(results_);
     results_->fill(rows);
     for (int r = 0; r < results_->row_count(); ++r) results_->set_text(r, u"serial1"_s, results_->text(r, u"serial"_s));
     if (results_->row_count() > 0) results_->set_current(0, u"serial"_s);
@@ -388,6 +396,8 @@ void sale_sanad::show_found_lines() {
 void sale_sanad::clear_search() {
     results_->clear_rows();
     result_lines_->clear_rows();
+    take_saved_list_layout(results_);
+    take_saved_list_layout(result_lines_);
     search_filters_.reset();
     for (const char* n :
          {"mserial1",     "mserial2",       "mfactor1",      "mfactor2",      "mquantity1",   "mquantity2",

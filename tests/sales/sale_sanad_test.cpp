@@ -1204,6 +1204,39 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     EXPECT_EQ(field<QLabel>(list, "sum_res")->text(), QString());
 }
 
+// The search's two lists take their saved layouts again at each search and at the clear: a
+// column resized on screen and not saved goes back to its saved width.
+TEST_P(sale_sanad_test, the_search_lists_take_their_saved_layouts_again) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 1) << error_text();
+    auto* found = field<widgets::data_grid>(screen, "SSDBGrid4");
+    auto* found_lines = field<widgets::data_grid>(screen, "SSDBGrid7");
+    const int serial = found->column_index(QStringLiteral("serial"));
+    const int part = found_lines->column_index(QStringLiteral("part"));
+    found->setColumnWidth(serial, 133);
+    found->save_layout(QDir(folder.path()).filePath(QStringLiteral("sale_sanad3.grd")));
+    found_lines->setColumnWidth(part, 141);
+    found_lines->save_layout(QDir(folder.path()).filePath(QStringLiteral("sale_sanad6.grd")));
+    found->setColumnWidth(serial, 47);
+    field<QPushButton>(screen, "m_calc")->click();
+    ASSERT_EQ(found->row_count(), 1) << error_text();
+    EXPECT_EQ(found->columnWidth(serial), 133);
+    found->setColumnWidth(serial, 47);
+    found_lines->setColumnWidth(part, 47);
+    field<QPushButton>(screen, "m_undo")->click();
+    EXPECT_EQ(found->columnWidth(serial), 133);
+    EXPECT_EQ(found_lines->columnWidth(part), 141);
+}
+
 // The return's treasury list takes the layout saved for it; the invoice's list does not, and the
 // two name their buttons apart.
 TEST_P(sale_sanad_test, the_returns_treasury_list_takes_its_saved_layout) {
