@@ -37,6 +37,9 @@ struct serial_reference {
     // A text column holding a whole number that follows the serial (a printed number given by the
     // system): it moves down with the serial when the delete is asked to move followers.
     QString follower{};
+    // Conditions only a delete adds: the rows a delete removes, unlinks or moves down may be
+    // fewer than the rows that follow the document when it is given another serial.
+    std::vector<std::pair<QString, QVariant>> delete_where{};
 };
 
 struct document_kind {

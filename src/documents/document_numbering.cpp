@@ -14,12 +14,17 @@ namespace documents {
 
 namespace {
 
-// "company = ? AND no_sanad = ? ..." for one reference, with its values appended to `b`.
-QString reference_scope(const db::dialect& d, const serial_reference& r, int company, db::binds& b) {
+// "company = ? AND no_sanad = ? ..." for one reference, with its values appended to `b`; a
+// delete adds the reference's own conditions of a delete.
+enum class scope_for { renumbering, deleting };
+QString reference_scope(const db::dialect& d, const serial_reference& r, int company, db::binds& b,
+                        scope_for use) {
     QStringList parts;
     parts << d.quote(r.company_column) + QStringLiteral(" = ?");
     b.push_back(company);
     for (const auto& [column, value] : r.where) parts << db::equals_any(d, d.quote(column), value, b);
+    if (use == scope_for::deleting)
+        for (const auto& [column, value] : r.delete_where) parts << db::equals_any(d, d.quote(column), value, b);
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -83,7 +88,7 @@ void shift_rows(db::connection& c, const db::index_columns& ix, const serial_ref
         moved += QStringLiteral(", %1 = %2").arg(d.quote(r.follower), follower_down(c, r));
     moved += ix.restated(r.table, changed_columns(r, move_followers));
     db::binds b;
-    QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 > ?").arg(n.in_range);
+    QString where = reference_scope(d, r, company, b, scope_for::deleting) + QStringLiteral(" AND %1 > ?").arg(n.in_range);
     b.push_back(above);
     where += range_end(n, up_to, b);
     c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d.quote(r.table), moved, where), b);
@@ -98,7 +103,7 @@ void close_gap(db::connection& c, const db::index_columns& ix, const serial_refe
     const reference_number n = number_of(c, r);
     if (r.action == serial_reference::on_delete::remove) {
         db::binds b;
-        const QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 = ?").arg(n.value);
+        const QString where = reference_scope(d, r, company, b, scope_for::deleting) + QStringLiteral(" AND %1 = ?").arg(n.value);
         b.push_back(serial);
         c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(r.table), where), b);
         shift_rows(c, ix, r, company, serial, up_to, move_followers);
@@ -114,7 +119,7 @@ void close_gap(db::connection& c, const db::index_columns& ix, const serial_refe
         b.push_back(serial);
     }
     moved += ix.restated(r.table, changed_columns(r, move_followers));
-    QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 >= ?").arg(n.in_range);
+    QString where = reference_scope(d, r, company, b, scope_for::deleting) + QStringLiteral(" AND %1 >= ?").arg(n.in_range);
     b.push_back(serial);
     where += range_end(n, up_to, b);
     c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(d.quote(r.table), moved, where), b);
@@ -249,7 +254,7 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
         const QString lookup = QStringLiteral("(SELECT m.%1 FROM %2 m WHERE m.%3 = %4)").arg(new_col, map, old_col, number);
         const QString value = r.serial_as_text ? QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(lookup) : lookup;
         db::binds b;
-        const QString scope = reference_scope(d, r, company, b);
+        const QString scope = reference_scope(d, r, company, b, scope_for::renumbering);
         c.exec(QStringLiteral("UPDATE %1 SET %2 = %3%4 WHERE %5 AND %6 IN (SELECT %7 FROM %8)")
                    .arg(table, column, value, ix.restated(r.table, {r.column}), scope, number, old_col, map),
                b);

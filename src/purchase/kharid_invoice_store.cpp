@@ -270,17 +270,24 @@ const documents::document_kind& kharid_invoice_document_kind() {
         };
         for (int picture : kharid_picture_kinds)
             d.references.push_back(reference("pictures", "sanad", {{n("no_sanad"), picture}}, on_delete::remove));
-        // Treasury links, voucher lines and warehouse receipts stay; only their link moves.
-        for (int treasury = 1; treasury <= 4; ++treasury)
-            d.references.push_back(reference("nagad_sanad_factor", "kharid",
-                                             {{n("year"), 0}, {n("no_kharid_zavlin"), 0}, {n("no_sanad"), treasury}},
-                                             on_delete::unlink, true));
+        // Treasury links, voucher lines and warehouse receipts stay; only their link moves. A
+        // delete treats the links of the four treasury kinds; a move takes every link of the year.
+        documents::serial_reference treasury =
+            reference("nagad_sanad_factor", "kharid", {{n("year"), 0}, {n("no_kharid_zavlin"), 0}}, on_delete::unlink, true);
+        treasury.delete_where = {{n("no_sanad"), QVariantList{1, 2, 3, 4}}};
+        d.references.push_back(treasury);
         d.references.push_back(reference("hasab_sanad_radif", "kharid", {{n("dabir"), 0}}, on_delete::unlink));
         d.references.push_back(reference("stock_book", "kharid_zavlin",
                                          {{n("no_kharid_zavlin"), 0}, {n("no_sanad"), 1}}, on_delete::unlink));
         return d;
     }();
     return k;
+}
+
+void delete_parked_kharid_treasury_links(db::connection& c, int company) {
+    c.exec(db::named(c.sql(), u"DELETE FROM {nagad_sanad_factor} WHERE {company} = ? AND {year} = 0 AND "
+                              u"{no_kharid_zavlin} = 0 AND TRIM({kharid}) = ?"),
+           {company, QStringLiteral("-12345")});
 }
 
 kharid_invoice_context kharid_invoice_context::from(const session_state& s) {

@@ -53,6 +53,10 @@ inline constexpr int kharid_picture_kinds[] = {14, 25, 26};  // the invoice's, i
 // code and every table that carries an invoice serial (what a delete renumbers).
 const documents::document_kind& kharid_invoice_document_kind();
 
+// Deletes the treasury links of the fiscal year that an interrupted move of an earlier version
+// left at its parking value -12345 (inside the caller's transaction).
+void delete_parked_kharid_treasury_links(db::connection& c, int company);
+
 struct kharid_invoice_context {
     db::connection* conn = nullptr;
     int company = 0;

@@ -67,7 +67,8 @@ public:
     }
     // The unit serials of the current line in the serial sheet.
     void edit_line_serials();
-    // The preview of printed layout `form` (1 to 4) of the invoice as the screen shows it.
+    // The preview of printed layout `form` (1 to 4) of the invoice shown: its lines as last loaded
+    // or saved.
     void print_invoice(int form);
     // Every invoice of the search list shown in turn and printed in the company's layout on the
     // default printer, without a preview.

@@ -244,11 +244,12 @@ void kharid_sanad::copy_request() {
 }
 
 std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
-    // The invoice as the screen shows it, edits not yet saved and a new invoice included; a grid
-    // row without an item is no line.
+    // The header, the totals and the additions as the screen shows them; the lines as the invoice
+    // was last loaded or saved (none while it is new): typed lines not yet saved are not printed.
     kharid_print_data data;
     data.invoice = read_invoice();
     data.totals = totals_;
+    data.invoice.lines = loaded_.invoice.lines;
     std::erase_if(data.invoice.lines, [](const kharid_line& l) { return l.part.trimmed().isEmpty(); });
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)

@@ -278,6 +278,9 @@ const final_book& sales_final_book() {
         x.renumber_from_serial = texts::renumber_from_serial;
         x.returns_from_date = texts::invoices_from_date;
         x.serials_reversed = texts::serials_reversed;
+        x.move_not_found_head = texts::move_serial_word;
+        x.move_source_final_head = texts::move_source_final;
+        x.move_target_final_head = texts::move_target_final;
         x.unfinal_invoices_date = x.unfinal_invoices_serial = QStringLiteral(" اسناد فروش ");
         x.unfinal_returns = QStringLiteral(" فاكتورهاي مرجوعي فروش");
         x.empty_serial_bound = QStringLiteral("0");
@@ -755,11 +758,11 @@ bool sale_final_batch::move(bool proforma, const QString& entry, const QString& 
     };
     auto checks = [&] {
         const auto src = read(s_number);
-        if (!src) throw refusal(texts::move_serial_word + shown_number(s_number) + texts::move_not_found);
-        if (src->final) throw refusal(texts::move_source_final + shown_number(s_number) + texts::move_final_tail);
+        if (!src) throw refusal(book_.move_not_found_head + shown_number(s_number) + texts::move_not_found);
+        if (src->final) throw refusal(book_.move_source_final_head + shown_number(s_number) + texts::move_final_tail);
         const auto tgt = read(t_number);
-        if (!tgt) throw refusal(texts::move_serial_word + shown_number(t_number) + texts::move_not_found);
-        if (tgt->final) throw refusal(texts::move_target_final + shown_number(t_number) + texts::move_final_tail);
+        if (!tgt) throw refusal(book_.move_not_found_head + shown_number(t_number) + texts::move_not_found);
+        if (tgt->final) throw refusal(book_.move_target_final_head + shown_number(t_number) + texts::move_final_tail);
         if (!proforma) {
             const QVariant control =
                 c.scalar(QStringLiteral("SELECT control_date FROM %1 WHERE company = ?").arg(book_.setup_table),
@@ -774,6 +777,7 @@ bool sale_final_batch::move(bool proforma, const QString& entry, const QString& 
     db::transaction tx(c);
     documents::lock_document_serials(c, kind, ctx_.company);
     checks();  // again under the lock: another user may have moved or finalised them meanwhile
+    if (book_.move_leftovers) book_.move_leftovers(c, ctx_.company);
     const qint64 s = qint64(s_number), t = qint64(t_number);
     std::vector<std::pair<qint64, qint64>> moves;
     if (s != t) {

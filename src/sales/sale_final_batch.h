@@ -20,6 +20,9 @@
 #include "library/refusal.h"
 #include "sales/sale_invoice_store.h"
 
+namespace db {
+class connection;
+}
 namespace documents {
 struct document_kind;
 }
@@ -46,6 +49,12 @@ struct final_book {
     // Taking back: the words before the range of the invoices (date, serial dialog) and returns.
     QString unfinal_invoices_date, unfinal_invoices_serial, unfinal_returns;
     QString move_entry;  // the kind's words in the moving audit row, before " از شماره سريال "
+    // The moving dialog's words before the serial: a document not found, the source and the
+    // target final.
+    QString move_not_found_head, move_source_final_head, move_target_final_head;
+    // Rows an interrupted move of an earlier version left at a parking value, deleted by every
+    // move (none when null).
+    void (*move_leftovers)(db::connection& c, int company) = nullptr;
     QString empty_serial_bound;  // a serial bound with no document behind it
     // The rights the runs need: changing the book's documents (finalising, renumbering, the lock,
     // moving), taking final documents back, and moving (its menu item's right, beside the first).

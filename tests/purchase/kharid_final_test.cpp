@@ -293,7 +293,28 @@ TEST_P(kharid_final_test, moving_an_invoice_moves_its_rows_and_spares_return_vou
     // A purchase-return voucher line naming serial 8 stays.
     conn().exec(QStringLiteral("INSERT INTO hasab_sanad_radif (company, dabir, kharid, %1) VALUES (1, 1, 8, 'r8')")
                     .arg(conn().sql().quote(QStringLiteral("explain"))));
+    // Treasury links of this year follow the invoice whatever their kind; a link of an earlier
+    // year stays, and one an interrupted move left at its parking value goes.
+    conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor"));
+    const struct {
+        const char* kharid;
+        int year, no_sanad;
+        const char* check, *after;
+    } links[] = {{"10", 0, 1, "k1", "7"},   {"10", 0, 9, "k9", "7"},    {"8", 0, 12, "k12", "9"},
+                 {"10", -1, 2, "old", "10"}, {"-12345", 0, 3, "parked", nullptr}};
+    for (const auto& l : links)
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, kharid, number_check, year, "
+                                   "no_kharid_zavlin) VALUES (1, 1, ?, ?, ?, ?, 0)"),
+                    {l.no_sanad, QString::fromLatin1(l.kharid), QString::fromLatin1(l.check), l.year});
     ASSERT_TRUE(batch().move(false, purchase::kharid_final_book().move_entry, QStringLiteral("10"), QStringLiteral("7"), yes()));
+    for (const auto& l : links) {
+        const db::row_set k = conn().query(QStringLiteral("SELECT TRIM(kharid) FROM nagad_sanad_factor WHERE number_check = ?"),
+                                           {QString::fromLatin1(l.check)});
+        if (!l.after)
+            EXPECT_TRUE(k.empty()) << l.check;
+        else
+            EXPECT_EQ(k.empty() ? QString() : k.value_at(0, 0).toString(), QString::fromLatin1(l.after)) << l.check;
+    }
     const db::row_set r = conn().query(QStringLiteral("SELECT serial, fee FROM sale_book_radif ORDER BY serial"));
     ASSERT_EQ(r.record_count(), 4);
     EXPECT_EQ(r.value_at(0, 1).toLongLong(), 1000);  // invoice 10 now stands at 7
@@ -310,12 +331,23 @@ TEST_P(kharid_final_test, moving_an_invoice_moves_its_rows_and_spares_return_vou
     EXPECT_EQ(voucher_of("r8"), 8);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE amal = 'جابجايي'")).toString(),
               QStringLiteral(" سند خريد از شماره سريال 10 به شماره سريال 7"));
-    // A final invoice named in either box is refused.
+    // A final invoice named in either box is refused, and so is a serial with no invoice, in the
+    // purchase dialog's own words.
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE serial = 9"));
-    EXPECT_TRUE(refusal_of([&] {
-                    batch().move(false, purchase::kharid_final_book().move_entry, QStringLiteral("9"), QStringLiteral("7"),
-                                 yes());
-                }).contains(QStringLiteral("قطعي شده ميباشد")));
+    const QString final9 =
+        QStringLiteral(" سريال فاكتور 9 قطعي شده ميباشد .... جابجايي در بين اسناد قطعي امكان پذير نيست ");
+    const QString missing12 = QStringLiteral(" شماره سريال فاكتور  12 وجود ندارد ");
+    const struct {
+        const char *from, *to;
+        QString said;
+    } refused[] = {{"9", "7", final9}, {"7", "9", final9}, {"12", "7", missing12}, {"7", "12", missing12}};
+    for (const auto& r : refused)
+        EXPECT_EQ(refusal_of([&] {
+                      batch().move(false, purchase::kharid_final_book().move_entry, QString::fromLatin1(r.from),
+                                   QString::fromLatin1(r.to), yes());
+                  }),
+                  r.said)
+            << r.from << " " << r.to;
 }
 
 TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses_foreign_files) {

@@ -676,6 +676,10 @@ TEST_P(kharid_store_test, a_delete_renumbers_every_row_that_follows) {
     conn().exec(
         QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, kharid, company, year, "
                        "no_kharid_zavlin) VALUES (57, 2, '3', 1, 0, 0)"));
+    // A link of a treasury kind other than the four is no row a delete moves.
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, kharid, company, year, "
+                       "no_kharid_zavlin) VALUES (58, 9, '3', 1, 0, 0)"));
     const purchase::kharid_delete_outcome out = remove(2);
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     EXPECT_EQ(out.show_serial, 2);
@@ -685,7 +689,11 @@ TEST_P(kharid_store_test, a_delete_renumbers_every_row_that_follows) {
     EXPECT_EQ(count(conn(), QStringLiteral("pictures")), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("daftar_num = 2")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("sanad = 3")), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor")).toString().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor WHERE serial = 57")).toString().trimmed(),
+              QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT kharid FROM nagad_sanad_factor WHERE serial = 58")).toString().trimmed(),
+              QStringLiteral("3"));
+    conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor WHERE serial = 58"));
     // The deleted invoice's voucher line stays, unlinked; the later one follows.
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("kharid = 0")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("kharid = 2")), 1);

@@ -506,9 +506,9 @@ TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
               2900);
 }
 
-// The print shows the invoice as the screen holds it: a new invoice not yet saved, and a stored
-// one with edits not yet saved.
-TEST_P(kharid_sanad_test, the_print_shows_the_screen_not_the_stored_invoice) {
+// The print takes its header from the screen but its lines as the invoice was last loaded or
+// saved: a new invoice not yet saved prints no line, and lines typed after a save do not print.
+TEST_P(kharid_sanad_test, the_print_shows_the_lines_as_last_loaded_or_saved) {
     masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
     printed_kharid_sanad screen(session);
     // The date's caption names the invoice's date; the received pro-forma's reads "تاريخ".
@@ -537,8 +537,7 @@ TEST_P(kharid_sanad_test, the_print_shows_the_screen_not_the_stored_invoice) {
         return out ? out->document : report::report_document();
     };
     const report::report_document unsaved = render();
-    EXPECT_EQ(drawn(unsaved, QStringLiteral("Field311")), QStringList{QStringLiteral("A")});
-    EXPECT_EQ(drawn(unsaved, QStringLiteral("amount")).value(0), QStringLiteral("3,000"));
+    EXPECT_TRUE(drawn(unsaved, QStringLiteral("Field311")).isEmpty());
     EXPECT_EQ(drawn(unsaved, QStringLiteral("MFACTOR")).value(0), QStringLiteral("P-81"));
 
     choose(screen, "stock_list", QStringLiteral("انبار"));
@@ -546,15 +545,18 @@ TEST_P(kharid_sanad_test, the_print_shows_the_screen_not_the_stored_invoice) {
     screen.button("m_update")->click();
     ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
     ASSERT_GT(box(screen, "mserial")->text().toLongLong(), 0);
-    // Edited after the save: a second line and another quantity, printed before they are saved.
+    const report::report_document saved = render();
+    EXPECT_EQ(drawn(saved, QStringLiteral("Field311")), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(drawn(saved, QStringLiteral("description")), QStringList{QStringLiteral("3,000")});
+    // Edited after the save: a second line and another quantity, not printed while not saved.
     type_cell(lines, 0, "quantity", QStringLiteral("4"));
     lines->add_row({});
     lines->set_text(1, QStringLiteral("part"), QStringLiteral("B"));
     type_cell(lines, 1, "quantity", QStringLiteral("1"));
     type_cell(lines, 1, "fee", QStringLiteral("500"));
     const report::report_document edited = render();
-    EXPECT_EQ(drawn(edited, QStringLiteral("Field311")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(drawn(edited, QStringLiteral("amount")).value(0), QStringLiteral("6,500"));
+    EXPECT_EQ(drawn(edited, QStringLiteral("Field311")), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(drawn(edited, QStringLiteral("description")), QStringList{QStringLiteral("3,000")});
 }
 
 // The vendor, agent and warehouse boxes: a typed name passes only when it is the one last
