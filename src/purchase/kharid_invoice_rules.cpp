@@ -140,6 +140,17 @@ kharid_totals compute_pish_totals(kharid_invoice& inv) {
     return t;
 }
 
+kharid_totals stored_pish_totals(const kharid_invoice& inv) {
+    kharid_totals t;
+    for (const kharid_line& l : inv.lines) {
+        t.sum_amount += l.amount;
+        t.sum_quantity += l.quantity;
+    }
+    for (const auto& a : inv.header.additions) t.sum_sayer += a.amount;
+    t.sum_amount_f = t.sum_amount + t.sum_sayer;
+    return t;
+}
+
 void propose_addition_amount(sales::sale_invoice_addition& row, money items_total) {
     const bool addition = row.no_add == 1;
     if (!row.percent_add.is_zero()) {

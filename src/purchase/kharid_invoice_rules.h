@@ -65,6 +65,10 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
 // the net, `sum_arzesh` 0 and `sum_amount_f` the items total plus the net.
 kharid_totals compute_pish_totals(kharid_invoice& inv);
 
+// The totals of a received pro-forma as it was stored: its lines' amounts and quantities and the
+// additions' amounts as they stand, none brought up to date.
+kharid_totals stored_pish_totals(const kharid_invoice& inv);
+
 // The amount proposed when a kind is picked in the additions grid, with s = +1 for an addition
 // and -1 for a deduction: s × its percentage of `items_total` (the items total shown), halves to
 // the even neighbour; then s × its fixed amount, which replaces a percentage. A kind with neither

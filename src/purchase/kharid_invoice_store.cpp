@@ -471,14 +471,15 @@ std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company
                                         u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
                                         u"TRIM(r.{part})) AS part_name")
                                   .arg(co);
+    const QString sign = codes.line_sign == 0 ? QString()
+                                              : QStringLiteral(" AND %1 %2 0")
+                                                    .arg(lines_map.compare_expression(d, n("quantity")),
+                                                         codes.line_sign < 0 ? QStringLiteral("<") : QStringLiteral(">"));
     const db::row_set line_rows =
         c.query(db::named(d,
                           u"SELECT %1, %2 FROM {sale_book_radif} r WHERE r.{company} = ? AND r.{no_sanad} = ? AND "
-                          u"r.{serial} = ? AND %3 %4 0 ORDER BY r.{radif}")
-                    .arg(lines_map.select_list(d), part_name, lines_map.compare_expression(d, n("quantity")),
-                         codes.line_sign < 0   ? QStringLiteral("<")
-                         : codes.line_sign > 0 ? QStringLiteral(">")
-                                               : QStringLiteral("<>")),
+                          u"r.{serial} = ?%3 ORDER BY r.{radif}")
+                    .arg(lines_map.select_list(d), part_name, sign),
                 {company, codes.no_sanad, serial});
     if (line_rows.empty()) return std::nullopt;
 

@@ -119,7 +119,7 @@ using ask_user = std::function<bool(const QString& question)>;
 // The codes a purchase-side trade document is read under: its kind in the trade tables, its kind
 // in the office automation's referrals and its code in the action log; `line_sign` picks the
 // lines it keeps (1 quantities above 0, as invoices store them; -1 below 0, as returns do; 0
-// every line with a quantity, as received pro-formas keep them).
+// every line, a quantity of 0 included, as received pro-formas keep them).
 struct kharid_document_codes {
     int no_sanad = 0;
     int automation = 0;
@@ -130,7 +130,7 @@ struct kharid_document_codes {
 // One purchase-side document with everything its screen shows (lines in `radif` order with their
 // unit serials, additions with their kinds' columns, the names of vendor, agent and warehouse,
 // referrals, action log, identity under `kind`), its stored signs unchanged. nullopt when it has
-// no line of that sign or does not exist.
+// no line of that sign (no line at all for 0) or does not exist.
 std::optional<loaded_kharid> load_kharid_document(db::connection& c, int company, const documents::document_kind& kind,
                                                   const kharid_document_codes& codes, qint64 serial);
 

@@ -323,7 +323,7 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
             kharid_return_line_map().insert_all(c, lines, {company, kharid_pish_kind, serial, w.date});
             const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
             documents::write_document_audit(c, kind(), who, is_new ? documents::amal::insert : documents::amal::update,
-                                            audit_saved + QString::number(serial));
+                                            audit_saved + documents::audit_number(serial));
             out.identity = documents::read_document_identity(c, kind(), company, serial);
             tx.commit();
             out.serial = serial;
@@ -354,7 +354,7 @@ kharid_delete_outcome kharid_pish_store::remove(const kharid_delete_request& req
         if (!documents::identity_holds(c, kind(), company, request.loaded)) throw refusal(changed_by_others);
         documents::delete_with_renumbering(c, kind(), company, serial);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-        documents::write_document_audit(c, kind(), who, documents::amal::remove, audit_deleted + QString::number(serial));
+        documents::write_document_audit(c, kind(), who, documents::amal::remove, audit_deleted + documents::audit_number(serial));
         tx.commit();
         out.deleted = true;
         const qint64 last = last_serial();
@@ -380,7 +380,7 @@ documents::document_identity kharid_pish_store::write_mark(const documents::docu
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(
         c, kind(), who, on ? QStringLiteral("تاييد") : QStringLiteral("عدم تاييد"),
-        audit_mark + QString::number(loaded.serial) +
+        audit_mark + documents::audit_number(loaded.serial) +
             (red ? QStringLiteral(" كنترل قرمز ") : QStringLiteral(" كنترل سبز ")));
     const documents::document_identity now = documents::read_document_identity(c, kind(), ctx_.company, loaded.serial);
     tx.commit();

@@ -482,6 +482,8 @@ void kharid_sanad::empty_file() {
     show_final_picture(button("final"), false);
     loaded_ = {};
     totals_ = {};
+    // A received pro-forma found empty shows the totals of nothing.
+    if (look_.proforma) show_totals();
     paint_signed_totals();
 }
 
@@ -591,7 +593,14 @@ bool kharid_sanad::load_serial(qint64 serial) {
                                  r.ok ? QStringLiteral("-1") : QStringLiteral("0"),
                                  r.not_ok ? QStringLiteral("-1") : QStringLiteral("0")});
     });
-    calc_totals();
+    // A received pro-forma shows the totals of its amounts as stored; the invoice works its own
+    // out again.
+    if (look_.proforma) {
+        totals_ = stored_pish_totals(loaded_.invoice);
+        show_totals();
+    } else {
+        calc_totals();
+    }
     show_final_picture(button("final"), d.final != 0);
     return true;
 }
@@ -609,6 +618,9 @@ void kharid_sanad::begin_new() {
 void kharid_sanad::begin_blank() {
     empty_file();
     quietly([this] {
+        // A new document's totals show "0" until the first are worked out.
+        if (look_.proforma)
+            for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_final"}) set_total(n(t), {});
         box("mserial")->clear();  // a new invoice has no serial until it is saved
         date_->set_date_text(session().today);
         additions_->add_row(QStringList(additions_->column_count(), QString()));

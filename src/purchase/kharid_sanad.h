@@ -57,6 +57,8 @@ public:
     kharid_invoice read_invoice();
     // Recomputes the tax classes, the open additions and the five totals and shows them.
     kharid_totals calc_totals();
+    // Shows the totals held (`totals_`), the signed ones coloured.
+    void show_totals();
     // The totals of `inv` by this screen's rules (the pro-forma's or the invoice's), without
     // showing them.
     kharid_totals totals_of(kharid_invoice& inv);
@@ -77,6 +79,8 @@ public:
 protected:
     // Colours the signed totals by their sign.
     void paint_signed_totals();
+    // One total's text; on a received pro-forma a zero total shows as empty text.
+    void put_total(const QString& name, const QString& text);
     // The payment list writes its designed grid layout to the user's layout folder when the file
     // is missing (`kharid_pos.grd`, the return's `kharid_return_pos.grd`); it never reads it back.
     void keep_payment_layout(QWidget* list);

@@ -122,8 +122,10 @@ void kharid_sanad::add_line_row(const kharid_line& l) {
 
 void kharid_sanad::show_lines(const kharid_invoice& inv) {
     for (const kharid_line& l : inv.lines) {
-        // Blank rows keep the positions the lines were stored at.
-        while (lines_->row_count() < l.radif - 1) lines_->add_row({});
+        // Blank rows keep the positions the invoice's lines were stored at (their unit serials
+        // name them by position); a received pro-forma shows one row per stored line.
+        if (!look_.proforma)
+            while (lines_->row_count() < l.radif - 1) lines_->add_row({});
         add_line_row(l);
     }
 }
@@ -209,13 +211,24 @@ kharid_totals kharid_sanad::calc_totals() {
         for (const kharid_line& l : inv.lines) lines_->set_text(int(l.radif) - 1, n("sample2"), l.sample2.format());
         for (size_t k = 0; k < rows.size(); ++k) put_addition(rows[k], inv.header.additions[k]);
     });
-    set_total(n("sum_quantity"), kharid_quantity_total(totals_.sum_quantity));
-    set_total(n("sum_amount"), shown_money(totals_.sum_amount));
-    set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
-    set_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
-    set_total(final_total(), shown_money(totals_.sum_amount_f));
-    paint_signed_totals();
+    show_totals();
     return totals_;
+}
+
+void kharid_sanad::show_totals() {
+    put_total(n("sum_quantity"), kharid_quantity_total(totals_.sum_quantity));
+    put_total(n("sum_amount"), shown_money(totals_.sum_amount));
+    put_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
+    put_total(n("sum_arzesh"), shown_money(totals_.sum_arzesh));
+    put_total(final_total(), shown_money(totals_.sum_amount_f));
+    paint_signed_totals();
+}
+
+void kharid_sanad::put_total(const QString& name, const QString& text) {
+    // The received pro-forma's totals show "0" only until the first are worked out: a zero total
+    // is empty text from then on.
+    if (!look_.proforma) return set_total(name, text);
+    if (auto* l = findChild<QLabel*>(name)) l->setText(text);
 }
 
 void kharid_sanad::paint_signed_totals() {

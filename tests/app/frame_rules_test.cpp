@@ -460,8 +460,8 @@ TEST_P(frame_rules_test, empty_totals_show_zero_as_each_screen_is_set) {
         {"kharid_sanad", "sum_arzesh", "0", "0"},
         {"kharid_return_old", "sum_quantity", "0", "0"},
         {"kharid_return_old", "sum_amount", "0", "0"},
-        {"kharid_sanad_pish", "sum_quantity", "0", "0"},
-        {"kharid_sanad_pish", "sum_amount", "0", "0"},
+        {"kharid_sanad_pish", "sum_quantity", "0.0", "0"},
+        {"kharid_sanad_pish", "sum_amount", "", "0"},
         {"stock_request", "sum_quantity", "0", "0"},
     };
     QString open_name;

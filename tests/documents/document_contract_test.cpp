@@ -219,10 +219,16 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
     db::connection& c = conn();
     const auto& k = declared();
     const auto& d = c.sql();
+    // The rows a delete treats: the reference's conditions and those only a delete adds.
+    auto conditions = [](const documents::serial_reference& r) {
+        auto all = r.where;
+        all.insert(all.end(), r.delete_where.begin(), r.delete_where.end());
+        return all;
+    };
     auto insert = [&](const documents::serial_reference& r, int company, qint64 serial) {
         QStringList cols{r.company_column, r.column};
         db::binds b{company, r.serial_as_text ? QVariant(QString::number(serial)) : QVariant(serial)};
-        for (const auto& [col, v] : r.where) {
+        for (const auto& [col, v] : conditions(r)) {
             cols << col;
             // Kinds that share a sequence take turns, so the renumbering must move them together.
             const QVariantList kinds = v.toList();
@@ -238,7 +244,7 @@ TEST_P(document_contract_test, renumbering_moves_every_referring_row) {
         QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                           .arg(d.quote(r.column), d.quote(r.table), d.quote(r.company_column));
         db::binds b{company};
-        for (const auto& [col, v] : r.where) sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(col), v, b);
+        for (const auto& [col, v] : conditions(r)) sql += QStringLiteral(" AND ") + db::equals_any(d, d.quote(col), v, b);
         const db::row_set rows = c.query(sql, b);
         QStringList out;
         for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, 0).toString().trimmed();

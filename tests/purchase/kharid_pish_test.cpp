@@ -80,7 +80,7 @@ TEST_P(kharid_pish_test, a_quotation_is_saved_with_its_terms_and_edited_in_place
     EXPECT_EQ(loaded->doc.invoice.lines.size(), 2u);
     EXPECT_EQ(loaded->doc.invoice.header.additions.size(), 1u);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
-                    QStringLiteral("amal = 'درج' AND attach = 'پيش فاكتور خريد به سريال  1'")),
+                    QStringLiteral("amal = 'درج' AND attach = 'پيش فاكتور خريد به سريال   1'")),
               1);
 
     // A column of the header this screen does not own keeps its value through an edit.
@@ -110,7 +110,7 @@ TEST_P(kharid_pish_test, a_quotation_is_saved_with_its_terms_and_edited_in_place
     EXPECT_EQ(value(QStringLiteral("SELECT control_green FROM sale_book WHERE no_sanad = 4 AND serial = 1")).toLongLong(),
               1);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
-                    QStringLiteral("amal = 'تاييد' AND attach = 'پيش فاكتور خريد به  شماره 1 كنترل سبز '")),
+                    QStringLiteral("amal = 'تاييد' AND attach = 'پيش فاكتور خريد به  شماره  1 كنترل سبز '")),
               1);
     EXPECT_EQ(after, store().identity(1));
 }
@@ -186,7 +186,7 @@ TEST_P(kharid_pish_test, the_delete_renumbers_the_later_quotations_with_their_te
     EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 77")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4 AND factor = 2")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
-                    QStringLiteral("amal = 'حذف' AND attach = ' پيش فاكتور خريد به سريال 2'")),
+                    QStringLiteral("amal = 'حذف' AND attach = ' پيش فاكتور خريد به سريال  2'")),
               1);
 }
 
@@ -521,6 +521,38 @@ TEST_P(kharid_pish_screen_test, the_totals_count_every_row_and_leave_a_zero_row_
     EXPECT_EQ(t.sum_sayer.rials(), 360 - 500 - 200);
     EXPECT_EQ(t.sum_amount_f.rials(), 3000 - 340);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text().remove(u','), QStringLiteral("2660"));
+}
+
+// A stored quotation shows every stored line, one grid row each (a line of quantity 0 and a gap
+// in the positions included), and its totals from the amounts as stored: a percentage row keeps
+// its stored amount until something changes.
+TEST_P(kharid_pish_screen_test, a_stored_quotation_shows_every_line_and_its_stored_amounts) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, arzesh, num_add, percent_add, moein, "
+                               "taf, company) VALUES ('6', 'کارمزد', 2, 0, 0, 10, '502', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, factor, person, final) "
+                               "VALUES (1, 4, 1, '1403/05/20', 'Q-1', '2001', 0)")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    for (const auto& [radif, part, qty, amount] :
+         {std::tuple{1, "A", 2, 3000}, std::tuple{3, "B", 0, 0}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                                   "amount, %1) VALUES (1, 4, 1, ?, ?, ?, 1500, ?, '1403/05/20')")
+                        .arg(conn().sql().quote(QStringLiteral("date"))),
+                    {radif, QString::fromLatin1(part), qty, amount});
+    conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company, tik) "
+                               "VALUES (1, '6', 4, -123, 1, 0)"));
+    purchase::kharid_sanad_pish screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_GE(lines->row_count(), 2);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")).trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")).trimmed(), QStringLiteral("B"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("-123"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_sayer"))->text(), QStringLiteral("-123"));
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text(), QStringLiteral("2,877"));
+    // The next worked-out totals bring the percentage row up to date.
+    screen.calc_totals();
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("-300"));
 }
 
 // An entry with both a share and a fixed amount shows its fixed amount when chosen and its share
