@@ -159,6 +159,10 @@ std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {
     if (!doc) return std::nullopt;
     loaded_kharid_pish out;
     out.doc = std::move(*doc);
+    // A centre or project stored as "0" shows empty.
+    for (kharid_line& l : out.doc.invoice.lines)
+        for (QString* code : {&l.center, &l.projeh})
+            if (code->trimmed() == u"0") code->clear();
     const db::row_set t =
         c.query(d.limit(db::named(d,
                                   u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish} FROM "

@@ -361,8 +361,12 @@ void kharid_sanad::apply_settings() {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));
     }
-    if (as_stored || !sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
-    if (as_stored || !sale.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
+    // The invoice and the received pro-forma caption the attribute columns with the company's
+    // names, empty ones included; the reviews keep their own captions for an empty name.
+    const bool dish_as_stored = as_stored || (look_.proforma && !look_.review);
+    if (dish_as_stored || !sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
+    if (dish_as_stored || !sale.stock.dish_name2.isEmpty())
+        lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
     // natures whose name holds it.
     // The search tab's nature list offers the same natures, read when the screen opens.
@@ -517,7 +521,8 @@ void kharid_sanad::keyPressEvent(QKeyEvent* e) {
 
 bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && event->type() == QEvent::KeyPress && w->objectName() == u"Mattach") {
+    // The received pro-forma's remarks take new lines; the invoice's and the return's do not.
+    if (w && event->type() == QEvent::KeyPress && w->objectName() == u"Mattach" && !look_.proforma) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }

@@ -174,8 +174,8 @@ void kharid_sanad_pish::place_quotation_controls() {
         }
 }
 
-// The lines and additions take the widths of the quotation's layout (twips at 15 a pixel); the
-// date and currency columns take 1200 at opening and whenever the window is come back to.
+// The lines and additions take the widths of the quotation's layout (twips at 15 a pixel) at
+// opening; a width the user draws afterwards stays.
 void kharid_sanad_pish::set_quotation_widths() {
     const std::pair<const char*, int> lines[] = {
         {"part", 2910},       {"part_name", 5424},  {"quantity", 2302},   {"carton", 1032},  {"fee", 2117},
@@ -263,8 +263,6 @@ void kharid_sanad_pish::changeEvent(QEvent* e) {
     kharid_sanad::changeEvent(e);
     if (!screen_activated(this, e)) return;
     button("m_delete")->setEnabled(can_delete());
-    for (const char* column : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
-        if (lines_->column_index(n(column)) >= 0) lines_->set_column_width(n(column), 1200 / 15);
 }
 
 void kharid_sanad_pish::delete_invoice() {
