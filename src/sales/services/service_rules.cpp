@@ -11,8 +11,11 @@ bool blank(const QString& s) {
     return s.trimmed().isEmpty();
 }
 
-QString row_text(int row, const QString& text) {
-    return texts::row_fault + QString::number(row + 1) + QLatin1Char('\r') + text;
+// The line's number from 1; the request and the sheet give it the leading blank of a formatted
+// number, as every number they join into a text, the periodic plan not.
+QString row_text(int row, const QString& text, bool formatted = true) {
+    return texts::row_fault + (formatted ? QStringLiteral(" ") : QString()) + QString::number(row + 1) +
+           QLatin1Char('\r') + text;
 }
 
 }  // namespace
@@ -104,7 +107,7 @@ void check_periodic_plan(const periodic_plan& p) {
         any = true;
         // The books compare the dates as texts in date order: a date that is not one is refused.
         const QString error = jalali_date_error(d.trimmed());
-        if (!error.isEmpty()) throw row_refusal(row_text(i, error), QStringLiteral("SSDBGrid1"), i);
+        if (!error.isEmpty()) throw row_refusal(row_text(i, error, false), QStringLiteral("SSDBGrid1"), i);
     }
     if (!any) throw refusal(texts::plan_no_dates, QStringLiteral("SSDBGrid1"));
     if (blank(p.person)) throw refusal(texts::plan_no_person, QStringLiteral("person_list"));

@@ -66,7 +66,7 @@ TEST(service_checks, request_first_fault) {
          {QStringLiteral(" نام درخواست كننده وارد نشده است .... ثبت امكان پذير نيست  "), QStringLiteral("person_list")}},
         // Blank rows are skipped; the unknown item is named by its grid position.
         {request(d, QStringLiteral("7"), {item(QString()), item(QStringLiteral("P1")), item(QStringLiteral("X9"))}),
-         {QStringLiteral("خطا در خط 3\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGrid1"), 2}},
+         {QStringLiteral("خطا در خط  3\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGrid1"), 2}},
         {request(d, QStringLiteral("7"), {item(QString()), item(QStringLiteral(" "))}),
          {QStringLiteral(" كالايي وارد نشده است .... ثبت امكان پذير نيست  "), QStringLiteral("SSDBGrid1")}},
         {request(d, QStringLiteral("7"), {item(QString()), item(QStringLiteral("P1"))}), {}},
@@ -125,7 +125,7 @@ TEST(service_checks, sheet_and_plan_first_fault) {
         {[&] { services::check_service_sheet(no_kind); },
          QStringLiteral(" نوع خدمات مشخص نشده است ..... ثبت امكان پذير نيست "), QStringLiteral("mkhadamat")},
         {[&] { services::check_service_sheet(fraction); },
-         QStringLiteral("خطا در خط 2\r پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
+         QStringLiteral("خطا در خط  2\r پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
          QStringLiteral("SSDBGRID2"), 1},
         {[&] { services::check_periodic_plan(plan); }, {}, {}},
         {[&] { services::check_periodic_plan(no_dates); },

@@ -193,7 +193,7 @@ TEST_P(service_store_test, request_refusals_and_the_question_after_another_users
         return QString();
     };
     EXPECT_EQ(refused([&] { store.save(request({line(QStringLiteral("X9"))}), true, {}, no); }),
-              QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . "));
+              QStringLiteral("خطا در خط  1\r كالا بطور صحيح وارد نشده است . "));
     EXPECT_EQ(count(QStringLiteral("sale_pas_request")), 0);
 
     store.save(request({line(QStringLiteral("P1"))}), true, {}, no);
@@ -307,8 +307,8 @@ TEST_P(service_store_test, sheet_lines_of_a_removed_item_are_kept_and_refuse_the
         QString message;
         QString focus;
         int row;
-    } cases[] = {{"P2", QStringLiteral("خطا در خط 2\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGrid1"), 1},
-                 {"P3", QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGRID2"), 0}};
+    } cases[] = {{"P2", QStringLiteral("خطا در خط  2\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGrid1"), 1},
+                 {"P3", QStringLiteral("خطا در خط  1\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGRID2"), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gone);
         conn().exec(QStringLiteral("DELETE FROM stock_part WHERE number = ?"), {QLatin1String(c.gone)});
