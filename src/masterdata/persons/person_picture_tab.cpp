@@ -236,15 +236,9 @@ void person_screen::picture_save() {
         if (prompts().yes_no(this, save_as_new)) {
             picture_number_ = pictures_.add(stored_code(), image);
         } else if (prompts().yes_no(this, save_over)) {
-            // Over the picture shown. With none shown from the store it becomes picture 1 of a
-            // gallery still empty; a gallery that holds pictures (another user deleted the one shown)
-            // takes it as a new picture, so that none the user never saw is stored over.
-            if (picture_number_ > 0 && pictures_.picture(stored_code(), picture_number_))
-                pictures_.replace(stored_code(), picture_number_, image);
-            else if (pictures_.highest_number(stored_code()) == 0)
-                pictures_.replace(stored_code(), picture_number_ = 1, image);
-            else
-                picture_number_ = pictures_.add(stored_code(), image);
+            // Over the picture shown; with none shown from the store it becomes picture 1 of a
+            // gallery still empty (the store never stores over a picture the user did not see).
+            picture_number_ = pictures_.store_over(stored_code(), picture_number_, image);
         } else {
             stored = false;
         }

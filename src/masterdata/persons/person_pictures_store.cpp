@@ -68,18 +68,29 @@ int person_pictures_store::add(const QString& code, const QByteArray& image) {
     return radif;
 }
 
-void person_pictures_store::replace(const QString& code, int radif, const QByteArray& image) {
+int person_pictures_store::store_over(const QString& code, int radif, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    db::lock_serials(c(), gallery_numbers(ctx_.company, kind_, code_number(code)));
-    c().exec(db::named(
-                 c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
-             {ctx_.company, kind_, code_number(code), radif});
-    c().exec(db::named(c(),
-                       u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
-                       "VALUES (?, ?, ?, ?, ?)"),
-             {ctx_.company, code_number(code), kind_, radif, image});
+    // Under the gallery's lock nobody adds or deletes meanwhile: what is found is what is stored over.
+    const db::serial_key numbers = gallery_numbers(ctx_.company, kind_, code_number(code));
+    db::lock_serials(c(), numbers);
+    const bool there = radif > 0 && c().scalar(db::named(c(), u"SELECT COUNT(*) FROM {pictures} WHERE {company} = ? AND "
+                                                                 "{no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+                                               {ctx_.company, kind_, code_number(code), radif})
+                                            .toInt() > 0;
+    if (there) {
+        c().exec(db::named(c(), u"UPDATE {pictures} SET {picture} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
+                                "{sanad} = ? AND {radif} = ?"),
+                 {image, ctx_.company, kind_, code_number(code), radif});
+    } else {
+        radif = int(db::next_serial(c(), numbers));
+        c().exec(db::named(c(),
+                           u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+                 {ctx_.company, code_number(code), kind_, radif, image});
+    }
     tx.commit();
+    return radif;
 }
 
 void person_pictures_store::remove(const QString& code, int radif) {

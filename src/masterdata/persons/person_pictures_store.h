@@ -23,8 +23,11 @@ public:
     int highest_number(const QString& code);
     // Stores a new picture after the last one; returns its number.
     int add(const QString& code, const QByteArray& image);
-    // Stores `image` in place of picture `radif`.
-    void replace(const QString& code, int radif, const QByteArray& image);
+    // Stores `image` over picture `radif` and returns the number it is stored under. When that
+    // picture is gone (none was shown, or another user deleted it), it becomes picture 1 of a
+    // person with none, or the next number of one with others: no picture but the one named is
+    // ever stored over.
+    int store_over(const QString& code, int radif, const QByteArray& image);
     // Deletes picture `radif` and moves every later picture down by one.
     void remove(const QString& code, int radif);
 

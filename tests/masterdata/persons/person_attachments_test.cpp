@@ -104,9 +104,19 @@ TEST_P(person_attachments_test, pictures_are_numbered_from_one_without_gaps) {
     natural.remove("00004", 2);
     EXPECT_EQ(natural.count("00004"), 2);
     EXPECT_EQ(*natural.picture("00004", 2), QByteArray("c"));
-    natural.replace("00004", 1, "z");
+    EXPECT_EQ(natural.store_over("00004", 1, "z"), 1);
     EXPECT_EQ(*natural.picture("00004", 1), QByteArray("z"));
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 70"), 2);
+    // Stored over a picture another user deleted meanwhile: the gallery's others stay, this one
+    // comes after them; over none in an empty gallery it is picture 1.
+    EXPECT_EQ(natural.store_over("00004", 5, "n"), 3);
+    EXPECT_EQ(*natural.picture("00004", 1), QByteArray("z"));
+    EXPECT_EQ(*natural.picture("00004", 2), QByteArray("c"));
+    EXPECT_EQ(*natural.picture("00004", 3), QByteArray("n"));
+    EXPECT_EQ(natural.store_over("00006", 0, "e"), 1);
+    EXPECT_EQ(*natural.picture("00006", 1), QByteArray("e"));
+    natural.remove("00004", 3);
+    natural.remove("00006", 1);
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 71"), 1);
 }
 
@@ -122,7 +132,7 @@ TEST_P(person_attachments_test, pictures_and_files_change_only_with_the_right_to
     const QString file = write_file("x.txt", "x");
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
         {"add picture", [&] { seen.add("00004", "b"); }},
-        {"replace picture", [&] { seen.replace("00004", 1, "b"); }},
+        {"store over picture", [&] { (void)seen.store_over("00004", 1, "b"); }},
         {"delete picture", [&] { seen.remove("00004", 1); }},
         {"store file", [&] { (void)seen_files.save("00004", 1, file, "x"); }},
         {"store bytes", [&] { seen_files.save_bytes("00004", 1, "/a/c.txt", "c", "2"); }},
