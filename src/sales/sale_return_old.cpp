@@ -386,7 +386,8 @@ bool sale_return_old::load_serial(qint64 serial) {
         for (const auto& [list, name, name_box, code, code_box] : shown) {
             pick(list)->setCurrentText(name.trimmed());
             box(name_box)->setText(name.trimmed());
-            box(code_box)->setText(name.trimmed().isEmpty() ? QString() : code.trimmed());
+            // The review shows the stored code also when its master row is gone.
+            box(code_box)->setText(!review_ && name.trimmed().isEmpty() ? QString() : code.trimmed());
         }
         box("mno_person")->setText(QString::number(d.no_person));
         show_agent(d);

@@ -150,8 +150,8 @@ void sale_return_old::show_additions(const sale_invoice& doc) {
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
-    // A blank row to choose another addition or deduction in.
-    additions_->add_row(QStringList(additions_->column_count(), QString()));
+    // A blank row to choose another addition or deduction in; the review adds none.
+    if (!review_) additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
 void sale_return_old::read_lines(sale_invoice& doc, line_rows rows) {

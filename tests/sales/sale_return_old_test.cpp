@@ -1033,6 +1033,15 @@ TEST(sale_return_lines, typed_cells_take_their_designed_lengths) {
     }
 }
 
+// A buyer whose person row is gone: the review shows the stored code with no name.
+TEST_P(sale_return_old_test, the_review_shows_the_stored_code_of_a_missing_buyer) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    conn().exec(QStringLiteral("DELETE FROM file_person WHERE serial = '1001'"));
+    sales::sale_return_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mperson_code"))->text(), QStringLiteral("1001"));
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_return_old_test);
 
 }  // namespace
@@ -1128,6 +1137,9 @@ TEST_P(sale_return_old_test, the_review_deletes_rows_at_once_and_answers_the_car
         sales::sale_return_view view(session, 1);
         view.show();
         ASSERT_TRUE(view.shown());
+        // The stored additions alone: no blank row to choose another in.
+        EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"))->row_count(),
+                  int(return_test::sample(2, true).document.additions.size()));
         for (const auto& [grid, typed] : {std::pair{"SSDBGrid1", "quantity"}, std::pair{"SSDBGrid3", "amount"}}) {
             SCOPED_TRACE(grid);
             auto* g = view.findChild<widgets::data_grid*>(QString::fromLatin1(grid));
