@@ -495,6 +495,8 @@ void sale_pos::apply_rights() {
 void sale_pos::mode_changed() {
     documents::document_screen::mode_changed();
     set_fields_enabled(mode() != screen_mode::empty);
+    // The serial takes typing while a new sale is typed (the save numbers it all the same).
+    box("mserial")->setReadOnly(!adding());
     lines_->setEnabled(true);
     apply_rights();
 }

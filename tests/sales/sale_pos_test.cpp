@@ -202,9 +202,11 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     EXPECT_EQ(lines->row_count(), 4);
     EXPECT_EQ(lines->text(0, QStringLiteral("barcode")), QStringLiteral(" 6260001 "));
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(field(screen, "mserial")->isReadOnly()) << "a shown sale's serial takes no typing";
 
     // F5: the next sale keeps the parties, dated as the latest invoice, with an empty grid.
     field<QPushButton>(screen, "SSCommand5")->click();
+    EXPECT_FALSE(field(screen, "mserial")->isReadOnly()) << "a new sale's serial takes typing";
     EXPECT_EQ(field<widgets::lookup_combo>(screen, "person_list")->currentText().trimmed(),
               QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "MDATE")->date_text(), QStringLiteral("1403/05/20"));
