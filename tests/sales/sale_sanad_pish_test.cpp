@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QDialog>
+#include <QImage>
+#include <QBuffer>
 #include <QFile>
 #include <QTimer>
 #include <QMouseEvent>
@@ -25,6 +27,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/picture_panel.h"
 #include "sales/sale_pish_exchange_screens.h"
 #include "sales/sale_pish_final.h"
 #include "sales/sale_proforma_grids.h"
@@ -627,6 +630,32 @@ TEST_P(sale_sanad_pish_test, the_link_buttons_without_the_viewing_right) {
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand20"))->click();
     ASSERT_EQ(said.messages.size(), 1u);
     EXPECT_TRUE(said.messages.front().startsWith(QStringLiteral(" رويت سند امكان پذير نيست ")));
+}
+
+// A request-picture save ends with its notice also when it stores nothing: "yes" over an empty
+// viewer, "no" with a picture in the viewer but no current picture number.
+TEST_P(sale_sanad_pish_test, a_request_picture_save_always_ends_with_its_notice) {
+    ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+    sales::sale_sanad_pish screen(session, 1);
+    auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit2"));
+    ASSERT_NE(view, nullptr);
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        if (!yes) {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            ASSERT_TRUE(view->set_bytes(bytes));
+        }
+        said.notices.clear();
+        said.answers = {yes};
+        screen.findChild<QPushButton*>(QStringLiteral("picture_save1"))->click();
+        EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+        EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 27")), 0);
+    }
 }
 
 // The save stores the totals the screen shows: they follow the lines when a grid is left, and a
