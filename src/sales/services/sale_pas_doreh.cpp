@@ -55,17 +55,8 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
 
     auto* body = new QHBoxLayout;
     dates_ = make_grid(entry_, n("SSDBGrid1"),
-                       {documents::document_column(n("date"), QStringLiteral("تاريخ خدمات"), {}, 120)});
-    // A typed date is checked when its cell is left; blank rows are allowed and skipped.
-    connect(dates_, &widgets::data_grid::after_column_update, this, [this](int row, const QString&) {
-        guarded(n("SSDBGrid1"), [this, row] {
-            const QString d = dates_->text(row, n("date"));
-            if (blank_date(d)) return;
-            const QString message = jalali_date_error(d);
-            if (!message.isEmpty()) throw refusal(message, n("SSDBGrid1"));
-        });
-    });
-    dates_->set_key_filter(n("date"), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('/'); });
+                       {documents::document_column(n("date"), QStringLiteral("تاريخ خدمات"), n("####/##/##"), 120)});
+    // The date cells are typed into the date mask; a wrong date is refused when its cell is left.
     use_saved_layout(dates_, n("sale_pas_doreh.grd"));
     dates_->setMaximumWidth(220);
     body->addWidget(dates_);
