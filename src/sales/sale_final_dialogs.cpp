@@ -445,6 +445,8 @@ void sale_unfinal::load_kind() {
 void sale_unfinal::unfinalise() {
     guarded(this, n("ok"), [this] {
         // Taking back shows the busy pointer while it works, except the sales serial dialog's.
+        // An empty start serial is the serial 0, and the box says so.
+        if (range_ == final_range::by_serial && from_->text().trimmed().isEmpty()) from_->setText(n("0"));
         const busy_run busy;
         const bool busy_pointer = range_ == final_range::by_date || !words_.book->sales;
         if (sale_final_batch(context_of(session_), *words_.book)

@@ -322,6 +322,15 @@ TEST_P(sale_final_batch_test, the_lock_and_the_taking_back_by_dates_work_under_t
         EXPECT_TRUE(prompts.errors.isEmpty());
     }
     EXPECT_EQ(finals(1, "final_final"), QStringLiteral("111"));
+    // Taking back by serials from an empty start box: the box shows the serial 0 it means.
+    pointer_prompts prompts;
+    prompts.answers = {false};
+    sales::sale_unfinal back(s, sales::final_range::by_serial);
+    auto* from = back.findChild<QLineEdit*>(QStringLiteral("Text3"));
+    ASSERT_NE(from, nullptr);
+    from->clear();
+    back.unfinalise();
+    EXPECT_EQ(from->text(), QStringLiteral("0"));
 }
 
 // The range bound a dialog fills itself takes no typing; the focus passes over a fixed date, but
