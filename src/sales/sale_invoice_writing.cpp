@@ -40,16 +40,6 @@ record_money rials(wide v) {
     return record_money::from_rials(qint64(v));
 }
 
-// A quantity rounded to `places` decimals, halves away from zero (the save's number formats).
-record_quantity to_places(record_quantity q, int places) {
-    qint64 step = 1;
-    for (int i = places; i < core::quantity::scale; ++i) step *= 10;
-    const qint64 u = q.units();
-    const qint64 mag = u < 0 ? -u : u;
-    const qint64 rounded = (mag + step / 2) / step * step;
-    return record_quantity::from_units(u < 0 ? -rounded : rounded);
-}
-
 bool blank(const QString& s) {
     return s.trimmed().isEmpty();
 }
@@ -97,6 +87,15 @@ line_tax work_out_proforma_line_tax(const sale_invoice_line& line, tax_rates rat
     t.tax = rials(half_even_div(base * rates.zarib36.units(), percent_units));
     t.code_arzesh = record_rate::from_units(rates.zarib24.units() + rates.zarib36.units());
     return t;
+}
+
+record_quantity to_places(record_quantity q, int places) {
+    qint64 step = 1;
+    for (int i = places; i < core::quantity::scale; ++i) step *= 10;
+    const qint64 u = q.units();
+    const qint64 mag = u < 0 ? -u : u;
+    const qint64 rounded = (mag + step / 2) / step * step;
+    return record_quantity::from_units(u < 0 ? -rounded : rounded);
 }
 
 qint64 leading_number(const QString& text) {

@@ -35,6 +35,9 @@ line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, recor
 // share of the other additions enters the base.
 line_tax work_out_proforma_line_tax(const sale_invoice_line& line, tax_rates rates);
 
+// A quantity rounded to `places` decimals, halves away from zero (the save's number formats).
+record_quantity to_places(record_quantity q, int places);
+
 // The leading whole number of a text as a clerk's number box reads it ("00123" → 123, "12a" →
 // 12, "" → 0); for printed invoice numbers, which are text.
 qint64 leading_number(const QString& text);

@@ -85,17 +85,14 @@ const line_description<sale_invoice_line>& proforma_lines() {
         text("projeh", u"پروژه"_s, &L::projeh, 60, true);
         date("expire_date", u"تاريخ اعتبار"_s, &L::expire_date);
         c.quantity("dollar", u"ارز خارجي"_s, &L::dollar, u"###,###"_s, 80);
-        // The currency and its rate count only on a line with a currency amount (read after it).
+        // The currency kind and rate are kept as typed, with or without a currency amount.
         d.custom(
             n("no_dollar"), u"نوع ارز"_s, [](const L& l) { return l.no_dollar.trimmed(); },
-            [](L& l, const QString& t) { l.no_dollar = l.dollar.units() == 0 ? QString() : t.trimmed(); }, {.width = 80});
+            [](L& l, const QString& t) { l.no_dollar = t; }, {.width = 80});
         d.custom(
             n("dollar_convert"), u"نرخ تبديل"_s,
             [](const L& l) { return l.dollar_convert == 0 ? QString() : QString::number(l.dollar_convert); },
-            [](L& l, const QString& t) {
-                const qint64 rate = screen_cells::cell_money(t).rials();
-                l.dollar_convert = l.dollar.units() == 0 ? 0 : rate;
-            },
+            [](L& l, const QString& t) { l.dollar_convert = screen_cells::cell_money(t).rials(); },
             {.width = 80, .format = u"###,###,###"_s, .figure = true});
         text("gharar", u"قرارداد"_s, &L::gharar, 100);
         // Their captions are the stock settings' (proforma_line_columns).
@@ -279,6 +276,7 @@ line_context proforma_line_context(session_state& s, std::function<proforma_head
     line_context ctx;
     ctx.fee_locked = fee_locked;
     ctx.plain = true;
+    ctx.proforma = true;
     ctx.sale_price = [&s, header](const line_cells& line) {
         return lookup_sale_price(*s.conn, s.company, proforma_line_query(header(), line)).units();
     };

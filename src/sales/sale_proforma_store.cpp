@@ -320,6 +320,24 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             w.date_distribute = empty_date();
             w.person_atabar = screen.person_atabar.trimmed();
             w.person_sale_atabar = screen.person_sale_atabar.trimmed();
+            // No warehouse or centre chosen is stored as "0".
+            if (blank(screen.stock_name)) w.stock = n("0");
+            if (blank(screen.center_name)) w.center = n("0");
+            // The pro-forma's own line formats: cartons with one decimal, the currency amount
+            // whole, and the currency kind and rate as typed, also on a line with no currency
+            // amount. The written lines are the screen's lines with an item, in order.
+            {
+                auto typed = screen.lines.cbegin();
+                for (sale_invoice_line& l : w.lines) {
+                    while (typed != screen.lines.cend() && blank(typed->part)) ++typed;
+                    if (typed == screen.lines.cend()) break;
+                    l.carton = to_places(typed->carton, 1);
+                    l.dollar = to_places(typed->dollar, 0);
+                    l.no_dollar = typed->no_dollar;
+                    l.dollar_convert = typed->dollar_convert;
+                    ++typed;
+                }
+            }
             qint64 tax_rows = 0;
             for (const sale_invoice_addition& a : w.additions)
                 if (a.arzesh != 0) tax_rows += a.amount.rials();

@@ -21,15 +21,6 @@ money percent_of(money base, rate percent) {
     return money::from_rials(out);
 }
 
-// A quantity with `places` decimals, a half going away from zero.
-quantity to_places(quantity q, int places) {
-    qint64 step = 1;
-    for (int i = places; i < quantity::scale; ++i) step *= 10;
-    qint64 out = 0;
-    core::detail::divide_rounded(q.units(), step, core::rounding::half_away, out);
-    return quantity::from_units(out * step);
-}
-
 // The amount of a row after this run: a percentage of `base`, signed by addition or deduction;
 // a typed amount of a deduction turned negative; a fixed amount of the list kept.
 void work_out_row(sale_invoice_addition& row, money base) {

@@ -44,10 +44,21 @@ qint64 cell_rials(const QString& text) {
     return whole;
 }
 
-QString micros_text(qint64 micros, int decimals) {
+namespace {
+
+// num / den rounded to the nearest whole number, halves away from zero (den > 0).
+wide round_half_away(wide num, wide den) {
+    const bool negative = num < 0;
+    if (negative) num = -num;
+    const wide q = (2 * num + den) / (2 * den);
+    return negative ? -q : q;
+}
+
+QString rounded_micros_text(qint64 micros, int decimals, bool halves_away) {
     wide unit = 1;
     for (int i = 0; i < 6 - decimals; ++i) unit *= 10;
-    const wide v = round_half_even(micros, unit);  // in units of 10^-decimals
+    // in units of 10^-decimals
+    const wide v = halves_away ? round_half_away(micros, unit) : round_half_even(micros, unit);
     wide pow = 1;
     for (int i = 0; i < decimals; ++i) pow *= 10;
     const bool negative = v < 0;
@@ -61,9 +72,15 @@ QString micros_text(qint64 micros, int decimals) {
     return negative ? QLatin1Char('-') + s : s;
 }
 
-QString quantity_text(const QString& cell) {
+}  // namespace
+
+QString micros_text(qint64 micros, int decimals) {
+    return rounded_micros_text(micros, decimals, false);
+}
+
+QString quantity_text(const QString& cell, bool halves_away) {
     if (cell.trimmed().isEmpty()) return QString();
-    return micros_text(cell_micros(cell), 2);
+    return rounded_micros_text(cell_micros(cell), 2, halves_away);
 }
 
 std::optional<qint64> line_amount(const QString& quantity, const QString& fee, qint64 limit) {
@@ -89,7 +106,7 @@ std::optional<QString> quantity_of_cartons(const QString& carton, std::optional<
     return micros_text(q, 2);
 }
 
-QString discount_cell(const QString& text, const QString& amount) {
+QString discount_cell(const QString& text, const QString& amount, bool number_as_typed) {
     QString t = text.trimmed();
     bool percent = false;
     if (t.startsWith(QLatin1Char('%'))) {
@@ -105,6 +122,8 @@ QString discount_cell(const QString& text, const QString& amount) {
         // amount × rate / 100, rounded half to even.
         const wide num = wide(cell_micros(amount)) * wide(cell_micros(t));
         rials = qint64(round_half_even(num, wide(micro) * micro * 100));
+    } else if (number_as_typed) {
+        return cell_micros(t) == 0 ? QString() : text;
     } else {
         rials = qint64(round_half_even(cell_micros(t), micro));
     }
@@ -132,14 +151,17 @@ void look_up_fee(line_cells& line, const line_context& context) {
 }  // namespace
 
 void after_line_change(line_cells& line, const QString& column, const line_context& context) {
-    line.quantity = quantity_text(line.quantity);
+    line.quantity = quantity_text(line.quantity, context.proforma);
     const qint64 limit = context.plain ? plain_amount_limit : 999999999999999LL;
     if (column == QLatin1String("takhfif")) {
-        line.takhfif = discount_cell(line.takhfif, line.amount);
+        line.takhfif = discount_cell(line.takhfif, line.amount, context.proforma);
     } else if (column == QLatin1String("takhfif_s")) {
-        line.takhfif_s = discount_cell(line.takhfif_s, line.amount);
+        line.takhfif_s = discount_cell(line.takhfif_s, line.amount, context.proforma);
     } else if (column == QLatin1String("quantity")) {
-        if (fee_zero_or_locked(line, context)) look_up_fee(line, context);
+        if (fee_zero_or_locked(line, context)) {
+            look_up_fee(line, context);
+            if (line.fee.isEmpty() && context.proforma) line.fee = QStringLiteral("0");
+        }
         set_amount(line, limit);
     } else if (column == QLatin1String("carton")) {
         if (cell_micros(line.carton) == 0 || !context.zarib1) return;

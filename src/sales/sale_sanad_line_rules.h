@@ -33,8 +33,9 @@ qint64 cell_rials(const QString& text);
 // Millionths as plain text with at most `decimals` places, rounded half to even ("12.35").
 QString micros_text(qint64 micros, int decimals);
 
-// The quantity rewritten with at most two decimals (empty stays empty).
-QString quantity_text(const QString& cell);
+// The quantity rewritten with at most two decimals (empty stays empty), halves to the even
+// neighbour or, with `halves_away`, away from zero.
+QString quantity_text(const QString& cell, bool halves_away = false);
 
 // quantity × fee rounded to whole rials; nullopt when it exceeds 999,999,999,999,999 (or
 // `limit` when given).
@@ -50,7 +51,7 @@ std::optional<QString> quantity_of_cartons(const QString& carton, std::optional<
 
 // A discount cell: "10%" or "%10" is that percentage of the line amount, rounded; a plain
 // number is rials; 0 is shown empty.
-QString discount_cell(const QString& text, const QString& amount);
+QString discount_cell(const QString& text, const QString& amount, bool number_as_typed = false);
 
 // What the rules need from outside: the unit price of the line's item in millionths, as exact as
 // it is announced (0 when none), its
@@ -63,6 +64,10 @@ struct line_context {
     // 999,999,999,999 rials leave the cell empty, and a typed fee gives only the amount (a fee
     // typed before the quantity stays).
     bool plain = false;
+    // The pro-forma's grid rounds the rewritten quantity with halves away from zero, writes a
+    // looked-up price of 0 after the quantity as 0 (entering the fee cell leaves it empty), and
+    // keeps a discount typed as a number as it is (only a percentage is worked out; 0 empties it).
+    bool proforma = false;
 };
 
 // After the clerk changed `column` of the line (the grid's column name): the quantity is

@@ -143,6 +143,44 @@ TEST_P(sale_proforma_store_test, the_shipping_date_is_read_and_written_in_haml_p
     EXPECT_EQ(text("SELECT haml_pish FROM sale_pish_add WHERE company = 1 AND serial = 1"), "1402/11/30");
 }
 
+// The pro-forma's own stored formats: no warehouse or centre chosen is "0", cartons keep one
+// decimal and the currency amount none (halves away from zero), and the currency kind and its
+// rate stay as typed, also on a line without a currency amount.
+TEST_P(sale_proforma_store_test, a_saved_proforma_keeps_its_own_formats) {
+    sales::sale_proforma p = proforma_test::sample(1);
+    p.document.stock_name.clear();
+    p.document.center_name.clear();
+    sales::sale_invoice_line& first = p.document.lines[0];
+    first.carton = *core::quantity::parse(QStringLiteral("1.25"));
+    first.dollar = *core::quantity::parse(QStringLiteral("12.5"));
+    first.no_dollar = QStringLiteral("يورو");
+    first.dollar_convert = 700;
+    sales::sale_invoice_line& second = p.document.lines[1];
+    second.carton = *core::quantity::parse(QStringLiteral("2.04"));
+    second.no_dollar = QStringLiteral("دلار");  // typed with no currency amount
+    second.dollar_convert = 50;
+    ASSERT_EQ(proforma_test::save_new(conn(), p), 1);
+    EXPECT_EQ(text("SELECT TRIM(stock) || '|' || TRIM(center) FROM sale_book WHERE no_sanad = 3 AND serial = 1"),
+              "0|0");
+    auto number = [&](const char* column, int radif) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND radif = %2")
+                        .arg(QLatin1String(column))
+                        .arg(radif))
+            .toDouble();
+    };
+    EXPECT_EQ(number("carton", 1), 1.3);
+    EXPECT_EQ(number("dollar", 1), 13.0);
+    EXPECT_EQ(number("dollar_convert", 1), 700.0);
+    EXPECT_EQ(number("carton", 2), 2.0);
+    EXPECT_EQ(number("dollar", 2), 0.0);
+    EXPECT_EQ(number("dollar_convert", 2), 50.0);
+    EXPECT_EQ(text("SELECT TRIM(no_dollar) FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND radif = 1"),
+              "يورو");
+    EXPECT_EQ(text("SELECT TRIM(no_dollar) FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND radif = 2"),
+              "دلار");
+}
+
 // A pro-forma stores each taxed line's levy and tax on the line's amount less its discounts,
 // each rounded half to even, with no share of the other additions; an untaxed line stores none.
 TEST_P(sale_proforma_store_test, a_saved_line_carries_the_tax_of_its_own_net_amount) {

@@ -121,3 +121,53 @@ TEST(sale_sanad_line_rules, a_cell_is_read_as_the_number_at_its_start) {
                                                     {"1,250.4", 1250}, {"", 0}};
     for (const auto& [text, whole] : rials) EXPECT_EQ(cell_rials(QString::fromUtf8(text)), whole) << text;
 }
+
+// The pro-forma's grid: the quantity rounds its halves away from zero, a looked-up price of 0
+// after the quantity is written as 0, and a discount typed as a number stays as typed.
+TEST(sale_sanad_line_rules, the_proforma_keeps_its_own_cell_rules) {
+    struct row {
+        const char* what;
+        line_cells before;
+        const char* column;
+        line_cells after;
+    } const rows[] = {
+        {"2.345 rounds up to 2.35",
+         {"P", "2.345", "", "100", "", "", ""},
+         "quantity",
+         {"P", "2.35", "", "100", "235", "", ""}},
+        {"1.125 rounds up to 1.13",
+         {"P", "1.125", "", "100", "", "", ""},
+         "fee",
+         {"P", "1.13", "", "100", "113", "", ""}},
+        {"a price of 0 is written as 0", {"Z", "4", "", "", "", "", ""}, "quantity", {"Z", "4", "", "0", "0", "", ""}},
+        {"a plain discount stays as typed",
+         {"P", "1", "", "1000000", "1000000", "12.6", ""},
+         "takhfif",
+         {"P", "1", "", "1000000", "1000000", "12.6", ""}},
+        {"grouped rials stay as typed",
+         {"P", "1", "", "1000000", "1000000", "", "1,500"},
+         "takhfif_s",
+         {"P", "1", "", "1000000", "1000000", "", "1,500"}},
+        {"a discount of 0 is emptied",
+         {"P", "1", "", "1000000", "1000000", "0", ""},
+         "takhfif",
+         {"P", "1", "", "1000000", "1000000", "", ""}},
+        {"a percentage is worked out",
+         {"P", "1", "", "1000000", "1000000", "10%", ""},
+         "takhfif",
+         {"P", "1", "", "1000000", "1000000", "100000", ""}},
+    };
+    for (const row& r : rows) {
+        line_cells l = r.before;
+        line_context c = context();
+        c.sale_price = [](const line_cells& x) { return x.part == u"Z" ? qint64(0) : qint64(500000000); };
+        c.plain = true;
+        c.proforma = true;
+        after_line_change(l, QString::fromLatin1(r.column), c);
+        EXPECT_EQ(l.quantity, r.after.quantity) << r.what;
+        EXPECT_EQ(l.fee, r.after.fee) << r.what;
+        EXPECT_EQ(l.amount, r.after.amount) << r.what;
+        EXPECT_EQ(l.takhfif, r.after.takhfif) << r.what;
+        EXPECT_EQ(l.takhfif_s, r.after.takhfif_s) << r.what;
+    }
+}

@@ -565,8 +565,8 @@ TEST_P(sale_sanad_pish_test, the_review_sums_every_row_and_a_typed_addition_name
 // is asked for; a new pro-forma keeps the parties of the one shown and the latest date, or today's
 // under the setting; F5 and F2 work only under theirs; the link boxes follow the links right.
 // An emptied header combo names nobody: its hidden code goes (agents 2 and 3 keep "0", as their
-// emptied boxes hold), the warehouse and centre lose their name too, and the save stores none of
-// the old choices, whether the combo was left before the save or not.
+// emptied boxes hold), the warehouse and centre lose their name too (stored as "0"), and the save
+// stores none of the old choices, whether the combo was left before the save or not.
 TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choice) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
                                "('2001', 'احمدي', 'مريم', 1, 1)"));
@@ -574,13 +574,14 @@ TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choi
     struct emptied {
         const char *list, *code_box, *name_box, *column, *code;
         bool name_kept;
+        const char* stored;
     } const cases[] = {
-        {"person_sale_list", "mperson_code_sale", "mperson_sale", "person_sale", "", true},
-        {"person_sale_list2", "mperson_code_sale2", "mperson_sale2", "person_sale2", "0", true},
-        {"person_sale_list3", "mperson_code_sale3", "mperson_sale3", "person_sale3", "0", true},
-        {"person_sale_list4", "mperson_code_sale4", "mperson_sale4", "person_sale4", "", true},
-        {"stock_list", "mstock_code", "mstock", "stock", "", false},
-        {"center_list", "mcenter_code", "mcenter", "center", "", false},
+        {"person_sale_list", "mperson_code_sale", "mperson_sale", "person_sale", "", true, ""},
+        {"person_sale_list2", "mperson_code_sale2", "mperson_sale2", "person_sale2", "0", true, "0"},
+        {"person_sale_list3", "mperson_code_sale3", "mperson_sale3", "person_sale3", "0", true, "0"},
+        {"person_sale_list4", "mperson_code_sale4", "mperson_sale4", "person_sale4", "", true, ""},
+        {"stock_list", "mstock_code", "mstock", "stock", "", false, "0"},
+        {"center_list", "mcenter_code", "mcenter", "center", "", false, "0"},
     };
     for (const bool left : {true, false}) {
         SCOPED_TRACE(left ? "left" : "not left");
@@ -612,7 +613,7 @@ TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choi
                                       .arg(QString::fromLatin1(e.column)))
                           .toString()
                           .trimmed(),
-                      QString::fromLatin1(e.code))
+                      QString::fromLatin1(e.stored))
                 << e.column;
     }
 }
