@@ -38,7 +38,7 @@ void check_proforma(db::connection& c, int company, const sale_proforma& p, cons
     if (d.sum_amount_f.rials() < 0) throw refusal(negative_total);
     if (d.date.trimmed().isEmpty() || d.date == empty_date()) throw refusal(no_date, n("MDATE"));
     if (d.person.trimmed().isEmpty() || d.person_name.trimmed().isEmpty())
-        throw refusal(no_buyer, n("mperson_code"));
+        throw refusal(no_buyer, n("person_list"));
     if (!ctx.restrictions.marketer.trimmed().isEmpty() && d.person_sale.trimmed().isEmpty())
         throw refusal(no_agent, n("person_sale_list"));
     if (!ctx.restrictions.centre.trimmed().isEmpty() && d.center.trimmed().isEmpty())

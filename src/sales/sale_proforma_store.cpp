@@ -232,9 +232,12 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
         sale_proforma p = request.proforma;
         p.document.company = company;
         bool is_new = request.new_proforma;
-        if (!is_new && ctx_.no_linked_changes)
-            refuse_linked(marks_of(c, company, request.loaded.serial), p.document.factor, p.request, p.request_stock,
-                          texts::save_invoice_linked, texts::save_request_linked, texts::save_goods_request_linked);
+        // A user who may not change linked documents saves none that names a link, on the screen
+        // or stored (a new one has nothing stored).
+        if (ctx_.no_linked_changes)
+            refuse_linked(is_new ? stored_marks{} : marks_of(c, company, request.loaded.serial), p.document.factor,
+                          p.request, p.request_stock, texts::save_invoice_linked, texts::save_request_linked,
+                          texts::save_goods_request_linked);
         if (request.checks) request.checks(p);
         const stored_marks stored = is_new ? stored_marks{} : marks_of(c, company, request.loaded.serial);
         if (stored.final == 1) throw refusal(texts::final_no_save);

@@ -551,7 +551,17 @@ std::optional<QString> sale_sanad_pish::save_record() {
     r.new_proforma = adding();
     r.loaded = loaded_.identity;
     const proforma_check_context checks{setup_.control_green == 1, setup_.alzam_factor_pish != 0, restrictions()};
-    r.checks = [this, checks](sale_proforma& p) { check_proforma(*session().conn, session().company, p, checks); };
+    r.checks = [this, checks](sale_proforma& p) {
+        // The checks walk the lines; the grid's first row is current again afterwards.
+        struct first_row {
+            widgets::data_grid* g;
+            ~first_row() {
+                if (g->row_count() > 0)
+                    g->set_current(0, g->current_column().isEmpty() ? QStringLiteral("part") : g->current_column());
+            }
+        } back{lines_};
+        check_proforma(*session().conn, session().company, p, checks);
+    };
     const proforma_save_outcome out =
         store().save(r, [this](const QString& q) { return active_prompts().yes_no(this, q); });
     if (out.refused) throw *out.refused;

@@ -472,7 +472,12 @@ void sale_sanad_pish::bind_line_lists() {
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
     refuse_contracts_without_list(this, line_lists_);
     narrow_names_from_any_cell(this, lines_, line_lists_);
+    // An unlisted item code or name is refused without a message and empties the other cell.
+    quiet_item_refusals(this, lines_, line_lists_, false);
     attach_characteristic_lists(this, lines_, session(), true, true);
+    // The item's final stock per expiry date, read when the list opens, and the currency kinds.
+    attach_expiry_list(this, lines_, session(), documents::expiry_list_form::final_only);
+    attach_currency_list(this, lines_, session());
 }
 
 // The company's additions and deductions, chosen by name in the additions grid.

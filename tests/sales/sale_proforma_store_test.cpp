@@ -143,6 +143,39 @@ TEST_P(sale_proforma_store_test, the_shipping_date_is_read_and_written_in_haml_p
     EXPECT_EQ(text("SELECT haml_pish FROM sale_pish_add WHERE company = 1 AND serial = 1"), "1402/11/30");
 }
 
+// A user who may not change linked documents saves no new pro-forma that names a link on the
+// screen either; nothing is written.
+TEST_P(sale_proforma_store_test, a_new_proforma_naming_a_link_is_refused_without_the_right) {
+    const QString right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    const QString invoice = QStringLiteral("فاکتور فروش مرتبط با اين سند صادر شده است .... بروز آوري امكان پذير نيست");
+    const QString request = QStringLiteral("درخواست خريد مرتبط با اين سند صادر شده است .... بروز آوري امكان پذير نيست");
+    const QString goods = QStringLiteral("درخواست کالا مرتبط با اين سند صادر شده است .... بروز آوري امكان پذير نيست");
+    struct row {
+        const char* what;
+        const char* factor;
+        qint64 request, request_stock;
+        QString message;
+    } const rows[] = {
+        {"an invoice", "12", 0, 0, invoice},
+        {"a purchase request", "", 4, 0, request},
+        {"a goods request", "", 0, 6, goods},
+    };
+    for (const row& r : rows) {
+        auto ctx = sale_test::context(conn(), &writers);
+        ctx.no_linked_changes = true;
+        sales::proforma_save_request q;
+        q.proforma = proforma_test::sample(1);
+        q.proforma.document.factor = QString::fromLatin1(r.factor);
+        q.proforma.request = r.request;
+        q.proforma.request_stock = r.request_stock;
+        q.new_proforma = true;
+        const auto out = sales::sale_proforma_store(ctx).save(q, [](const QString&) { return true; });
+        ASSERT_TRUE(out.refused) << r.what;
+        EXPECT_EQ(out.refused->message(), r.message + QStringLiteral("\r\r") + right) << r.what;
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0) << r.what;
+    }
+}
+
 // The pro-forma's own stored formats: no warehouse or centre chosen is "0", cartons keep one
 // decimal and the currency amount none (halves away from zero), and the currency kind and its
 // rate stay as typed, also on a line without a currency amount.
