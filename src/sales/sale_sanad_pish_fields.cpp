@@ -472,6 +472,14 @@ void sale_sanad_pish::bind_line_lists() {
     line_lists_ = attach_sale_line_lists(this, lines_, lookups_, session(), info);
     refuse_contracts_without_list(this, line_lists_);
     narrow_names_from_any_cell(this, lines_, line_lists_);
+    // The item lists head the stock column "موجودي" on the pro-forma.
+    for (widgets::grid_drop_down* items : {line_lists_.items_by_code, line_lists_.items_by_name}) {
+        if (!items) continue;
+        std::vector<widgets::grid_column> columns = items->list().columns();
+        for (widgets::grid_column& c : columns)
+            if (c.name == u"quantity"_s) c.caption = u"موجودي"_s;
+        items->set_columns(std::move(columns));
+    }
     // An unlisted item code or name is refused without a message and empties the other cell.
     quiet_item_refusals(this, lines_, line_lists_, false);
     attach_characteristic_lists(this, lines_, session(), true, true);
@@ -655,15 +663,10 @@ void sale_sanad_pish::open_person(const QString& button) {
         code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
         kind = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed();
     } else {
-        // The credit holders' kinds are those of their person records.
-        code = box(button == u"SSCommand17"_s ? "mperson_code_atabar" : "mperson_sale_atabar")->text().trimmed();
-        if (!code.isEmpty())
-            kind = session()
-                       .conn
-                       ->scalar(u"SELECT MAX(no_person) FROM file_person WHERE company = ? AND serial = ?"_s,
-                                {session().company, code})
-                       .toString()
-                       .trimmed();
+        // The credit holders' kinds as their hidden boxes hold them.
+        const bool buyer = button == u"SSCommand17"_s;
+        code = box(buyer ? "mperson_code_atabar" : "mperson_sale_atabar")->text().trimmed();
+        kind = box(buyer ? "mno_person_atabar" : "mno_person_sale_atabar")->text().trimmed();
     }
     open_person_screen(this, session(), kind == u"1"_s, code);
 }

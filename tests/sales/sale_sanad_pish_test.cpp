@@ -963,6 +963,63 @@ TEST_P(sale_sanad_pish_test, the_export_list_takes_its_layout_at_the_opening) {
     EXPECT_EQ(grid->column(QStringLiteral("attach")).width, 321);
 }
 
+// The lines grid refuses an unlisted item code or name without a word and empties the other
+// cell; its expiry list shows the item's final stock per expiry date, of every warehouse, and
+// the currency cell lists the company's currency kinds.
+TEST_P(sale_sanad_pish_test, the_lines_lists_refuse_quietly_and_offer_expiry_dates_and_currencies) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE number = 'P'"));
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'يورو', 20, 1, '1')"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) VALUES "
+                               "(1, 1, '1', 1, 0, 1), (2, 1, '2', 1, 0, 1), (3, 1, '1', 0, 0, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, quantity, "
+                               "expire_date, company) VALUES (1, 1, 'P', 5, 0, 5, '1404/01/01', 1), "
+                               "(2, 1, 'P', 2, 0, 2, '1404/01/01', 1), (3, 1, 'P', 9, 0, 9, '1405/01/01', 1)"));
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    struct typed_case {
+        const char* list;
+        const char* text;
+        bool accepted;
+        const char* part;
+        const char* part_name;
+    } const cases[] = {
+        {"SSDBDropDown1", "P", true, "P", "كالا"},
+        {"SSDBDropDown1", "P9", false, "Q", ""},
+        {"SSDBDropDown2", "ميخ", false, "", "پيچ"},
+    };
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.text);
+        edit_cell(lines, 0, "part", QStringLiteral("Q"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        lines->set_current(0, QStringLiteral("quantity"));
+        said.messages.clear();
+        auto* list = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->validate(QString::fromUtf8(c.text)), c.accepted);
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
+        EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
+    }
+
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    lines->set_current(0, QStringLiteral("expire_date"));
+    auto* expiry = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("expire_List"));
+    ASSERT_NE(expiry, nullptr);
+    emit expiry->opened();
+    ASSERT_EQ(expiry->rows().record_count(), 1);
+    EXPECT_EQ(expiry->rows().value_at(0, QStringLiteral("expire_date")).toString().trimmed(),
+              QStringLiteral("1404/01/01"));
+    EXPECT_EQ(expiry->rows().value_at(0, QStringLiteral("f_quantity")).toDouble(), 7.0);
+
+    auto* currencies = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("no_dollar_list"));
+    ASSERT_NE(currencies, nullptr);
+    ASSERT_EQ(currencies->rows().record_count(), 1);
+    EXPECT_EQ(currencies->rows().value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("يورو"));
+}
+
 // The lines' characteristic lists: the first characteristic must be one of its list, the second
 // is not checked; an entry added meanwhile is offered when the list opens again.
 TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_list) {
