@@ -392,10 +392,19 @@ void sale_pos::compute_pos_total() {
 }
 
 bool sale_pos::chk_sanad() {
-    check_pos_sale(read_sale(), pick("stock_list")->currentText(), pick("person_list")->currentText(),
-                   pick("center_list")->currentText());
-    // The rows passed: the grid stands on its first row again.
-    if (lines_->row_count() > 0) lines_->set_current(0, u"barcode"_s);
+    // Once every row was read (they passed, or none carries a barcode) the grid stands on its
+    // first row again.
+    auto first_row = [this] {
+        if (lines_->row_count() > 0) lines_->set_current(0, u"barcode"_s);
+    };
+    try {
+        check_pos_sale(read_sale(), pick("stock_list")->currentText(), pick("person_list")->currentText(),
+                       pick("center_list")->currentText());
+    } catch (const pos_no_row_refusal&) {
+        first_row();
+        throw;
+    }
+    first_row();
     return true;
 }
 

@@ -107,7 +107,7 @@ void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString&
             fault = u" كد كالا وارد نشده است . "_s;
         if (!fault.isEmpty()) throw refusal(u"خطا در خط "_s + QString::number(i + 1) + u"\r"_s + fault);
     }
-    if (counted == 0) throw refusal(u" كالايي با باركد مشخص نشده است ....  ثبت امكان پذير نيست "_s);
+    if (counted == 0) throw pos_no_row_refusal(u" كالايي با باركد مشخص نشده است ....  ثبت امكان پذير نيست "_s);
 }
 
 sale_pos_store::sale_pos_store(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}

@@ -50,6 +50,11 @@ struct pos_sale {
 // unreadable price counts 0).
 qint64 pos_total(const std::vector<pos_row>& rows);
 
+// The refusal of a sale whose rows were all read and none carries a barcode.
+struct pos_no_row_refusal : refusal {
+    using refusal::refusal;
+};
+
 // The checks before saving, in order; the first that fails throws its refusal. `stock_text`,
 // `person_text` and `center_text` are the texts of the three lists.
 void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString& person_text,

@@ -167,6 +167,24 @@ TEST_P(sale_pos_test, a_sale_beyond_the_stock_is_refused) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
 }
 
+// A sale whose rows carry no barcode is refused with the grid back at its first row.
+TEST_P(sale_pos_test, a_sale_without_a_barcode_is_refused_at_the_first_row) {
+    sales::sale_pos screen(session);
+    field<QPushButton>(screen, "SSCommand5")->click();
+    field<widgets::jalali_date_edit>(screen, "MDATE")->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "center_list", QStringLiteral("مرکز"));
+    auto* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    while (lines->row_count() < 3) lines->add_row(QStringList(lines->column_count(), QString()));
+    lines->set_current(2, QStringLiteral("barcode"));
+    field<QPushButton>(screen, "SSCommand4")->click();
+    ASSERT_FALSE(said.messages.isEmpty()) << said_text();
+    EXPECT_EQ(said.messages.back(), QStringLiteral(" كالايي با باركد مشخص نشده است ....  ثبت امكان پذير نيست "));
+    EXPECT_EQ(lines->currentIndex().row(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+}
+
 TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renumbering) {
     sales::sale_pos screen(session);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
