@@ -347,6 +347,11 @@ void set_row_height_twips(widgets::data_grid* grid, int twips) {
 void record_screen::watch(QWidget* field) {
     if (!field) return;
     fields_ << QPointer<QWidget>(field);
+    watch_edits(field);
+}
+
+void record_screen::watch_edits(QWidget* field) {
+    if (!field) return;
     auto touched = [this] {
         if (!loading_) dirty_ = true;
     };

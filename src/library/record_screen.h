@@ -252,6 +252,8 @@ protected:
     QWidget* record_buttons();
     // The screen's fields: edits mark the screen dirty; set_fields_enabled locks or opens them.
     void watch(QWidget* field);
+    // A field whose edits mark the screen dirty but which keeps its own enabled state.
+    void watch_edits(QWidget* field);
     void set_fields_enabled(bool on);
     // Called by load_record/copy_to_mem and empty_file implementations.
     void set_stored_code(const QString& code) { stored_code_ = code; }

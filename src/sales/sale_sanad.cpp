@@ -246,7 +246,9 @@ void sale_sanad::mode_changed() {
     additions_->set_read_only(final);
     button("final")->setToolTip(final ? QStringLiteral(" سند قطعي شده ميباشد ") : QStringLiteral("قطعي نمودن"));
     widgets::show_picture(button("final"), final ? widgets::picture::final_document : widgets::picture::open_document);
-    check("mbatel")->setEnabled(mode() == screen_mode::shown && !final);
+    // The cancellation mark opens on a stored invoice and closes on a new one; an empty screen
+    // leaves it as it was.
+    if (!empty) check("mbatel")->setEnabled(mode() == screen_mode::shown && !final);
     // When the system gives the invoice number, a new invoice's number is the one proposed and
     // cannot be typed over: a typed number would be replaced at the save.
     const bool given_number = adding() && settings_.sale.factor_tolid == 1;

@@ -120,6 +120,8 @@ private:
     QWidget* build_picture_tab();
     // sale_sanad_side.cpp
     void build_side_buttons(QBoxLayout* side);
+    // A button that opens another area's screen on the invoice or its current line.
+    void connect_side_button(QPushButton* button);
     void connect_side_controls();
     void side_button(const QString& name);
     QString current_line_part() const;

@@ -268,10 +268,11 @@ QWidget* sale_sanad::build_header(QWidget* page) {
         });
     }
 
-    // The header group: what a new invoice opens and an empty screen closes.
-    for (QWidget* w : std::initializer_list<QWidget*>{mdate, mserial, mfactor, rasmi, person, agent, stock, center, mins,
-                                                     moein, slip, voucher, batel, red, green})
+    // The header group: what a new invoice opens and an empty screen closes. The other header
+    // controls follow their own rules and keep their state on an empty screen.
+    for (QWidget* w : std::initializer_list<QWidget*>{mdate, mserial, mfactor, rasmi, person, agent, stock, center, moein})
         watch(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{mins, slip, voucher, batel, red, green}) watch_edits(w);
     // A reviewer reads the invoice referred to him, whoever it was entered for.
     set_restrictions(review_ ? documents::document_restrictions{}
                              : read_sale_restrictions(*session().conn, session().company, session().user_name),
@@ -348,7 +349,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
                                       lookup_min_width);
         g2->addWidget(widgets::caption_label(extra2, label, QString::fromUtf8(caption)), row, 0);
         g2->addWidget(c, row++, 1);
-        watch(c);
+        watch_edits(c);
     }
     auto* pool = checked_date_box(extra2, "mdate_pool");
     g2->addWidget(widgets::caption_label(extra2, "mtakmil8", QStringLiteral("تاريخ تسويه")), 0, 2);
@@ -370,7 +371,8 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     g2->addWidget(widgets::caption_label(extra2, review_ ? "mtakmil7" : nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
     g2->addWidget(gharar, 2, 3);
     g2->setRowStretch(3, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{pool, in_out, gharar}) watch(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{pool, in_out}) watch(w);
+    watch_edits(gharar);
     inner_->addTab(extra2, QStringLiteral("تكميلي 2"));
 
     auto* tools = new QWidget;
@@ -424,8 +426,17 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
             show_form(w);
         }
     });
+    // The screens opened on the invoice or its current line.
+    for (const auto& [name, caption, r, c] :
+         {std::tuple{"m_auto", "ارسال سند به اتوماسيون", 0, 3}, std::tuple{"m_cardex", "کاردکس فروش", 1, 3},
+          std::tuple{"serial_number", "شماره سريال", 2, 3}, std::tuple{"inv_stock", "موجودي كالا در انبارهاي مختلف", 3, 3},
+          std::tuple{"m_pos", "اسناد دريافت نقدي و چك", 3, 2}}) {
+        QPushButton* b = widgets::push_button(tools, name, QString::fromUtf8(caption));
+        tl->addWidget(b, r, c);
+        connect_side_button(b);
+    }
     tl->setRowStretch(4, 1);
-    tl->setColumnStretch(2, 1);
+    tl->setColumnStretch(4, 1);
     // The item file of the current line, for a user who may define items.
     connect(define_item, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand3"), [this] {
@@ -474,7 +485,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     gt->addWidget(widgets::push_button(tax, "SSCommand1", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان")), 3, 0, 1,
                   2);
     gt->setRowStretch(4, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{taxid, shoab, cash, tasviyeh, inp, inty}) watch_edits(w);
     taxid->installEventFilter(this);
     connect(find_taxid, &QLineEdit::editingFinished, this, [this, find_taxid] {
         if (!find_taxid->isHidden()) find_by(find_taxid->objectName());

@@ -52,15 +52,10 @@ void open_named_screen(QWidget* owner, const QString& name, const QString& capti
 
 void sale_sanad::build_side_buttons(QBoxLayout* side) {
     const std::pair<const char*, QString> buttons[] = {
-        {"serial_number", u"شماره سريال"_s},
-        {"m_pos", u"اسناد دريافت نقدي و چك"_s},
-        {"m_auto", u"ارسال سند به اتوماسيون"_s},
         {"SSCommand6", u"سند حسابداري"_s},
         {"SSCommand17", u"حواله انبار"_s},
         {"SSCommand5", u"پرونده خريدار"_s},
         {"SSCommand7", u"پرونده فروشنده"_s},
-        {"m_cardex", u"کاردکس فروش"_s},
-        {"inv_stock", u"موجودي كالا در انبارهاي مختلف"_s},
     };
     // The linked documents and the two persons' files are small picture buttons, their words in
     // their tips.
@@ -75,9 +70,13 @@ void sale_sanad::build_side_buttons(QBoxLayout* side) {
                                                  : widgets::push_button(this, name, caption);
         b->setToolTip(caption);
         side->addWidget(b);
-        const QString n = QString::fromLatin1(name);
-        connect(b, &QPushButton::clicked, this, [this, n] { guarded(n, [this, n] { side_button(n); }); });
+        connect_side_button(b);
     }
+}
+
+void sale_sanad::connect_side_button(QPushButton* b) {
+    const QString n = b->objectName();
+    connect(b, &QPushButton::clicked, this, [this, n] { guarded(n, [this, n] { side_button(n); }); });
 }
 
 void sale_sanad::connect_side_controls() {

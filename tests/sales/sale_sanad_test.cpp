@@ -627,6 +627,50 @@ TEST_P(sale_sanad_test, a_found_invoice_gone_meanwhile_empties_the_screen) {
 }
 
 // The lines' characteristic lists are in the order of their names.
+// An empty screen closes the header group alone and the marks; the other header controls keep
+// the state they had, and a new invoice opens the group again.
+TEST_P(sale_sanad_test, an_empty_screen_closes_the_header_group_and_leaves_the_other_controls) {
+    const char* group[] = {"MDATE",        "mserial",         "mfactor",      "mrasmi",      "person_list",
+                           "person_sale_list", "stock_list",  "center_list",  "Mattach",     "min_out",
+                           "mnum_distribute",  "mdate_distribute", "mdate_pool", "mcar_driver", "mname_driver",
+                           "mnum_gomrok",  "mnum_barnameh",   "moein_list"};
+    const char* others[] = {"Mins",   "msanad_stock", "MHASAB", "mbatel",   "person_sale_list2", "person_sale_list3",
+                            "person_sale_list4", "mtax_gharar", "mtaxid", "mshoab", "MPISH_PAR", "mtasviyeh",
+                            "minp",   "minty"};
+    auto enabled = [&](sales::sale_sanad& s, const char* name) { return field<QWidget>(s, name)->isEnabled(); };
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const char* factor : {"71", "72"}) {
+        new_invoice(screen, QString::fromLatin1(factor));
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+        field<QPushButton>(screen, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    }
+    field(screen, "mquantity1")->clear();
+    field<QPushButton>(screen, "m_calc")->click();
+    field<QPushButton>(screen, "m_first")->click();
+    ASSERT_EQ(screen.shown_serial(), 1);
+    // One of the others closed by hand stays closed, one open stays open.
+    field<QWidget>(screen, "mtaxid")->setEnabled(false);
+    std::vector<bool> before;
+    for (const char* o : others) before.push_back(enabled(screen, o));
+    ASSERT_TRUE(enabled(screen, "mbatel"));
+
+    // The second invoice keeps no line of positive quantity: it cannot be shown any more.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE serial = 2"));
+    field<QPushButton>(screen, "m_next")->click();
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    for (const char* g : group) EXPECT_FALSE(enabled(screen, g)) << g;
+    for (size_t k = 0; k < std::size(others); ++k) EXPECT_EQ(enabled(screen, others[k]), before[k]) << others[k];
+    EXPECT_FALSE(enabled(screen, "mcontrol_red"));
+    EXPECT_FALSE(enabled(screen, "mcontrol_green"));
+
+    field<QPushButton>(screen, "m_append")->click();
+    for (const char* g : group) EXPECT_TRUE(enabled(screen, g)) << g;
+    EXPECT_FALSE(enabled(screen, "mbatel"));
+}
+
 TEST_P(sale_sanad_test, the_characteristic_lists_are_in_name_order) {
     conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
                                "('1', 'قرمز', 94, 1, '1'), ('2', 'آبي', 94, 1, '2'), ('1', 'كوچك', 93, 1, '1'), "

@@ -648,11 +648,14 @@ TEST_P(sale_sanad_view_test, the_review_shows_its_look_ups_as_locked_text) {
     EXPECT_EQ(notes(entry), 1);
     EXPECT_EQ(notes(view), 0);
 
-    // A review that finds no invoice keeps its look-ups disabled.
+    // A review that finds no invoice keeps the look-ups of its header group disabled; agents 2
+    // to 4 stand outside that group.
     sales::sale_sanad_view none(session, serial_ + 1000);
     ASSERT_FALSE(none.shown());
     for (const auto& b : boxes)
-        EXPECT_FALSE(none.findChild<widgets::lookup_combo*>(QString::fromLatin1(b.look_up))->isEnabled()) << b.look_up;
+        EXPECT_EQ(none.findChild<widgets::lookup_combo*>(QString::fromLatin1(b.look_up))->isEnabled(),
+                  QByteArray(b.look_up).startsWith("person_sale_list") && QByteArray(b.look_up) != "person_sale_list")
+            << b.look_up;
 }
 
 }  // namespace
