@@ -220,8 +220,6 @@ void sale_return_old::apply_settings() {
 
 void sale_return_old::apply_rights() {
     if (review_) return;  // the read-only mode holds every control
-    // The POS and threshold marks are set on the review; a save here writes both as 0.
-    for (const char* mark : {"mpos", "mnasab"}) check(mark)->setEnabled(false);
     const bool editable = mode() != screen_mode::empty;
     check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_SALE_CONTROL_RED")));
     check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_SALE_CONTROL_GREEN")));
@@ -375,8 +373,10 @@ bool sale_return_old::load_serial(qint64 serial) {
         check("old_year")->setChecked(loaded_.ret.old_year);
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
-        check("mpos")->setChecked(d.pos != 0);
-        check("mnasab")->setChecked(d.nasab != 0);
+        if (review_) {
+            check("mpos")->setChecked(d.pos != 0);
+            check("mnasab")->setChecked(d.nasab != 0);
+        }
         check("mcontrol_red")->setChecked(d.control_red);
         check("mcontrol_green")->setChecked(d.control_green);
         const std::tuple<const char*, QString, const char*, QString, const char*> shown[] = {

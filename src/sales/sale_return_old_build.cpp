@@ -278,10 +278,13 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
     g2->addWidget(widgets::caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
     g2->addWidget(nature, 1, 1);
     g2->addWidget(widgets::check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);
-    auto* pos = widgets::check_box(second, "mpos", QStringLiteral("POS"));
-    pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
-    g2->addWidget(pos, 2, 0);
-    g2->addWidget(widgets::check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
+    // The POS and threshold marks are the review's; the return screen holds neither.
+    if (review_) {
+        auto* pos = widgets::check_box(second, "mpos", QStringLiteral("POS"));
+        pos->setToolTip(QStringLiteral("دريافت مبلغ فاکتور از طريق دستگاه POS"));
+        g2->addWidget(pos, 2, 0);
+        g2->addWidget(widgets::check_box(second, "mnasab", QStringLiteral("حد نصاب")), 2, 1);
+    }
     g2->setRowStretch(3, 1);
 }
 

@@ -984,11 +984,10 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
         EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pos FROM sale_book WHERE serial = 1 AND no_sanad = 5")).toLongLong(), 1);
-    // The return screen shows the mark and leaves it to the review.
+    // The marks are the review's: the return screen holds neither.
     sales::sale_return_old screen(session, 1);
-    auto* pos = screen.findChild<QCheckBox*>(QStringLiteral("mpos"));
-    EXPECT_TRUE(pos->isChecked());
-    EXPECT_FALSE(pos->isEnabled());
+    EXPECT_EQ(screen.findChild<QCheckBox*>(QStringLiteral("mpos")), nullptr);
+    EXPECT_EQ(screen.findChild<QCheckBox*>(QStringLiteral("mnasab")), nullptr);
 }
 
 // The return's lines grid comes from its lines description: every member a row shows is read
