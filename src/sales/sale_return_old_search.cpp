@@ -249,6 +249,21 @@ QWidget* sale_return_old::build_search_tab() {
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     add_batch_buttons(buttons);
+    // Warehouse receipts for the listed returns.
+    auto* receipts = widgets::push_button(page, "m_resead", QStringLiteral("صدور رسيد انبار"));
+    connect(receipts, &QPushButton::clicked, this, [this] {
+        guarded(n("m_resead"), [this] {
+            const QString refused = QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ");
+            if (!session().has_right(n("MENU_SALE_SODOR_SANAD")))
+                throw refusal(refused + QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+            if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
+            if (reports::stocktaking_declared(*session().conn, session().company))
+                throw refusal(
+                    QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
+            open_named_screen(this, n("sale_sodor_resead"), QStringLiteral("صدور رسيد انبار"));
+        });
+    });
+    buttons->addWidget(receipts);
     buttons->addStretch(1);
     g->addLayout(buttons, row++, 0, 1, 4);
     g->setRowStretch(row, 1);
@@ -303,21 +318,6 @@ QWidget* sale_return_old::build_list_tab() {
     switches->addStretch(1);
     v->addLayout(switches);
     v->addWidget(results_, 1);
-    // Warehouse receipts for the listed returns.
-    auto* receipts = widgets::push_button(page, "m_resead", QStringLiteral("صدور رسيد انبار"));
-    connect(receipts, &QPushButton::clicked, this, [this] {
-        guarded(n("m_resead"), [this] {
-            const QString refused = QStringLiteral(" امکان صدور اسناد رسيد انبار وجود ندارد ");
-            if (!session().has_right(n("MENU_SALE_SODOR_SANAD")))
-                throw refusal(refused + QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
-            if (!results_ || results_->row_count() == 0) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
-            if (reports::stocktaking_declared(*session().conn, session().company))
-                throw refusal(
-                    QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
-            open_named_screen(this, n("sale_sodor_resead"), QStringLiteral("صدور رسيد انبار"));
-        });
-    });
-    v->addWidget(receipts, 0, Qt::AlignLeading);
     // The totals stand just below the list, each under its column; they follow the columns when the
     // user widens or moves them.
     auto* sums = new QWidget(page);

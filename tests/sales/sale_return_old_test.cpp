@@ -312,6 +312,10 @@ TEST_P(sale_return_old_test, the_buttons_sit_on_the_tabs_that_hold_them) {
     }
     for (const char* name : {"m_copy", "copy_sanad1", "serial_number", "mm_pos", "SSCommand3"})
         EXPECT_TRUE(tools->isAncestorOf(screen.findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+    // The batch buttons for the listed returns stand on the search tab.
+    QWidget* search = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->widget(1);
+    for (const char* name : {"m_hasab1", "m_resead", "SSCommand4"})
+        EXPECT_TRUE(search->isAncestorOf(screen.findChild<QPushButton*>(QString::fromLatin1(name)))) << name;
 }
 
 TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_shown_and_his_file_opens) {
