@@ -51,7 +51,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* number = widgets::read_only_box(this, "mfactor", 20);
-    top->addWidget(widgets::caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
+    top->addWidget(widgets::caption_label(this, "Label16", link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
     top->addWidget(number);
     top->addStretch(1);
     v->addLayout(top);
