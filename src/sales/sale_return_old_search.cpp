@@ -456,18 +456,27 @@ void sale_return_old::search_again() {
 }
 
 void sale_return_old::clear_search() {
-    QWidget* page = findChild<QLineEdit*>(n("mserial1"))->parentWidget();
-    for (QLineEdit* b : page->findChildren<QLineEdit*>()) {
-        if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
-            d->clear_date();
-        else
-            b->clear();
-    }
-    for (QCheckBox* c : page->findChildren<QCheckBox*>()) c->setChecked(false);
-    for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
-    box("mpart1")->setText(QStringLiteral("%"));
+    // The filters the clear names; the other boxes and ticks of the page keep their state.
+    for (const char* c : {"rasmi", "not_rasmi", "ok_auto", "not_ok_auto", "without_money", "sanad_ok", "rasead_ok",
+                          "only_final", "batel"})
+        check(c)->setChecked(false);
+    for (const char* p : {"center_list3", "dish_list1", "person_list1", "person_sale_list1", "stock_list1",
+                          "part_list1", "center_list2", "projeh_list1"})
+        pick(p)->setCurrentIndex(-1);
+    findChild<QComboBox*>(n("list_carbar_auto"))->setCurrentIndex(-1);
     findChild<QComboBox*>(n("list_carbar_auto"))->setEditText(QString());
+    for (const char* b : {"mdish1", "mdish2", "mserial1", "mserial2", "mfactor1", "mfactor2", "mquantity1", "mquantity2",
+                          "mfee1", "mfee2", "mamount1", "mamount2", "mdollar1", "mdollar2", "mdescription1",
+                          "mnum_gomrok1", "mnum_distribute1", "mcar_driver1", "mnum_barnameh1", "mname_driver1",
+                          "mattach1"})
+        box(b)->clear();
+    box("mpart1")->setText(QStringLiteral("%"));
+    for (const char* d : {"mdate1", "mdate2", "mdate_pool1", "mdate_pool2", "mdate_distribute1"})
+        findChild<widgets::jalali_date_edit*>(n(d))->clear_date();
+    // The list holds no rows, so navigation covers every return again; its columns take the
+    // user's saved layout again.
     results_->clear_rows();
+    take_saved_grid_layout(session().layout_report_folder, results_, n("sale_return_old3.grd"));
 }
 
 }  // namespace sales

@@ -879,6 +879,16 @@ TEST_P(sale_return_old_test, the_search_ranges_take_their_keys_and_show_their_nu
         QCoreApplication::sendEvent(b, &letter);
         EXPECT_EQ(b->text(), kept ? QStringLiteral("a") : QString()) << name;
     }
+    // The clear empties the filters it names; the other ticks keep their state.
+    for (const char* tick : {"rasmi", "batel", "un_batel", "mby_pass_old"})
+        screen.findChild<QCheckBox*>(QString::fromLatin1(tick))->setChecked(true);
+    box(screen, "mpart1")->setText(QStringLiteral("P"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+    for (const auto& [tick, on] : {std::pair{"rasmi", false}, std::pair{"batel", false}, std::pair{"un_batel", true},
+                                   std::pair{"mby_pass_old", true}})
+        EXPECT_EQ(screen.findChild<QCheckBox*>(QString::fromLatin1(tick))->isChecked(), on) << tick;
+    EXPECT_EQ(box(screen, "mfactor1")->text(), QString());
+    EXPECT_EQ(box(screen, "mpart1")->text(), QStringLiteral("%"));
 }
 
 // Every list column of the lines has its list, and the item lists hold the active sale items
