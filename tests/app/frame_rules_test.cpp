@@ -495,8 +495,9 @@ TEST_P(frame_rules_test, empty_screen_boxes_show_zero_as_each_screen_is_set) {
     };
     const row rows[] = {
         {"sale_request", "mserial", "0", ""},
-        {"sale_request", "mperson_code", "0", ""},
-        {"sale_request", "mno_person", "0", ""},
+        // New keeps the pick lists and the codes behind them (the empty screen's "0" too).
+        {"sale_request", "mperson_code", "0", "0"},
+        {"sale_request", "mno_person", "0", "0"},
         {"sale_request", "Mperson", "", ""},
         {"sale_sanad_pish", "mserial", "0", ""},
         {"sale_sanad_pish", "mperson_code", "0", ""},
