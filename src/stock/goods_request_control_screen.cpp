@@ -9,6 +9,7 @@
 
 #include "documents/request/request_queries.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -69,7 +70,7 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     limits_->set_allow_add_new(true);
     limits_->set_allow_delete(true);
 
-    mactive_ = new QCheckBox(QStringLiteral("غير فعال گردد"), this);
+    mactive_ = new QCheckBox(QStringLiteral(" غير فعال گردد"), this);
     mactive_->setObjectName(n("mactive"));
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(n("del_row"));
@@ -170,7 +171,7 @@ void goods_request_control_screen::load() {
     persons->set_rows(texts(store().persons(), "person_name"));
     users_->attach_drop_down(n("person"), persons);
     auto* units =
-        drop_down(this, "stock_list", {widgets::make_column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
+        drop_down(this, "vahead_list", {widgets::make_column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
     units->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::requesting_units, company, false));
     users_->attach_drop_down(n("vahead"), units);
     auto* names =
@@ -180,14 +181,18 @@ void goods_request_control_screen::load() {
 
     auto* centres = new widgets::grid_drop_down(this);
     centres->setObjectName(n("center_DropDown"));
-    bind_lookup(centres, lookups_, session_, n("list_center"));
+    bind_lookup(centres, lookups_, session_, n("list_center"),
+                lookup_view{.columns = {widgets::make_column("center_code", QStringLiteral("كد"), 70),
+                                        widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)}});
     centres->set_value_column(n("center_code"));
     // Typing moves the list to the first code that holds the typed text.
     centres->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("center"), centres);
     auto* projects = new widgets::grid_drop_down(this);
     projects->setObjectName(n("projeh_DropDown"));
-    bind_lookup(projects, lookups_, session_, n("list_projeh"));
+    bind_lookup(projects, lookups_, session_, n("list_projeh"),
+                lookup_view{.columns = {widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
+                                        widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)}});
     projects->set_value_column(n("projeh_code"));
     projects->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("projeh"), projects);
