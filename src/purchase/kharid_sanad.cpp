@@ -396,8 +396,9 @@ void kharid_sanad::apply_rights() {
     // types them.
     for (const char* link : {"msanad_stock", "MHASAB"})
         box(link)->setReadOnly(!(editable && session().has_right(n("MENU_KHARID_ARTABAT_UPDATEABLE"))));
-    // Nothing shown: no line tools, no copy and nothing to finalise.
-    for (const char* b : {"serial_number", "m_copy_sanad", "m_copy", "insert_row", "del_row", "final"})
+    // Nothing shown: no line tools, no copy of a line and nothing to finalise. The copy of another
+    // invoice's lines (`m_copy_sanad`) works in every state.
+    for (const char* b : {"serial_number", "m_copy", "insert_row", "del_row", "final"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
     for (const char* b : {"picture_save", "picture_save1", "picture_save2", "picture_delete", "picture_delete1",
                           "picture_delete2"})

@@ -208,6 +208,8 @@ QWidget* request_screen::build_header(QWidget* page) {
     if (kind_.approval_mark_only_when_approved) tayid_->hide();
     control_label_ = new QLabel(kind_.control_caption, panel);
     control_label_->setObjectName(kind_.control_name);
+    control_label_->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(192, 0, 0); font-weight: bold; background-color: palette(button); }"));
     control_label_->hide();
     marks->addWidget(batel_);
     marks->addWidget(tayid_);
