@@ -133,10 +133,9 @@ void sale_return_old::show_lines(const sale_invoice& doc) {
                                            std::pair{"date1", &d1}, std::pair{"date2", &d2},
                                            std::pair{"attach", &at}, std::pair{"quantity_serial", &q}})
             cells[columns.indexOf(n(column))] = list->join(serial_separator);
-        // The review shows the centre and project "0" (none) as empty; it stores nothing.
-        if (review_)
-            for (const char* code : {"center", "projeh"})
-                if (QString& cell = cells[columns.indexOf(n(code))]; cell == QStringLiteral("0")) cell.clear();
+        // A centre or project "0" (none) shows empty; a save of the return stores it as shown.
+        for (const char* code : {"center", "projeh"})
+            if (QString& cell = cells[columns.indexOf(n(code))]; cell == QStringLiteral("0")) cell.clear();
         lines_->add_row(cells);
     }
 }

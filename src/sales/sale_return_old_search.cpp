@@ -244,8 +244,11 @@ QWidget* sale_return_old::build_search_tab() {
     auto* buttons = new QHBoxLayout;
     auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
-    auto* undo = widgets::push_button(page, "m_undo_search", QStringLiteral("پاك كن"));
-    connect(undo, &QPushButton::clicked, this, [this] { clear_search(); });
+    // The frame's clear button, shown here where the search uses it.
+    QPushButton* undo = button("m_undo");
+    undo->setParent(page);
+    undo->show();
+    connect(undo, &QPushButton::clicked, this, [this] { guarded(n("m_undo"), [this] { clear_search(); }); });
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     add_batch_buttons(buttons);

@@ -141,7 +141,6 @@ void sale_return_old::side_button(const QString& name) {
     } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
         const bool buyer = name == u"SSCommand5"_s;
         const QString code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
-        if (code.isEmpty() || code == u"0"_s) return;
         // The kind held beside the person: 1 a natural person, anything else a legal one.
         const bool natural = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
         open_person_screen(this, session(), natural, code);

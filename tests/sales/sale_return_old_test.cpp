@@ -209,7 +209,7 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     said.messages.clear();
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     EXPECT_EQ(said.messages.size(), 1) << "a serial that is no number is refused";
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
 
     // The serial print of the listed returns: none listed is said; a return gone meanwhile is
     // named and the walk goes on; the screen stays on the last return shown.
@@ -230,7 +230,7 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     serial_print->click();
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" شماره سند 9 وجود ندارد "));
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));  // shown and sent to the printer (none here)
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
 
     // Deleting the first moves the second into its serial.
     screen.button("m_first")->click();
@@ -521,6 +521,12 @@ TEST_P(sale_return_old_test, an_empty_screen_shows_zero_totals_and_the_buyers_ki
     opened.clear();
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand5"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("FILE_real 1001")});
+    // With no buyer the file opens all the same, on no person of its own.
+    box(screen, "mperson_code")->setText(QStringLiteral("0"));
+    box(screen, "mno_person")->setText(QStringLiteral("0"));
+    opened.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand5"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FILE_unreal 0")});
     for (const char* file : {"FILE_real", "FILE_unreal"}) screen_registry::remove(QString::fromLatin1(file));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == u"person_file_stub") w->deleteLater();
@@ -759,10 +765,11 @@ TEST_P(sale_return_old_test, the_review_shows_zero_totals_and_no_centre_or_proje
     for (const auto& c : cells)
         EXPECT_EQ(lines->text(c.row, QString::fromLatin1(c.column)), c.shown) << c.row << ' ' << c.column;
 
+    // The return screen shows them so too.
     sales::sale_return_old screen(session, 1);
     EXPECT_EQ(label(screen, "sum_amount")->text(), QStringLiteral("0"));
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->text(0, QStringLiteral("center")),
-              QStringLiteral("0"));
+              QString());
 }
 
 // A double click on the serial or the invoice number shows its find box; leaving it shows the
@@ -883,7 +890,7 @@ TEST_P(sale_return_old_test, the_search_ranges_take_their_keys_and_show_their_nu
     for (const char* tick : {"rasmi", "batel", "un_batel", "mby_pass_old"})
         screen.findChild<QCheckBox*>(QString::fromLatin1(tick))->setChecked(true);
     box(screen, "mpart1")->setText(QStringLiteral("P"));
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo_search"))->click();
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     for (const auto& [tick, on] : {std::pair{"rasmi", false}, std::pair{"batel", false}, std::pair{"un_batel", true},
                                    std::pair{"mby_pass_old", true}})
         EXPECT_EQ(screen.findChild<QCheckBox*>(QString::fromLatin1(tick))->isChecked(), on) << tick;
