@@ -46,6 +46,15 @@ std::optional<qint64> value_bound(const QString& text, const QString& box) {
     return whole;
 }
 
+// True when the text reads as the number 0, whatever its digits ("0", "00", "0,000").
+bool is_zero(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v == 0;
+}
+
 // The full name of the company's person whose code is in column `code` of `s`.
 QString name_of(db::connection& c, const char* code) {
     return db::named(c,
@@ -86,27 +95,37 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
     for (int k = 0; k < 4; ++k) equal(f.agents[k], agent_columns[k]);
     equal(f.stock, "stock");
     equal(f.center, "center");
-    // An invoice number of 0 names no invoice and sets no bound.
-    if (f.factor.trimmed() != QStringLiteral("0")) equal(f.factor, "factor");
+    // An invoice number of 0 ("0", "00", ...) names no invoice and sets no bound.
+    if (!is_zero(f.factor)) equal(f.factor, "factor");
     if (const auto request = value_bound(f.request, QStringLiteral("mrequest1")))
         add(QStringLiteral("s.%1 = ?").arg(q(c, "request")), *request);
     if (!f.attach.trimmed().isEmpty())
         add(QStringLiteral("s.%1 LIKE ? ESCAPE '\\'").arg(q(c, "attach")), db::contains_pattern(f.attach));
-    if (!r.centre.trimmed().isEmpty()) add(QStringLiteral("s.%1 = ?").arg(q(c, "center")), r.centre.trimmed());
+    // The user's own centre and agent bind every search; they are no condition the user chose and
+    // do not count towards the length limit.
+    auto bind_only = [&](const QString& condition, const QVariant& v) {
+        where += QStringLiteral(" AND ") + condition;
+        b.push_back(v);
+    };
+    if (!r.centre.trimmed().isEmpty()) bind_only(QStringLiteral("s.%1 = ?").arg(q(c, "center")), r.centre.trimmed());
     if (!r.marketer.trimmed().isEmpty())
-        add(QStringLiteral("s.%1 = ?").arg(q(c, "person_sale")), r.marketer.trimmed());
+        bind_only(QStringLiteral("s.%1 = ?").arg(q(c, "person_sale")), r.marketer.trimmed());
     const std::pair<const std::optional<bool>*, const char*> flags[] = {
         {&f.final, "final"}, {&f.batel, "batel"}, {&f.control_red, "control_red"}, {&f.control_green, "control_green"}};
     for (const auto& [value, column] : flags)
         if (*value) add(QStringLiteral("s.%1 = ?").arg(q(c, column)), **value ? 1 : 0);
+    auto add_fixed = [&](const QString& condition) {
+        where += QStringLiteral(" AND ") + condition;
+        written += QStringLiteral(" and ") + condition;
+    };
     if (f.invoice_issued)
-        where += *f.invoice_issued ? QStringLiteral(" AND trim(COALESCE(s.%1, '')) <> ''").arg(q(c, "factor"))
-                                   : QStringLiteral(" AND trim(COALESCE(s.%1, '')) = ''").arg(q(c, "factor"));
+        add_fixed(*f.invoice_issued ? QStringLiteral("trim(COALESCE(s.%1, '')) <> ''").arg(q(c, "factor"))
+                                    : QStringLiteral("trim(COALESCE(s.%1, '')) = ''").arg(q(c, "factor")));
     for (const auto& [issued, column] :
          {std::pair{f.goods_request_issued, "request_stock"}, std::pair{f.purchase_request_issued, "request"}})
         if (issued)
-            where += QStringLiteral(" AND COALESCE(s.%1, 0) %2 0")
-                         .arg(q(c, column), *issued ? QStringLiteral("<>") : QStringLiteral("="));
+            add_fixed(QStringLiteral("COALESCE(s.%1, 0) %2 0")
+                          .arg(q(c, column), *issued ? QStringLiteral("<>") : QStringLiteral("=")));
     // Referred to the automation user and answered there.
     if (!f.auto_user.trimmed().isEmpty()) {
         where += db::named(c,
@@ -116,6 +135,11 @@ db::row_set sale_list_sanad_distinct(db::connection& c, int company, const docum
         b.push_back(company);
         b.push_back(proforma_automation_kind);
         b.push_back(f.auto_user.trimmed());
+        written += QStringLiteral(" and s.serial in (select daftar_num from dabir_auto_arja where company=%1 and "
+                                  "no=%2 and ltrim(rtrim(mahal))='%3' and ltrim(rtrim(pasokh))<>'')")
+                       .arg(company)
+                       .arg(proforma_automation_kind)
+                       .arg(f.auto_user.trimmed());
     }
     // Line conditions: at least one line meets them all.
     QString lines;

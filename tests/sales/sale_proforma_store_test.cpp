@@ -503,6 +503,7 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
         {"centre", [](filter& f) { f.center = "02"; }, "3"},
         {"invoice number", [](filter& f) { f.factor = "15"; }, "2"},
         {"invoice number 0 sets no bound", [](filter& f) { f.factor = "0"; }, "1 2 3"},
+        {"invoice number 00 is 0 too", [](filter& f) { f.factor = " 00 "; }, "1 2 3"},
         {"purchase request", [](filter& f) { f.request = "40"; }, "2"},
         {"purchase request issued", [](filter& f) { f.purchase_request_issued = true; }, "2"},
         {"purchase request not issued", [](filter& f) { f.purchase_request_issued = false; }, "1 3"},
@@ -559,6 +560,37 @@ TEST_P(sale_proforma_store_test, the_search_lists_what_each_filter_names) {
             EXPECT_TRUE(refused) << length;
             EXPECT_EQ(r.message(),
                       QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "));
+        }
+    }
+    // Every filter the user set counts towards the limit, the pairs and the referral included; the
+    // user's own centre and agent restrictions are not his choice and do not count.
+    using restrictions = documents::document_restrictions;
+    const std::vector<std::tuple<const char*, std::function<void(filter&, restrictions&)>, bool>> measured = {
+        {"issued pairs",
+         [](filter& f, restrictions&) {
+             f.invoice_issued = true;
+             f.goods_request_issued = false;
+             f.purchase_request_issued = false;
+         },
+         true},
+        {"automation user", [](filter& f, restrictions&) { f.auto_user = QString(60, QChar(0x645)); }, true},
+        {"centre and agent restrictions",
+         [](filter&, restrictions& r) {
+             r.centre = QString(100, QLatin1Char('9'));
+             r.marketer = QString(100, QLatin1Char('8'));
+         },
+         false},
+    };
+    for (const auto& [name, set, refused] : measured) {
+        filter f;
+        f.attach = QString(900, QLatin1Char('x'));
+        restrictions r;
+        set(f, r);
+        try {
+            sales::sale_list_sanad_distinct(conn(), 1, r, f);
+            EXPECT_FALSE(refused) << name;
+        } catch (const refusal&) {
+            EXPECT_TRUE(refused) << name;
         }
     }
     filter bad;
