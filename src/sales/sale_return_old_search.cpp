@@ -175,9 +175,18 @@ QWidget* sale_return_old::build_search_tab() {
         bind_lookup(pick(p), lookups_, session(), n(kind), views.at(n(p)));
         if (QLatin1String(p) == QLatin1String("part_list1"))
             pick(p)->set_display_column(n("name"));  // the box names the item; its code is kept apart
-        require_in_list(pick(p), this);
+        // The buyer passes only as the name last picked (below); the other boxes as a listed row.
+        if (QLatin1String(p) != QLatin1String("person_list1")) require_in_list(pick(p), this);
         pick(p)->setCurrentIndex(-1);
     }
+    widgets::lookup_combo* buyers = pick("person_list1");
+    const char* chosen_name = "chosen_name";
+    connect(buyers, &widgets::lookup_combo::chosen, this, [buyers, chosen_name](int) {
+        buyers->setProperty(chosen_name, buyers->currentText().trimmed());
+    });
+    require_last_choice(
+        buyers, this, [buyers, chosen_name] { return buyers->property(chosen_name).toString(); },
+        [buyers, chosen_name] { buyers->setProperty(chosen_name, QString()); }, {});
     filter_by_words_on_f9(pick("person_list1"), n("name"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
     connect(pick("part_list1"), &widgets::lookup_combo::chosen, this, [this](int) {

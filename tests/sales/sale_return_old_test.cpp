@@ -296,6 +296,39 @@ TEST_P(sale_return_old_test, an_emptied_buyer_box_refuses_the_save) {
 // The finality button and the buttons of the receipt, the voucher and the buyer stand on the
 // entry tab beside the return; the copy from an invoice, the serials and the treasury list on
 // the tools tab.
+// The search's buyer box passes only the buyer last picked from its list: a listed name typed in
+// is refused, as another buyer's is once one was picked; the picked one and an emptied box pass.
+TEST_P(sale_return_old_test, the_search_buyer_passes_only_the_buyer_last_picked) {
+    scripted_prompts said;
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', 'ديگر', "
+                               "'خريدار', '1002', 1)"));
+    sales::sale_return_old screen(session);
+    auto* buyers = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
+    ASSERT_NE(buyers, nullptr);
+    auto name_of = [&](const char* serial) {
+        for (int i = 0; i < buyers->rows().record_count(); ++i)
+            if (buyers->rows().text_at(i, QStringLiteral("serial")).trimmed() == QLatin1String(serial))
+                return buyers->rows().text_at(i, QStringLiteral("name")).trimmed();
+        return QString();
+    };
+    const QString refused = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    auto typed = [&](const QString& text) {
+        buyers->setEditText(text);
+        said.messages.clear();
+        return buyers->leave();
+    };
+    ASSERT_FALSE(name_of("1002").isEmpty());
+    EXPECT_FALSE(typed(name_of("1002")));
+    EXPECT_EQ(said.messages, QStringList{refused});
+    ASSERT_TRUE(buyers->select_value(QStringLiteral("1002")));
+    emit buyers->activated(buyers->position());
+    EXPECT_TRUE(buyers->leave());
+    EXPECT_FALSE(typed(name_of("1001")));
+    EXPECT_TRUE(typed(name_of("1002")));
+    EXPECT_TRUE(typed(QString()));
+    EXPECT_TRUE(said.messages.isEmpty());
+}
+
 TEST_P(sale_return_old_test, the_buttons_sit_on_the_tabs_that_hold_them) {
     sales::sale_return_old screen(session);
     auto* inner = screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
