@@ -169,15 +169,29 @@ void service_screen::tab_shown(int index) {
     } else if (page == list_page_) {
         // The list moves to the row of the document shown.
         const qint64 shown = shown_serial();
+        const auto serial_at = [&](int r) { return list_->text(r, n("serial")).trimmed().toLongLong(); };
         int at = -1;
-        for (int r = 0; r < rows && at < 0; ++r)
-            if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) at = r;
-        if (at < 0 && list_unlisted_ != unlisted_shown::stay) {
-            // Not listed: the walk from the current row ends on the list's last or first row.
-            const qint64 current =
-                list_->text(std::clamp(list_->current_row(), 0, rows - 1), n("serial")).trimmed().toLongLong();
-            const bool forward = list_unlisted_ == unlisted_shown::last_when_below ? current < shown : current > shown;
-            at = forward ? rows - 1 : 0;
+        if (list_unlisted_ == unlisted_shown::last_when_below) {
+            // The walk starts at the current row: forward when its number is below the one shown,
+            // ending on the last row, otherwise backward, ending on the first. A document listed on
+            // several rows keeps the row the user stood on.
+            const int from = std::clamp(list_->current_row(), 0, rows - 1);
+            if (serial_at(from) < shown) {
+                for (int r = from; r < rows && at < 0; ++r)
+                    if (serial_at(r) == shown) at = r;
+                if (at < 0) at = rows - 1;
+            } else {
+                for (int r = from; r >= 0 && at < 0; --r)
+                    if (serial_at(r) == shown) at = r;
+                if (at < 0) at = 0;
+            }
+        } else {
+            for (int r = 0; r < rows && at < 0; ++r)
+                if (serial_at(r) == shown) at = r;
+            if (at < 0 && list_unlisted_ == unlisted_shown::last_when_above) {
+                // Not listed: a current row above the one shown ends the walk on the last row.
+                at = serial_at(std::clamp(list_->current_row(), 0, rows - 1)) > shown ? rows - 1 : 0;
+            }
         }
         if (at >= 0) list_->set_current(at, n("serial"));
         if (list_takes_focus_) list_->setFocus();

@@ -829,6 +829,46 @@ TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
     EXPECT_EQ(book.grid(1)->text(0, s("doreh")), s("ماهانه"));
 }
 
+// A plan is listed once per date. Back on the list from the plan chosen on its second row, the
+// list stays on that row; a later plan is found forward from the current row.
+TEST_P(service_screens_test, the_plan_list_walks_from_its_current_row_to_the_plan_shown) {
+    services::sale_pas_doreh screen(session);
+    const std::vector<std::vector<const char*>> plans = {{"1403/06/01", "1403/07/01"}, {"1403/06/05", "1403/07/05"}};
+    for (const auto& dates : plans) {
+        screen.button("m_append")->click();
+        choose(screen, "person_list", s("رضايي علي"));
+        choose(screen, "part_list", s("كالا P1"));
+        for (const char* date : dates) grid(screen, "SSDBGrid1")->add_row({s(date)});
+        screen.button("m_update")->click();
+    }
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    screen.run_search();
+    auto* list = screen.search_list();
+    ASSERT_EQ(list->row_count(), 4) << said.messages.join(u'|').toStdString();
+    auto* tabs = screen.findChild<QTabWidget*>(s("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    const int list_tab = tabs->indexOf(list->parentWidget());
+    ASSERT_GT(list_tab, 0);
+    struct walk_case {
+        int chosen, shown_from;  // the row opened, then the row the list stands on when it comes back
+        const char* serial;
+        int back_on;
+    };
+    // Plan 1 opened from its second row; then plan 2 opened from its second row while the list
+    // stood on plan 1's first row: forward, the walk meets plan 2's first row.
+    const walk_case cases[] = {{1, 1, "1", 1}, {3, 0, "2", 2}};
+    for (const walk_case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        tabs->setCurrentIndex(list_tab);
+        list->set_current(c.chosen, s("serial"));
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(box(screen, "mserial")->text(), s(c.serial));
+        list->set_current(c.shown_from, s("serial"));
+        tabs->setCurrentIndex(list_tab);
+        EXPECT_EQ(list->current_row(), c.back_on);
+    }
+}
+
 // The plan search takes the requester and the item last chosen from their lists: a listed name
 // typed by hand is refused. Its item list follows a change made elsewhere, in name order.
 TEST_P(service_screens_test, the_plan_search_takes_only_chosen_entries_and_follows_new_items) {
