@@ -245,10 +245,7 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
                                     : help_of(this, session_, words.final_help_caption, words.final_help_name),
                             {"image_lock", widgets::picture::locked}),
                  row, 0, 1, 5);
-    // Only a user who may change the book's documents finalises or renumbers them.
-    const bool may = session_.has_right(words.book->update_right);
-    findChild<QPushButton*>(n("ok"))->setEnabled(may);
-    if (auto* sort = findChild<QPushButton*>(n("sort"))) sort->setEnabled(may);
+    // The buttons stay enabled; a run refuses a user who may not change the book's documents.
     load();
 }
 

@@ -186,7 +186,7 @@ const line_description<sale_invoice_line>& sale_invoice_lines() {
         // As the line was loaded, for the stock and container checks of the save.
         work("quantity_first", [](const L& l) { return plain(l.quantity); },
              [q](L& l, const QString& t) { l.quantity_first = q(t); });
-        work("dish_serial_first", [](const L& l) { return l.dish_serial; },
+        work("dish_serial_first", [](const L& l) { return l.dish_serial.trimmed(); },
              [](L& l, const QString& t) { l.dish_serial_first = t; });
         work("part_first", [](const L& l) { return l.part; }, [](L& l, const QString& t) { l.part_first = t; });
         // The unit serials of the line, one ";" list per column; the screen fills and reads them.

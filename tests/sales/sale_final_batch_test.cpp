@@ -266,6 +266,30 @@ TEST_P(sale_final_batch_test, the_finalise_dialog_asks_before_its_progress_and_s
     EXPECT_EQ(finals(), QStringLiteral("000"));
 }
 
+// A user without the right to change the book's documents finds the finalise and renumber
+// buttons enabled; each run refuses him and changes nothing.
+TEST_P(sale_final_batch_test, the_finalise_dialog_refuses_a_user_without_the_right_at_the_run) {
+    insert_documents(
+        1, 1, 3, [](qint64 s) { return day(9 + s); }, false);
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.user_serial = 7;
+    s.user_name = QStringLiteral("آزمون");
+    scripted_prompts prompts;
+    sales::sale_final screen(s, sales::final_range::by_date, false);
+    for (const char* name : {"ok", "sort"}) {
+        SCOPED_TRACE(name);
+        auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isEnabled());
+        prompts.messages.clear();
+        b->click();
+        EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد")});
+        EXPECT_EQ(finals(), QStringLiteral("000"));
+    }
+}
+
 namespace {
 // Prompts that note whether the pointer is busy when each question and notice shows.
 class pointer_prompts : public scripted_prompts {
