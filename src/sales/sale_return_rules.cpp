@@ -154,6 +154,8 @@ sale_invoice written_return(const sale_return& screen, qint64 serial, tax_rates 
     w.batel = s.batel;
     w.sanad_stock = s.sanad_stock;
     w.hasab = s.hasab;
+    w.pos = s.pos;
+    w.nasab = s.nasab;
     w.person_save = user_name;
     w.sum_amount = -s.sum_amount;
     w.sum_amount_f = -s.sum_amount_f;

@@ -375,6 +375,9 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
                 // not rewritten.
                 if (stored.value_at(0, n("final")).toLongLong() == 1) throw refusal(texts::final_no_save);
             }
+            // The POS and threshold marks are the review's to set: a save of the return keeps them.
+            r.document.pos = is_new ? 0 : stored.value_at(0, n("pos")).toLongLong();
+            r.document.nasab = is_new ? 0 : stored.value_at(0, n("nasab")).toLongLong();
             if (!links_right) {
                 r.document.hasab = is_new ? 0 : stored.value_at(0, n("hasab")).toLongLong();
                 r.document.sanad_stock = is_new ? 0 : stored.value_at(0, n("sanad_stock")).toLongLong();

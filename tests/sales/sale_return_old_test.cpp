@@ -767,6 +767,23 @@ TEST_P(sale_return_old_test, the_review_spreads_the_document_discounts_over_the_
 // A return of no amount shows its amount totals empty on the review (red where coloured); the
 // return screen shows "0". The review shows a centre or project "0"
 // as empty and any other code as stored.
+// The POS and threshold marks are set on the review; a save of the return on the return screen
+// keeps what is stored.
+TEST_P(sale_return_old_test, a_save_on_the_return_screen_keeps_the_reviews_marks) {
+    scripted_prompts said;
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET pos = 1, nasab = 1 WHERE company = 1 AND serial = 1 AND no_sanad <> 1"));
+    sales::sale_return_old screen(session, 1);
+    said.errors.clear();  // the automation users' list this fixture has no table for
+    box(screen, "Mattach")->setText(QStringLiteral("ويرايش"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    ASSERT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM sale_book WHERE company = 1 AND serial = 1 AND no_sanad <> 1")).toString().trimmed(),
+              QStringLiteral("ويرايش"))
+        << said.messages.join(' ').toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pos + nasab FROM sale_book WHERE company = 1 AND serial = 1 AND no_sanad <> 1")).toInt(), 2);
+}
+
 TEST_P(sale_return_old_test, the_review_shows_zero_totals_and_no_centre_or_project_as_empty) {
     sales::sale_return r = return_test::sample(2, true);
     for (sales::sale_invoice_line& l : r.document.lines) {
