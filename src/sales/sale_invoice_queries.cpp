@@ -205,8 +205,9 @@ db::row_set sale_gharar_list(db::connection& c, int company) {
         db::named(
             c,
             u"SELECT g.{payman}, g.{number}, g.{date}, g.{person}, g.{mozoh}, "
-            u"trim(trim(p.{family}) || ' ' || trim(p.{name}) || ' ' || trim(p.{laghab})) AS {person_name} "
-            u"FROM {gharar_sanad} g JOIN {file_person} p ON p.{serial} = g.{person} AND p.{company} = g.{company} "
+            u"COALESCE(trim(trim(p.{family}) || ' ' || trim(p.{name}) || ' ' || trim(p.{laghab})), '') AS {person_name} "
+            // A contract whose party is gone from the persons is listed with no name.
+            u"FROM {gharar_sanad} g LEFT JOIN {file_person} p ON p.{serial} = g.{person} AND p.{company} = g.{company} "
             u"WHERE trim(g.{final}) = '1' AND g.{company} = ? ORDER BY g.{number}"),
         {company});
 }

@@ -429,14 +429,15 @@ TEST_P(sale_request_test, a_typed_contract_needs_a_final_contract) {
         const char* text;
         bool accepted;
     };
+    // Contract 7's party is no person (gone from the persons): it is listed all the same.
     const typed_case cases[] = {{false, "", true}, {false, "0", true},  {false, "5", false},
-                                {true, "5", true},  {true, " 5 ", true}, {true, "6", false}};
+                                {true, "5", true},  {true, " 5 ", true}, {true, "6", false}, {true, "7", true}};
     for (const typed_case& c : cases) {
         SCOPED_TRACE(std::string(c.contracts ? "with contracts: " : "none: ") + c.text);
         conn().exec(QStringLiteral("DELETE FROM gharar_sanad"));
         if (c.contracts) {
             conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, final, person, company) VALUES ('5', 1, '1001', 1), "
-                                       "('6', 0, '1001', 1)"));
+                                       "('6', 0, '1001', 1), ('7', 1, '9999', 1)"));
         }
         sales::sale_request_screen request(session);
         sales::sale_sanad_pish proforma(session);
