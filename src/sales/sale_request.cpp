@@ -133,7 +133,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     connect(lines_, &widgets::data_grid::row_column_changed, this,
             [this](int, const QString&) { guarded(n("SSDBGrid1"), [this] { on_current_moved(); }); });
     // Numbers only in the quantity, fee and amount cells; a percentage allowed in the discounts.
-    for (const char* c : {"quantity", "carton", "fee", "amount"})
+    for (const char* c : {"quantity", "fee", "amount"})
         lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
     for (const char* c : {"takhfif_s", "takhfif"})
         lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });

@@ -97,26 +97,50 @@ QWidget* sale_return_old::build_header(QWidget* page) {
         connect(f, &QLineEdit::editingFinished, this, [this, f] {
             if (!f->isHidden()) find_by(f);
         });
-    place(1, 0, QStringLiteral("نام خريدار"), widgets::lookup_box(panel, "person_list", lookup_min_width), "Label2");
-    place(1, 1, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width), "Label3");
-    place(1, 2, QStringLiteral("مركز فروش"), widgets::lookup_box(panel, "center_list", lookup_min_width), "Label4");
-    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mstock", "mstock_code", "mcenter", "mcenter_code"})
-        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
+    // The code boxes of a pick: narrow locked fields beside it on the review, unseen on the
+    // return screen.
+    auto with_codes = [&](QWidget* pick, std::initializer_list<const char*> codes) -> QWidget* {
+        if (!review_) {
+            for (const char* hidden : codes) g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
+            return pick;
+        }
+        auto* holder = new QWidget(panel);
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(pick, 1);
+        for (const char* code : codes) {
+            auto* b = widgets::text_box(holder, code);
+            b->setReadOnly(true);
+            b->setMaximumWidth(70);
+            row->addWidget(b);
+        }
+        return holder;
+    };
+    place(1, 0, QStringLiteral("نام خريدار"),
+          with_codes(widgets::lookup_box(panel, "person_list", lookup_min_width), {"Mperson", "mperson_code", "mno_person"}),
+          "Label2");
+    place(1, 1, QStringLiteral("انبار كالا"),
+          with_codes(widgets::lookup_box(panel, "stock_list", lookup_min_width), {"mstock", "mstock_code"}), "Label3");
+    place(1, 2, QStringLiteral("مركز فروش"),
+          with_codes(widgets::lookup_box(panel, "center_list", lookup_min_width), {"mcenter", "mcenter_code"}), "Label4");
     auto* receipt = widgets::text_box(panel, "msanad_stock", 6);
     auto* voucher = widgets::text_box(panel, "MHASAB", 6);
-    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    if (!review_) voucher->setToolTip(QStringLiteral("سند حسابداري"));
     for (QLineEdit* b : {receipt, voucher}) {
         filter_number_keys(b);
         b->setReadOnly(true);
         b->setMaximumWidth(90);
     }
     place(2, 0, QStringLiteral("رسيد انبار"), receipt, "Label5");
-    place(2, 1, QStringLiteral("سند حسابداري"), voucher);
+    // The review shows the voucher's number beside the receipt's, with no caption of its own.
+    if (review_)
+        g->addWidget(voucher, 2, 3);
+    else
+        place(2, 1, QStringLiteral("سند حسابداري"), voucher);
     // The ledger account of the posting: the accounts allowed for sales, else every ledger
     // account; the account chosen is held in `mmoein`.
     auto* moein = widgets::lookup_box(panel, "moein_list", lookup_min_width);
-    place(2, 2, QStringLiteral("تشخيص حساب"), moein, "Label40");
-    g->addWidget(widgets::text_box(panel, "mmoein", 20, true), 0, 7);
+    place(2, 2, QStringLiteral("تشخيص حساب"), with_codes(moein, {"mmoein"}), "Label40");
     bind_posting_accounts(moein, lookups_, session(), 100);
     connect(moein, &widgets::lookup_combo::chosen, this,
             [this, moein](int) { box("mmoein")->setText(moein->value(n("number")).toString().trimmed()); });
@@ -138,17 +162,20 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     marks->addWidget(widgets::check_box(panel, "mcontrol_green", QStringLiteral("كنترل شد")));
     marks->addStretch(1);
     g->addLayout(marks, 4, 0, 1, 6);
-    // The sales agent, with the button of his person file beside the picker.
+    // The sales agent; on the return screen the button of his person file stands beside the picker.
     auto* agent_row = new QHBoxLayout;
-    agent_row->addWidget(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), 1);
-    auto* agent_file = widgets::push_button(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
-    agent_file->setToolTip(QStringLiteral("پرونده فروشنده"));
-    connect(agent_file, &QPushButton::clicked, this, [this] { guarded(n("SSCommand7"), [this] { side_button(n("SSCommand7")); }); });
-    agent_row->addWidget(agent_file);
+    agent_row->addWidget(with_codes(widgets::lookup_box(panel, "person_sale_list", lookup_min_width),
+                                    {"mperson_sale", "mperson_code_sale", "mno_person_sale"}),
+                         1);
+    if (!review_) {
+        auto* agent_file = widgets::push_button(panel, "SSCommand7", QStringLiteral("پرونده فروشنده"));
+        agent_file->setToolTip(QStringLiteral("پرونده فروشنده"));
+        connect(agent_file, &QPushButton::clicked, this,
+                [this] { guarded(n("SSCommand7"), [this] { side_button(n("SSCommand7")); }); });
+        agent_row->addWidget(agent_file);
+    }
     g->addWidget(widgets::caption_label(panel, "Label7", QStringLiteral("نماينده فروش")), 3, 0);
     g->addLayout(agent_row, 3, 1);
-    for (const char* hidden : {"mperson_sale", "mperson_code_sale", "mno_person_sale"})
-        g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
     widgets::lookup_combo* agents = pick("person_sale_list");
     agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
                          document_column(n("no_person"), {}, {}, 0, false),

@@ -101,6 +101,9 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
             l->setObjectName(n(name));
             final->parentWidget()->layout()->addWidget(l);
         }
+    // The picture tab only shows the return's picture.
+    for (const char* b : {"mfind", "mscanner", "picture_save", "picture_delete", "mprint", "mzoom", "mclear"})
+        if (QWidget* w = findChild<QPushButton*>(n(b))) w->hide();
     // The review names the return's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
 }

@@ -260,6 +260,14 @@ TEST(described_report_zeros, the_request_book_shows_its_zeros_as_its_lists_say) 
     }
 }
 
+// The request book has no clear button; its dates' copy button is SSCommand1.
+TEST(described_report_zeros, the_request_book_has_no_clear_and_names_its_copy_button) {
+    const reports::report_description d = reports::sale_book_request_screen::description();
+    EXPECT_FALSE(d.clear_button);
+    ASSERT_FALSE(d.filters.empty());
+    EXPECT_EQ(d.filters.front().copy_name, QStringLiteral("SSCommand1"));
+}
+
 TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_showed_them) {
     reports::register_report_screens();
     struct group_case {

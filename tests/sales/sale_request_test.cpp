@@ -530,6 +530,19 @@ TEST_P(sale_request_test, a_negative_grand_total_reads_red) {
     }
 }
 
+// Only the quantity, fee and amount cells refuse letters; the carton count and the texts take any key.
+TEST_P(sale_request_test, only_the_figures_refuse_letters) {
+    sales::sale_request_screen screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    const std::pair<const char*, bool> cases[] = {
+        {"quantity", true}, {"fee", true}, {"amount", true}, {"carton", false}, {"part_name", false}};
+    for (const auto& [column, refuses] : cases) {
+        const auto* accept = lines->key_filter(lines->column_index(QString::fromLatin1(column)));
+        EXPECT_EQ(accept != nullptr && !(*accept)(QLatin1Char('a')), refuses) << column;
+    }
+}
+
 // The quantity total reads with one decimal at least and two at most, grouped.
 TEST_P(sale_request_test, the_quantity_total_reads_in_its_pattern) {
     ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);

@@ -1040,6 +1040,21 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
         EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,final,mnasab,mpos,not_ok,ok"));
         for (const char* mark : {"mrasmi", "mcontrol_red", "mcontrol_green"})
             EXPECT_TRUE(view.findChild<QCheckBox*>(QString::fromLatin1(mark))->isHidden()) << mark;
+        // The codes stand beside their picks as locked fields; the voucher's number has no caption
+        // of its own; the agent's file button and the picture's buttons are not the review's.
+        for (const char* code : {"Mperson", "mperson_code", "mno_person", "mstock", "mstock_code", "mcenter",
+                                 "mcenter_code", "mperson_sale", "mperson_code_sale", "mno_person_sale", "mmoein"}) {
+            QLineEdit* b = view.findChild<QLineEdit*>(QString::fromLatin1(code));
+            ASSERT_NE(b, nullptr) << code;
+            EXPECT_FALSE(b->isHidden()) << code;
+            EXPECT_TRUE(b->isReadOnly()) << code;
+        }
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("SSCommand7")), nullptr);
+        for (QLabel* l : view.findChildren<QLabel*>()) EXPECT_NE(l->text(), QStringLiteral("سند حسابداري"));
+        for (const char* b : {"mfind", "mscanner", "picture_save", "picture_delete", "mprint", "mzoom", "mclear"}) {
+            auto* w = view.findChild<QPushButton*>(QString::fromLatin1(b));
+            EXPECT_TRUE(w == nullptr || w->isHidden()) << b;
+        }
         // The remarks read on several lines, in their frame beside the remark's picture button.
         auto* remarks = view.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
         ASSERT_NE(remarks, nullptr);

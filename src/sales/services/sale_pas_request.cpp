@@ -45,6 +45,8 @@ QString n(const char* s) {
 sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     : service_screen(s, "sale_pas_request", QStringLiteral("درخواست خدمات & فروش "), parent) {
     number_closed_when_empty_ = true;  // the empty request screen takes no number either
+    // A step onto a listed request that is gone meanwhile leaves the screen empty.
+    set_gone_listed(gone_listed::all_clear);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     entry_ = new QWidget(this);

@@ -160,6 +160,15 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
     EXPECT_EQ(screen.search_list()->row_count(), 0);
     screen.button("m_pre")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
+    // A listed request deleted meanwhile by another user: the step shows the empty screen.
+    screen.run_search();
+    ASSERT_EQ(screen.search_list()->row_count(), 3);
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
+    conn().exec(s("DELETE FROM sale_pas_request WHERE serial = 2"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(box(screen, "mserial")->text(), s("0"));
 }
 
 // A requester shown again by the program, as when its list is filled again after a change of

@@ -37,8 +37,11 @@ report_description sale_book_request_screen::description() {
               .group = u"اطلاعات بازاريابي"_s,
               .caption = u"دفتر درخواست خريد مشتري"_s,
               .before = u"دفتر پيش فاكتور فروش"_s};
+    // The filters are changed in place; the screen has no clear button.
+    d.clear_button = false;
     d.filters = {
-        {.kind = filter_kind::date_range, .name = u"mdate1"_s, .caption = u"از تاريخ"_s, .row = 0, .to_name = u"mdate2"_s},
+        {.kind = filter_kind::date_range, .name = u"mdate1"_s, .caption = u"از تاريخ"_s, .row = 0, .to_name = u"mdate2"_s,
+         .copy_name = u"SSCommand1"_s},
         {.kind = filter_kind::text, .name = u"mpart"_s, .caption = u"كد كالا"_s, .row = 1},
         {.kind = filter_kind::lookup, .name = u"person_list"_s, .caption = u"درخواست كننده"_s, .row = 2,
          .lookup = u"list_file_person"_s},
@@ -117,14 +120,6 @@ report_description sale_book_request_screen::description() {
 
 sale_book_request_screen::sale_book_request_screen(session_state& s, QWidget* parent)
     : described_report(s, description(), parent) {}
-
-void sale_book_request_screen::clear_filters() {
-    described_report::clear_filters();
-    // A clear also empties the lists and their totals.
-    for (int k = 1; k <= 2; ++k) grid(k)->bind(db::row_set());
-    for (const QString& l : {u"sum_mandeh"_s, u"sum_takhfif"_s, u"sum_amount"_s, u"sum_fee"_s, u"sum_quantity"_s})
-        total_label(l)->clear();
-}
 
 namespace {
 

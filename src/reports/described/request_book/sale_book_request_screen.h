@@ -13,9 +13,6 @@ class sale_book_request_screen : public described_report {
 public:
     explicit sale_book_request_screen(session_state& s, QWidget* parent = nullptr);
     static report_description description();
-
-protected:
-    void clear_filters() override;
 };
 
 }  // namespace reports
