@@ -192,6 +192,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         keep_chosen(p, name_box, code_box, p->objectName() == u"person_list"_s ? "mno_person" : nullptr);
         p->setCurrentIndex(-1);
     }
+    pick("stock_list")->set_columns(invoice_stock_columns());
     filter_by_words_on_f9(pick("person_list"), n("name"));
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {

@@ -129,6 +129,9 @@ QWidget* sale_request_screen::build_search_tab() {
             }
             p->setCurrentIndex(-1);
         }
+        // The item filter shows the code first, then the name.
+        pick("part_list1")->set_columns({documents::document_column(n("number"), u"كد كالا"_s, {}, 100),
+                                         documents::document_column(n("name"), u"نام"_s, {}, 220)});
         filter_by_words_on_f9(pick("person_list1"), n("name"));
         filter_by_words_on_f9(pick("part_list1"), n("name"));
         widgets::lookup_combo* agent = pick("person_sale_list1");

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -541,6 +543,27 @@ TEST_P(sale_request_test, only_the_figures_refuse_letters) {
         const auto* accept = lines->key_filter(lines->column_index(QString::fromLatin1(column)));
         EXPECT_EQ(accept != nullptr && !(*accept)(QLatin1Char('a')), refuses) << column;
     }
+}
+
+// The header's warehouse list and the list tab's item filter show the code first, then the name.
+TEST_P(sale_request_test, the_warehouse_and_item_filter_lists_show_code_then_name) {
+    sales::sale_request_screen screen(session);
+    const auto shown_captions = [&](const char* name) {
+        auto* box = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        auto* view = box ? qobject_cast<QTableView*>(box->view()) : nullptr;
+        QStringList out;
+        if (!view) return out;
+        for (int visual = 0; visual < view->horizontalHeader()->count(); ++visual) {
+            const int logical = view->horizontalHeader()->logicalIndex(visual);
+            if (!view->isColumnHidden(logical))
+                out << box->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        return out;
+    };
+    const std::pair<const char*, QStringList> lists[] = {
+        {"stock_list", {QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}},
+        {"part_list1", {QStringLiteral("كد كالا"), QStringLiteral("نام")}}};
+    for (const auto& [name, captions] : lists) EXPECT_EQ(shown_captions(name), captions) << name;
 }
 
 // The quantity total reads with one decimal at least and two at most, grouped.
