@@ -141,6 +141,13 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     guarded(n("SSDBGrid1"), [&] {
         const qint64 info = load_sale_settings(*session.conn, session.company).sale.sale_information;
         const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session, info);
+        // The name list opens with its name column as wide as the lines' item-name column stands.
+        connect(lists.items_by_name, &widgets::grid_drop_down::opened, this, [this, list = lists.items_by_name] {
+            std::vector<widgets::grid_column> cols = list->list().columns();
+            for (widgets::grid_column& c : cols)
+                if (c.name == u"name") c.width = lines_->column(n("part_name")).width;
+            list->set_columns(std::move(cols));
+        });
         refuse_contracts_without_list(this, lists);
         narrow_names_from_any_cell(this, lines_, lists);
         // A centre or project code is found by any part of it; an item code or name not listed is

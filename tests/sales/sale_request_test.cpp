@@ -566,6 +566,22 @@ TEST_P(sale_request_test, the_warehouse_and_item_filter_lists_show_code_then_nam
     for (const auto& [name, captions] : lists) EXPECT_EQ(shown_captions(name), captions) << name;
 }
 
+// The item-name list opens with its name column as wide as the lines' item-name column.
+TEST_P(sale_request_test, the_item_name_list_takes_the_width_of_the_name_column) {
+    sales::sale_request_screen screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(names, nullptr);
+    for (const int width : {310, 150}) {
+        lines->set_column_width(QStringLiteral("part_name"), width);
+        emit names->opened();
+        const widgets::grid_column* name = names->list().column(QStringLiteral("name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->width, width);
+    }
+}
+
 // The quantity total reads with one decimal at least and two at most, grouped.
 TEST_P(sale_request_test, the_quantity_total_reads_in_its_pattern) {
     ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);

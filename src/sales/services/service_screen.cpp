@@ -372,6 +372,13 @@ documents::item_drop_downs service_screen::attach_items(widgets::data_grid* grid
             if (more.contains(n(name))) cols.push_back(widgets::make_column(name, caption, 70));
         list->set_columns(cols);
     }
+    // The name list opens with its name column as wide as the grid's name column stands.
+    connect(d.by_name, &widgets::grid_drop_down::opened, this, [grid, list = d.by_name] {
+        std::vector<widgets::grid_column> cols = list->list().columns();
+        for (widgets::grid_column& c : cols)
+            if (c.name == u"name") c.width = grid->column(QStringLiteral("name")).width;
+        list->set_columns(std::move(cols));
+    });
     return d;
 }
 

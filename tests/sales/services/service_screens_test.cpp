@@ -506,6 +506,26 @@ TEST_P(service_screens_test, the_request_picture_tab_looks_again_while_there_is_
     EXPECT_FALSE(view->is_displayed());
 }
 
+// The by-name lists open with their name column as wide as their grid's name column.
+TEST_P(service_screens_test, the_by_name_lists_take_the_width_of_the_name_column) {
+    services::sale_pas_request request(session);
+    services::sale_pas_barg sheet(session);
+    const std::tuple<QWidget*, const char*, const char*> cases[] = {
+        {&request, "SSDBGrid1", "SSDBDropDown2"}, {&sheet, "SSDBGrid1", "SSDBDropDown2"},
+        {&sheet, "SSDBGRID2", "SSDBDropDown20"}};
+    for (const auto& [screen, grid_name, list_name] : cases) {
+        auto* grid = screen->findChild<widgets::data_grid*>(s(grid_name));
+        auto* list = screen->findChild<widgets::grid_drop_down*>(s(list_name));
+        ASSERT_NE(grid, nullptr) << grid_name;
+        ASSERT_NE(list, nullptr) << list_name;
+        grid->set_column_width(s("name"), 333);
+        emit list->opened();
+        const widgets::grid_column* name = list->list().column(s("name"));
+        ASSERT_NE(name, nullptr) << list_name;
+        EXPECT_EQ(name->width, 333) << list_name;
+    }
+}
+
 // The item lists of the service lines: the code list in the order of the codes, the name list in
 // the order of the names, also after an opening reads the items again.
 TEST_P(service_screens_test, the_service_item_lists_stand_in_code_and_name_order) {
