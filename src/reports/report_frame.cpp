@@ -574,6 +574,13 @@ void report_frame::buttons_under_tabs() {
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons_);
 }
 
+void report_frame::buttons_on_panel(int row, int column) {
+    buttons_->removeWidget(calc_);
+    buttons_->removeWidget(undo_);
+    filter_grid_->addWidget(calc_, row, column, 1, 2);
+    filter_grid_->addWidget(undo_, row + 1, column, 1, 2);
+}
+
 void report_frame::filters_above_tabs(int stretch) {
     const int at = tabs_->indexOf(filter_tab_);
     if (at < 0) return;

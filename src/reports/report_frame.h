@@ -242,6 +242,9 @@ protected:
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
+    // Moves the calculate and clear buttons from their row onto the filter panel, one above the
+    // other from (row, column); the row keeps the screen's own buttons and the progress.
+    void buttons_on_panel(int row, int column);
     // Takes the filter panel (with whatever stands on it) out of the tabs and puts it above them,
     // so that the tabs hold the result pages alone, numbered from 0: for screens whose filter
     // fields, or fields and first list, stand above their tabbed lists. `stretch`: the panel's

@@ -104,6 +104,8 @@ sale_book_pas::sale_book_pas(session_state& s, QWidget* parent)
               report_column("part", QStringLiteral("كد كالا"), 100)});
     // The filters stand above the grid (the service book: above its three tabs); a run leaves
     // the sheets list's columns as the user placed them.
+    // The calculate and clear buttons stand at the left, under the ticks.
+    buttons_on_panel(4, 4);
     filters_above_tabs();
     keep_layouts_at_run({1});
     guarded(this, n("load"), [this] {
@@ -180,6 +182,8 @@ sale_book_pas_request::sale_book_pas_request(session_state& s, QWidget* parent)
          report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
          report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
          report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
+    // The calculate and clear buttons stand at the left, under the ticks.
+    buttons_on_panel(2, 4);
     filters_above_tabs();
     guarded(this, n("load"), [this] {
         load_layouts();
@@ -240,6 +244,8 @@ sale_book_pas_doreh::sale_book_pas_doreh(session_state& s, QWidget* parent)
          report_column("part_name", QStringLiteral("كالاي خدماتي"), 180),
          report_column("person_name", QStringLiteral("نام درخواست كننده"), 180),
          report_column("date", QStringLiteral("تاريخ"), 80), report_column("serial", QStringLiteral("سريال"), 60)});
+    // The calculate and clear buttons stand at the left.
+    buttons_on_panel(0, 4);
     filters_above_tabs();
     guarded(this, n("load"), [this] {
         load_layouts();
