@@ -199,6 +199,13 @@ sale_pish_import::sale_pish_import(session_state& s, QWidget* parent, const exch
     });
     connect(calc, &QPushButton::clicked, this, [this] { compute(); });
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });
+    // Centred at the top; the grid takes its saved layout at the opening, over the headers'
+    // columns, or writes the built-in one.
+    set_placement(this, {0});
+    guarded(this, objectName(), [this] {
+        grid_->fill(db::row_set(exchange().header_columns(), {}));
+        use_saved_grid_layout(session_.layout_report_folder, grid_, words_.import_name + QStringLiteral(".grd"));
+    });
 }
 
 void sale_pish_import::compute() {

@@ -622,6 +622,7 @@ TEST_P(frame_rules_test, placement_and_window_colour_as_each_screen_is_set) {
         {"sale_final_final", 2, false, true, common},
         {"kharid_final_final", 2, false, true, white},
         {"sale_unfinal", 0, false, true, white},
+        {"sale_pish_import", 0, false, true, common},
         {"kharid_unfinal", 0, false, true, white},
         {"sale_request_final", 3, false, true, white},
     };

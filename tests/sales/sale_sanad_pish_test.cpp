@@ -963,6 +963,28 @@ TEST_P(sale_sanad_pish_test, the_export_list_takes_its_layout_at_the_opening) {
     EXPECT_EQ(grid->column(QStringLiteral("attach")).width, 321);
 }
 
+// The import screen, too, takes its grid's saved layout at its opening and writes the built-in
+// one when there is none.
+TEST_P(sale_sanad_pish_test, the_import_list_takes_its_layout_at_the_opening) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString path = folder.filePath(QStringLiteral("sale_pish_import.grd"));
+    {
+        sales::sale_pish_import screen(session);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    widgets::grid_layout saved;
+    ASSERT_TRUE(widgets::grid_layout_file::read(path, saved));
+    for (auto& c : saved.columns)
+        if (c.name == QStringLiteral("attach")) c.width = 321;
+    ASSERT_TRUE(widgets::grid_layout_file::write(path, saved));
+    sales::sale_pish_import screen(session);
+    auto* grid = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->column(QStringLiteral("attach")).width, 321);
+}
+
 // The lines grid refuses an unlisted item code or name without a word and empties the other
 // cell; its expiry list shows the item's final stock per expiry date, of every warehouse, and
 // the currency cell lists the company's currency kinds.
