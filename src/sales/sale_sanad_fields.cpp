@@ -418,14 +418,25 @@ sale_invoice sale_sanad::read_invoice() {
 void sale_sanad::clear_header() {
     date_box("MDATE")->clear_date();
     box("mserial")->setText(QStringLiteral("0"));
-    plain_header_fields().clear(this);
-    for (const char* n : {"mfactor", "mshoab", "MPISH_PAR", "mperson", "mperson_sale", "mstock", "mcenter", "mmoein",
-                          "msanad_stock", "MHASAB", "mperson_sale2", "mperson_sale3", "mperson_sale4"})
+    if (review_) {
+        // The review's empty screen leaves the taxpayer's boxes, the tax contract, the stock
+        // slip, the account and the void mark as they are.
+        for (const char* n : {"Mattach", "mnum_distribute", "mcar_driver", "mname_driver", "mnum_gomrok",
+                              "mnum_barnameh", "mdate_distribute", "mdate_pool", "mcontrol_green", "mcontrol_red"})
+            fields::clear_control(fields::control(this, QString::fromLatin1(n)));
+    } else {
+        plain_header_fields().clear(this);
+        for (const char* n : {"mshoab", "msanad_stock", "MHASAB"}) box(n)->clear();
+    }
+    for (const char* n : {"mfactor", "MPISH_PAR", "mperson", "mperson_sale", "mstock", "mcenter", "mmoein",
+                          "mperson_sale2", "mperson_sale3", "mperson_sale4"})
         box(n)->clear();
     for (const char* n : {"mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale", "mstock_code",
                           "mcenter_code", "mperson_code_sale2", "mperson_code_sale3", "mperson_code_sale4"})
         box(n)->setText(QStringLiteral("0"));
-    for (const char* n : {"min_out", "mtasviyeh", "minp", "minty", "Mins"}) combo(n)->setCurrentIndex(-1);
+    combo("min_out")->setCurrentIndex(-1);
+    if (!review_)
+        for (const char* n : {"mtasviyeh", "minp", "minty", "Mins"}) combo(n)->setCurrentIndex(-1);
     for (const char* n : {"person_list", "person_sale_list", "person_sale_list2", "person_sale_list3",
                           "person_sale_list4", "stock_list", "center_list", "moein_list"}) {
         pick(n)->setCurrentIndex(-1);
