@@ -114,7 +114,7 @@ std::function<void()> clear_cell(widgets::data_grid* lines, const char* column) 
 }  // namespace
 
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
-                                                 bool checked, bool by_name, bool dish_by_stamp) {
+                                                 bool checked, bool by_name, bool dish_by_stamp, bool f9_narrows) {
     characteristic_lists out;
     const std::pair<widgets::grid_drop_down**, int> lists[] = {{&out.dish, masterdata::coded_list_kind::first_attributes},
                                                                {&out.dish_serial, masterdata::coded_list_kind::second_attributes}};
@@ -126,7 +126,7 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
         l->set_value_column(QStringLiteral("explain"));
         const QString column = kind == masterdata::coded_list_kind::first_attributes ? QStringLiteral("dish") : QStringLiteral("dish_serial");
         lines->attach_drop_down(column, l);
-        narrow_on_f9(screen, lines, column, l, QStringLiteral("explain"));
+        if (f9_narrows) narrow_on_f9(screen, lines, column, l, QStringLiteral("explain"));
         *list = l;
     }
     if (!checked) return out;

@@ -37,9 +37,11 @@ void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, cons
 // order (the purchase documents); else in the coded list's own order.
 using documents::characteristic_lists;
 // With `dish_by_stamp` the containers' list is read again on opening only when the stamp of
-// `stock_dish` moved since it was last read; otherwise at every opening.
+// `stock_dish` moved since it was last read; otherwise at every opening. With `f9_narrows` F9 in
+// either cell narrows its list to the typed words.
 characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines, session_state& s,
-                                                 bool checked, bool by_name = false, bool dish_by_stamp = false);
+                                                 bool checked, bool by_name = false, bool dish_by_stamp = false,
+                                                 bool f9_narrows = true);
 
 // The same lists over another item list (a purchase document's): `item_kind` names a look-up
 // kind of the catalogue holding `number` and `name`; the columns `hidden` names are not shown.

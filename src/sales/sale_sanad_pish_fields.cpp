@@ -413,6 +413,14 @@ void sale_sanad_pish::bind_header_lists() {
         const bool buyer = n(name) == u"person_list"_s;
         bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
                     centre ? restrictions().centre : QString());
+        // The pro-forma's own columns over the shared lists: the code first, then the name.
+        if (buyer)
+            p->set_columns(invoice_person_columns());
+        else if (centre)
+            p->set_columns({documents::document_column(n("center_code"), u"مركز"_s, {}, 70),
+                            documents::document_column(n("center_name"), u"نام مركز"_s, {}, 200)});
+        else
+            p->set_columns(invoice_stock_columns());
         auto take_row = [this, p, name_box, code_box, buyer] {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
@@ -448,6 +456,8 @@ void sale_sanad_pish::bind_agent_lists() {
     for (const auto& [name, name_box, code_box, kind_box] : agent_picks) {
         widgets::lookup_combo* agent = pick(name);
         agent->set_rows(agents);
+        agent->set_columns(invoice_person_columns());
+        agent->set_display_column(n("name"));
         agent->set_value_column(n("serial"));
         auto take_row = [this, agent, name_box, code_box, kind_box] {
             box(name_box)->setText(agent->currentText().trimmed());
@@ -482,7 +492,7 @@ void sale_sanad_pish::bind_line_lists() {
     }
     // An unlisted item code or name is refused without a message and empties the other cell.
     quiet_item_refusals(this, lines_, line_lists_, false);
-    attach_characteristic_lists(this, lines_, session(), true, true);
+    attach_characteristic_lists(this, lines_, session(), true, true, false, false);
     // The item's final stock per expiry date, read when the list opens, and the currency kinds.
     attach_expiry_list(this, lines_, session(), documents::expiry_list_form::final_only);
     attach_currency_list(this, lines_, session());

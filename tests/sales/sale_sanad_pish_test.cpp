@@ -1064,24 +1064,13 @@ TEST_P(sale_sanad_pish_test, the_first_characteristic_is_checked_against_its_lis
     emit dish->opened();
     EXPECT_TRUE(dish->validate(QStringLiteral("آبي")));
 
-    // F9 in a characteristic cell narrows its list to the entries holding the typed words; a blank
-    // cell, or closing the list, shows them all again.
+    // F9 in a characteristic cell leaves its list whole.
     screen.button("m_append")->click();
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     edit_cell(lines, 0, "dish", QStringLiteral("آب"));
     lines->set_current(0, QStringLiteral("dish"));
-    auto f9 = [lines] {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-        QCoreApplication::sendEvent(lines, &key);
-    };
-    f9();
-    ASSERT_EQ(dish->rows().record_count(), 1);
-    EXPECT_EQ(dish->rows().value_at(0, QStringLiteral("explain")).toString(), QStringLiteral("آبي"));
-    emit dish->closed();
-    EXPECT_EQ(dish->rows().record_count(), 2);
-    f9();
-    lines->set_text(0, QStringLiteral("dish"), QString());
-    f9();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(lines, &key);
     EXPECT_EQ(dish->rows().record_count(), 2);
 }
 
