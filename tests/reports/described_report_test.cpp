@@ -268,6 +268,30 @@ TEST(described_report_zeros, the_request_book_has_no_clear_and_names_its_copy_bu
     EXPECT_EQ(d.filters.front().copy_name, QStringLiteral("SSCommand1"));
 }
 
+// The lines list holds the serial twice, the second unseen, between the serial and the line number.
+TEST(described_report_zeros, the_request_book_lines_hold_the_serial_again_unseen) {
+    const reports::report_description d = reports::sale_book_request_screen::description();
+    ASSERT_FALSE(d.grids.empty());
+    const std::vector<widgets::grid_column>& cols = d.grids.front().columns;
+    ASSERT_EQ(cols.size(), 13u);
+    EXPECT_EQ(cols[10].bound_field(), QStringLiteral("serial"));
+    EXPECT_TRUE(cols[10].visible);
+    EXPECT_EQ(cols[11].bound_field(), QStringLiteral("serial"));
+    EXPECT_FALSE(cols[11].visible);
+    EXPECT_EQ(cols[12].bound_field(), QStringLiteral("radif"));
+    widgets::data_grid g;
+    g.set_columns(cols);
+    QStringList names;
+    QVector<QVariant> row;
+    for (const widgets::grid_column& c : cols)
+        if (!names.contains(c.bound_field())) {
+            names << c.bound_field();
+            row << QVariant(c.bound_field() == QStringLiteral("serial") ? QStringLiteral("41") : QStringLiteral("1"));
+        }
+    g.bind(db::row_set(names, {row}));
+    EXPECT_EQ(g.model()->index(0, 11).data(Qt::DisplayRole).toString(), QStringLiteral("41"));
+}
+
 TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_showed_them) {
     reports::register_report_screens();
     struct group_case {

@@ -69,6 +69,8 @@ report_description sale_book_request_screen::description() {
                      report_column(u"person_name"_s, u"نام درخواست كننده"_s, 160),
                      report_column(u"person_name_sale"_s, u"نام نماينده فروش"_s, 140),
                      report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"serial"_s, u"سريال"_s, 60),
+                     // The serial again, unseen, where the saved layouts hold it.
+                     report_column(u"serial_hidden"_s, QString(), 60, {}, false).with_field(u"serial"_s),
                      report_column(u"radif"_s, u"رديف"_s, 40)},
          .totals = {{u"sum_mandeh"_s, u"sum_mandeh"_s},
                     {u"sum_takhfif_row"_s, u"sum_takhfif"_s},
