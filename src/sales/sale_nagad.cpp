@@ -17,6 +17,7 @@
 #include "library/treasury_document_link.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_sanad_widgets.h"
@@ -109,6 +110,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
         {"SSCommand2", "SSCommand1", u"پرداخت چك"_s, 4}};
     for (const auto& [name, other_name, caption, kind] : kinds) {
         QPushButton* b = widgets::push_button(this, own_names ? name : other_name, caption);
+        widgets::show_list_picture(b, widgets::list_picture{"nagad", kind});
         buttons->addWidget(b);
         const int k = kind;
         connect(b, &QPushButton::clicked, this,

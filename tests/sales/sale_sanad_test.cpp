@@ -1246,6 +1246,17 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     sales::sale_nagad list(session, QStringLiteral("100"));
     EXPECT_EQ(field<widgets::data_grid>(list, "SSDBGrid1")->row_count(), 0);
     EXPECT_EQ(field<QLabel>(list, "sum_res")->text(), QString());
+    // Its four document buttons show the treasury list's pictures 1 to 4 beside their captions.
+    const std::pair<const char*, int> pictured[] = {
+        {"SSDBCommand1", 1}, {"SSCommand3", 2}, {"SSCommand1", 3}, {"SSCommand2", 4}};
+    for (const auto& [name, number] : pictured) {
+        SCOPED_TRACE(name);
+        auto* b = field<QPushButton>(list, name);
+        EXPECT_EQ(b->property("image_list").toString(), QStringLiteral("nagad"));
+        EXPECT_EQ(b->property("image_number").toInt(), number);
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_FALSE(b->text().isEmpty());
+    }
 }
 
 // The search's two lists take their saved layouts again at each search and at the clear: a

@@ -348,6 +348,31 @@ void draw_letter_arrow(QPainter& p, qreal u, const QColor& accent, bool in) {
     p.drawLine(to, QPointF(to.x() + 4 * u, (y + 4) * u));
 }
 
+// A coin or a cheque with an arrow: green coming in, orange going out.
+void draw_money_arrow(QPainter& p, qreal u, bool cheque, bool in) {
+    if (cheque) {
+        p.setPen(QPen(QColor(40, 100, 60), 1.2 * u));
+        p.setBrush(QColor(215, 240, 215));
+        p.drawRect(QRectF(3 * u, 4 * u, 26 * u, 14 * u));
+        p.drawLine(QPointF(6 * u, 14 * u), QPointF(18 * u, 14 * u));
+        p.drawLine(QPointF(21 * u, 8 * u), QPointF(26 * u, 8 * u));
+    } else {
+        p.setPen(QPen(QColor(150, 110, 10), 1.2 * u));
+        p.setBrush(QColor(245, 200, 60));
+        p.drawEllipse(QPointF(16 * u, 11 * u), 8 * u, 8 * u);
+        p.setPen(QPen(QColor(150, 110, 10), 1.6 * u));
+        p.drawEllipse(QPointF(16 * u, 11 * u), 4 * u, 4 * u);
+    }
+    const QColor accent = in ? QColor(40, 150, 70) : QColor(220, 120, 30);
+    p.setPen(QPen(accent.darker(120), 2.4 * u, Qt::SolidLine, Qt::RoundCap));
+    const qreal y = 26;
+    const QPointF from(in ? 29 * u : 3 * u, y * u), to(in ? 3 * u : 29 * u, y * u);
+    const qreal back = in ? 4 : -4;
+    p.drawLine(from, to);
+    p.drawLine(to, QPointF(to.x() + back * u, (y - 3.5) * u));
+    p.drawLine(to, QPointF(to.x() + back * u, (y + 3.5) * u));
+}
+
 // A diamond of four shades: a screen's own picture.
 void draw_decoration(QPainter& p, qreal u) {
     const QPointF c(16 * u, 16 * u);
@@ -391,6 +416,10 @@ void draw(QPainter& p, int s, picture what) {
         case picture::scan: draw_scanner(p, u); return;
         case picture::copy_file: draw_copy(p, u); return;
         case picture::decoration: draw_decoration(p, u); return;
+        case picture::cash_in: draw_money_arrow(p, u, false, true); return;
+        case picture::cash_out: draw_money_arrow(p, u, false, false); return;
+        case picture::cheque_in: draw_money_arrow(p, u, true, true); return;
+        case picture::cheque_out: draw_money_arrow(p, u, true, false); return;
         case picture::record_voice: draw_microphone(p, u); return;
         case picture::signature: draw_pen(p, u, QColor(210, 70, 60)); return;
         case picture::show_signature:

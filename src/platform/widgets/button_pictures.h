@@ -81,6 +81,10 @@ enum class picture {
     workflow,         // a work request
     email,            // an e-mail
     fax,              // a fax
+    cash_in,      // money received in cash
+    cash_out,     // money paid in cash
+    cheque_in,    // a cheque received
+    cheque_out,   // a cheque paid
     decoration,  // a screen's own picture beside its heading, no action
 };
 

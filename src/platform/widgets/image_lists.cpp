@@ -74,6 +74,11 @@ constexpr std::array table{
     listed_picture{"scanner", 6, zoom},
     listed_picture{"stock", 2, stock_slip},
     listed_picture{"disk", 4, stored},
+    // The treasury list's buttons: 1-4 cash and cheques received and paid; 5, 6 the locks.
+    listed_picture{"nagad", 1, cash_in},
+    listed_picture{"nagad", 2, cash_out},
+    listed_picture{"nagad", 3, cheque_in},
+    listed_picture{"nagad", 4, cheque_out},
     listed_picture{"nagad", 5, locked},
     listed_picture{"nagad", 6, unlocked},
     listed_picture{"record", 1, record_voice},
