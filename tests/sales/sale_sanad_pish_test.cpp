@@ -112,11 +112,12 @@ TEST(proforma_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_numbe
         grid.add_row(described.row(l));
     }
 
+    // With no currency amount the typed currency kind and rate stay as typed.
     grid.set_text(0, QStringLiteral("dollar"), QString());
     sales::sale_invoice_line no_currency;
     described.read_row(&grid, 0, no_currency);
-    EXPECT_TRUE(no_currency.no_dollar.isEmpty());
-    EXPECT_EQ(no_currency.dollar_convert, 0);
+    EXPECT_EQ(no_currency.no_dollar, l.no_dollar);
+    EXPECT_EQ(no_currency.dollar_convert, l.dollar_convert);
 }
 
 TEST_P(sale_sanad_pish_test, the_finalising_form_by_serials) {
