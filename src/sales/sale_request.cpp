@@ -509,6 +509,9 @@ void sale_request_screen::delete_request() {
             store().remove(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
         if (out.refused) throw *out.refused;
         if (!out.deleted) return;
+        // Nothing left to show: the deleted request's lines, totals and histories go with it (the
+        // empty screen of a move that finds nothing keeps what it showed).
+        if (out.show_serial <= 0) clear_request();
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
         if (results_->row_count() > 0) run_search();
         active_prompts().notice(this, texts::deleted);

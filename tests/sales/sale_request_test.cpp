@@ -205,6 +205,13 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     EXPECT_EQ(box(screen, "Mattach")->text(), QStringLiteral("درخواست 2"));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND request = 0")), 1)
         << "the pro-forma no longer names the deleted request";
+    // The last request deleted: the empty screen shows none of its lines.
+    ASSERT_GT(lines->row_count(), 0);
+    ASSERT_GT(lines->text(0, QStringLiteral("part")).trimmed().size(), 0);
+    screen.button("m_delete")->click();
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(lines->row_count() == 0 || lines->text(0, QStringLiteral("part")).trimmed().isEmpty());
 }
 
 TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
