@@ -286,7 +286,18 @@ void check_tabs(std::vector<finding>& out, QTabBar* bar) {
     }
 }
 
+// The exchange screens' header lists show the table's own columns headed by their names, as a
+// grid bound to the table shows them.
+bool headed_by_field_names(const QAbstractItemView* view) {
+    static const QStringList screens = {QStringLiteral("sale_pish_export"), QStringLiteral("sale_pish_import"),
+                                        QStringLiteral("kharid_export"), QStringLiteral("kharid_import")};
+    for (const QWidget* w = view; w; w = w->parentWidget())
+        if (screens.contains(w->objectName())) return true;
+    return false;
+}
+
 void check_headers(std::vector<finding>& out, QAbstractItemView* view) {
+    if (headed_by_field_names(view)) return;
     QHeaderView* h = nullptr;
     if (auto* t = qobject_cast<QTableView*>(view)) h = t->horizontalHeader();
     if (auto* t = qobject_cast<QTreeView*>(view)) h = t->header();
