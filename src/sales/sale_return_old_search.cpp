@@ -180,13 +180,10 @@ QWidget* sale_return_old::build_search_tab() {
         pick(p)->setCurrentIndex(-1);
     }
     widgets::lookup_combo* buyers = pick("person_list1");
-    const char* chosen_name = "chosen_name";
-    connect(buyers, &widgets::lookup_combo::chosen, this, [buyers, chosen_name](int) {
-        buyers->setProperty(chosen_name, buyers->currentText().trimmed());
-    });
+    connect(buyers, &widgets::lookup_combo::chosen, this,
+            [buyers](int) { set_last_choice(buyers, buyers->currentText().trimmed()); });
     require_last_choice(
-        buyers, this, [buyers, chosen_name] { return buyers->property(chosen_name).toString(); },
-        [buyers, chosen_name] { buyers->setProperty(chosen_name, QString()); }, {});
+        buyers, this, [buyers] { return last_choice(buyers); }, [buyers] { set_last_choice(buyers, QString()); }, {});
     filter_by_words_on_f9(pick("person_list1"), n("name"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
     connect(pick("part_list1"), &widgets::lookup_combo::chosen, this, [this](int) {
