@@ -38,9 +38,32 @@ std::pair<QString, widgets::data_grid*> invoice_of(QWidget* w) {
 
 }  // namespace
 
+void keep_collector_layout(const session_state& session, widgets::data_grid* grid, const QString& name,
+                           missing_layout missing) {
+    if (session.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(session.layout_report_folder).filePath(name + QStringLiteral(".grd"));
+    if (QFileInfo::exists(path))
+        grid->load_layout(path);
+    else if (missing == missing_layout::saved)
+        grid->save_layout(path);
+}
+
+void show_collector_pictures(QPushButton* insert_row, QPushButton* del_row, QPushButton* ok, QPushButton* close) {
+    // The row buttons carry their pictures beside their captions; the hand-over and the close are
+    // pictures alone, their words in the tool tip.
+    widgets::show_list_picture(insert_row, {"ImageList1", 5});
+    widgets::show_list_picture(del_row, {"ImageList1", 4});
+    for (const auto& [b, number] : {std::pair{ok, 1}, std::pair{close, 2}}) {
+        b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+        widgets::show_list_picture(b, {"ok", number});
+    }
+}
+
 barcode_collector_frame::barcode_collector_frame(session_state& session, const QString& name,
                                                  std::vector<widgets::grid_column> columns, int top_divisor,
-                                                 QWidget* parent)
+                                                 missing_layout missing, QWidget* parent)
     : QDialog(parent), session_(session), top_divisor_(top_divisor) {
     setObjectName(name);
     setWindowTitle(QStringLiteral("جمع آوري اطلاعات از طريق باركد "));
@@ -54,13 +77,7 @@ barcode_collector_frame::barcode_collector_frame(session_state& session, const Q
     grid_->set_enter_as_tab(true);
     grid_->set_allow_add_new(true);
     outer->addWidget(grid_, 1);
-    if (!session_.layout_report_folder.isEmpty()) {
-        const QString path = QDir(session_.layout_report_folder).filePath(name + QStringLiteral(".grd"));
-        if (QFileInfo::exists(path))
-            grid_->load_layout(path);
-        else
-            grid_->save_layout(path);
-    }
+    keep_collector_layout(session_, grid_, name, missing);
 
     buttons_ = new QHBoxLayout;
     outer->addLayout(buttons_);
@@ -75,16 +92,7 @@ barcode_collector_frame::barcode_collector_frame(session_state& session, const Q
     QPushButton* delete_button = button("del_row", QStringLiteral("حذف رديف"));
     QPushButton* ok = button("Command1", QStringLiteral("تاييد"));
     QPushButton* close_button = button("Command2", QStringLiteral("خروج"));
-    // The row buttons carry their pictures beside their captions; the hand-over and the close are
-    // pictures alone, their words in the tool tip.
-    widgets::show_list_picture(insert_button, {"ImageList1", 5});
-    widgets::show_list_picture(delete_button, {"ImageList1", 4});
-    for (const auto& [b, number] : {std::pair{ok, 1}, std::pair{close_button, 2}}) {
-        b->setToolTip(b->text());
-        b->setAccessibleName(b->text());
-        b->setText(QString());
-        widgets::show_list_picture(b, {"ok", number});
-    }
+    show_collector_pictures(insert_button, delete_button, ok, close_button);
     buttons_->addStretch();
     auto* label = new QLabel(QStringLiteral("جمع تعداد"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -18,6 +18,10 @@ class data_grid;
 
 namespace stock {
 
+// What a collector does at opening when its grid layout file is not in the user's layout folder:
+// saves the grid's own layout under that name, or leaves the folder as it is.
+enum class missing_layout { saved, left };
+
 // What the barcode collectors `stock_barcode1`, `stock_barcode3` and `stock_barcode4` share: the
 // caption, the grid `SSDBGrid1` (its layout kept in the user's layout folder), the buttons to
 // aggregate, insert a row, delete the chosen rows, hand the rows over and close, the total
@@ -37,7 +41,7 @@ public:
 
 protected:
     barcode_collector_frame(session_state& session, const QString& name, std::vector<widgets::grid_column> columns,
-                            int top_divisor, QWidget* parent);
+                            int top_divisor, missing_layout missing, QWidget* parent);
 
     // The rows of the grid, each as its cells in column order. The wholly blank rows at the end
     // are left out (the row that typing goes on into is no data); a blank row inserted among
@@ -72,6 +76,13 @@ private:
     QLineEdit* sum_quantity_ = nullptr;
     int top_divisor_ = 4;
 };
+
+// What every collector's window does at opening: the grid takes its layout from `name`.grd in the
+// user's layout folder when the file is there; and the pictures of the row buttons, the hand-over
+// and the close.
+void keep_collector_layout(const session_state& session, widgets::data_grid* grid, const QString& name,
+                           missing_layout missing);
+void show_collector_pictures(QPushButton* insert_row, QPushButton* del_row, QPushButton* ok, QPushButton* close);
 
 // Registers `stock_barcode1`, `stock_barcode3` and `stock_barcode4` with the screens that can be
 // opened by name.

@@ -28,7 +28,7 @@ stock_barcode1::stock_barcode1(session_state& session, QWidget* parent)
            widgets::make_column("quantity", QStringLiteral("تعداد"), 90)
                .with_format(QStringLiteral("###,###"))
                .with_max_length(12)},
-          4, parent) {
+          4, missing_layout::saved, parent) {
     auto* file_row_layout = new QHBoxLayout;
     top_->addLayout(file_row_layout);
     auto* find = new QPushButton(QStringLiteral("انتخاب"), this);

@@ -1,6 +1,5 @@
 #include "stock/stock_barcode2.h"
 
-#include <QDate>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "stock/barcode_collector_frame.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 
@@ -45,18 +45,21 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     auto* outer = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({widgets::make_column("barcode1", QStringLiteral("باركد 1"), 200),
-                        widgets::make_column("barcode2", QStringLiteral("باركد 2"), 200),
+    grid_->set_columns({widgets::make_column("barcode1", QStringLiteral("باركد 1"), 200).with_max_length(50),
+                        widgets::make_column("barcode2", QStringLiteral("باركد 2"), 200).with_max_length(50),
                         widgets::make_column("refrence", QStringLiteral("refrence code"), 110).read_only(),
                         widgets::make_column("lot_number", QStringLiteral("سريال ساخت"), 110).read_only(),
                         widgets::make_column("expire_date", QStringLiteral("تاريخ اعتبار"), 90).read_only(),
                         widgets::make_column("tolid_date", QStringLiteral("تاريخ توليد"), 90).read_only(),
                         widgets::make_column("part", QStringLiteral("كد كالا"), 110, false).read_only(),
                         widgets::make_column("part_name", QStringLiteral("نام كالا"), 160).read_only(),
-                        widgets::make_column("quantity", QStringLiteral("تعداد"), 60).read_only()});
+                        widgets::make_column("quantity", QStringLiteral("تعداد"), 60)
+                            .with_format(QStringLiteral("###,###"))
+                            .read_only()});
     grid_->set_enter_as_tab(true);
     grid_->set_allow_add_new(true);
     outer->addWidget(grid_, 1);
+    keep_collector_layout(session_, grid_, objectName(), missing_layout::saved);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
@@ -71,6 +74,7 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     QPushButton* delete_button = button("del_row", QStringLiteral("حذف رديف"));
     QPushButton* ok = button("Command1", QStringLiteral("تاييد"));
     QPushButton* close_button = button("Command2", QStringLiteral("خروج"));
+    show_collector_pictures(insert_button, delete_button, ok, close_button);
     buttons->addStretch();
     auto* label = new QLabel(QStringLiteral("جمع"), this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -140,19 +144,18 @@ void stock_barcode2::set_rows(const std::vector<package_row>& rows) {
 void stock_barcode2::read_code(int row, const QString& column) {
     if (row < 0 || row >= grid_->row_count()) return;
     const QString code = grid_->text(row, column);
-    if (code.trimmed().isEmpty()) return;
     auto t = [&](const char* c) { return grid_->text(row, QString::fromLatin1(c)); };
     package_row p{t("barcode1"),   t("barcode2"), t("refrence"),  t("lot_number"), t("expire_date"),
                   t("tolid_date"), t("part"),     t("part_name"), t("quantity")};
-    const barcode::code_outcome out = barcode::read_package_code(p, code, QDate::currentDate().year());
-    if (out.needs_lookup)
-        barcode::set_item(
-            p, session_.conn ? barcode::item_by_barcode(*session_.conn, session_.company, p.refrence) : std::nullopt);
+    if (barcode::read_package_code(p, code))
+        barcode::set_item(p, session_.conn && !p.refrence.isEmpty()
+                                 ? barcode::item_by_barcode(*session_.conn, session_.company, p.refrence)
+                                 : std::nullopt);
     const QStringList values = {p.barcode1,   p.barcode2, p.refrence,  p.lot_number, p.expire_date,
                                 p.tolid_date, p.part,     p.part_name, p.quantity};
     for (int i = 2; i < 9; ++i) grid_->set_text(row, QString::fromLatin1(columns[i]), values[i]);
-    if (row == grid_->row_count() - 1) grid_->add_row(QStringList(9));  // the scanner goes on below
-    if (!out.fault.isEmpty()) active_prompts().message(this, out.fault);
+    // The scanner goes on below.
+    if (row == grid_->row_count() - 1 && !code.trimmed().isEmpty()) grid_->add_row(QStringList(9));
 }
 
 void stock_barcode2::aggregate() {
@@ -160,8 +163,10 @@ void stock_barcode2::aggregate() {
 }
 
 void stock_barcode2::count_total() {
+    grid_->set_redraw(false);
     qint64 sum = 0;
     for (const package_row& p : rows()) sum += barcode::leading_whole_number(p.quantity);
+    grid_->set_redraw(true);
     // The pattern "###,###" shows no digit for zero.
     sum_quantity_->setText(sum == 0 ? QString() : QLocale(QLocale::English).toString(sum));
 }

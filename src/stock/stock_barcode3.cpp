@@ -21,7 +21,7 @@ stock_barcode3::stock_barcode3(session_state& session, QWidget* parent)
                                    .with_format(QStringLiteral("###,###"))
                                    .read_only()
                                    .with_max_length(12)},
-                              5, parent) {
+                              5, missing_layout::saved, parent) {
     connect(grid(), &widgets::data_grid::after_column_update, this, &stock_barcode3::code_edited);
     connect(grid(), &widgets::data_grid::left, this, &stock_barcode3::count_total);
 }

@@ -49,7 +49,7 @@ stock_barcode4::stock_barcode4(session_state& session, QWidget* parent)
                                    .with_format(QStringLiteral("###,###"))
                                    .read_only()
                                    .with_max_length(12)},
-                              4, parent) {
+                              4, missing_layout::left, parent) {
     only_barcode_ = new QCheckBox(QStringLiteral("انتقال بارکدها"), this);
     only_barcode_->setObjectName(QStringLiteral("only_barcode"));
     only_barcode_->setChecked(true);

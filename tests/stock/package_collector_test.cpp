@@ -3,14 +3,22 @@
 
 #include "stock/barcode/package_collector.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "stock/stock_barcode1.h"
 #include "stock/stock_barcode2.h"
+#include "stock/stock_barcode3.h"
+#include "stock/stock_barcode4.h"
 #include "test_db.h"
 
 using namespace stock::barcode;
@@ -19,51 +27,60 @@ namespace {
 
 const QString empty = QStringLiteral("    /  /  ");
 
-TEST(package_collector, codes_fill_their_cells_by_kind) {
+TEST(package_collector, codes_are_read_at_their_fixed_places_and_their_dates_stay_gregorian) {
+    // Every case starts from a filled row, so that what a code leaves alone shows.
+    const package_row start{QStringLiteral("b1"),         QStringLiteral("b2"), QStringLiteral("R0"),
+                            QStringLiteral("L0"),         QStringLiteral("2020/01/01"), QStringLiteral("2020/02/02"),
+                            QStringLiteral("P0"),         QStringLiteral("N0"), QStringLiteral("1")};
+    auto with = [&](const char* ref, const char* lot, const char* expire, const QString& tolid) {
+        package_row r = start;
+        r.refrence = QString::fromLatin1(ref);
+        r.lot_number = QString::fromLatin1(lot);
+        r.expire_date = QString::fromLatin1(expire);
+        r.tolid_date = tolid;
+        return r;
+    };
+    package_row no_item = start;
+    no_item.part.clear();
+    no_item.part_name.clear();
+    auto primary = [&](const char* ref) {
+        package_row r = start;
+        r.refrence = QString::fromLatin1(ref);
+        return r;
+    };
     struct {
-        QString code;
-        package_row expected;  // from an empty row
+        const char* code;
+        package_row expected;
         bool lookup;
     } cases[] = {
-        // GS1: the whole batch, however long; no production date gives the empty date.
-        {QStringLiteral("0109501101530003"
-                        "17251231"
-                        "10BATCH-1234"),
-         {{}, {}, QStringLiteral("09501101530003"), QStringLiteral("BATCH-1234"), QStringLiteral("1404/10/10"), empty},
+        // GS1: 01 + GTIN + 10 + six-character batch + 17 + YYMMDD.
+        {"0109501101530003" "10ABC123" "17251231", with("09501101530003", "ABC123", "2025/12/31", empty), true},
+        {"  0109501101530003" "10ABC123" "17251231  ", with("09501101530003", "ABC123", "2025/12/31", empty), true},
+        // Nothing after position 32 is read (here a serial number, AI 21).
+        {"0109501101530003" "10ABC123" "17251231" "21SER9", with("09501101530003", "ABC123", "2025/12/31", empty),
          true},
-        {QStringLiteral("(01)09501101530003(11)240601(17)260600"),
-         {{}, {}, QStringLiteral("09501101530003"), {}, QStringLiteral("1405/03/11"), QStringLiteral("1403/03/12")},
-         true},
-        // HIBC secondary with quantity and MMYY expiry; the batch begins with the production month.
-        {QStringLiteral("+$$801122624061234G5"),
-         {{}, {}, {}, QStringLiteral("24061234"), QStringLiteral("1405/09/10"), QStringLiteral("1403/03/12")},
-         false},
-        // HIBC primary: the product number is the reference.
-        {QStringLiteral("+A123BJC5D6E71G"), {{}, {}, QStringLiteral("BJC5D6E7")}, true},
+        // Only the GTIN: no batch, the century and two slashes.
+        {"0109501101530003", with("09501101530003", "", "20//", empty), true},
+        // A longer batch is still cut at six and the expiry taken from 27 to 32, whatever stands there.
+        {"0109501101530003" "10BATCH-1234" "17251231", with("09501101530003", "BATCH-", "2034/17/25", empty), true},
+        // HIBC primary of M169: the product number without the unit digit and the check character.
+        {"+M169BJC5D6E71G", primary("BJC5D6E7"), true},
+        {"+M169A", primary(""), true},
+        // HIBC secondary: quantity 01, expiry MMYY on the first, seven-character batch from YYMM.
+        {"+$$801" "1226" "2406123", with("R0", "2406123", "2026/12/01", QStringLiteral("2024/06/01")), false},
+        {"+$$801" "1226" "240612399", with("R0", "2406123", "2026/12/01", QStringLiteral("2024/06/01")), false},
+        // Codes of no kind: the item goes, the rest stays.
+        {"+m169BJC5D6E71G", no_item, false},
+        {"+$$7" "1226" "2406123", no_item, false},
+        {"(01)09501101530003(17)251231", no_item, false},
+        {"9501101530003", no_item, false},
+        {"", no_item, false},
     };
     for (const auto& c : cases) {
-        package_row row;
-        const code_outcome out = read_package_code(row, c.code, 2026);
-        EXPECT_TRUE(out.fault.isEmpty()) << c.code.toStdString() << ": " << out.fault.toStdString();
-        EXPECT_EQ(out.needs_lookup, c.lookup) << c.code.toStdString();
-        EXPECT_EQ(row, c.expected) << c.code.toStdString();
+        package_row row = start;
+        EXPECT_EQ(read_package_code(row, QString::fromLatin1(c.code)), c.lookup) << c.code;
+        EXPECT_EQ(row, c.expected) << c.code;
     }
-
-    // A malformed code empties the item, keeps the rest and says what is wrong.
-    package_row row{{},
-                    {},
-                    QStringLiteral("R"),
-                    QStringLiteral("L"),
-                    QStringLiteral("1403/10/12"),
-                    empty,
-                    QStringLiteral("P1"),
-                    QStringLiteral("پيچ"),
-                    QStringLiteral("1")};
-    const code_outcome bad = read_package_code(row, QStringLiteral("0109501101530004"), 2026);
-    EXPECT_EQ(bad.fault, QStringLiteral("رقم كنترل شناسه كاربرد 01 درست نيست."));
-    EXPECT_TRUE(row.part.isEmpty() && row.part_name.isEmpty());
-    EXPECT_EQ(row.quantity, QStringLiteral("1"));
-    EXPECT_EQ(row.lot_number, QStringLiteral("L"));
 }
 
 TEST(package_collector, rows_group_per_item_batch_and_dates_and_become_invoice_lines) {
@@ -127,18 +144,19 @@ TEST_P(package_collector_db_test, scanned_packages_reach_the_sales_invoice_lines
     EXPECT_EQ(collector.barcode_source(), 4);
     const QString gs1 = QStringLiteral(
         "0109501101530003"
-        "17251231"
-        "10B1");
+        "10B12345"
+        "17251231");
     collector.set_rows({{gs1},
                         {gs1},
-                        {QStringLiteral("+A123BJC5D6E71G"), QStringLiteral("+$$801122624061234G5")},
-                        {QStringLiteral("0109501101530004")}});
+                        {QStringLiteral("+M169BJC5D6E71G"), QStringLiteral("+$$80112262406123")},
+                        {QStringLiteral("+m169BJC5D6E71G")}});
     for (int r = 0; r < 4; ++r) collector.read_code(r, QStringLiteral("barcode1"));
     collector.read_code(2, QStringLiteral("barcode2"));
-    ASSERT_EQ(prompts.messages.size(), 1);  // the bad check digit
+    EXPECT_TRUE(prompts.messages.isEmpty());  // a code of no kind says nothing
     auto rows = collector.rows();
     EXPECT_EQ(rows[2].part, QStringLiteral("P2"));
-    EXPECT_EQ(rows[2].lot_number, QStringLiteral("24061234"));
+    EXPECT_EQ(rows[2].lot_number, QStringLiteral("2406123"));
+    EXPECT_TRUE(rows[3].part_name.isEmpty());
 
     // An unidentified row blocks the whole hand-over.
     collector.hand_over();
@@ -153,12 +171,34 @@ TEST_P(package_collector_db_test, scanned_packages_reach_the_sales_invoice_lines
     EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("OLD"));
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P1"));
     EXPECT_EQ(lines->text(1, QStringLiteral("quantity")), QStringLiteral("2"));
-    EXPECT_EQ(lines->text(1, QStringLiteral("expire_date")), QStringLiteral("1404/10/10"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("expire_date")), QStringLiteral("2025/12/31"));
     EXPECT_EQ(lines->text(1, QStringLiteral("tolid_date")), empty);
-    EXPECT_EQ(lines->text(1, QStringLiteral("lot_number")), QStringLiteral("B1"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("lot_number")), QStringLiteral("B12345"));
     EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("P2"));
-    EXPECT_EQ(lines->text(2, QStringLiteral("tolid_date")), QStringLiteral("1403/03/12"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("expire_date")), QStringLiteral("2026/12/01"));
+    EXPECT_EQ(lines->text(2, QStringLiteral("tolid_date")), QStringLiteral("2024/06/01"));
     EXPECT_TRUE(lines->text(2, QStringLiteral("dollar")).isEmpty());
+}
+
+TEST_P(package_collector_db_test, a_collector_without_its_layout_file_saves_its_own_unless_it_only_loads) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool saved;
+    } cases[] = {
+        {"stock_barcode1", [&] { return new stock::stock_barcode1(session); }, true},
+        {"stock_barcode2", [&] { return new stock::stock_barcode2(session); }, true},
+        {"stock_barcode3", [&] { return new stock::stock_barcode3(session); }, true},
+        {"stock_barcode4", [&] { return new stock::stock_barcode4(session); }, false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> w(c.open());
+        EXPECT_EQ(QFileInfo::exists(QDir(folder.path()).filePath(QString::fromLatin1(c.name) + QStringLiteral(".grd"))), c.saved)
+            << c.name;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(package_collector_db_test);

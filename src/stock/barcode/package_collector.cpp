@@ -1,102 +1,50 @@
 #include "stock/barcode/package_collector.h"
 
-#include <QDate>
 #include <algorithm>
 #include <limits>
 #include <map>
 
-#include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
-#include "stock/barcode/barcode_parser.h"
 
 namespace stock::barcode {
 
 namespace {
 
-QString text_of(std::string_view v) {
-    return QString::fromLatin1(v.data(), qsizetype(v.size()));
-}
-
-// The code's (Gregorian) date as the Solar Hijri date every other date of the documents is:
-// YYYY/MM/DD; a code that names only the month gives its first day. A date the calendar does not
-// have stays as the code gives it.
-QString solar_date_text(int year, int month, int day) {
-    if (!QDate(year, month, day).isValid())
-        return QStringLiteral("%1/%2/%3")
-            .arg(year, 4, 10, QLatin1Char('0'))
-            .arg(month, 2, 10, QLatin1Char('0'))
-            .arg(day, 2, 10, QLatin1Char('0'));
-    return jalali_date_text(gregorian_to_jalali(year, month, day));
-}
-
-QString date_text(const code_date& d) {
-    return solar_date_text(d.year, d.month, d.day == 0 ? 1 : d.day);
-}
-
-// The production month that an HIBC batch number begins with (YYMM), as the collector's date.
-std::optional<QString> production_from_batch(const QString& lot) {
-    if (lot.size() < 4) return std::nullopt;
-    for (int i = 0; i < 4; ++i)
-        if (!lot[i].isDigit() || lot[i].unicode() > '9') return std::nullopt;
-    const int month = lot.mid(2, 2).toInt();
-    if (month < 1 || month > 12) return std::nullopt;
-    return solar_date_text(2000 + lot.left(2).toInt(), month, 1);
-}
-
-void read_secondary(package_row& row, const reading& r) {
-    row.lot_number = text_of(r.lot);
-    row.expire_date = r.expiry.present() ? date_text(r.expiry) : empty_code_date;
-    if (r.production.present())
-        row.tolid_date = date_text(r.production);
-    else
-        row.tolid_date = production_from_batch(row.lot_number).value_or(empty_code_date);
+// A date of the codes, "20" before the two year digits; the pieces stand as the code has them.
+QString code_date(const QString& yy, const QString& mm, const QString& dd) {
+    return QStringLiteral("20") + yy + QLatin1Char('/') + mm + QLatin1Char('/') + dd;
 }
 
 }  // namespace
 
-code_outcome read_package_code(package_row& row, const QString& code, int reference_year) {
-    std::string bytes;
-    const reading r = parse(code, reference_year, bytes);
-    code_outcome out;
-    if (!r.ok()) {
-        row.part.clear();
-        row.part_name.clear();
-        out.fault = fault_message(r);
-        return out;
+bool read_package_code(package_row& row, const QString& code) {
+    const QString s = code.trimmed();
+    // Pieces by position from 1; a piece past the end comes out shorter or empty.
+    auto piece = [](const QString& t, qsizetype from, qsizetype length) { return t.mid(from - 1, length); };
+    if (s.startsWith(QLatin1String("01"))) {
+        row.refrence = piece(s, 3, 14);
+        row.lot_number = piece(s, 19, 6);
+        row.expire_date = code_date(piece(s, 27, 2), piece(s, 29, 2), piece(s, 31, 2));
+        row.tolid_date = empty_code_date;
+        return true;
     }
-    switch (r.kind) {
-        case code_kind::gs1:
-        case code_kind::gtin:
-            if (r.gtin.empty()) {  // an element string without the item (a logistic label)
-                row.part.clear();
-                row.part_name.clear();
-                out.fault = QStringLiteral("اين باركد GS1 شماره كالا (GTIN) ندارد.");
-                return out;
-            }
-            row.refrence = text_of(r.gtin);
-            row.lot_number = text_of(r.lot);
-            row.expire_date = r.expiry.present() ? date_text(r.expiry) : empty_code_date;
-            row.tolid_date = r.production.present() ? date_text(r.production) : empty_code_date;
-            out.needs_lookup = true;
-            break;
-        case code_kind::hibc_primary:
-            row.refrence = text_of(r.product);
-            out.needs_lookup = true;
-            break;
-        case code_kind::hibc_secondary:
-            read_secondary(row, r);
-            break;
-        case code_kind::hibc_combined:
-            row.refrence = text_of(r.product);
-            read_secondary(row, r);
-            out.needs_lookup = true;
-            break;
-        case code_kind::none:
-            break;
+    if (s.startsWith(QLatin1String("+M169"))) {
+        const QString rest = s.mid(5);
+        row.refrence = rest.left(std::max<qsizetype>(0, rest.size() - 2));
+        return true;
     }
-    return out;
+    if (s.startsWith(QLatin1String("+$$801"))) {
+        const QString r = s.mid(6);
+        row.expire_date = code_date(piece(r, 3, 2), piece(r, 1, 2), QStringLiteral("01"));
+        row.lot_number = piece(r, 5, 7);
+        row.tolid_date = code_date(piece(row.lot_number, 1, 2), piece(row.lot_number, 3, 2), QStringLiteral("01"));
+        return false;
+    }
+    row.part.clear();
+    row.part_name.clear();
+    return false;
 }
 
 std::optional<std::pair<QString, QString>> item_by_barcode(db::connection& c, int company, const QString& code) {

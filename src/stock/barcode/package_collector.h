@@ -28,18 +28,18 @@ struct package_row {
 // The empty date the collector writes where a code gives no production date.
 inline const QString empty_code_date = QStringLiteral("    /  /  ");
 
-// What reading one code asks of the caller.
-struct code_outcome {
-    QString fault;              // the Persian message of a malformed code ('' when it was read)
-    bool needs_lookup = false;  // the row's `refrence` is to be looked up among the items
-};
-
-// Reads `code` into `row`: a GS1 element string or a bare GTIN fills `refrence`, the batch, the
-// expiry date and the production date (the empty date when the code has none); an HIBC primary
-// code fills `refrence` with its product number; an HIBC secondary code fills the batch and the
-// dates and leaves the item as it was; a joined HIBC code does both. A code of no kind, or a
-// malformed one, empties the row's item and says why; the other cells keep their values.
-code_outcome read_package_code(package_row& row, const QString& code, int reference_year);
+// Reads `code` (its outer blanks dropped) into `row` at the fixed places of the three kinds of
+// package code this collector takes, letter case counting:
+// - "01"...: a GS1 string laid out as 01 + GTIN(14) + 10 + batch(6) + 17 + YYMMDD: `refrence`
+//   the GTIN, the batch, the expiry "20YY/MM/DD" and the empty production date; nothing else in
+//   the code is looked at;
+// - "+M169"...: an HIBC primary code of that labeler: `refrence` the product number (the code
+//   after the prefix without its unit digit and check character, which is not verified);
+// - "+$$801"...: an HIBC secondary code: quantity 01, expiry MMYY, then a seven-character batch
+//   that begins with its production YYMM; the item cells are left as they are;
+// - anything else empties the row's item; the other cells keep their values.
+// The dates stay in the code's (Gregorian) calendar. True when `refrence` is to be looked up.
+bool read_package_code(package_row& row, const QString& code);
 
 // The one item of the company whose `barcode` equals `code`: (number, name); nullopt when no item
 // or more than one has it.
