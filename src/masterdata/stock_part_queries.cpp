@@ -120,7 +120,8 @@ db::row_set kharid_item_list(db::connection& c, int company) {
 }
 
 db::row_set goods_request_item_list(db::connection& c, int company) {
-    return c.query(db::named(c, u"SELECT {name}, {number}, {unit}, {tabag}, {band} FROM {stock_part} "
+    return c.query(db::named(c, u"SELECT {number}, {name}, {tabag}, {band}, {unit}, {quantity}, {f_quantity} "
+                                u"FROM {stock_part} "
                                 u"WHERE {company} = ? AND {active} = 1 AND {khadamat} = 0 AND {active_stock} = 1 "
                                 u"ORDER BY {name}"),
                    {company});

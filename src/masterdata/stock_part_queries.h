@@ -46,7 +46,7 @@ db::row_set list_part(db::connection& c, int company);
 // `quantity`, `f_quantity`, `last_kharid`, `max_kharid`, `last_sale`, `max_sale`).
 db::row_set kharid_item_list(db::connection& c, int company);
 // The items a goods request's lines offer: the active goods the stock side uses, services left
-// out (`name`, `number`, `unit`, `tabag`, `band`), by name.
+// out (`number`, `name`, `tabag`, `band`, `unit`, `quantity`, `f_quantity`), by name.
 db::row_set goods_request_item_list(db::connection& c, int company);
 // The same items for a received pro-forma's lines: code, name, stock, final stock, sale price,
 // last and highest sale and last purchase, by code.

@@ -16,6 +16,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
@@ -80,6 +81,13 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     command1->setEnabled(session_.has_right(side.update_right));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
     command2->setObjectName(n("Command2"));
+    // The save and the close are pictures, their words in the tool tip.
+    for (const auto& [b, number] : {std::pair{command1, 1}, std::pair{command2, 2}}) {
+        b->setToolTip(b->text());
+        b->setAccessibleName(b->text());
+        b->setText(QString());
+        widgets::show_list_picture(b, {"ok", number});
+    }
     auto* grids = new QHBoxLayout;
     grids->addWidget(users_, 3);
     auto* limits = new QVBoxLayout;
@@ -108,11 +116,9 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     resize(900, 460);
     connect(command1, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
-    // The rows chosen whole go, the current row when none is; after one question.
+    // The rows chosen whole go, after one question; the current cell alone chooses none.
     connect(del_row, &QPushButton::clicked, this, [this] {
-        QList<int> rows = users_->chosen_rows();
-        const int row = users_->current_row();
-        if (rows.isEmpty() && row >= 0 && row < users_->row_count()) rows = {row};
+        const QList<int> rows = users_->chosen_rows();
         if (rows.isEmpty()) return;
         if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
             return;
@@ -224,12 +230,10 @@ void goods_request_control_screen::show_limits() {
 
 std::vector<request_control_row> goods_request_control_screen::user_rows() const {
     std::vector<request_control_row> out;
-    for (int r = 0; r < users_->row_count(); ++r) {
-        request_control_row row{users_->text(r, n("person")), users_->text(r, n("vahead")), users_->text(r, n("carbar"))};
-        // A row left blank below the list is no user.
-        if (row.person.trimmed().isEmpty() && row.vahead.trimmed().isEmpty() && row.carbar.trimmed().isEmpty()) continue;
-        out.push_back(row);
-    }
+    // Every row the grid holds is checked by the save, a blank one too; only the row being added
+    // at the end, still blank, is none.
+    for (int r = 0; r < users_->held_row_count(); ++r)
+        out.push_back({users_->text(r, n("person")), users_->text(r, n("vahead")), users_->text(r, n("carbar"))});
     return out;
 }
 

@@ -79,6 +79,7 @@ documents::request_screen_kind goods_screen_kind() {
     k.control_caption = QStringLiteral("كنترل درخواست كالا فعال شده است");
     k.header_columns = 6;
     k.approval_mark_only_when_approved = true;
+    k.units_fixed_at_opening = true;
     k.list_follows_shown = true;
     k.size = QSize(1150, 760);
     return k;
@@ -289,14 +290,32 @@ void stock_request_screen::build_kind_lists() {
                                     [](db::connection& c, int company) {
                                         return masterdata::goods_request_item_list(c, company);
                                     },
-                                    {{n("name"), QStringLiteral("نام كالا"), 220},
-                                     {n("number"), QStringLiteral("كد كالا"), 100},
-                                     {n("unit"), QStringLiteral("واحد"), 60},
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
                                      {n("tabag"), QStringLiteral("طبقه"), 80, false},
-                                     {n("band"), QStringLiteral("گروه"), 80, false}},
+                                     {n("band"), QStringLiteral("گروه"), 80, false},
+                                     {n("unit"), QStringLiteral("واحد کالا"), 60},
+                                     {n("quantity"), QStringLiteral("موجودي"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80}},
                                     n("name"),
                                     n("number")});
-    attach_item_list(n("goods_request_part_list"));
+    // The list by code in code order, the list by name in the catalogue's (name) order; both with
+    // the item's stock and final stock.
+    auto item_view = [](const QString& name_caption, const QString& order) {
+        const QString amounts = QStringLiteral("###,###.##");
+        return lookup_view{.columns = {widgets::make_column("number", QStringLiteral("كد كالا"), 100),
+                                       widgets::make_column("name", name_caption, 220),
+                                       widgets::make_column("tabag", QString(), 80, false),
+                                       widgets::make_column("band", QString(), 80, false),
+                                       widgets::make_column("unit", QStringLiteral("واحد کالا"), 60),
+                                       widgets::make_column("quantity", QStringLiteral("موجودي"), 80).with_format(amounts),
+                                       widgets::make_column("f_quantity", QStringLiteral("موجودي قطعي"), 80)
+                                           .with_format(amounts)},
+                           .order_by = order,
+                           .trimmed = {QStringLiteral("name")}};
+    };
+    attach_item_list(n("goods_request_part_list"), item_view(QStringLiteral("نام كالا"), n("number")),
+                     item_view(QStringLiteral("( f9 key for Filtering ) نام کالا"), QString()));
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.

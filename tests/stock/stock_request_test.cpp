@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include "documents/request/request_lines.h"
 #include "documents/request/request_search_panel.h"
 #include "grid_typing.h"
+#include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -182,6 +184,76 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
 // none kept out of the stock side.
 // The tools tab's similar-items list shows, as it opens, the items recorded as similar to the
 // current line's item, with their stock; choosing one changes nothing on the request.
+// The requester and the unit pass on leaving only as last chosen from their lists (or as a shown
+// request has them); another listed name typed in is refused like an unknown one.
+TEST_P(stock_request_test, the_requester_and_unit_boxes_pass_only_their_last_choice) {
+    stock::stock_request_screen screen(session);
+    screen.show();
+    const QString refused = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    auto leave = [](QComboBox* b) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(b->lineEdit(), &enter);
+    };
+    struct {
+        const char* box;
+        QString chosen, other;
+    } cases[] = {{"person_list_vahead", QStringLiteral("رضايي"), QStringLiteral("احمدي")},
+                 {"mvahead", QStringLiteral("توليد"), QStringLiteral("اداري")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QComboBox* b = combo(screen, c.box);
+        ASSERT_NE(b, nullptr);
+        const qsizetype before = said.messages.size();
+        b->setEditText(c.chosen);  // listed, but not chosen
+        leave(b);
+        ASSERT_EQ(said.messages.size(), before + 1);
+        EXPECT_EQ(said.messages.last(), refused);
+        emit b->activated(b->findText(c.chosen));
+        b->setEditText(QStringLiteral(" ") + c.chosen);
+        leave(b);
+        b->setEditText(QString());
+        leave(b);
+        EXPECT_EQ(said.messages.size(), before + 1);
+        b->setEditText(c.other);
+        leave(b);
+        EXPECT_EQ(said.messages.size(), before + 2);
+        // Opening the list reads nothing again: a unit added meanwhile is not offered.
+        const int count = b->count();
+        conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                                   "('3', 'مالي', 22, 1, '')"));
+        conn().exec(QStringLiteral("INSERT INTO stock_request_person (person, person_name, company) VALUES "
+                                   "('3', 'كريمي', 1)"));
+        b->showPopup();
+        b->hidePopup();
+        EXPECT_EQ(b->count(), count);
+        conn().exec(QStringLiteral("DELETE FROM list_group WHERE radif = '3'"));
+        conn().exec(QStringLiteral("DELETE FROM stock_request_person WHERE person = '3'"));
+    }
+
+    // A shown request's requester and unit pass as they are.
+    screen.button("m_append")->click();
+    for (const auto& c : cases) {
+        QComboBox* b = combo(screen, c.box);
+        emit b->activated(b->findText(c.other));
+        b->setCurrentText(c.other);
+    }
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    type_cell(lines, 0, "quantity", QStringLiteral("1"));
+    screen.button("m_update")->click();
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("500")) << said.messages.join(u'|').toStdString();
+    for (const auto& c : cases) {
+        set_last_choice(combo(screen, c.box), QString());  // as on a screen opened afresh
+        combo(screen, c.box)->setEditText(QString());
+    }
+    screen.button("m_first")->click();
+    ASSERT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("اداري"));
+    const qsizetype before = said.messages.size();
+    leave(combo(screen, "person_list_vahead"));
+    leave(combo(screen, "mvahead"));
+    EXPECT_EQ(said.messages.size(), before);
+}
+
 TEST_P(stock_request_test, the_similar_items_list_shows_the_current_lines_similar_items) {
     db::connection& c = conn();
     masterdata_test::create_tables(c, {QStringLiteral("stock_part_similar")});
@@ -525,6 +597,21 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     EXPECT_EQ(limits->row_count(), 1);  // the restrictions of the first user
     EXPECT_EQ(limits->text(0, QStringLiteral("center")), QStringLiteral("C9"));
 
+    // A users' row left wholly blank among the others is refused like a row without its requester;
+    // the blank row being added at the end is none.
+    users->add_row({QString(), QString(), QString()});
+    users->add_row({QStringLiteral("رضايي"), QStringLiteral("توليد"), QStringLiteral("نگهبان")});
+    users->add_row({QString(), QString(), QString()});
+    limits->clear_rows();
+    said.messages.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" نام شخص درخواست کننده وارد نشده است . "));
+    EXPECT_EQ(count("stock_control_request", QStringLiteral("1 = 1")), 1);
+    users->remove_row(3);
+    users->remove_row(2);
+    users->remove_row(1);
+
     users->add_row({QStringLiteral("رضايي"), QStringLiteral("توليد"), QStringLiteral("حسابدار")});
     users->set_current(1, QStringLiteral("person"));
     emit users->row_column_changed(0, QStringLiteral("person"));
@@ -567,7 +654,7 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     EXPECT_EQ(count("stock_control_request", QStringLiteral("vahead = 'انبار'")), 1);
 }
 
-// "حذف رديف" removes, after its question, the users' rows chosen whole, or the current row.
+// "حذف رديف" removes, after its question, the users' rows chosen whole, and only those.
 TEST_P(stock_request_test, the_control_screen_removes_the_chosen_users) {
     stock::goods_request_control_screen screen(session);
     auto* users = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -585,11 +672,13 @@ TEST_P(stock_request_test, the_control_screen_removes_the_chosen_users) {
     remove->click();
     ASSERT_EQ(users->row_count(), 1);
     EXPECT_EQ(users->text(0, QStringLiteral("person")), QStringLiteral("احمدي"));
+    // The current cell alone chooses no row: nothing goes, nothing is asked.
     users->clearSelection();
     users->set_current(0, QStringLiteral("person"));
     said.answers = {true};
     remove->click();
-    EXPECT_EQ(users->row_count(), 0);
+    EXPECT_EQ(users->row_count(), 1);
+    EXPECT_EQ(said.answers.size(), 1);
 }
 
 // A centre, project or contract group chosen below the restrictions writes its members into

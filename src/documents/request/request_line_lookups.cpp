@@ -1,6 +1,7 @@
 #include "documents/request/request_line_lookups.h"
 
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -26,27 +27,35 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
         return d;
     };
     request_line_lookups out;
+    // Both lists show the code first, the allowed rows or the shared list alike.
+    const std::vector<widgets::grid_column> centre_columns = {
+        widgets::make_column("center_code", QStringLiteral("كد"), 70),
+        widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)};
+    const std::vector<widgets::grid_column> project_columns = {
+        widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
+        widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)};
     out.centres = list("center_DropDown");
     if (!limits.centres.isEmpty()) {
-        out.centres->set_columns({widgets::make_column("center_code", QStringLiteral("كد"), 70),
-                                  widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)});
+        out.centres->set_columns(centre_columns);
         out.centres->set_rows(request_centres(c, company, limits.centres));
     } else {
-        bind_lookup(out.centres, lookups, session, n("list_center"));
+        bind_lookup(out.centres, lookups, session, n("list_center"), lookup_view{.columns = centre_columns, .trimmed = {n("center_name")}});
     }
     out.centres->set_value_column(n("center_code"));
     lines->attach_drop_down(n("center"), out.centres);
     require_in_list(out.centres, n("center_code"), owner);
     out.projects = list("projeh_DropDown");
     if (!limits.projects.isEmpty()) {
-        out.projects->set_columns({widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
-                                   widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
+        out.projects->set_columns(project_columns);
         out.projects->set_rows(request_projects(c, company, limits.projects));
     } else {
-        bind_lookup(out.projects, lookups, session, n("list_projeh"));
+        bind_lookup(out.projects, lookups, session, n("list_projeh"), lookup_view{.columns = project_columns, .trimmed = {n("projeh_name")}});
     }
     out.projects->set_value_column(n("projeh_code"));
     lines->attach_drop_down(n("projeh"), out.projects);
+    // Typing moves the centre and project lists to the first code that holds the typed text.
+    for (widgets::grid_drop_down* d : {out.centres, out.projects})
+        d->set_search_mode(widgets::lookup_combo::search_mode::contains);
     require_in_list(out.projects, n("projeh_code"), owner);
     out.contracts = list("gharar_DropDown");
     out.contracts->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),

@@ -235,8 +235,12 @@ void request_screen::build_lists() {
     }
     requester_->setCurrentIndex(control_ ? 0 : -1);
     unit_->setCurrentIndex(control_ ? 0 : -1);
-    // A unit added in its list while the screen is open is offered when the list drops down.
-    if (!control_ && !unit_->property("refills").toBool()) {
+    // Under a control its requester and unit are the ones chosen.
+    set_last_choice(requester_, control_ ? requester_->itemText(0) : QString());
+    set_last_choice(unit_, control_ ? unit_->itemText(0) : QString());
+    // A unit added in its list while the screen is open is offered when the list drops down
+    // (where the kind's units are not fixed at opening).
+    if (!control_ && !kind_.units_fixed_at_opening && !unit_->property("refills").toBool()) {
         unit_->setProperty("refills", true);
         refill_on_drop_down(unit_, session_, coded_list_stamp(), [this](QComboBox* box) {
             if (control_) return;
@@ -244,8 +248,9 @@ void request_screen::build_lists() {
             box->addItems(units());
         });
     }
-    require_in_list(requester_, this);
-    require_in_list(unit_, this);
+    // A typed requester or unit must be the one last chosen from its list (or shown with a request).
+    require_last_choice(requester_, this);
+    require_last_choice(unit_, this);
     QStringList persons, unit_names;
     for (int i = 0; i < requester_->count(); ++i) persons << requester_->itemText(i);
     for (int i = 0; i < unit_->count(); ++i) unit_names << unit_->itemText(i);
@@ -253,17 +258,20 @@ void request_screen::build_lists() {
     build_kind_lists();
 }
 
-void request_screen::attach_item_list(const QString& list) {
-    auto make = [this, &list](const char* name, const char* value, const char* column) {
+void request_screen::attach_item_list(const QString& list, const lookup_view& by_code, const lookup_view& by_name) {
+    auto make = [this, &list](const char* name, const char* value, const char* column, const lookup_view& view) {
         auto* d = new widgets::grid_drop_down(this);
         d->setObjectName(n(name));
-        bind_lookup(d, lookups_, session_, list);
+        if (view.columns.empty() && view.order_by.isEmpty() && view.trimmed.isEmpty())
+            bind_lookup(d, lookups_, session_, list);
+        else
+            bind_lookup(d, lookups_, session_, list, view);
         d->set_value_column(n(value));
         lines_->attach_drop_down(n(column), d);
         return d;
     };
-    items_ = make("SSDBDropDown1", "number", "part");
-    names_ = make("SSDBDropDown2", "name", "part_name");
+    items_ = make("SSDBDropDown1", "number", "part", by_code);
+    names_ = make("SSDBDropDown2", "name", "part_name", by_name);
     for (widgets::grid_drop_down* d : {items_, names_}) {
         const bool by_code = d == items_;
         d->set_validate([this, d, by_code](const QString& typed) {
@@ -382,6 +390,8 @@ bool request_screen::load_serial(qint64 serial) {
         attach_->setPlainText(r.attach);
         requester_->setCurrentText(r.name_person);
         unit_->setCurrentText(r.vahead);
+        set_last_choice(requester_, r.name_person.trimmed());
+        set_last_choice(unit_, r.vahead.trimmed());
         batel_->setChecked(r.batel);
         tayid_->setChecked(r.tayid);
         if (kind_.approval_mark_only_when_approved && !review_) tayid_->setVisible(r.tayid);

@@ -12,6 +12,7 @@
 #include "documents/request/request_store.h"
 #include "library/cartable_link.h"
 #include "library/lookup_catalogue.h"
+#include "library/lookup_views.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,7 @@ struct request_screen_kind {
     int header_columns = 4;                 // columns the marks row spans
     int header_stretch = -1;                // the header column that takes the spare width (-1: none)
     bool approval_mark_only_when_approved = false;
+    bool units_fixed_at_opening = false;  // the unit list is not read again when it drops down
     // Opening the list tab moves its current row onto the request shown.
     bool list_follows_shown = false;
     QSize size;
@@ -146,7 +148,9 @@ protected:
     // one empties the other cell, another one is refused (with the message only while the list is
     // empty). F9 in any cell narrows the name list to the names holding the words of the line's
     // item name; closing the list shows them all again.
-    void attach_item_list(const QString& list);
+    // `by_code` and `by_name` are how the code list and the name list show the catalogue's rows
+    // (an empty view: as the catalogue gives them).
+    void attach_item_list(const QString& list, const lookup_view& by_code = {}, const lookup_view& by_name = {});
     // The inner tabs' own controls: the remark box (attach_), the action history (history_, with
     // the widths of its user and time columns) and the referrals made (referrals_).
     QPlainTextEdit* make_remarks(QWidget* parent);
