@@ -33,6 +33,7 @@ std::vector<document_referral> document_referrals(db::connection& c, int company
         const bool answered = !w.pasokh.isEmpty();
         w.ok = answered && r.integer(QStringLiteral("ok")) == 1;
         w.not_ok = answered && !w.ok;
+        w.ok_unless_zero = answered && r.integer(QStringLiteral("ok")) != 0;
         out.push_back(std::move(w));
     }
     return out;

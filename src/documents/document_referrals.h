@@ -16,6 +16,8 @@ namespace documents {
 struct document_referral {
     QString faras, date, arja, pasokh, return_date, sound;
     bool ok = false, not_ok = false;  // answered and approved / answered and not approved
+    // Answered with any approval code but 0 (some screens tick "تاييد" so, against `ok` = 1).
+    bool ok_unless_zero = false;
 };
 
 // The referrals of document `serial` of the automation kind `automation`, in the order they were

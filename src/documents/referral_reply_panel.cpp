@@ -25,7 +25,7 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
     mpasokh_->setObjectName(QStringLiteral("mpasokh"));
     m_save_ = new QPushButton(QStringLiteral("ذخيره و خروج"), this);
     m_save_->setObjectName(QStringLiteral("m_save"));
-    m_save_->setEnabled(false);
+    m_save_->setEnabled(hooks_.always_pressable);
     g->addWidget(ok_, 0, 0);
     g->addWidget(not_ok_, 0, 1);
     // The reply's picture: no action, its words in the tool tip.
@@ -50,7 +50,7 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
 }
 
 void referral_reply_panel::refresh() {
-    m_save_->setEnabled(hooks_.allowed());
+    m_save_->setEnabled(hooks_.always_pressable || hooks_.allowed());
 }
 
 void referral_reply_panel::set_answer(const QString& text) {

@@ -37,11 +37,15 @@ public:
         // cartable item's number, for the cartable to mark its row.
         std::function<qint64(const answer&)> write;
         int answer_length = 500;
+        // The send button can be pressed whatever `allowed` says; pressed when it says no, it
+        // only asks the review to close.
+        bool always_pressable = false;
     };
 
     explicit referral_reply_panel(hooks h, QWidget* parent = nullptr);
 
-    // Opens or closes the send button as `allowed` says now.
+    // Opens or closes the send button as `allowed` says now (open whatever it says when the
+    // button is always pressable).
     void refresh();
     // Puts an answer already given into the box.
     void set_answer(const QString& text);

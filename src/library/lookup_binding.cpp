@@ -21,7 +21,8 @@ namespace {
 
 std::vector<widgets::grid_column> grid_columns(const lookup_kind& k) {
     std::vector<widgets::grid_column> out;
-    for (const lookup_column& c : k.columns) out.push_back(widgets::make_column(c.name, c.caption, c.width, c.visible));
+    for (const lookup_column& c : k.columns)
+        out.push_back(widgets::make_column(c.name, c.caption, c.width, c.visible).with_format(c.format));
     return out;
 }
 

@@ -33,6 +33,7 @@ struct lookup_column {
     QString caption;
     int width = 100;
     bool visible = true;
+    QString format{};  // number pattern of the column ('' the text as it is)
 };
 
 struct lookup_kind {

@@ -113,8 +113,8 @@ db::row_set list_part(db::connection& c, int company) {
 }
 
 db::row_set kharid_item_list(db::connection& c, int company) {
-    return c.query(db::named(c, u"SELECT {number}, {name}, {unit}, {quantity}, {f_quantity}, {last_kharid}, "
-                                u"{max_kharid}, {last_sale}, {max_sale} FROM {stock_part} "
+    return c.query(db::named(c, u"SELECT {number}, {name}, {unit}, {tabag}, {band}, {quantity}, {f_quantity}, "
+                                u"{last_kharid}, {max_kharid}, {last_sale}, {max_sale} FROM {stock_part} "
                                 u"WHERE {company} = ? AND {active} = 1 AND {active_kharid} = 1 ORDER BY {number}"),
                    {company});
 }

@@ -42,8 +42,8 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
 db::row_set list_part(db::connection& c, int company);
 
 // The items a purchase document's lines offer: the active items open to purchase, by code, with
-// their unit, stock, last and highest purchase and sale prices (`number`, `name`, `unit`,
-// `quantity`, `f_quantity`, `last_kharid`, `max_kharid`, `last_sale`, `max_sale`).
+// their class, group, unit, stock, last and highest purchase and sale prices (`number`, `name`,
+// `tabag`, `band`, `unit`, `quantity`, `f_quantity`, `last_kharid`, `max_kharid`, `last_sale`, `max_sale`).
 db::row_set kharid_item_list(db::connection& c, int company);
 // The items a goods request's lines offer: the active goods the stock side uses, services left
 // out (`number`, `name`, `tabag`, `band`, `unit`, `quantity`, `f_quantity`), by name.

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "documents/document_picture_tab.h"
 #include "documents/line_lookups.h"
 #include "documents/request/request_line_lookups.h"
+#include "documents/request/request_queries.h"
 #include "documents/request/request_search_panel.h"
 #include "library/document_referral.h"
 #include "library/input_checks.h"
@@ -59,12 +61,19 @@ documents::request_screen_kind purchase_screen_kind() {
     k.centre_width = 70;
     k.description_width = 220;
     k.lines_layout = n("kharid_request.grd");
+    k.lines_layout_required = {n("dish")};
     k.results_layout = n("kharid_request4.grd");
     k.book = documents::request_book::purchase;
     k.picture_caption = QStringLiteral(" تصوير ");
     k.control_name = n("mkharid_control_request");
     k.control_caption = QStringLiteral("كنترل درخواست كننده فعال شده است");
     k.serial_caption = QStringLiteral("سريال");
+    k.list_follows_shown = true;
+    k.units_fixed_at_opening = true;
+    k.undo_keeps_attributes = false;
+    k.referral_ok_unless_zero = true;
+    k.search_words = {QStringLiteral("از سريال"), QStringLiteral("پرسنل")};
+    k.results_requester_caption = QStringLiteral("پرسنل درخواست كننده");
     k.list_width = 200;
     k.header_stretch = 4;
     k.size = QSize(1150, 720);
@@ -86,6 +95,13 @@ kharid_request_screen::kharid_request_screen(session_state& session, review_of_o
               k.name = n("kharid_request_view");
               k.title = QStringLiteral("تاييد درخواست خريد & خريد ");
               k.lines_layout = n("kharid_request_view.grd");
+              k.lines_layout_required.clear();
+              k.review_serial_caption = QStringLiteral("شماره");
+              k.review_requester_caption = QStringLiteral("شخص درخواست كننده");
+              k.review_picture_caption = QStringLiteral("تصوير");
+              k.review_looks_set = true;
+              k.review_answer_length = 500;  // the referral's answer column
+              k.review_reply_always_pressable = true;
               k.results_layout.clear();
               return k;
           }(),
@@ -155,6 +171,18 @@ void kharid_request_screen::build_kind_lists() {
 
     search_page_->set_attribute_captions(dish_name.toString().trimmed(), dish_name2.toString().trimmed());
 
+    // The two attributes of a line are picked from their coded lists, by name.
+    for (const auto& [list, kind, column] :
+         {std::tuple{"dish_list", masterdata::coded_list_kind::first_attributes, "dish"},
+          std::tuple{"dish_serial_list", masterdata::coded_list_kind::second_attributes, "dish_serial"}}) {
+        auto* d = new widgets::grid_drop_down(this);
+        d->setObjectName(n(list));
+        d->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
+        d->set_value_column(n("explain"));
+        d->set_rows(documents::request_coded_list(c, kind, company, true));
+        lines_->attach_drop_down(n(column), d);
+    }
+
     // Centres, projects and contracts: under the user's request control only those of the user's
     // restriction rows (purchase requests), when the rows name any.
     documents::attach_request_line_lookups(this, lines_, session_, lookups_,
@@ -169,9 +197,12 @@ void kharid_request_screen::build_kind_lists() {
                                     [](db::connection& c, int company) { return masterdata::kharid_item_list(c, company); },
                                     {{n("number"), QStringLiteral("كد كالا"), 100},
                                      {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("tabag"), QStringLiteral("طبقه"), 80},
+                                     {n("band"), QStringLiteral("گروه"), 80},
                                      {n("unit"), QStringLiteral("واحد"), 60},
-                                     {n("quantity"), QStringLiteral("موجودي"), 80},
-                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80}},
+                                     {n("quantity"), QStringLiteral("موجودي"), 80, true, QStringLiteral("###,###.##")},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80, true,
+                                      QStringLiteral("###,###.##")}},
                                     n("number"),
                                     n("number")});
     attach_item_list(n("kharid_request_part_list"));
@@ -184,7 +215,8 @@ kharid_request_print_data kharid_request_screen::print_data() const {
     d.person = requester_->currentText();
     d.vahead = unit_->currentText();
     d.attach = attach_->toPlainText();
-    if (loaded_) d.lines = loaded_->request.lines;
+    // The lines as the grid holds them, typed and not yet saved included.
+    d.lines = read_request().lines;
     return d;
 }
 

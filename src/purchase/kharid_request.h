@@ -15,7 +15,7 @@ class kharid_request_screen : public documents::request_screen {
 public:
     explicit kharid_request_screen(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
 
-    // What the printed request shows: the header as shown, the lines as last loaded or saved.
+    // What the printed request shows: the header and the lines as shown.
     kharid_request_print_data print_data() const;
 
 protected:

@@ -88,7 +88,9 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                             widgets::make_column("number", QStringLiteral("كد كالا"), 100)});
         items->set_display_column(n("name"));
         items->set_value_column(n("number"));
-        items->set_rows(masterdata::kharid_item_list(c, session_.company));
+        db::row_set offered = masterdata::kharid_item_list(c, session_.company);
+        offered.sort(n("name"));  // listed by name
+        items->set_rows(std::move(offered));
         items->setCurrentIndex(-1);
         filter_by_words_on_f9(items, n("name"));
         require_in_list(items, this);
@@ -141,7 +143,9 @@ void kharid_request_ok::show_history(qint64 serial) {
 void kharid_request_ok::swap() {
     clear_grids();
     const bool shown = loaded_.has_value();
-    for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_, lines_}) w->setEnabled(shown);
+    for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_}) w->setEnabled(shown);
+    // The line grid stays open, empty when no request is shown.
+    lines_->setEnabled(true);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);
     findChild<QPushButton*>(n("m_update"))->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
@@ -197,12 +201,11 @@ void kharid_request_ok::tab_shown() {
     if (page == entry_) {
         show_chosen_result();
     } else if (page == results_ && rows > 0) {
-        // The list's current row follows the request on screen.
-        for (int r = 0; r < rows; ++r)
-            if (results_->text(r, n("serial")).trimmed().toLongLong() == shown_serial()) {
-                results_->set_current(r, n("serial"));
-                break;
-            }
+        // The list's current row follows the request on screen (to the last or the first row
+        // when it is not listed); painting waits meanwhile.
+        results_->setUpdatesEnabled(false);
+        documents::follow_shown_row(results_, shown_serial());
+        results_->setUpdatesEnabled(true);
     }
     show_picture();
 }
@@ -217,8 +220,8 @@ kharid_request_print_data kharid_request_ok::print_data() const {
     d.tayid_date = mtayid_date_->text();
     d.attach = mattach_->toPlainText();
     d.attach_ok = mattach_ok_->toPlainText();
-    // The lines as last loaded or saved; quantities typed and not saved are not printed.
-    if (loaded_) d.lines = loaded_->request.lines;
+    // The lines as the grid holds them, approved quantities typed and not yet saved included.
+    d.lines = documents::read_approval_lines(lines_);
     return d;
 }
 

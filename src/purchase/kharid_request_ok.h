@@ -23,7 +23,7 @@ class kharid_request_ok : public documents::request_approval_screen {
 public:
     kharid_request_ok(session_state& session, qint64 serial, QWidget* parent = nullptr);
 
-    // What the approval sheet prints: the header as shown, the lines as last loaded or saved.
+    // What the approval sheet prints: the header and the lines as shown.
     kharid_request_print_data print_data() const;
 
 private:

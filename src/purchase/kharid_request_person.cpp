@@ -1,6 +1,8 @@
 #include "purchase/kharid_request_person.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,31 +59,26 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     });
     v->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("درج رديف"), this);
-    add->setObjectName(n("insert_row"));
-    auto* remove = new QPushButton(QStringLiteral("حذف رديف"), this);
-    remove->setObjectName(n("del_row"));
     ok_ = new QPushButton(QStringLiteral("ذخيره"), this);
     ok_->setObjectName(n("ok"));
     auto* close_button = new QPushButton(QStringLiteral("انصراف"), this);
     close_button->setObjectName(n("anseraf"));
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
     buttons->addStretch(1);
     buttons->addWidget(ok_);
     buttons->addWidget(close_button);
     v->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this] { grid_->add_row({QString()}); });
-    // Selected rows go without a question of their own; nothing is stored before the save.
-    connect(remove, &QPushButton::clicked, this, [this] {
-        QList<int> rows = grid_->chosen_rows();
-        const int row = grid_->current_row();
-        if (rows.isEmpty() && row >= 0 && row < grid_->row_count()) rows = {row};
-        for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
-    });
-    // The grid itself adds a row after the last and deletes the rows chosen whole, unasked.
+    // The grid itself adds a row after the last and deletes the rows chosen whole, unasked;
+    // nothing is stored before the save.
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
+    // The user's column layout of the grid.
+    if (!s_.layout_report_folder.isEmpty()) {
+        const QString path = QDir(s_.layout_report_folder).filePath(n("kharid_request_person.grd"));
+        if (QFileInfo::exists(path))
+            grid_->load_layout(path);
+        else
+            grid_->save_layout(path);
+    }
     connect(ok_, &QPushButton::clicked, this, [this] { save(); });
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     ok_->setEnabled(s_.has_right(n("MENU_KHARID_UPDATEABLE")));
@@ -121,7 +118,8 @@ bool kharid_request_person::save() {
             active_prompts().message(this, refused);
             return;
         }
-        load();
+        // The grid stays as typed; a later save compares with the list as now stored.
+        seen_ = requesters_fingerprint(*s_.conn, s_.company);
         saved = true;
         active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
     });

@@ -3,8 +3,8 @@
 // The printed purchase request and its approval sheet. The request prints on the layout the
 // purchase setting `form_factor_request` chooses: `kharid_request_rep` (the lines' contracts) or
 // `kharid_request2_rep` (their descriptions); the approval screen prints `kharid_request_ok_rep`
-// with the requested and approved quantities. The header comes from the screen as shown, the
-// lines from the request as last loaded or saved, in line order.
+// with the requested and approved quantities. The header and the lines come from the screen as
+// shown (typed and not yet saved included), the lines in line order.
 
 #include <QHash>
 #include <QString>

@@ -102,6 +102,8 @@ documents::request_kind kharid_request_kind(int company) {
     k.picture_approval = picture_approval;
     k.approver_code_from_requester = true;
     k.approval_needs_requester = true;
+    k.approval_clears_approver_code = true;
+    k.approval_shows_coded_requester = true;
     k.drawn_by_sql = QStringLiteral("SELECT h.\"factor\" FROM \"sale_book_radif\" r JOIN \"sale_book\" h ON "
                                     "h.\"company\" = r.\"company\" AND h.\"no_sanad\" = r.\"no_sanad\" AND "
                                     "h.\"serial\" = r.\"serial\" WHERE r.\"company\" = ? AND r.\"no_sanad\" = 2 "
@@ -174,14 +176,10 @@ std::vector<kharid_request_store::action> kharid_request_store::history(qint64 s
     return out;
 }
 
-namespace {
-
 QString requesters_fingerprint(db::connection& c, int company) {
     return masterdata::base_data::rows_fingerprint(
         c, db::named(c, u"SELECT {person}, {person_name} FROM {kharid_request_person} WHERE {company} = ?"), {company});
 }
-
-}  // namespace
 
 requester_list read_requesters(db::connection& c, int company) {
     requester_list out;
@@ -205,9 +203,9 @@ requester_list read_requesters(db::connection& c, int company) {
 
 db::row_set requester_personnel(db::connection& c, int company) {
     return c.query(db::named(c,
-                             u"SELECT TRIM(TRIM(COALESCE({name}, '')) || ' ' || TRIM(COALESCE({family}, ''))) "
-                             "AS {name} FROM {person_person} WHERE {company} = ? AND {final} = 1 "
-                             "ORDER BY {name}, {family}"),
+                             u"SELECT TRIM(TRIM(COALESCE(p.{name}, '')) || ' ' || TRIM(COALESCE(p.{family}, ''))) "
+                             "AS {name} FROM {person_person} p WHERE p.{company} = ? AND p.{final} = 1 "
+                             "ORDER BY p.{name}, p.{family}"),
                    {company});
 }
 

@@ -70,6 +70,8 @@ struct requester_list {
     QString seen;
 };
 requester_list read_requesters(db::connection& c, int company);
+// The fingerprint of the company's stored requesters, as read_requesters gives it.
+QString requesters_fingerprint(db::connection& c, int company);
 
 // The company's personnel (`person_person` with `final` = 1) offered as requesters: one column
 // `name` holding the name, a blank and the family, ordered by name and family.

@@ -8,6 +8,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/rights_guard.h"
 #include "library/screen_guard.h"
@@ -17,6 +18,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -74,7 +76,12 @@ stock_level_screen::stock_level_screen(session_state& s, stock_level_kind kind, 
     };
     stock_ = new widgets::lookup_combo(page);
     stock_->setObjectName(u"stock_list"_s);
-    guarded(this, u"load"_s, [&] { bind_lookup(stock_, lists_, session(), u"list_stock"_s); });
+    // The warehouse code first, then its name; the box shows the name.
+    guarded(this, u"load"_s, [&] {
+        bind_lookup(stock_, lists_, session(), u"list_stock"_s,
+                    lookup_view{.columns = {widgets::make_column("serial", u"كد انبار"_s, 60),
+                                            widgets::make_column("name", u"نام انبار"_s, 180)}});
+    });
     stock_->setCurrentIndex(-1);
     require_in_list(stock_, this, {}, invalid_text);
     field(u"انبار"_s, stock_, 1);
@@ -90,25 +97,32 @@ stock_level_screen::stock_level_screen(session_state& s, stock_level_kind kind, 
     if (kind_ != stock_level_kind::maximum) {
         auto* request = new QPushButton(u"صدور درخواست خريد"_s, page);
         request->setObjectName(u"m_request"_s);
+        widgets::show_list_picture(request, {"ImageList1", 17});
         connect(request, &QPushButton::clicked, this, [this] { guarded(this, u"m_request"_s, [this] { raise_request(); }); });
         g->addWidget(request, 4, 1, Qt::AlignLeading);
     }
 
     const QString threshold = stock_level_threshold_column(kind_);
     std::vector<widgets::grid_column> columns;
+    // The widths in twips, as the design gives them.
     if (kind_ == stock_level_kind::reorder)
-        columns.push_back(report_column(u"order_inv"_s, u"ميزان سفارش"_s, 110, quantity_format));
-    columns.push_back(report_column(u"different"_s, u"اختلاف"_s, 110, quantity_format));
-    columns.push_back(report_column(u"quantity"_s, u"موجودي"_s, 110, quantity_format));
-    columns.push_back(report_column(threshold, threshold_caption(kind_), 110, quantity_format));
-    columns.push_back(report_column(u"unit"_s, u"واحد"_s, 80));
-    columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, 260));
-    columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 110));
+        columns.push_back(report_column(u"order_inv"_s, u"ميزان سفارش"_s, reports::from_twips(2646), quantity_format));
+    columns.push_back(report_column(u"different"_s, u"اختلاف"_s, reports::from_twips(2646), quantity_format));
+    columns.push_back(report_column(u"quantity"_s, u"موجودي"_s, reports::from_twips(2646), quantity_format));
+    columns.push_back(report_column(threshold, threshold_caption(kind_), reports::from_twips(2646), quantity_format));
+    columns.push_back(report_column(u"unit"_s, u"واحد"_s, reports::from_twips(1799)));
+    columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, reports::from_twips(4948)));
+    columns.push_back(report_column(u"part"_s, u"كد كالا"_s, reports::from_twips(kind_ == stock_level_kind::reorder ? 2090 : 2434)));
     widgets::data_grid* grid = add_grid(1, u"ليست اطلاعات"_s, columns);
+    // The filters and the grid stand together on the screen, without tabs.
+    filters_above_tabs();
     if (kind_ == stock_level_kind::reorder) add_total(grid, u"order_inv"_s, u"sum_order"_s);
     add_total(grid, u"different"_s, u"sum_different"_s);
     add_total(grid, u"quantity"_s, u"sum_quantity"_s);
     add_total(grid, threshold, threshold_total(kind_));
+    // The totals show nothing before the first calculation.
+    for (const QString& t : {u"sum_order"_s, u"sum_different"_s, u"sum_quantity"_s, threshold_total(kind_)})
+        if (QLabel* l = total_label(t)) l->clear();
     // Cells coloured by sign (blue above zero, red otherwise), names trimmed, zeros empty.
     const QStringList coloured = kind_ == stock_level_kind::minimum ? QStringList{threshold, u"quantity"_s}
                                                                     : QStringList{u"different"_s, u"quantity"_s};
@@ -135,12 +149,12 @@ stock_level_screen::stock_level_screen(session_state& s, stock_level_kind kind, 
 
 void stock_level_screen::load() {
     session_state& s = session();
-    // The period: from the first (or, by the stock setting, the last) warehouse document date to
-    // the last one.
+    // The period: from the first warehouse document date (when the stock setting says 1; else
+    // the last one) to the last one.
     const stock_document_dates d = stock_document_date_range(*s.conn, s.company);
     const QVariant setting = s.conn->scalar(
         u"SELECT \"date_report\" FROM \"stock_setup\" WHERE \"company\" = ?"_s, {s.company});
-    const bool from_first = setting.isNull() || setting.toLongLong() == 1;
+    const bool from_first = !setting.isNull() && setting.toLongLong() == 1;
     if (d.min_date.trimmed().isEmpty()) {
         date1_->set_date_text(u"    /  /  "_s);
         date2_->set_date_text(u"    /  /  "_s);

@@ -3,11 +3,15 @@
 // deleted; the search tab walked by the browsing buttons, the picture tab and the referral right; the reorder-point report calculated, its totals shown, and a purchase request raised
 // from its rows after the question.
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -181,6 +185,29 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
 
 // A line saved with a quantity of 0 (the checks let it pass) shows empty, as every 0 of the column
 // does, and the request is saved again as it stands, typed 0 or reopened.
+// A saved line layout of an older form, without the attribute column `dish`, is replaced by the
+// screen's own at opening; one that has it is kept.
+TEST_P(kharid_request_screen_test, an_older_saved_line_layout_is_replaced) {
+    QDir().mkpath(session.layout_report_folder);
+    const QString path = QDir(session.layout_report_folder).filePath(QStringLiteral("kharid_request.grd"));
+    auto has = [&path](const char* column) {
+        widgets::grid_layout read;
+        if (!widgets::grid_layout_file::read(path, read).ok) return false;
+        return std::any_of(read.columns.begin(), read.columns.end(),
+                           [column](const widgets::grid_layout::column& c) { return c.name == QLatin1String(column); });
+    };
+    for (const bool with_dish : {false, true}) {
+        SCOPED_TRACE(with_dish);
+        widgets::grid_layout old;
+        old.columns = {{QStringLiteral("part"), QStringLiteral("كد كالا"), 77}};
+        if (with_dish) old.columns.push_back({QStringLiteral("dish"), QStringLiteral("ظرف"), 55});
+        ASSERT_TRUE(widgets::grid_layout_file::write(path, old).ok);
+        purchase::kharid_request_screen screen(session);
+        EXPECT_TRUE(has("dish"));
+        EXPECT_EQ(has("quantity"), !with_dish);
+    }
+}
+
 TEST_P(kharid_request_screen_test, a_line_of_no_quantity_is_saved_again_as_it_stands) {
     purchase::kharid_request_screen screen(session);
     screen.button("m_append")->click();
@@ -276,8 +303,23 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
         "(3, '1403/01/03', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1)"));
     c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
                           "(1, 1, 'P1', 1, 0, 1), (2, 1, 'P1', 1, 0, 1), (3, 1, 'P2', 1, 0, 1)"));
+    // Request 3's referrals: answered with the codes -1 and 0, and one not answered.
+    c.exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, no, company, inbox, faras, mahal, pasokh, ok, "
+                          "zaman_arja) VALUES (3, 23, 1, 41, 'مدير', 'خريدار', 'بله', -1, '1403/01/04'), "
+                          "(3, 23, 1, 42, 'مدير', 'خريدار', 'خير', 0, '1403/01/05'), "
+                          "(3, 23, 1, 43, 'مدير', 'خريدار', '', 1, '1403/01/06')"));
     purchase::kharid_request_screen screen(session);
     ASSERT_EQ(screen.shown_serial(), 3);
+    {
+        auto* referrals = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid_auto"));
+        ASSERT_EQ(referrals->row_count(), 3);
+        const QStringList ok{QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0")};
+        const QStringList not_ok{QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("0")};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(referrals->text(r, QStringLiteral("ok")), ok[r]) << r;
+            EXPECT_EQ(referrals->text(r, QStringLiteral("not_ok")), not_ok[r]) << r;
+        }
+    }
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("  جستجو  "));
@@ -292,10 +334,27 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     EXPECT_EQ(screen.shown_serial(), 1);
     screen.button("m_next")->click();
     EXPECT_EQ(screen.shown_serial(), 3);
-    // Cleared, the buttons walk every request again.
+    // The list's row follows the request shown when its tab is opened: request 1, found by its
+    // number, then request 2, which the list lacks (from a row below it: the first row).
+    for (const auto& [typed, row] : {std::pair{"1", 0}, std::pair{"3", 1}, std::pair{"2", 0}}) {
+        auto* go = screen.findChild<QLineEdit*>(QStringLiteral("mfind_sanad"));
+        go->show();
+        go->setText(QString::fromLatin1(typed));
+        emit go->editingFinished();
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(results->current_row(), row) << typed;
+        results->set_current(1, QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+    }
+    // Cleared, the buttons walk every request again; every filter is emptied, the attribute
+    // ones too.
+    for (const char* attribute : {"dish_list1", "mdish1", "mdish2"})
+        screen.findChild<QLineEdit*>(QString::fromLatin1(attribute))->setText(QStringLiteral("B-7"));
     screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(results->row_count(), 0);
     EXPECT_TRUE(combo(screen, "person_list_vahead1")->currentText().isEmpty());
+    for (const char* attribute : {"dish_list1", "mdish1", "mdish2"})
+        EXPECT_TRUE(screen.findChild<QLineEdit*>(QString::fromLatin1(attribute))->text().isEmpty()) << attribute;
     screen.button("m_pre")->click();
     EXPECT_EQ(screen.shown_serial(), 2);
 
@@ -330,6 +389,19 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     screen.button("m_next")->click();
     tabs->setCurrentIndex(3);
     EXPECT_FALSE(view->is_displayed());
+    // Request 3 had no picture: one stored since is read at the next visit.
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        c.exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company, picture) VALUES (15, 3, 1, 1, ?)"),
+               {bytes});
+    }
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(3);
+    EXPECT_TRUE(view->is_displayed());
+    c.exec(QStringLiteral("DELETE FROM pictures WHERE sanad = 3"));
     tabs->setCurrentIndex(0);
     screen.button("m_pre")->click();
     tabs->setCurrentIndex(3);
@@ -437,6 +509,17 @@ TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_
     session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
     EXPECT_TRUE(screen.save());
     EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'مريم'")), 1);
+    // The grid stays as typed after the save, and a second save is no other user's change.
+    EXPECT_EQ(screen.grid()->text(0, QStringLiteral("person_name")), QStringLiteral("مريم"));
+    screen.grid()->set_text(1, QStringLiteral("person_name"), QStringLiteral("کاوه"));
+    said.messages.clear();
+    said.questions.clear();
+    EXPECT_TRUE(screen.save());
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u' ').toStdString();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u' ').toStdString();
+    EXPECT_EQ(count("kharid_request_person", QStringLiteral("person_name = 'کاوه'")), 1);
+    // The grid's column layout is kept in the user's layout folder.
+    EXPECT_TRUE(QFileInfo::exists(QDir(session.layout_report_folder).filePath(QStringLiteral("kharid_request_person.grd"))));
 }
 
 TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_centres_and_contracts) {
@@ -490,9 +573,31 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
                           "(1, 1, '1403/02/01', '1', 1, 0, 1)"));
     c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
                           "VALUES (1, 1, 0, 'P1', 8.5, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, final, batel, company) VALUES "
+                          "(2, 1, '1403/03/01', '1', 1, 0, 1)"));
+    // The period ends at the last warehouse document; it starts at the first one when the stock
+    // setting says 1, else (another value, or no setting) at the last one too. The totals start
+    // empty.
+    const struct {
+        const char* setting;
+        const char* from;
+    } periods[] = {{nullptr, "1403/03/01"}, {"1", "1403/02/01"}, {"2", "1403/03/01"}};
+    for (const auto& p : periods) {
+        SCOPED_TRACE(p.setting ? p.setting : "none");
+        c.exec(QStringLiteral("DELETE FROM stock_setup"));
+        if (p.setting)
+            c.exec(QStringLiteral("INSERT INTO stock_setup (company, date_report) VALUES (1, ?)"),
+                   {QString::fromLatin1(p.setting).toInt()});
+        purchase::stock_level_screen level(session, purchase::stock_level_kind::minimum);
+        EXPECT_EQ(level.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
+                  QString::fromLatin1(p.from));
+        EXPECT_EQ(level.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(),
+                  QStringLiteral("1403/03/01"));
+        EXPECT_EQ(level.total_label(QStringLiteral("sum_quantity"))->text(), QString());
+    }
+    c.exec(QStringLiteral("UPDATE stock_setup SET date_report = 1"));
     auto* screen = new purchase::stock_level_screen(session, purchase::stock_level_kind::reorder);
     screen->show();
-    // The period runs from the first to the last warehouse document.
     EXPECT_EQ(screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(),
               QStringLiteral("1403/02/01"));
     // Nothing listed yet: nothing to transfer.
@@ -597,6 +702,65 @@ TEST_P(kharid_request_screen_test, the_menu_reopens_the_request_last_opened_from
     EXPECT_EQ(approval(screen_registry::create_on(QStringLiteral("kharid_request_ok"), 1)), 1);
     EXPECT_EQ(entry(screen_registry::create(QStringLiteral("kharid_request"))), QStringLiteral("1"));
     EXPECT_EQ(approval(screen_registry::create(QStringLiteral("kharid_request_ok"))), 1);
+}
+
+// The approver withdrawing his approval empties every approved cell at once: a withdrawal then
+// refused by a later check leaves them empty on screen, and nothing is written.
+TEST_P(kharid_request_screen_test, a_refused_withdrawal_leaves_the_approved_cells_empty) {
+    ASSERT_NO_FATAL_FAILURE(save_request());
+    db::connection& c = conn();
+    c.exec(QStringLiteral("UPDATE kharid_request SET tayid = 1, tayid_date = '1403/05/01', name_person_ok = 'خريدار'"));
+    c.exec(QStringLiteral("UPDATE kharid_request_radif SET quantity_ok = 5"));
+    // A purchase invoice already draws on the request.
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, company) VALUES (40, 2, 'F-9', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, request_number, company) VALUES "
+                          "(40, 2, 1, 1, 1)"));
+    purchase::kharid_request_ok screen(session, 1);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity_ok")), QStringLiteral("5"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mtayid"))->setChecked(false);
+    EXPECT_FALSE(screen.save());
+    ASSERT_FALSE(said.messages.isEmpty());
+    EXPECT_TRUE(said.messages.back().endsWith(QStringLiteral("F-9"))) << said.messages.back().toStdString();
+    EXPECT_EQ(lines->text(0, QStringLiteral("quantity_ok")), QString());
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity_ok"))->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 5")), 1);
+    EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 1 AND tayid = 1")), 1);
+}
+
+// An older request that names its requester by a person code shows that person's name on the
+// approval screen; the approval stores the name shown and empties the codes.
+TEST_P(kharid_request_screen_test, the_approval_shows_and_stores_the_requester_of_an_older_code) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('2001', 'كريمي', "
+                          "'علي', 'مهندس', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, person_ok, name_person, vahead, tayid, "
+                          "tayid_date, batel, attach, company) VALUES (1, '1403/01/01', '2001', '7', '', '', 0, "
+                          "'    /  /  ', 0, '', 1), (2, '1403/01/02', '', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, "
+                          "'', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 3, 0, 1), (2, 1, 'P1', 1, 0, 1), (2, 2, '', 0, 0, 1)"));
+    const struct {
+        qint64 serial;
+        const char* shown;
+    } cases[] = {{1, "كريمي علي مهندس"}, {2, "رضايي"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.serial);
+        purchase::kharid_request_ok screen(session, k.serial);
+        ASSERT_EQ(screen.shown_serial(), k.serial);
+        EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("person_list"))->text(), QString::fromUtf8(k.shown));
+        screen.findChild<QCheckBox*>(QStringLiteral("mtayid"))->setChecked(true);
+        ASSERT_TRUE(screen.save()) << said.messages.join(u' ').toStdString();
+        EXPECT_EQ(count("kharid_request", QStringLiteral("serial = %1 AND tayid = 1 AND person = '' AND person_ok = '' "
+                                                         "AND name_person = '%2'")
+                                              .arg(k.serial)
+                                              .arg(QString::fromUtf8(k.shown))),
+                  1);
+    }
+    // A stored line without an item is not kept by the approval.
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 2")), 1);
 }
 
 TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approves) {
@@ -801,6 +965,37 @@ TEST_P(kharid_request_screen_test, the_printed_request_shows_the_column_of_its_l
     }
 }
 
+// Both prints read the screen's grid: a quantity typed and not yet saved is printed, and a line
+// added and not yet saved too.
+TEST_P(kharid_request_screen_test, the_prints_show_the_lines_as_the_grid_holds_them) {
+    save_request();  // request 1: 7 of P1
+    {
+        purchase::kharid_request_screen screen(session);
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->row_count(), 1);
+        type_cell(lines, 0, "quantity", QStringLiteral("9"));
+        type_cell(lines, 1, "part", QStringLiteral("P2"));
+        type_cell(lines, 1, "quantity", QStringLiteral("3"));
+        const report::report_document doc =
+            purchase::render_kharid_request(purchase::kharid_request_contract_layout, screen.print_data(), session)
+                .document;
+        EXPECT_EQ(texts_of(doc, "part"), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
+        EXPECT_EQ(texts_of(doc, "sum_quantity"), QStringList{QStringLiteral("12")});
+        EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1")), 1);  // nothing saved
+    }
+    purchase::kharid_request_ok approval(session, 1);
+    ASSERT_EQ(approval.shown_serial(), 1);
+    auto* lines = approval.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_NE(lines, nullptr);
+    lines->set_text(0, QStringLiteral("quantity_ok"), QStringLiteral("4"));
+    const report::report_document doc =
+        purchase::render_kharid_request(purchase::kharid_request_ok_layout, approval.print_data(), session).document;
+    EXPECT_EQ(texts_of(doc, "quantity_ok"), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(texts_of(doc, "sum_quantity_ok"), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 0")), 1);
+}
+
 TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_cartable_with_its_quantities) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, "
@@ -814,9 +1009,29 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
     c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras) VALUES "
                           "(40, 5, '23', 1, 'خريدار', 'مدير')"));
     const cartable_link::item item = test_db::referral_to_answer(23, 40, 5, QStringLiteral("درخواست خريد"), QStringLiteral("مدير"));
-    // Without the cartable item the review cannot answer.
-    purchase::kharid_request_view plain(session, 5);
-    EXPECT_FALSE(plain.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+    // Without the cartable item the reply, confirmed, only closes the review: nothing is written.
+    {
+        purchase::kharid_request_view plain(session, 5);
+        auto* send = plain.findChild<QPushButton*>(QStringLiteral("m_save"));
+        ASSERT_TRUE(send->isEnabled());
+        plain.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        plain.show();
+        said.answers = {true};
+        send->click();
+        EXPECT_FALSE(plain.isVisible());
+        EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("daftar_num = 5 AND pasokh = ''")), 1);
+        EXPECT_EQ(count("kharid_request", QStringLiteral("serial = 5 AND tayid = 0")), 1);
+    }
+    // A request not stored: the empty review, whose reply likewise only closes it.
+    {
+        purchase::kharid_request_view missing(session, 99, item);
+        EXPECT_EQ(missing.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        missing.show();
+        said.answers = {true};
+        missing.findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+        EXPECT_FALSE(missing.isVisible());
+        EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("daftar_num = 5 AND pasokh = ''")), 1);
+    }
 
     // An approved quantity shows whatever was requested; only an approved 0 shows empty.
     c.exec(QStringLiteral("INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, "
@@ -914,7 +1129,7 @@ TEST_P(kharid_request_screen_test, the_review_shows_every_listed_control_and_wri
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mperson"))->text(), QStringLiteral("1001"));
     auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     ASSERT_EQ(tabs->count(), 2);
-    EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير "));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("تصوير"));
     // Within the request: the requester's remarks, the referrals and the answer only.
     auto* inner = view.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     QStringList inner_tabs;

@@ -202,6 +202,37 @@ TEST_P(kharid_request_test, concurrent_saves_and_direct_requests_get_distinct_de
     EXPECT_EQ(count("kharid_request_radif"), clients * each);
 }
 
+// After a delete a restricted user is shown the first request of his unit and requester above the
+// deleted serial (the one that moved onto it not included), else his last; everyone else the
+// request now holding the deleted serial.
+TEST_P(kharid_request_test, a_delete_shows_the_next_request_the_user_may_see) {
+    const purchase::kharid_request_control mine{QStringLiteral("توليد"), QStringLiteral("رضايي")};
+    const struct {
+        const char* name;
+        qint64 deleted;
+        std::optional<purchase::kharid_request_control> control;
+        qint64 other;  // the request of another unit (0: none)
+        qint64 shown;
+    } cases[] = {{"unrestricted", 2, std::nullopt, 0, 2},
+                 {"restricted", 2, mine, 0, 3},
+                 {"restricted over another unit's request", 2, mine, 4, 4},
+                 {"restricted, nothing above", 4, mine, 0, 4},
+                 {"restricted, the last is another unit's", 4, mine, 5, 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        conn().exec(QStringLiteral("DELETE FROM kharid_request"));
+        conn().exec(QStringLiteral("DELETE FROM kharid_request_radif"));
+        for (int i = 0; i < 5; ++i) save_new(request({line(1, "P1", "1")}));
+        if (k.other) conn().exec(QStringLiteral("UPDATE kharid_request SET vahead = 'اداري' WHERE serial = ?"), {k.other});
+        purchase::kharid_request_store store(ctx);
+        auto loaded = store.load(k.deleted);
+        ASSERT_TRUE(loaded);
+        const auto out = store.remove(*loaded, k.control, [](const QString&) { return true; });
+        ASSERT_TRUE(out.deleted);
+        EXPECT_EQ(out.show_serial, k.shown);
+    }
+}
+
 TEST_P(kharid_request_test, a_delete_renumbers_every_row_that_points_at_a_later_request) {
     for (int i = 0; i < 5; ++i) save_new(request({line(1, "P1", "1")}));
     db::connection& c = conn();
@@ -614,14 +645,17 @@ TEST_P(kharid_request_test, the_requesters_list_is_replaced_whole_without_losing
                                            {QStringLiteral("احمدي")}, read.seen, true),
                  refusal);
     EXPECT_EQ(count("kharid_request_person") + count("kharid_carbar_control"), 2);
-    // The personnel offered: the company's final ones, name then family.
+    // The personnel offered: the company's final ones, by the stored name then the family (a
+    // name that begins another one comes first, whatever follows).
     masterdata_test::create_tables(c, {QStringLiteral("person_person")});
     c.exec(QStringLiteral("INSERT INTO person_person (name, family, final, company) VALUES ('مريم', 'نادري', 1, 1), "
-                          "('بهرام', 'امیری', 1, 1), ('رضا', 'موقت', 0, 1), ('سارا', 'ديگر', 1, 2)"));
+                          "('بهرام', 'امیری', 1, 1), ('رضا', 'موقت', 0, 1), ('سارا', 'ديگر', 1, 2), "
+                          "('علي رضا', 'احمدي', 1, 1), ('علي', 'زارع', 1, 1)"));
     db::row_set staff = purchase::requester_personnel(c, 1);
     QStringList staff_names;
     for (staff.move_first(); !staff.eof(); staff.move_next()) staff_names << staff.text(QStringLiteral("name"));
-    EXPECT_EQ(staff_names, (QStringList{QStringLiteral("بهرام امیری"), QStringLiteral("مريم نادري")}));
+    EXPECT_EQ(staff_names, (QStringList{QStringLiteral("بهرام امیری"), QStringLiteral("علي زارع"),
+                                        QStringLiteral("علي رضا احمدي"), QStringLiteral("مريم نادري")}));
     // A row still holding a person code shows the person's family, name and title.
     EXPECT_EQ(read.names, (QStringList{QStringLiteral("كريمي علي مهندس"), QStringLiteral("رضايي")}));
     EXPECT_EQ(purchase::save_requesters(c, editor, 1, 3, QStringLiteral("خريدار"),

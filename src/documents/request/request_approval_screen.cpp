@@ -14,6 +14,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 
@@ -137,7 +138,7 @@ void request_approval_screen::clear_grids() {
 void request_approval_screen::show_loaded(const request_record& r) {
     mserial_->setText(QString::number(r.serial));
     mdate_->setText(r.date);
-    mname_person_->setText(r.name_person);
+    mname_person_->setText(r.person_name.isEmpty() ? r.name_person : r.person_name);
     mvahead_->setText(r.vahead);
     mtayid_->setChecked(r.tayid);
     mbatel_->setChecked(r.batel);
@@ -163,6 +164,7 @@ void request_approval_screen::move(const QString& button) {
 
 void request_approval_screen::run_search() {
     const goods_request_filter f = search_page_->filter();
+    const wait_cursor busy;
     results_->clear_rows();
     results_->fill(search_goods_requests(*session_.conn, session_.company, f, kind_.book));
     if (results_->row_count() > 0) results_->set_current(0, n("serial"));
@@ -208,7 +210,7 @@ void request_approval_screen::show_picture() {
         picture_serial_ = serial;
         picture_->clear();
         const auto bytes = serial > 0 ? store().picture(serial, true) : std::nullopt;
-        if (bytes) {
+        if (bytes && !bytes->isEmpty()) {
             picture_->set_fit(false);
             picture_->set_bytes(*bytes);
         }
@@ -230,6 +232,7 @@ request_record request_approval_screen::shown_request() const {
     request_record r = loaded_ ? loaded_->request : request_record{};
     r.tayid = mtayid_->isChecked();
     r.attach_ok = mattach_ok_->toPlainText().trimmed();
+    r.name_person = mname_person_->text().trimmed();
     r.lines = read_approval_lines(lines_);
     return r;
 }
@@ -241,6 +244,12 @@ bool request_approval_screen::save() {
         // The right is checked here too, not only by the button's state.
         if (!session_.has_right(kind_.right)) throw refusal(QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
         out = store().approve(*loaded_, shown_request());
+        if (out.withdrawing) {
+            // The withdrawal empties every approved cell and goes back to the first line.
+            for (int r = 0; r < lines_->row_count(); ++r) lines_->set_text(r, n("quantity_ok"), QString());
+            if (lines_->row_count() > 0) lines_->set_current(0, n("quantity_ok"));
+            show_totals();
+        }
         if (out.refused) throw *out.refused;
     });
     if (!ran || !out.done()) return false;

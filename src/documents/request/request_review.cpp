@@ -3,12 +3,14 @@
 // and the reply tab that answers the referral through the store.
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,6 +21,7 @@
 #include "documents/request/request_search_panel.h"
 #include "library/input_checks.h"
 #include "library/key_filter_rules.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -63,8 +66,23 @@ QWidget* request_screen::build_review_tabs() {
         if (tabs->widget(i) != entry_page_ && tabs->widget(i) != picture_.page) apart << tabs->widget(i);
     set_apart(apart);
     for (const char* attribute : {"dish", "dish_serial"}) lines_->set_column_visible(n(attribute), false);
-    tabs->setTabText(tabs->indexOf(picture_.page), QStringLiteral(" تصوير "));
+    tabs->setTabText(tabs->indexOf(picture_.page), kind_.review_picture_caption);
+    // The header's labels stand before their boxes: the number's in the first row, the
+    // requester's in the second.
+    for (const auto& [row, caption] : {std::pair{0, kind_.review_serial_caption}, std::pair{1, kind_.review_requester_caption}})
+        if (QLayoutItem* item = header_grid_->itemAtPosition(row, 0); item && !caption.isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setText(caption);
     inner->setTabText(inner->indexOf(attach_), QStringLiteral("درخواست كننده"));
+    // Where the kind says so, the remark stands sunken and the referrals show black text on
+    // light blue, in rows 250 twips high.
+    if (kind_.review_looks_set) {
+        attach_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        QPalette look = referrals_->palette();
+        look.setColor(QPalette::Base, QColor(192, 192, 255));
+        look.setColor(QPalette::Text, Qt::black);
+        referrals_->setPalette(look);
+        set_row_height_twips(referrals_, 250);
+    }
 
     requester_->setObjectName(n("mname_person"));
     unit_->setObjectName(n("Mvahead"));
@@ -103,7 +121,8 @@ QWidget* request_screen::build_review_tabs() {
                                          loaded_ ? loaded_->identity : documents::document_identity{});
                  return context_->inbox;
              },
-         .answer_length = 250},
+         .answer_length = kind_.review_answer_length,
+         .always_pressable = kind_.review_reply_always_pressable},
         inner);
     connect(reply, &documents::referral_reply_panel::done, this, &QWidget::close);
     inner->addTab(reply, QStringLiteral("تاييد سند"));

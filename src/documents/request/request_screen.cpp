@@ -25,6 +25,7 @@
 #include "library/refusal.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -117,16 +118,16 @@ void request_screen::build_screen() {
     v->addWidget(build_inner_tabs(entry_page_), 1);
     v->addWidget(record_buttons());
 
-    search_page_ = new request_search_panel(kind_.delivery_search, this);
+    search_page_ = new request_search_panel(kind_.delivery_search, this, kind_.search_words);
     connect(search_page_->calc(), &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
     connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
         results_->clear_rows();
         // The list takes its saved layout again.
         if (!kind_.results_layout.isEmpty()) use_saved_layout(results_, kind_.results_layout);
-        search_page_->clear(control_.has_value());
+        search_page_->clear(control_.has_value(), kind_.undo_keeps_attributes);
     });
     results_ = make_list_grid(nullptr, n("SSDBGrid5"),
-                              {document_column(n("name_person"), QStringLiteral("شخص درخواست كننده"), {}, 180),
+                              {document_column(n("name_person"), kind_.results_requester_caption, {}, 180),
                                document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
                                document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
                                document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
@@ -155,7 +156,7 @@ void request_screen::build_screen() {
     watch(unit_);
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_request(); });
-    use_saved_layout(lines_, kind_.lines_layout);
+    use_saved_layout(lines_, kind_.lines_layout, kind_.lines_layout_required);
     guarded(objectName(), [this] { build_lists(); });
     fit_to_work_area(kind_.size);
 }
@@ -405,9 +406,14 @@ bool request_screen::load_serial(qint64 serial) {
         const line_description<request_line> described = request_lines(line_look_);
         for (const request_line& x : r.lines) lines_->add_row(described.row(x));
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
-        for (const document_referral& x : store().referrals(r.serial))
-            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, widgets::flag_text(x.ok),
-                                 widgets::flag_text(x.not_ok)});
+        for (const document_referral& x : store().referrals(r.serial)) {
+            // The entry screen of a kind that says so ticks approval for every answer code but 0.
+            const bool unless_zero = kind_.referral_ok_unless_zero && !review_;
+            const bool ok = unless_zero ? x.ok_unless_zero : x.ok;
+            const bool not_ok = unless_zero ? !x.pasokh.isEmpty() && !x.ok_unless_zero : x.not_ok;
+            referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound, widgets::flag_text(ok),
+                                 widgets::flag_text(not_ok)});
+        }
     });
     show_total();
     return true;
@@ -545,6 +551,7 @@ void request_screen::find_typed_serial() {
 
 void request_screen::run_search() {
     const goods_request_filter f = search_page_->filter(control_.has_value());
+    const wait_cursor busy;
     results_->clear_rows();
     results_->fill(search_goods_requests(*session_.conn, session_.company, f, kind_.book));
     if (results_->row_count() > 0) results_->set_current(0, n("serial"));
@@ -564,10 +571,11 @@ void request_screen::tab_shown(int index) {
     }
     if (document_tabs()->widget(index) != picture_.page || shown_serial() == picture_serial_) return;
     guarded(n("ImgEdit1"), [this] {
+        // A request without a picture row is looked up again at the next visit.
         const auto bytes = store().picture(shown_serial());
-        picture_serial_ = shown_serial();
+        picture_serial_ = bytes ? shown_serial() : 0;
         picture_.view->clear();
-        if (bytes) {
+        if (bytes && !bytes->isEmpty()) {
             picture_.view->set_fit(false);
             picture_.view->set_bytes(*bytes);
         }

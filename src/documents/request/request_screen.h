@@ -9,6 +9,7 @@
 #include "documents/document_screen.h"
 #include "documents/request/request_lines.h"
 #include "documents/request/request_queries.h"
+#include "documents/request/request_search_panel.h"
 #include "documents/request/request_store.h"
 #include "library/cartable_link.h"
 #include "library/lookup_catalogue.h"
@@ -43,6 +44,7 @@ struct request_screen_kind {
     // The widths of the lines grid's item name, quantity, centre and project, and description.
     int part_name_width = 220, quantity_width = 80, centre_width = 60, description_width = 200;
     QString lines_layout, results_layout;  // saved grid layouts (no results layout: none)
+    QStringList lines_layout_required;     // a saved lines layout without these columns is replaced
     // The declared length and digits of a column of the stored lines, which limit the typed cells.
     line_description<request_line>::length_fn line_lengths;
     line_description<request_line>::digits_fn line_digits;
@@ -51,6 +53,17 @@ struct request_screen_kind {
     QString picture_caption;
     QString control_name, control_caption;  // the label shown under the user's request control
     QString serial_caption = QStringLiteral("شماره");  // the label of the request's number
+    // The review's own labels of the number and the requester and caption of its picture tab
+    // ('' the entry screen's).
+    QString review_serial_caption, review_requester_caption;
+    QString review_picture_caption = QStringLiteral(" تصوير ");
+    bool review_looks_set = false;  // the review's sunken remark and light-blue referrals
+    int review_answer_length = 250;  // the review's answer box takes at most so many characters
+    // The review's send button can always be pressed; pressed when the request shown is not the
+    // cartable item's, it only closes the review.
+    bool review_reply_always_pressable = false;
+    request_search_words search_words;  // the search tab's labels
+    QString results_requester_caption = QStringLiteral("شخص درخواست كننده");  // the list's first column
     int list_width = 180;                   // the requester and unit lists
     int header_columns = 4;                 // columns the marks row spans
     int header_stretch = -1;                // the header column that takes the spare width (-1: none)
@@ -58,6 +71,11 @@ struct request_screen_kind {
     bool units_fixed_at_opening = false;  // the unit list is not read again when it drops down
     // Opening the list tab moves its current row onto the request shown.
     bool list_follows_shown = false;
+    // Clearing the search keeps the two attribute filters.
+    bool undo_keeps_attributes = true;
+    // The entry screen's referral grid ticks "تاييد" for an answer whose code is not 0 (else for
+    // code 1 only).
+    bool referral_ok_unless_zero = false;
     QSize size;
     // The review's approved quantity shows empty on a line that requests nothing.
     bool approved_empty_without_request = false;

@@ -28,19 +28,20 @@ const char* const delivery_captions[8] = {"شماره پخش ",    "شماره �
 
 }  // namespace
 
-request_search_panel::request_search_panel(bool delivery, QWidget* parent) : QWidget(parent), delivery_(delivery) {
+request_search_panel::request_search_panel(bool delivery, QWidget* parent, const request_search_words& words)
+    : QWidget(parent), delivery_(delivery) {
     auto* panel = new QWidget(this);
     panel->setObjectName(n("SSPanel1"));
     request_filter_grid f(panel);
     auto box = [&](const char* name, bool number) { return f.box(name, number); };
     auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) { f.pair(caption, from, to); };
     auto single = [&](const QString& caption, QWidget* w) { f.single(caption, w); };
-    pair(QStringLiteral("از شماره"), box("mserial1", true), box("mserial2", true));
+    pair(words.serial, box("mserial1", true), box("mserial2", true));
     pair(QStringLiteral("از تاريخ"), f.date("mdate1"), f.date("mdate2"));
     persons_ = new QComboBox(panel);
     persons_->setObjectName(n("person_list_vahead1"));
     persons_->setEditable(true);
-    single(QStringLiteral("شخص"), persons_);
+    single(words.person, persons_);
     units_ = new QComboBox(panel);
     units_->setObjectName(n("mvahead1"));
     units_->setEditable(true);
@@ -126,11 +127,12 @@ goods_request_filter request_search_panel::filter(bool controlled) const {
     return f;
 }
 
-void request_search_panel::clear(bool controlled) {
+void request_search_panel::clear(bool controlled, bool keep_attributes) {
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
         const QString name = b->objectName();
-        // The attribute fields keep their values.
-        if (name == u"dish_list1" || name == u"mdish1" || name == u"mdish2" || name.isEmpty()) continue;
+        // The attribute fields keep their values when asked to.
+        if (name.isEmpty() || (keep_attributes && (name == u"dish_list1" || name == u"mdish1" || name == u"mdish2")))
+            continue;
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else

@@ -17,11 +17,17 @@ class QPushButton;
 
 namespace documents {
 
+// The labels of the number range and of the requester, which the two kinds word apart.
+struct request_search_words {
+    QString serial = QStringLiteral("از شماره");
+    QString person = QStringLiteral("شخص");
+};
+
 class request_search_panel : public QWidget {
     Q_OBJECT
 public:
     // `delivery`: with the goods request's delivery fields (labels `mtakmil11` to `mtakmil81`).
-    explicit request_search_panel(bool delivery, QWidget* parent = nullptr);
+    explicit request_search_panel(bool delivery, QWidget* parent = nullptr, const request_search_words& words = {});
 
     QPushButton* calc() const { return calc_; }
     QPushButton* undo() const { return undo_; }
@@ -34,8 +40,9 @@ public:
     // The filled fields as a filter. Under the request control the unit and the requester must be
     // named (refused with their messages).
     goods_request_filter filter(bool controlled) const;
-    // Empties every field but the attribute ones; the lists go back to the allowed entry.
-    void clear(bool controlled);
+    // Empties every field (but the attribute ones when `keep_attributes`); the lists go back to
+    // the allowed entry.
+    void clear(bool controlled, bool keep_attributes = true);
 
 private:
     QString text(const char* name) const;

@@ -120,6 +120,17 @@ std::optional<loaded_request> request_store::load(qint64 serial) {
     r.date = h.text(n("date"));
     r.person = trimmed(h, "person");
     r.name_person = trimmed(h, "name_person");
+    if (kind_.approval_shows_coded_requester && !r.person.isEmpty()) {
+        db::row_set p = c.query(db::named(c, u"SELECT {family}, {name}, {laghab} FROM {file_person} "
+                                             "WHERE {company} = ? AND {serial} = ?"),
+                                {ctx_.company, r.person});
+        if (!p.empty()) {
+            p.move_first();
+            r.person_name = (p.text(n("family")).trimmed() + QLatin1Char(' ') + p.text(n("name")).trimmed() +
+                             QLatin1Char(' ') + p.text(n("laghab")).trimmed())
+                                .simplified();
+        }
+    }
     r.vahead = trimmed(h, "vahead");
     r.attach = trimmed(h, "attach");
     r.batel = h.integer(n("batel")) == 1;
@@ -415,9 +426,9 @@ request_store::delete_outcome request_store::remove(const loaded_request& loaded
         tx.commit();
     }
     out.deleted = true;
-    // The request that now holds the serial (the next one), or under the control the next one
-    // the user may see; otherwise the last.
-    std::optional<qint64> next = control ? serial_after(serial - 1, control) : std::optional<qint64>(serial);
+    // The request that now holds the serial (the next one), or under the control the first one
+    // above it the user may see; otherwise the last.
+    std::optional<qint64> next = control ? serial_after(serial, control) : std::optional<qint64>(serial);
     if (next && !load(*next)) next.reset();
     if (!next) next = last_serial(control);
     out.show_serial = next.value_or(0);
@@ -442,6 +453,7 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
             if (approver != user)
                 throw refusal(QStringLiteral(" درخواست توسط شخص ديگري قبلا تاييد شده است ") + no_save, n("mtayid"));
             withdraw = true;
+            out.withdrawing = true;
             for (request_line& l : shown.lines) l.quantity_ok = core::quantity();
         } else if (!approver.isEmpty() && approver != user) {
             throw refusal(QStringLiteral(" درخواست توسط کاربر ديگري قبلا تاييد شده ميباشد ") + no_save);
@@ -462,11 +474,19 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
         // types them); the rest of the request stays as stored.
         c.exec(db::named(c,
                          u"UPDATE %1 SET {tayid} = ?, {tayid_date} = ?, {name_person_ok} = ?, "
-                         "{attach_ok} = ?%2 WHERE {company} = ? AND {serial} = ?")
+                         "{attach_ok} = ?%2%3 WHERE {company} = ? AND {serial} = ?")
                    .arg(db::quoted(c, kind_.document.header_table),
-                        kind_.approval_clears_approver_code ? db::named(c, u", {person_ok} = ''") : QString()),
-               {withdraw ? 0 : 1, withdraw ? empty_date : ctx_.today, text(withdraw ? QString() : user),
-                text(shown.attach_ok), company, serial});
+                        kind_.approval_clears_approver_code ? db::named(c, u", {person_ok} = ''") : QString(),
+                        kind_.approval_shows_coded_requester ? db::named(c, u", {person} = '', {name_person} = ?")
+                                                             : QString()),
+               [&] {
+                   db::binds v{withdraw ? 0 : 1, withdraw ? empty_date : ctx_.today,
+                               text(withdraw ? QString() : user), text(shown.attach_ok)};
+                   if (kind_.approval_shows_coded_requester) v.push_back(text(shown.name_person));
+                   v.push_back(company);
+                   v.push_back(serial);
+                   return v;
+               }());
         for (const request_line& l : shown.lines) {
             if (kind_.approval_writes_attributes)
                 c.exec(db::named(c,
@@ -482,6 +502,10 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
                            .arg(db::quoted(c, kind_.document.lines_table)),
                        {request_quantity(l.quantity_ok).to_db(), company, serial, l.radif});
         }
+        // A stored line without an item is not kept by the approval.
+        c.exec(db::named(c, u"DELETE FROM %1 WHERE {company} = ? AND {serial} = ? AND TRIM({part}) = ''")
+                   .arg(db::quoted(c, kind_.document.lines_table)),
+               {company, serial});
         log_document_action(c, ctx_.user_name, company, serial, kind_.action_log_approval, documents::amal::store);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(
@@ -509,9 +533,7 @@ std::optional<QByteArray> request_store::picture(qint64 serial, bool approval) {
                          {ctx_.company, approval ? kind_.picture_approval : kind_.picture_request, serial});
     if (r.empty()) return std::nullopt;
     r.move_first();
-    const QByteArray bytes = r.value(n("picture")).toByteArray();
-    if (bytes.isEmpty()) return std::nullopt;
-    return bytes;
+    return r.value(n("picture")).toByteArray();
 }
 
 void request_store::write_picture(const loaded_request& loaded, const QByteArray& image, const QString& refused_tail,

@@ -54,6 +54,9 @@ struct request_record {
     qint64 serial = 0;
     qint64 serial_pish = 0;  // the pro-forma a goods request was made from
     QString date, person, name_person, vahead, attach;
+    // The name of the older requester code `person` (family, name and title of the person), when
+    // the kind shows it ('' otherwise or when the code names no one).
+    QString person_name;
     bool batel = false;
     // Approval: the mark, its date, the approver's name and remark.
     bool tayid = false;
@@ -105,6 +108,9 @@ struct request_outcome {
     QStringList warnings;  // shown to the user; the save went on
     QString attach;        // the remark as saved (a warning adds its sentence to it)
     qint64 refused_line = 0;  // the grid position (from 1) of the line a refusal is about, else 0
+    // An approval being withdrawn: the approved quantities are cleared on screen too, whether
+    // the later checks pass or not.
+    bool withdrawing = false;
     bool done() const { return serial != 0 && !refused; }
 };
 
@@ -135,6 +141,9 @@ struct request_kind {
     bool answer_logs_action = false;
     // The approval screen's save empties the approver code (`person_ok`) as well.
     bool approval_clears_approver_code = false;
+    // The approval screen shows the name of an older requester code before `name_person`, and
+    // its save stores the requester shown as `name_person` with the code emptied.
+    bool approval_shows_coded_requester = false;
     // The approval stores the lines' attributes (`dish`, `dish_serial`) as the approver typed them.
     bool approval_writes_attributes = false;
     // The documents that draw on an approved request: the first one found (its number in the
@@ -204,8 +213,8 @@ public:
 
     // The referrals of request `serial` in the office automation, in the order they were made.
     std::vector<document_referral> referrals(qint64 serial);
-    // The request's first picture (`approval`: the approval's); nullopt when there is none or it
-    // is empty.
+    // The request's first picture (`approval`: the approval's); nullopt when there is no picture
+    // row, an empty array when the first row holds no data.
     std::optional<QByteArray> picture(qint64 serial, bool approval = false);
     // Replaces the loaded request's picture by `image` (an empty image removes it), or removes it;
     // refused without the right to change the kind's documents, for an approved request and for
