@@ -58,8 +58,10 @@ public:
     // F9 in any cell of a line, not only in its name cell, narrows the item-by-name list to the
     // names holding the words of the line's item name.
     virtual void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
+    // With `dish_by_stamp` the containers are read again on opening only when their stamp moved.
     virtual characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
-                                                             session_state& s, bool checked, bool by_name) = 0;
+                                                             session_state& s, bool checked, bool by_name,
+                                                             bool dish_by_stamp = false) = 0;
     // The value lists of the letter kinds (`no_dabir_list` on `no_dabir`: "وارده", "صادره",
     // "داخلي") and of the company's currency kinds (`no_dollar_list` on `no_dollar`).
     virtual void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) = 0;

@@ -301,14 +301,21 @@ kharid_found_totals kharid_found_lines_totals(const db::row_set& lines) {
 db::row_set kharid_request_choices(db::connection& c, int company) {
     // A company database without the purchase requests offers none.
     if (!c.table_exists(u"kharid_request"_s))
-        return db::row_set({u"serial"_s, u"date"_s, u"person_name"_s, u"attach"_s}, {});
+        return db::row_set({u"serial"_s, u"date"_s, u"person_name"_s, u"attach"_s, u"person_name_ok"_s, u"vahead"_s}, {});
     const db::dialect& d = c.sql();
-    return c.query(db::named(d,
-                             u"SELECT r.{serial}, r.{date}, COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.{family}, '')) "
-                             u"|| ' ' || TRIM(COALESCE(x.{name}, '')))) "
-                             u"FROM {file_person} x WHERE x.{company} = r.{company} AND x.{serial} = r.{person}), '') "
-                             u"AS person_name, TRIM(COALESCE(r.{attach}, '')) AS attach "
-                             u"FROM {kharid_request} r WHERE r.{company} = ? ORDER BY r.{serial} DESC"),
+    auto person = [&](const char* code) {
+        return db::named(d,
+                         u"COALESCE((SELECT MAX(TRIM(TRIM(COALESCE(x.{family}, '')) || ' ' || TRIM(COALESCE(x.{name}, "
+                         u"'')))) FROM {file_person} x WHERE x.{company} = r.{company} AND x.{serial} = r.%1), '')")
+            .arg(db::quoter(d)(code));
+    };
+    // The approved requests, as the lines' request list offers them.
+    return c.query(db::named(d, u"SELECT r.{serial}, r.{date}, "_s) + person("person") +
+                       db::named(d, u" AS person_name, TRIM(COALESCE(r.{attach}, '')) AS attach, "_s) +
+                       person("person_ok") +
+                       db::named(d, u" AS person_name_ok, TRIM(COALESCE(r.{vahead}, '')) AS vahead "
+                                    u"FROM {kharid_request} r WHERE r.{company} = ? AND r.{tayid} = 1 "
+                                    u"ORDER BY r.{serial} DESC"),
                    {company});
 }
 

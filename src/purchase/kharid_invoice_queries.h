@@ -106,8 +106,9 @@ struct kharid_found_totals {
 };
 kharid_found_totals kharid_found_lines_totals(const db::row_set& lines);
 
-// The company's purchase requests for the search tab's request list (none without their table),
-// newest first: `serial`, `date`, `person_name` (the requester), `attach`.
+// The company's approved purchase requests for the search tab's request list (none without their
+// table), newest first: `serial`, `date`, `person_name` (the requester), `attach`,
+// `person_name_ok` (the approver), `vahead` (the requesting unit).
 db::row_set kharid_request_choices(db::connection& c, int company);
 
 // The approved purchase requests (`tayid` 1) that ask for item `part`, one row per request line,

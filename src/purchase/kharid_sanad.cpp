@@ -70,11 +70,21 @@ using namespace sales::screen_cells;
 
 kharid_sanad::kharid_sanad(session_state& session, qint64 open_serial, QWidget* parent)
     : kharid_sanad(session,
-                   shape{n("kharid_sanad"), QStringLiteral("فاكتور خريد & خريد "),
-                         {QStringLiteral("تصوير فاكتور خريد "), QStringLiteral(" تصوير درخواستها "),
-                          QStringLiteral("تصوير پيش فاكتورها ")},
+                   shape{n("kharid_sanad"), QStringLiteral("فاكتور خريد"),
+                         {QStringLiteral("تصوير فاكتور خريد"), QStringLiteral(" تصوير درخواستها "),
+                          QStringLiteral("تصوير پيش فاكتورها")},
                          false},
                    parent) {
+    // The additions grid's rows take the activation height as well; the tools' two lists take
+    // the colour of the tab control that holds them.
+    set_activation_row_grids({n("history"), n("SSDBGrid_auto"), n("SSDBGrid3")});
+    if (auto* tab = findChild<QTabWidget*>(n("SSTab2")))
+        for (const char* list : {"part_list_person", "part_list_similar"})
+            if (auto* w = findChild<QWidget*>(n(list))) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::Base, tab->palette().color(QPalette::Window));
+                w->setPalette(p);
+            }
     open_at(open_serial);
 }
 
@@ -190,9 +200,11 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     buttons->addStretch(1);
     v->addLayout(buttons);
 
-    tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات"));
+    // The invoice's entry and list tabs carry a blank on either side; the return's only before.
+    const QString edge = look_.returns ? QString() : QStringLiteral(" ");
+    tabs->addTab(entry_page_, QStringLiteral(" ورود اطلاعات") + edge);
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
-    tabs->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات"));
+    tabs->addTab(build_list_tab(), QStringLiteral(" ليست اطلاعات") + edge);
     for (int slot = 0; slot < int(look_.picture_tabs.size()) && slot < 3; ++slot) {
         picture_pages_[slot] = build_picture_tab(slot);
         tabs->addTab(picture_pages_[slot], look_.picture_tabs[slot]);
@@ -409,6 +421,12 @@ void kharid_sanad::mode_changed() {
     documents::document_screen::mode_changed();
     // Nothing shown: the header and the grids take no typing until a new invoice is begun.
     set_fields_enabled(mode() != screen_mode::empty);
+    // On the invoice the kind and the header's lists are closed too while nothing is shown.
+    if (!look_.returns && !look_.proforma && !look_.review) {
+        const bool shown = mode() != screen_mode::empty;
+        for (const char* name : {"MIN_OUT", "moein_list", "person_list", "person_sale_list", "stock_list"})
+            if (auto* w = findChild<QComboBox*>(n(name))) w->setEnabled(shown);
+    }
     apply_rights();
 }
 
@@ -526,6 +544,10 @@ bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
     if (w && event->type() == QEvent::KeyPress && w->objectName() == u"Mattach" && !look_.proforma) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    if (w && event->type() == QEvent::KeyPress && w->objectName() == u"MIN_OUT") {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return true;
     }
     if (w && event->type() == QEvent::MouseButtonDblClick && !adding() && !look_.review &&
         (w->objectName() == u"mserial" || w->objectName() == u"mfactor" || w->objectName() == u"mtaxid")) {

@@ -33,7 +33,7 @@ class picture_panel;
 
 namespace purchase {
 
-// The purchase invoice screen "فاكتور خريد & خريد ": one purchase invoice of the active company
+// The purchase invoice screen "فاكتور خريد": one purchase invoice of the active company
 // at a time. Its header (vendor, agent, warehouse, nature, the linked voucher and receipt), the
 // lines grid `SSDBGrid1` with the item drop-downs and the cell rule, the additions grid
 // `SSDBGrid3`, the five totals, the supplementary fields, the action log `history`, the tools
@@ -84,6 +84,11 @@ protected:
     // The payment list writes its designed grid layout to the user's layout folder when the file
     // is missing (`kharid_pos.grd`, the return's `kharid_return_pos.grd`); it never reads it back.
     void keep_payment_layout(QWidget* list);
+    // Each time `list` opens, its column `list_column` takes the width of the lines grid's
+    // `grid_column`.
+    // The refusal of a picture save or delete on a final or approved document, before any question.
+    void check_pictures_writable();
+    void widen_on_open(widgets::grid_drop_down* list, const QString& list_column, const QString& grid_column);
     // What tells the purchase-side entry screens apart while they are built: the purchase
     // invoice screen and the purchase return screen share everything else.
     struct shape {

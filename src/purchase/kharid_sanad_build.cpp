@@ -24,6 +24,7 @@
 #include "library/line_description.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
 #include "library/screen_registry.h"
@@ -140,6 +141,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
     auto* nature = new QComboBox(panel);
     nature->setObjectName(n("MIN_OUT"));
+    // The invoice's kind is only chosen from its list: a typed character picks nothing.
+    if (!look_.returns && !look_.proforma) nature->installEventFilter(this);
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
     if (look_.proforma) {
@@ -162,8 +165,16 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
                          document_column(n("name"), QStringLiteral("نام"), {}, 200)});
     agents->set_display_column(n("name"));
     agents->set_value_column(n("serial"));
-    guarded(n("person_sale_list"), [this, agents] {
-        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    const bool invoice = !look_.returns && !look_.proforma;
+    guarded(n("person_sale_list"), [this, agents, invoice] {
+        db::row_set rows = reports::agents(*session().conn, session().company, reports::report_side::kharid);
+        // The invoice shows the agents' names without their padding.
+        if (invoice)
+            for (int i = 0; i < rows.record_count(); ++i) {
+                rows.move_to(i);
+                rows.set_value(n("name"), rows.text(n("name")).trimmed());
+            }
+        agents->set_rows(std::move(rows));
     });
     // The ledger account of the purchase, by its number: the accounts the settings allow for
     // purchase postings, else every ledger account.
@@ -188,7 +199,20 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         {"stock_list", "list_stock", "mstock", "mstock_code", nullptr}};
     for (const auto& [name, kind, name_box, code_box, kind_box] : picks) {
         widgets::lookup_combo* p = pick(name);
-        if (kind) bind_lookup(p, lookups_, session(), n(kind));
+        if (kind && invoice) {
+            // The invoice lists the vendors by serial and name, the warehouses code first.
+            const bool persons = p->objectName() == u"person_list";
+            bind_lookup(p, lookups_, session(), n(kind),
+                        lookup_view{.columns = persons ? std::vector<widgets::grid_column>{
+                                                             document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                                                             document_column(n("no_person"), n("no_person"), {}, 0, false),
+                                                             document_column(n("name"), QStringLiteral("نام"), {}, 220)}
+                                                       : std::vector<widgets::grid_column>{
+                                                             document_column(n("serial"), QStringLiteral("كد انبار"), {}, 60),
+                                                             document_column(n("name"), QStringLiteral("نام انبار"), {}, 180)}});
+        } else if (kind) {
+            bind_lookup(p, lookups_, session(), n(kind));
+        }
         // F9 narrows the vendors to the names holding the typed words.
         if (p->objectName() == u"person_list") filter_by_words_on_f9(p, n("name"));
         auto take_row = [this, p, name_box, code_box, kind_box] {
@@ -313,10 +337,30 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     // The persons with a price recorded for the current line's item (shown only).
     widgets::lookup_combo* sellers =
         documents::installed_line_lookups().make_item_sellers_list(tools, lines_, session());
-    sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
+    if (look_.proforma || look_.returns)
+        sellers->setToolTip(QStringLiteral("ليست فروشنده هاي اين كالا"));
+    else if (sellers->lineEdit())
+        sellers->lineEdit()->setPlaceholderText(QStringLiteral("ليست فروشنده هاي اين كالا"));
     h->addWidget(sellers);
     h->addStretch(1);
     return tools;
+}
+
+void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& list_column, const QString& grid_column) {
+    if (!list) return;
+    connect(list, &widgets::grid_drop_down::opened, this, [this, list, list_column, grid_column] {
+        const int c = lines_->column_index(grid_column);
+        if (c < 0) return;
+        const int width = lines_->columnWidth(c);
+        std::vector<widgets::grid_column> columns = list->list().columns();
+        bool changed = false;
+        for (widgets::grid_column& g : columns)
+            if (g.name == list_column && g.width != width) {
+                g.width = width;
+                changed = true;
+            }
+        if (changed) list->set_columns(std::move(columns));
+    });
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
@@ -334,7 +378,23 @@ void kharid_sanad::build_grids(QWidget* page) {
     lookup_catalogue::shared().add({n("kharid_part_list"),
                                     n("stock_part"),
                                     n("stock_part"),
-                                    [](db::connection& c, int company) { return masterdata::kharid_item_list(c, company); },
+                                    [](db::connection& c, int company) {
+                                        // The names without their padding, and a 0 shown empty in the
+                                        // unit, the stocks and the prices but the highest sale.
+                                        db::row_set rows = masterdata::kharid_item_list(c, company);
+                                        for (int i = 0; i < rows.record_count(); ++i) {
+                                            rows.move_to(i);
+                                            rows.set_value(n("name"), rows.text(n("name")).trimmed());
+                                            for (const char* column :
+                                                 {"unit", "quantity", "f_quantity", "last_kharid", "max_kharid", "last_sale"}) {
+                                                const QString shown = rows.text(n(column)).trimmed();
+                                                const auto number = core::quantity::parse(shown);
+                                                if (shown == u"0" || (number && number->units() == 0))
+                                                    rows.set_value(n(column), QString());
+                                            }
+                                        }
+                                        return rows;
+                                    },
                                     {{n("number"), QStringLiteral("كد كالا"), 100},
                                      {n("name"), QStringLiteral("نام كالا"), 220},
                                      {n("unit"), QStringLiteral("واحد کالا"), 60},
@@ -371,6 +431,11 @@ void kharid_sanad::build_grids(QWidget* page) {
     const documents::line_lists lists = documents::installed_line_lookups().attach_line_lists(
         this, lines_, lookups_, session(), look_.proforma ? n("kharid_pish_part_list") : n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
+    if (!look_.proforma && !look_.returns) {
+        // The invoice's item lists open with their name column as wide as the grid's.
+        widen_on_open(lists.items_by_code, n("name"), n("part_name"));
+        widen_on_open(lists.items_by_name, n("name"), n("part_name"));
+    }
     if (look_.proforma) {
         // On the quotation F9 narrows the names from any cell of the line.
         documents::installed_line_lookups().narrow_names_from_any_cell(this, lines_, lists);
@@ -386,11 +451,26 @@ void kharid_sanad::build_grids(QWidget* page) {
     // contract is picked from its list or typed freely.
     documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists, !look_.proforma);
     if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
+    if (!look_.proforma && !look_.returns) {
+        // On the invoice the centre and project lists find a typed code anywhere in their codes;
+        // the contracts list their number first and move with no typing.
+        for (widgets::grid_drop_down* list : {lists.center, lists.projeh})
+            if (list) list->set_search_mode(widgets::lookup_combo::search_mode::contains);
+        if (lists.gharar) {
+            lists.gharar->set_columns({document_column(n("number"), QStringLiteral("شماره"), {}, 90),
+                                       document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                                       document_column(n("person_name"), QStringLiteral("طرف قرارداد"), {}, 160),
+                                       document_column(n("mozoh"), QStringLiteral("موضوع قرارداد"), {}, 160)});
+            lists.gharar->set_search_mode(widgets::lookup_combo::search_mode::none);
+        }
+    }
     documents::installed_line_lookups().attach_letter_and_currency_lists(this, lines_, session());
-    // The item's expiry dates, and the approved requests for the line's item, read as they open.
-    documents::installed_line_lookups().attach_expiry_list(this, lines_, session(),
-                                                           look_.proforma ? documents::expiry_list_form::final_only
-                                                                          : documents::expiry_list_form::final_and_reserved);
+    // The item's expiry dates (the pro-forma and the return; the invoice's expiry cell is a date
+    // typed and checked as such), and the approved requests for the line's item, read as they open.
+    if (look_.proforma || look_.returns)
+        documents::installed_line_lookups().attach_expiry_list(this, lines_, session(),
+                                                               look_.proforma ? documents::expiry_list_form::final_only
+                                                                              : documents::expiry_list_form::final_and_reserved);
     auto* requests = new widgets::grid_drop_down(this);
     requests->setObjectName(n("list_request"));
     requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
@@ -415,13 +495,21 @@ void kharid_sanad::build_grids(QWidget* page) {
     // The first attributes (checked against their list) and the second attributes, in name
     // order; F9 narrows either to the typed words.
     guarded(n("dish_list"), [this] {
-        documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true);
+        // The invoice reads its containers again only when their stamp moved; each list opens as
+        // wide as its grid column.
+        const bool invoice = !look_.proforma && !look_.returns;
+        const documents::characteristic_lists lists =
+            documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true, invoice);
+        if (invoice) {
+            widen_on_open(lists.dish, n("explain"), n("dish"));
+            widen_on_open(lists.dish_serial, n("explain"), n("dish_serial"));
+        }
     });
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("tik"), QStringLiteral("اعمال شده"), {}, 60),
                             document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
-                            document_column(n("name"), QStringLiteral("نام "), {}, 240)});
+                            document_column(n("name"), QStringLiteral("نام"), {}, 240)});
     for (const char* hidden :
          {"serial", "percent_add", "num_add", "no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
         additions_->add_column(document_column(n(hidden), n(hidden), {}, 40, false));

@@ -75,7 +75,23 @@ const QString no_form_right =
 QWidget* kharid_sanad::similar_items(QWidget* parent) {
     widgets::lookup_combo* list = documents::installed_line_lookups().make_similar_items_list(this, lines_, session(), true);
     list->setParent(parent);
-    list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
+    if (look_.proforma || look_.returns) {
+        list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
+        return list;
+    }
+    // The invoice's list names itself in its box until a row is picked, lists the code first
+    // and shows the picked item's code.
+    list->setToolTip(QString());
+    if (list->lineEdit()) list->lineEdit()->setPlaceholderText(QStringLiteral("ليست كالاهاي مشابه"));
+    list->set_columns({document_column(n("number"), QStringLiteral("كد كالا"), {}, 90),
+                       document_column(n("name"), QStringLiteral("نام كالا"), {}, 200),
+                       document_column(n("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,###.##"), 90),
+                       document_column(n("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,###.##"), 90),
+                       document_column(n("last_kharid"), QStringLiteral("آخرين خريد"), QStringLiteral("###,###"), 90),
+                       document_column(n("max_kharid"), QStringLiteral("بالاترين خريد"), QStringLiteral("###,###"), 90),
+                       document_column(n("last_sale"), QStringLiteral("آخرين فروش"), QStringLiteral("###,###"), 90),
+                       document_column(n("max_sale"), QStringLiteral("بالاترين فروش"), QStringLiteral("###,###"), 90)});
+    list->set_display_column(n("number"));
     return list;
 }
 
@@ -93,14 +109,16 @@ void kharid_sanad::open_linked(const QString& button) {
                                           : sales::return_linked_document_exists(c, session().company, voucher, number));
         // No linked document: the return does nothing; the invoice says so, whatever the rights.
         if (number == 0 && look_.returns) return;
+        const QString no_view_right = QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
+                                      QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+        // Without the viewing right the invoice says so before anything else.
+        if (number == 0 && !session().has_right(n("MENU_AMKAN_ROYAT"))) throw refusal(no_view_right);
         if (number == 0)
             throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
                                                     : look_.returns ? documents::linked_document::issue
                                                                     : documents::linked_document::receipt));
         if (!exists) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
-        if (!session().has_right(n("MENU_AMKAN_ROYAT")))
-            throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +
-                          QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+        if (!session().has_right(n("MENU_AMKAN_ROYAT"))) throw refusal(no_view_right);
         if (voucher) {
             open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
         } else if (look_.returns) {
@@ -116,8 +134,12 @@ void kharid_sanad::open_linked(const QString& button) {
         const bool cardex = button == u"m_cardex";
         if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,
                                          reports::report_side::kharid,
-                                         cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص")))
-            throw refusal(no_form_right);
+                                         cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص"))) {
+            // The invoice tells it as a notice; the return refuses.
+            if (look_.returns) throw refusal(no_form_right);
+            active_prompts().notice(this, no_form_right);
+            return;
+        }
         if (cardex) {
             const int row = lines_->current_row();
             if (lines_->row_count() == 0) return;
@@ -140,7 +162,8 @@ void kharid_sanad::open_linked(const QString& button) {
         // Without the right the return does nothing; the invoice says why.
         if (!session().has_right(n("menu_stock_base"))) {
             if (look_.returns) return;
-            throw refusal(no_form_right);
+            active_prompts().notice(this, no_form_right);
+            return;
         }
         const int row = lines_->current_row();
         const QString part = row >= 0 && row < lines_->row_count() ? lines_->text(row, n("part")).trimmed() : QString();
@@ -244,12 +267,23 @@ void kharid_sanad::copy_request() {
 }
 
 std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
-    // The header, the totals and the additions as the screen shows them; the lines as the invoice
-    // was last loaded or saved (none while it is new): typed lines not yet saved are not printed.
+    // The header boxes as the screen shows them; the lines, their totals and the additions as the
+    // invoice was last loaded or saved (none while it is new), so that the footer always sums the
+    // lines printed above it: typed lines and additions not yet saved are not printed.
     kharid_print_data data;
     data.invoice = read_invoice();
-    data.totals = totals_;
-    data.invoice.lines = loaded_.invoice.lines;
+    kharid_invoice stored = loaded_.invoice;
+    data.totals = totals_of(stored);
+    data.invoice.lines = std::move(stored.lines);
+    data.invoice.header.additions = std::move(stored.header.additions);
+    // The shipping details print as their boxes hold them: a box of blanks is not empty.
+    sales::sale_invoice& h = data.invoice.header;
+    for (auto [member, name] : {std::pair{&sales::sale_invoice::num_barnameh, "mnum_barnameh"},
+                                std::pair{&sales::sale_invoice::num_distribute, "mnum_distribute"},
+                                std::pair{&sales::sale_invoice::name_driver, "mname_driver"},
+                                std::pair{&sales::sale_invoice::num_gomrok, "mnum_gomrok"},
+                                std::pair{&sales::sale_invoice::car_driver, "mcar_driver"}})
+        if (QLineEdit* b = box(name)) h.*member = b->text();
     std::erase_if(data.invoice.lines, [](const kharid_line& l) { return l.part.trimmed().isEmpty(); });
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)

@@ -73,7 +73,8 @@ const line_description<kharid_line>& kharid_lines() {
         // The cells take their lengths and digits from the stored lines.
         line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
                               schema::declared_number_digits);
-        const cell_columns<L> c(d);
+        // A typed fraction of an amount or rate rounds away from zero.
+        const cell_columns<L> c(d, core::rounding::half_away);
         const auto none = [](const L&) { return QString(); };
 
         c.text("part", QStringLiteral("كد كالا"), &L::part, 90);
@@ -85,8 +86,8 @@ const line_description<kharid_line>& kharid_lines() {
         c.whole_number("request", QStringLiteral("درخواست"), &L::request_number, QStringLiteral("#####"), 60);
         c.text("center", QStringLiteral("مركز"), &L::center, 50);
         c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
-        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date);
-        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date);
+        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date, 80, QStringLiteral("####/##/##"));
+        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date, 80, QStringLiteral("####/##/##"));
         c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
         c.quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
         c.text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
@@ -333,6 +334,11 @@ void kharid_sanad::edit_line_serials() {
     look.quantities = counts;
     look.remarks_editor = false;
     look.shows_position = true;
+    // The invoice's range boxes take ten figures; its remark cell has no list.
+    if (!look_.returns) {
+        look.range_length = 10;
+        look.remarks_list = false;
+    }
     look.saved = QStringLiteral(" در اطلاعات فاكتور خريد ذخيره شد ");
     look.pack = [counts](const std::vector<sales::serial_row>& rows) {
         const packed_serials p = pack_kharid_serial_rows(rows, counts);

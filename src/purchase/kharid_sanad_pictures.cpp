@@ -23,6 +23,7 @@
 #include <iterator>
 
 #include "library/find_file.h"
+#include "platform/db/transaction.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/picture_scan.h"
@@ -116,9 +117,18 @@ void kharid_sanad::show_slot_picture(int slot, int radif) {
     picture_radif_[slot] = radif == 0 ? 1 : radif;
 }
 
+void kharid_sanad::check_pictures_writable() {
+    // The document's identity is checked under the numbering lock, which a transaction holds;
+    // nothing is written, so it is rolled back.
+    db::transaction t(*session().conn);
+    picture_store().check_invoice(loaded_.identity);
+}
+
 void kharid_sanad::picture_save(int slot) {
     if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
     kharid_picture_store pictures = picture_store();
+    // The invoice refuses a final or approved document before anything is asked.
+    if (!look_.proforma && !look_.returns) check_pictures_writable();
     widgets::picture_panel* view = pictures_[slot];
     const int kind = picture_kind(slot);
     // The return keeps its pictures as the suite stores them, an uncompressed 256-colour bitmap;
@@ -153,9 +163,12 @@ void kharid_sanad::picture_save(int slot) {
 
 void kharid_sanad::picture_delete(int slot) {
     widgets::picture_panel* view = pictures_[slot];
-    if (read_only_mode() || shown_serial() == 0 || !view->is_displayed()) return;
-    // The return refuses a final document before it asks.
-    if (look_.returns) picture_store().check_invoice(loaded_.identity);
+    if (read_only_mode() || shown_serial() == 0) return;
+    // The invoice refuses a final or approved document before anything is asked, a picture
+    // displayed or not; the return too, once a picture is displayed.
+    if (!look_.proforma && !look_.returns) check_pictures_writable();
+    if (!view->is_displayed()) return;
+    if (look_.returns) check_pictures_writable();
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
     kharid_picture_store pictures = picture_store();

@@ -80,7 +80,8 @@ rendered_kharid render_kharid_print(int form, const kharid_print_data& data, con
         if (form == 4 && r.record()) {
             const QString score = data.scores.value(r.record()->value(n("part")).toString().trimmed(), n("0"));
             score_total += score.trimmed().toDouble();
-            if (r.has_control(n("amtiyaz"))) r.ctl(n("amtiyaz")).text = score;
+            if (r.has_control(n("amtiyaz")))
+                r.ctl(n("amtiyaz")).text = report::format_value(score.trimmed(), QStringLiteral("###,###"));
         }
     };
     // Captions the footer extends keep the layout's own text as their start.

@@ -23,6 +23,7 @@
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
@@ -172,9 +173,20 @@ QWidget* kharid_sanad::build_search_tab() {
         nature->setObjectName(look_.returns ? n("MIN_OUT1") : n("min_out1"));
         place(0, QStringLiteral("ماهيت"), nature);
     }
-    place(0, look_.proforma ? QStringLiteral("نام كالا") : QStringLiteral("كالا"),
-          widgets::lookup_box(page, "part_list1", lookup_min_width));
-    if (posting) {
+    QWidget* items_box = widgets::lookup_box(page, "part_list1", lookup_min_width);
+    if (posting && !look_.returns) {
+        // On the invoice the item's list and its code box stand under the one caption.
+        auto* both = new QWidget(page);
+        auto* h = new QHBoxLayout(both);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(items_box, 1);
+        auto* part = widgets::text_box(both, "mpart1", 20);
+        part->setText(QStringLiteral("%"));
+        h->addWidget(part);
+        items_box = both;
+    }
+    place(0, look_.proforma ? QStringLiteral("نام كالا") : QStringLiteral("كالا"), items_box);
+    if (posting && look_.returns) {
         auto* part = widgets::text_box(page, "mpart1", 20);
         part->setText(QStringLiteral("%"));
         place(0, QStringLiteral("كد كالا"), part);
@@ -301,7 +313,18 @@ QWidget* kharid_sanad::build_search_tab() {
         p->set_display_column(n("name"));
         p->set_value_column(n(code));
     };
-    bind_lookup(pick("person_list1"), lookups_, session(), n("list_file_person"));
+    const bool invoice = !look_.returns && !look_.proforma;
+    // The invoice's lists of the shared look-ups name their columns as the invoice's search does.
+    auto shared_list = [&](const char* name, const char* kind, std::vector<widgets::grid_column> columns) {
+        if (invoice)
+            bind_lookup(pick(name), lookups_, session(), n(kind), lookup_view{.columns = std::move(columns)});
+        else
+            bind_lookup(pick(name), lookups_, session(), n(kind));
+    };
+    shared_list("person_list1", "list_file_person",
+                {document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                 document_column(n("no_person"), n("no_person"), {}, 0, false),
+                 document_column(n("name"), QStringLiteral("نام شخص"), {}, 220)});
     filter_by_words_on_f9(pick("person_list1"), n("name"));
     // The return's vendor list shows the person's code, kind and name.
     if (look_.returns) {
@@ -313,29 +336,50 @@ QWidget* kharid_sanad::build_search_tab() {
     }
     bind_lookup(pick("part_list1"), lookups_, session(), n("kharid_part_list"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
-    // The pro-forma's and the return's lists show the item's code and name only.
-    if (look_.proforma || look_.returns)
+    // The item's code and name only.
+    if (look_.proforma || look_.returns || invoice)
         pick("part_list1")->set_columns({document_column(n("number"), QStringLiteral("كد كالا"), {}, 213),
                                          document_column(n("name"), QStringLiteral("نام"), {}, 411)});
     pick("part_list1")->set_display_column(n("name"));
     pick("part_list1")->set_value_column(n("number"));
     widgets::lookup_combo* agents = pick("person_sale_list1");
     name_columns(agents, "serial", QStringLiteral("سريال"));
+    if (invoice) {
+        agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 80),
+                             document_column(n("no_person"), n("no_person"), {}, 0, false),
+                             document_column(n("name"), QStringLiteral("نام شخص"), {}, 220)});
+        agents->set_display_column(n("name"));
+    }
     guarded(n("person_sale_list1"), [this, agents] {
         agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
     });
     QStringList lists{n("person_list1"), n("person_sale_list1"), n("part_list1")};
     if (posting) {
-        bind_lookup(pick("stock_list1"), lookups_, session(), n("list_stock"));
-        bind_lookup(pick("center_list1"), lookups_, session(), n("list_center"));
-        bind_lookup(pick("projeh_list1"), lookups_, session(), n("list_projeh"));
+        shared_list("stock_list1", "list_stock",
+                    {document_column(n("serial"), QStringLiteral("كد انبار"), {}, 60),
+                     document_column(n("name"), QStringLiteral("نام انبار"), {}, 180)});
+        shared_list("center_list1", "list_center",
+                    {document_column(n("center_code"), QStringLiteral("مركز"), {}, 70),
+                     document_column(n("center_name"), QStringLiteral("نام"), {}, 200)});
+        shared_list("projeh_list1", "list_projeh",
+                    {document_column(n("projeh_code"), QStringLiteral("پروژه"), {}, 70),
+                     document_column(n("projeh_name"), QStringLiteral("نام"), {}, 200)});
         widgets::lookup_combo* requests = pick("request_list1");
-        // The return's request list takes number keys only.
-        if (look_.returns) filter_number_keys(requests->lineEdit() ? static_cast<QWidget*>(requests->lineEdit()) : requests);
-        requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 70),
-                               document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
-                               document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 180),
-                               document_column(n("attach"), QStringLiteral("توضيحات"), {}, 220)});
+        // The request list takes number keys only.
+        if (look_.returns || invoice)
+            filter_number_keys(requests->lineEdit() ? static_cast<QWidget*>(requests->lineEdit()) : requests);
+        if (invoice)
+            requests->set_columns({document_column(n("attach"), QStringLiteral("توضيحات"), {}, 220),
+                                   document_column(n("person_name_ok"), QStringLiteral("تاييد كننده"), {}, 150),
+                                   document_column(n("vahead"), QStringLiteral("درخواست كننده"), {}, 120),
+                                   document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 180),
+                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                                   document_column(n("serial"), QStringLiteral("شماره"), {}, 70)});
+        else
+            requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 70),
+                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
+                                   document_column(n("person_name"), QStringLiteral("درخواست كننده"), {}, 180),
+                                   document_column(n("attach"), QStringLiteral("توضيحات"), {}, 220)});
         requests->set_display_column(n("serial"));
         widgets::lookup_combo* dishes = pick("dish_list1");
         dishes->set_columns({document_column(n("explain"), QStringLiteral("نام"), {}, 200)});
@@ -348,7 +392,10 @@ QWidget* kharid_sanad::build_search_tab() {
             const int company = session().company;
             requests->set_rows(kharid_request_choices(c, company));
             std::vector<QVector<QVariant>> kinds, names;
-            for (const QString& t : reports::coded_list(c, company, masterdata::coded_list_kind::first_attributes)) kinds.push_back({t});
+            QStringList containers = reports::coded_list(c, company, masterdata::coded_list_kind::first_attributes);
+            // The invoice lists the containers by their text, as its lines' list does.
+            if (invoice) std::sort(containers.begin(), containers.end());
+            for (const QString& t : containers) kinds.push_back({t});
             dishes->set_rows(db::row_set({n("explain")}, kinds));
             // A database without the office automation has no users to refer to.
             if (c.table_exists(n("dabir_adari")))
@@ -703,9 +750,11 @@ void kharid_sanad::clear_search() {
     if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));
     results_->clear_rows();
     found_lines_->clear_rows();
-    if (look_.proforma) {
+    if (look_.proforma || invoice) {
+        // The emptied lists take their saved layouts again.
         take_saved_grid_layout(session().layout_report_folder, results_, look_.name + n("3.grd"));
-        take_saved_grid_layout(session().layout_report_folder, found_lines_, look_.name + n("4.grd"));
+        take_saved_grid_layout(session().layout_report_folder, found_lines_,
+                               look_.name + (look_.proforma ? n("4.grd") : n("6.grd")));
     }
     for (const char* name : {"sum_quantity11", "sum_fee11", "sum_amount11"})
         if (auto* l = findChild<QLabel*>(n(name))) l->setText(QStringLiteral("0"));

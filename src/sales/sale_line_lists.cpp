@@ -488,9 +488,9 @@ public:
         sales::narrow_names_from_any_cell(screen, lines, lists);
     }
     documents::characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
-                                                                session_state& s, bool checked,
-                                                                bool by_name) override {
-        return sales::attach_characteristic_lists(screen, lines, s, checked, by_name);
+                                                                session_state& s, bool checked, bool by_name,
+                                                                bool dish_by_stamp) override {
+        return sales::attach_characteristic_lists(screen, lines, s, checked, by_name, dish_by_stamp);
     }
     void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) override {
         sales::attach_letter_and_currency_lists(screen, lines, s);

@@ -107,7 +107,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     remarks_->set_columns({document_column(u"explain"_s, u"توضيحات"_s, {}, 200)});
     remarks_->set_value_column(u"explain"_s);
     guarded(this, u"film_list"_s, [this] { read_remarks(); });
-    grid_->attach_drop_down(u"desc"_s, remarks_);
+    if (look_.remarks_list) grid_->attach_drop_down(u"desc"_s, remarks_);
     grid_->set_column_visible(u"quantity"_s, look_.quantities);
     grid_->set_shows_position(look_.shows_position);
     // The group captions over the columns.

@@ -54,10 +54,12 @@ inline core::quantity typed_quantity(const QString& text) {
                       n("SSDBGrid1"));
     return *q;
 }
-inline core::money cell_money(const QString& text) {
+// A typed amount in whole rials: the sales screens round a half to the even neighbour, the
+// purchase invoice away from zero.
+inline core::money cell_money(const QString& text, core::rounding mode = core::rounding::half_even) {
     const core::quantity q = typed_quantity(text);
     qint64 r = 0;
-    core::detail::divide_rounded(q.units(), core::quantity::one, core::rounding::half_even, r);
+    core::detail::divide_rounded(q.units(), core::quantity::one, mode, r);
     return core::money::from_rials(r);
 }
 
@@ -66,7 +68,9 @@ inline core::money cell_money(const QString& text) {
 template <class L>
 class cell_columns {
 public:
-    explicit cell_columns(line_description<L>& d) : d_(d) {}
+    // `whole`: how the money and whole-number cells round a typed fraction.
+    explicit cell_columns(line_description<L>& d, core::rounding whole = core::rounding::half_even)
+        : d_(d), whole_(whole) {}
 
     // `length`: the characters a typed cell takes at most, when fewer than its column holds (0:
     // as the column).
@@ -74,10 +78,12 @@ public:
         d_.custom(n(name), caption, [m](const L& l) { return (l.*m).trimmed(); },
                   [m](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = width, .length = length});
     }
-    // A Solar Hijri date; an empty cell is the empty date.
-    void date(const char* name, const QString& caption, QString L::*m, int width = 80) const {
+    // A Solar Hijri date; an empty cell is the empty date. With a `format` ("####/##/##") the
+    // grid checks the typed date as a date box does.
+    void date(const char* name, const QString& caption, QString L::*m, int width = 80,
+              const QString& format = {}) const {
         d_.custom(n(name), caption, [m](const L& l) { return l.*m; },
-                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = width});
+                  [m](L& l, const QString& t) { l.*m = date_or_empty(t); }, {.width = width, .format = format});
     }
     // `length` for the number cells as for the text cells.
     void quantity(const char* name, const QString& caption, core::quantity L::*m, const QString& format,
@@ -88,14 +94,14 @@ public:
     }
     void money(const char* name, const QString& caption, core::money L::*m, int width, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
-                  [m](L& l, const QString& t) { l.*m = cell_money(t); },
+                  [m, r = whole_](L& l, const QString& t) { l.*m = cell_money(t, r); },
                   {.width = width, .length = length, .format = QStringLiteral("###,###"), .figure = true});
     }
     // A whole number (a rate, a letter's row, a request's number), rounded as money is.
     void whole_number(const char* name, const QString& caption, qint64 L::*m, const QString& format,
                       int width = 80, int length = 0) const {
         d_.custom(n(name), caption, [m](const L& l) { return whole(l.*m); },
-                  [m](L& l, const QString& t) { l.*m = cell_money(t).rials(); },
+                  [m, r = whole_](L& l, const QString& t) { l.*m = cell_money(t, r).rials(); },
                   {.width = width, .length = length, .format = format, .figure = !format.isEmpty()});
     }
     // A hidden work column named as its caption: shown from the line, and read back only when
@@ -108,6 +114,7 @@ public:
 
 private:
     line_description<L>& d_;
+    core::rounding whole_;
 };
 
 // An addition of the additions grid as its cells give it.

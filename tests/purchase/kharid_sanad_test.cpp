@@ -6,6 +6,7 @@
 
 #include "purchase/kharid_sanad.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -210,8 +211,173 @@ TEST_P(kharid_sanad_test, each_purchase_screens_line_lists_follow_its_rules) {
             EXPECT_EQ(captions(expiry->list().columns()), c.expiry);
         }
         if (auto* items = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list_similar"))) {
-            EXPECT_EQ(captions(items->list().columns()), similar);
+            // The invoice lists the code first, as its own list names the columns.
+            QStringList expected = similar;
+            if (QString::fromLatin1(c.name) == u"kharid_sanad") std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(captions(items->list().columns()), expected);
         }
+    }
+}
+
+// The invoice's item lists show the names without their padding and a 0 as an empty cell in the
+// unit, the stocks and the prices but the highest sale; its centre and project lists find a code
+// anywhere; its contracts list their number first.
+TEST_P(kharid_sanad_test, the_invoice_line_lists_show_their_rows_as_the_invoice_lists_them) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET name = '  كالا الف  ', unit = '0', quantity = 0, f_quantity = 5, "
+                               "last_kharid = 0, max_kharid = 0, last_sale = 0, max_sale = 0 WHERE number = 'A'"));
+    purchase::kharid_sanad screen(session);
+    auto* items = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    ASSERT_NE(items, nullptr);
+    int row = -1;
+    for (int i = 0; i < items->rows().record_count(); ++i)
+        if (items->rows().text_at(i, QStringLiteral("number")).trimmed() == u"A") row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(items->rows().text_at(row, QStringLiteral("name")), QStringLiteral("كالا الف"));
+    for (const char* empty : {"unit", "quantity", "last_kharid", "max_kharid", "last_sale"})
+        EXPECT_TRUE(items->rows().text_at(row, QString::fromLatin1(empty)).isEmpty()) << empty;
+    EXPECT_EQ(core::quantity::parse(items->rows().text_at(row, QStringLiteral("f_quantity")))->units(),
+              core::quantity::parse(QStringLiteral("5"))->units());
+    EXPECT_EQ(core::quantity::parse(items->rows().text_at(row, QStringLiteral("max_sale")))->units(), 0)
+        << "the highest sale keeps its 0";
+    for (const char* list : {"center_DropDown", "projeh_DropDown"})
+        EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list))->search_mode(),
+                  widgets::lookup_combo::search_mode::contains)
+            << list;
+    auto* contracts = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
+    ASSERT_NE(contracts, nullptr);
+    QStringList names;
+    for (const widgets::grid_column& g : contracts->list().columns()) names << g.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("number"), QStringLiteral("date"), QStringLiteral("person_name"),
+                                  QStringLiteral("mozoh")}));
+    // The expiry and production cells are dates the grid checks, with no list of their own.
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    for (const char* date : {"expire_date", "tolid_date"})
+        EXPECT_TRUE(lines->checks_date(lines->column_index(QString::fromLatin1(date)))) << date;
+    EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("expire_List")), nullptr);
+    // Opened, an item list's name column is as wide as the grid's name column.
+    lines->setColumnWidth(lines->column_index(QStringLiteral("part_name")), 333);
+    for (const char* list : {"SSDBDropDown1", "SSDBDropDown2"}) {
+        auto* l = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list));
+        emit l->opened();
+        const widgets::grid_column* name = l->list().column(QStringLiteral("name"));
+        ASSERT_NE(name, nullptr) << list;
+        EXPECT_EQ(name->width, 333) << list;
+    }
+}
+
+// The invoice's serial sheet takes at most ten figures in each of its four range boxes, and its
+// remark cell drops no list down.
+TEST_P(kharid_sanad_test, the_invoice_serial_sheet_ranges_take_ten_figures) {
+    // A layout folder of its own: no saved grid layout of another test applies.
+    QTemporaryDir layouts;
+    ASSERT_TRUE(layouts.isValid());
+    session.layout_report_folder = layouts.path();
+    purchase::kharid_sanad screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    if (lines->row_count() == 0) lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    lines->setCurrentIndex(lines->model()->index(0, 0));
+    ASSERT_EQ(lines->current_row(), 0);
+    QStringList lengths;
+    bool remark_list = true;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<sales::sale_sanad_serial*>(top) && top->isVisible()) d = top;
+        if (!d) return;
+        poll.stop();
+        for (const char* b : {"mserial_in1", "mserial_in2", "mserial_out1", "mserial_out2"})
+            if (auto* e = d->findChild<QLineEdit*>(QString::fromLatin1(b))) lengths << QString::number(e->maxLength());
+        if (auto* g = d->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1")))
+            remark_list = g->drop_down(g->column_index(QStringLiteral("desc"))) != nullptr;
+        d->close();
+    });
+    poll.start();
+    screen.findChild<QPushButton*>(QStringLiteral("serial_number"))->click();
+    poll.stop();
+    EXPECT_EQ(lengths, (QStringList{QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("10")}));
+    EXPECT_FALSE(remark_list) << "the remark cell has no list on the invoice's sheet";
+}
+
+// The warehouse and voucher buttons of an invoice with no linked document: without the viewing
+// right they say so; with it they say the document is not issued yet. The report and item buttons
+// without their rights tell it as a notice.
+TEST_P(kharid_sanad_test, the_link_buttons_of_an_unlinked_invoice_name_the_missing_right_first) {
+    const QString no_view =
+        QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right);
+        session.rights.remove(QStringLiteral("MENU_AMKAN_ROYAT"));
+        if (right) session.rights << QStringLiteral("MENU_AMKAN_ROYAT");
+        purchase::kharid_sanad screen(session);
+        screen.button("m_append")->click();
+        for (const char* b : {"SSCommand2", "SSCommand4"}) {
+            said.messages.clear();
+            said.notices.clear();
+            screen.findChild<QPushButton*>(QString::fromLatin1(b))->click();
+            const QStringList all = said.messages + said.notices;
+            ASSERT_EQ(all.size(), 1) << b;
+            EXPECT_EQ(all.front() == no_view, !right) << b << " " << all.front().toStdString();
+        }
+    }
+    masterdata_test::create_tables(conn(), {QStringLiteral("carbar_report")});
+    purchase::kharid_sanad screen(session);
+    for (const char* b : {"m_cardex", "SSCommand1", "SSCommand3"}) {
+        said.messages.clear();
+        said.notices.clear();
+        screen.findChild<QPushButton*>(QString::fromLatin1(b))->click();
+        EXPECT_TRUE(said.messages.isEmpty()) << b;
+        EXPECT_EQ(said.notices, QStringList{QStringLiteral(
+                                    " براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ")})
+            << b;
+    }
+}
+
+// The invoice's kind is only chosen from its list: closed while nothing is shown, and a typed
+// letter does not move it to the kind beginning with that letter.
+TEST_P(kharid_sanad_test, the_invoice_kind_takes_no_typing_and_is_closed_on_the_empty_screen) {
+    purchase::kharid_sanad screen(session);
+    auto* kind = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty) << "nothing stored";
+    EXPECT_FALSE(kind->isEnabled());
+    for (const char* list : {"person_list", "stock_list", "moein_list"})
+        EXPECT_FALSE(screen.findChild<QComboBox*>(QString::fromLatin1(list))->isEnabled()) << list;
+    screen.button("m_append")->click();
+    kind->clear();
+    kind->addItems({QStringLiteral("خريد داخلي"), QStringLiteral("خريد خارجي"), QStringLiteral("ورود")});
+    EXPECT_TRUE(kind->isEnabled());
+    kind->setCurrentIndex(0);
+    const QString other = kind->itemText(1).trimmed();
+    ASSERT_FALSE(other.isEmpty());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, other.left(1));
+    QCoreApplication::sendEvent(kind, &press);
+    EXPECT_EQ(kind->currentIndex(), 0);
+}
+
+// The pictures of a final invoice: every save and delete refuses before it asks anything, and a
+// delete with no picture displayed refuses too.
+TEST_P(kharid_sanad_test, a_final_invoices_picture_buttons_refuse_before_they_ask) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1"));
+    purchase::kharid_sanad screen(session);
+    screen.button("m_last")->click();
+    ASSERT_NE(screen.shown_serial(), 0);
+    for (const char* b : {"picture_save1", "picture_save2", "picture_delete", "picture_delete1", "picture_delete2"}) {
+        SCOPED_TRACE(b);
+        auto* button = screen.findChild<QPushButton*>(QString::fromLatin1(b));
+        ASSERT_NE(button, nullptr);
+        said.questions.clear();
+        said.messages.clear();
+        said.answers = {true};
+        button->setEnabled(true);
+        button->click();
+        EXPECT_TRUE(said.questions.isEmpty());
+        EXPECT_EQ(said.messages, QStringList{QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ")});
     }
 }
 
@@ -557,6 +723,17 @@ TEST_P(kharid_sanad_test, the_print_shows_the_lines_as_last_loaded_or_saved) {
     const report::report_document edited = render();
     EXPECT_EQ(drawn(edited, QStringLiteral("Field311")), QStringList{QStringLiteral("A")});
     EXPECT_EQ(drawn(edited, QStringLiteral("description")), QStringList{QStringLiteral("3,000")});
+    // The footer sums the lines printed, not the screen's totals of the typed ones.
+    EXPECT_EQ(screen.calc_totals().sum_amount.rials(), 6500) << "the screen sums the typed lines";
+    EXPECT_EQ(drawn(edited, QStringLiteral("amount")), drawn(saved, QStringLiteral("amount")));
+    EXPECT_EQ(drawn(edited, QStringLiteral("amount")).value(0), QStringLiteral("3,000"));
+    EXPECT_EQ(drawn(edited, QStringLiteral("money")), drawn(saved, QStringLiteral("money")));
+    // A shipping box of blanks is not empty: its caption prints with the blanks.
+    box(screen, "mname_driver")->setText(QStringLiteral("   "));
+    std::optional<purchase::rendered_kharid> third = screen.render_shown(3);
+    ASSERT_TRUE(third.has_value());
+    EXPECT_TRUE(drawn(third->document, QStringLiteral("arsal")).value(0).endsWith(QStringLiteral(" نام راننده    ")))
+        << drawn(third->document, QStringLiteral("arsal")).value(0).toStdString();
 }
 
 // The vendor, agent and warehouse boxes: a typed name passes only when it is the one last
@@ -680,9 +857,14 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
             EXPECT_EQ(drawn(doc, QStringLiteral("sum_amtiyaz")).value(0), QStringLiteral("6"));
         }
     }
+    // Each score is grouped by thousands ("###,###"), so a score of 0 (an item without one) shows
+    // empty.
+    data.scores.insert(QStringLiteral("A"), QStringLiteral("1200"));
+    EXPECT_EQ(drawn(purchase::render_kharid_print(4, data, session).document, QStringLiteral("amtiyaz")).value(0),
+              QStringLiteral("1,200"));
     data.scores.clear();
     EXPECT_EQ(drawn(purchase::render_kharid_print(4, data, session).document, QStringLiteral("amtiyaz")).value(0),
-              QStringLiteral("0"))
+              QString())
         << "an item without a score";
 }
 
@@ -1205,6 +1387,34 @@ TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_
         EXPECT_THROW(described.read_row(&grid, 0, typed), refusal);
         grid.clear_rows();
         grid.add_row(described.row(l));
+    }
+}
+
+// A typed fraction of a line's amount or currency rate rounds to whole rials away from zero: a
+// half goes up, also where the even neighbour lies below.
+TEST(kharid_lines, a_typed_half_of_an_amount_or_rate_rounds_away_from_zero) {
+    const line_description<purchase::kharid_line>& described = purchase::kharid_lines();
+    struct typed_case {
+        const char* column;
+        const char* text;
+        qint64 stored;
+    };
+    const typed_case cases[] = {{"amount", "1000.5", 1001},       {"amount", "1001.5", 1002},
+                                {"amount", "1000.49", 1000},      {"amount", "1,234.5", 1235},
+                                {"dollar_convert", "2.5", 3},     {"dollar_convert", "41250.5", 41251},
+                                {"dollar_convert", "41250.4", 41250}};
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        purchase::kharid_line l;
+        l.part = QStringLiteral("P1");
+        l.dollar = *core::quantity::parse(QStringLiteral("10"));
+        widgets::data_grid grid;
+        grid.set_columns(described.columns());
+        grid.add_row(described.row(l));
+        grid.set_text(0, QString::fromLatin1(c.column), QString::fromLatin1(c.text));
+        purchase::kharid_line back;
+        described.read_row(&grid, 0, back);
+        EXPECT_EQ(QString::fromLatin1(c.column) == u"amount" ? back.amount.rials() : back.dollar_convert, c.stored);
     }
 }
 

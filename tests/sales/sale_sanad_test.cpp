@@ -1019,6 +1019,41 @@ TEST(sale_lines_grids, text_cells_take_their_stored_columns_lengths) {
     }
 }
 
+// The sales return and pro-forma grids round a typed half of an amount or rate to the even
+// neighbour (the purchase invoice's grid rounds it away from zero).
+TEST(sale_lines_grids, a_typed_half_of_an_amount_or_rate_goes_to_the_even_neighbour) {
+    using described = line_description<sales::sale_invoice_line>;
+    const std::pair<const char*, const described*> grids[] = {{"return", &sales::sale_return_lines()},
+                                                              {"pro-forma", &sales::proforma_lines()}};
+    struct typed_case {
+        const char* column;
+        const char* text;
+        qint64 stored;
+    };
+    const typed_case cases[] = {{"amount", "1000.5", 1000}, {"amount", "1001.5", 1002},
+                                {"amount", "1000.51", 1001}, {"dollar_convert", "2.5", 2},
+                                {"dollar_convert", "3.5", 4}};
+    for (const auto& [grid_name, lines] : grids) {
+        for (const typed_case& c : cases) {
+            const auto columns = lines->columns();
+            if (std::none_of(columns.begin(), columns.end(),
+                             [&](const widgets::grid_column& g) { return g.name == QLatin1String(c.column); }))
+                continue;
+            SCOPED_TRACE(std::string(grid_name) + ": " + c.column + " " + c.text);
+            sales::sale_invoice_line l;
+            l.part = QStringLiteral("P1");
+            l.dollar = *core::quantity::parse(QStringLiteral("10"));
+            widgets::data_grid grid;
+            grid.set_columns(columns);
+            grid.add_row(lines->row(l));
+            grid.set_text(0, QString::fromLatin1(c.column), QString::fromLatin1(c.text));
+            sales::sale_invoice_line back;
+            lines->read_row(&grid, 0, back);
+            EXPECT_EQ(QString::fromLatin1(c.column) == u"amount" ? back.amount.rials() : back.dollar_convert, c.stored);
+        }
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_sanad_test);
 
 TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines) {
