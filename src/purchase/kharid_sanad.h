@@ -240,6 +240,7 @@ protected:
     widgets::picture_panel* pictures_[3] = {};
     qint64 picture_serial_[3] = {};
     int picture_radif_[3] = {};
+    bool picture_unsaved_[3] = {};  // a chosen or scanned picture not yet saved is displayed
     bool computing_ = false;
     bool f2f5_ = false;
     QWidget* picture_pages_[3] = {};

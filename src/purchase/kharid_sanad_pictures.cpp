@@ -87,13 +87,18 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     }
     buttons->addStretch(1);
     v->addLayout(buttons);
-    connect(find, &QPushButton::clicked, this, [this, view] {
+    connect(find, &QPushButton::clicked, this, [this, view, slot] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
-        if (view->load_file(path)) view->set_fit(true);
+        if (view->load_file(path)) {
+            view->set_fit(true);
+            picture_unsaved_[slot] = true;
+        }
     });
-    connect(scan, &QPushButton::clicked, this,
-            [this, view] { library::scan_into(this, view); });
+    connect(scan, &QPushButton::clicked, this, [this, view, slot] {
+        library::scan_into(this, view);
+        if (view->is_displayed()) picture_unsaved_[slot] = true;
+    });
     // The return's zoom fits the picture into the window; the invoice's shows it at its own size.
     connect(zoom, &QPushButton::clicked, view, [this, view] {
         if (view->is_displayed()) view->set_fit(look_.returns);
@@ -115,6 +120,7 @@ void kharid_sanad::show_slot_picture(int slot, int radif) {
     if (!bytes || !pictures_[slot]->set_bytes(*bytes)) return;
     pictures_[slot]->set_fit(false);
     picture_radif_[slot] = radif == 0 ? 1 : radif;
+    picture_unsaved_[slot] = false;
 }
 
 void kharid_sanad::check_pictures_writable() {
@@ -158,6 +164,7 @@ void kharid_sanad::picture_save(int slot) {
         return;
     }
     picture_serial_[slot] = shown_serial();
+    picture_unsaved_[slot] = false;
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
 

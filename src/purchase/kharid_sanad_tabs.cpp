@@ -350,8 +350,15 @@ QWidget* kharid_sanad::build_search_tab() {
                              document_column(n("name"), QStringLiteral("نام شخص"), {}, 220)});
         agents->set_display_column(n("name"));
     }
-    guarded(n("person_sale_list1"), [this, agents] {
-        agents->set_rows(reports::agents(*session().conn, session().company, reports::report_side::kharid));
+    guarded(n("person_sale_list1"), [this, agents, invoice] {
+        db::row_set rows = reports::agents(*session().conn, session().company, reports::report_side::kharid);
+        // The invoice shows the agents' names without their padding.
+        if (invoice)
+            for (int i = 0; i < rows.record_count(); ++i) {
+                rows.move_to(i);
+                rows.set_value(n("name"), rows.text(n("name")).trimmed());
+            }
+        agents->set_rows(std::move(rows));
     });
     QStringList lists{n("person_list1"), n("person_sale_list1"), n("part_list1")};
     if (posting) {
@@ -801,8 +808,11 @@ void kharid_sanad::tab_shown(int index) {
                          std::begin(picture_pages_));
     if (slot > 2 || !picture_pages_[slot]) return;
     const qint64 serial = shown_serial();
-    if (serial == 0 || picture_serial_[slot] == serial) return;
+    // On the invoice a chosen picture not saved is dropped when its tab is entered again.
+    const bool drop_unsaved = picture_unsaved_[slot] && !look_.proforma && !look_.returns;
+    if (serial == 0 || (picture_serial_[slot] == serial && !drop_unsaved)) return;
     picture_serial_[slot] = 0;
+    picture_unsaved_[slot] = false;
     pictures_[slot]->clear();
     picture_radif_[slot] = 0;
     // The invoice's own picture is its first row whatever its number; the others start at 1.
