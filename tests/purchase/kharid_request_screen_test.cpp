@@ -1124,7 +1124,8 @@ TEST_P(kharid_request_screen_test, the_review_shows_every_listed_control_and_wri
     const QStringList names = test_db::names_in_lower_case(view);
     for (const char* name : {"SSTab1", "SSTab2", "mserial", "MDATE", "mperson", "mname_person", "Mvahead", "mbatel",
                              "mtayid", "mname_person_ok", "mtayid_date", "mattach", "sum_quantity", "sum_quantity_ok",
-                             "SSDBGRID1", "SSDBGrid_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1"})
+                             "SSDBGRID1", "SSDBGrid_auto", "ok", "not_ok", "mpasokh", "m_save", "ImgEdit1",
+                             "image_nameh"})
         EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mperson"))->text(), QStringLiteral("1001"));
     auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));

@@ -23,6 +23,7 @@
 #include "library/key_filter_rules.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
@@ -69,14 +70,24 @@ QWidget* request_screen::build_review_tabs() {
     tabs->setTabText(tabs->indexOf(picture_.page), kind_.review_picture_caption);
     // The header's labels stand before their boxes: the number's in the first row, the
     // requester's in the second.
-    for (const auto& [row, caption] : {std::pair{0, kind_.review_serial_caption}, std::pair{1, kind_.review_requester_caption}})
+    for (const auto& [row, caption] :
+         {std::pair{0, kind_.review_serial_caption}, std::pair{1, kind_.review_requester_caption}})
         if (QLayoutItem* item = header_grid_->itemAtPosition(row, 0); item && !caption.isEmpty())
             if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setText(caption);
     inner->setTabText(inner->indexOf(attach_), QStringLiteral("درخواست كننده"));
-    // Where the kind says so, the remark stands sunken and the referrals show black text on
-    // light blue, in rows 250 twips high.
+    // Where the kind says so, the remark stands sunken beside a picture button that does nothing,
+    // and the referrals show black text on light blue, in rows 250 twips high.
     if (kind_.review_looks_set) {
         attach_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        const int at = inner->indexOf(attach_);
+        auto* remark = new QWidget(inner);
+        auto* row = new QHBoxLayout(remark);
+        inner->removeTab(at);
+        row->addWidget(attach_, 1);
+        QPushButton* picture = widgets::push_button(remark, "image_nameh", QString());
+        widgets::show_picture(picture, widgets::picture::remark);
+        row->addWidget(picture, 0, Qt::AlignTop);
+        inner->insertTab(at, remark, QStringLiteral("درخواست كننده"));
         QPalette look = referrals_->palette();
         look.setColor(QPalette::Base, QColor(192, 192, 255));
         look.setColor(QPalette::Text, Qt::black);

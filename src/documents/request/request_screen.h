@@ -57,7 +57,7 @@ struct request_screen_kind {
     // ('' the entry screen's).
     QString review_serial_caption, review_requester_caption;
     QString review_picture_caption = QStringLiteral(" تصوير ");
-    bool review_looks_set = false;  // the review's sunken remark and light-blue referrals
+    bool review_looks_set = false;  // the review's sunken remark with its picture button, light-blue referrals
     int review_answer_length = 250;  // the review's answer box takes at most so many characters
     // The review's send button can always be pressed; pressed when the request shown is not the
     // cartable item's, it only closes the review.
