@@ -191,6 +191,7 @@ void barcode_collector_frame::append_to_invoice(const QStringList& lines) {
     for (const QString& l : lines) target->add_item(l);
     target->set_redraw(true);
     grid_->set_redraw(true);
+    if (grid_->row_count() > 0) grid_->set_current(0, grid_->column_name(0));
 }
 
 void barcode_collector_frame::finish_hand_over() {

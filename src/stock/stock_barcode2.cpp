@@ -139,6 +139,7 @@ void stock_barcode2::set_rows(const std::vector<package_row>& rows) {
                         p.part_name, p.quantity});
     grid_->add_row(QStringList(9));  // where the next package is scanned
     grid_->set_redraw(true);
+    grid_->set_current(0, QString::fromLatin1(columns[0]));
 }
 
 void stock_barcode2::read_code(int row, const QString& column) {
@@ -183,10 +184,12 @@ void stock_barcode2::hand_over() {
     aggregate();
     widgets::data_grid* target = invoice_of(parentWidget()).second;
     if (target) {
+        grid_->set_redraw(false);
         target->set_redraw(false);
         for (const package_row& p : rows())
             if (!p.part.trimmed().isEmpty()) target->add_item(barcode::invoice_line(p, barcode_source()));
         target->set_redraw(true);
+        grid_->set_redraw(true);
     }
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
     accept();

@@ -58,8 +58,10 @@ void stock_barcode3::code_edited(int row, const QString& column) {
 }
 
 void stock_barcode3::count_total() {
+    grid()->set_redraw(false);
     qint64 sum = 0;
     for (const pair_row& r : rows()) sum += barcode::leading_whole_number(r.quantity);
+    grid()->set_redraw(true);
     // The count walks the rows and leaves the grid on its first row.
     if (grid()->row_count() > 0) grid()->set_current(0, grid()->column_name(0));
     // The pattern "###,###" shows no digit for zero.

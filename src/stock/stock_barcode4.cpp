@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -63,7 +64,12 @@ stock_barcode4::stock_barcode4(session_state& session, QWidget* parent)
     by_name_ = new widgets::grid_drop_down(this);
     by_name_->setObjectName(QStringLiteral("SSDBDropDown2"));
     for (widgets::grid_drop_down* l : {by_code_, by_name_}) {
-        if (session_.conn) bind_lookup(l, lists_, session_, item_kind);
+        // The list by code in code order, the list by name in name order; names without their
+        // outer blanks.
+        if (session_.conn)
+            bind_lookup(l, lists_, session_, item_kind,
+                        lookup_view{.order_by = l == by_name_ ? QStringLiteral("name") : QString(),
+                                    .trimmed = {QStringLiteral("name")}});
         std::vector<widgets::grid_column> cols;
         for (const lookup_column& lc : lists_.catalogue().find(item_kind)->columns)
             cols.push_back(

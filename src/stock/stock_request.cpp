@@ -21,6 +21,7 @@
 #include "library/cartable_link.h"
 #include "library/find_file.h"
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/picture_scan.h"
 #include "library/record_screen_rules.h"
@@ -333,7 +334,12 @@ void stock_request_screen::build_kind_lists() {
     dish_->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     dish_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish"), dish_);
-    require_in_list(dish_, n("explain"), this);
+    // A match takes the entry as the list writes it.
+    require_in_list(dish_, n("explain"), this, [this](int position) {
+        const int row = lines_->current_row();
+        if (row >= 0 && position >= 0)
+            lines_->set_text(row, n("dish"), dish_->rows().value_at(position, n("explain")).toString());
+    });
     // The second attribute takes any text; its list only proposes.
     dish_serial_ = list("dish_serial_list");
     dish_serial_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
@@ -341,6 +347,15 @@ void stock_request_screen::build_kind_lists() {
         documents::request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
     dish_serial_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish_serial"), dish_serial_);
+    // Both attribute lists are read again when they open after the attributes' stamp moved.
+    for (const auto& p : {std::pair{dish_, masterdata::coded_list_kind::first_attributes},
+                          std::pair{dish_serial_, masterdata::coded_list_kind::second_attributes}}) {
+        widgets::grid_drop_down* list = p.first;
+        const int kind = p.second;
+        refill_on_drop_down(list, session_, n("stock_dish"), [this, list, kind] {
+            list->set_rows(documents::request_coded_list(*session_.conn, kind, session_.company, true));
+        });
+    }
 }
 
 std::vector<documents::request_screen::action> stock_request_screen::history(qint64 serial) {

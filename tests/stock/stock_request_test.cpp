@@ -254,6 +254,50 @@ TEST_P(stock_request_test, the_requester_and_unit_boxes_pass_only_their_last_cho
     EXPECT_EQ(said.messages.size(), before);
 }
 
+// The first attribute's cell takes a listed entry as the list writes it; an unlisted text is refused.
+TEST_P(stock_request_test, the_first_attribute_cell_takes_the_listed_entry) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'Box', 94, 1, '')"));
+    stock::stock_request_screen screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    auto* dishes = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    ASSERT_TRUE(lines && dishes);
+    screen.button("m_append")->click();
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    lines->set_current(0, QStringLiteral("dish"));
+    const struct {
+        const char* typed;
+        bool taken;
+        const char* cell;
+    } cases[] = {{" Box  ", true, "Box"}, {"Box", true, "Box"}, {"", true, ""}, {"box", false, "box"}, {"Bag", false, "Bag"}};
+    for (const auto& c : cases) {
+        lines->set_text(0, QStringLiteral("dish"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(dishes->validation()(QString::fromUtf8(c.typed)), c.taken) << c.typed;
+        if (c.taken) {
+            EXPECT_EQ(lines->text(0, QStringLiteral("dish")), QString::fromUtf8(c.cell)) << c.typed;
+        }
+    }
+}
+
+// "0" in a centre, project or contract cell stands for none, but an empty contract list refuses
+// every text typed into its cell.
+TEST_P(stock_request_test, zero_passes_the_line_lists_but_not_an_empty_contract_list) {
+    stock::stock_request_screen screen(session);
+    auto list = [&](const char* name) { return screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(list("gharar_DropDown") && list("gharar_DropDown")->rows().empty());
+    const struct {
+        const char* list;
+        const char* typed;
+        bool taken;
+    } cases[] = {{"center_DropDown", "0", true},  {"projeh_DropDown", " 0 ", true}, {"gharar_DropDown", "0", false},
+                 {"gharar_DropDown", "", true},   {"gharar_DropDown", "G-1", false}};
+    for (const auto& c : cases) {
+        const qsizetype before = said.messages.size();
+        EXPECT_EQ(list(c.list)->validation()(QString::fromLatin1(c.typed)), c.taken) << c.list << " " << c.typed;
+        EXPECT_EQ(said.messages.size(), before + (c.taken ? 0 : 1)) << c.list << " " << c.typed;
+    }
+}
+
 TEST_P(stock_request_test, the_similar_items_list_shows_the_current_lines_similar_items) {
     db::connection& c = conn();
     masterdata_test::create_tables(c, {QStringLiteral("stock_part_similar")});

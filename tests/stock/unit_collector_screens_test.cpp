@@ -12,6 +12,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "stock/stock_barcode1.h"
 #include "stock/stock_barcode3.h"
 #include "stock/stock_barcode4.h"
@@ -207,6 +208,19 @@ TEST_P(unit_collector_screens_test, joined_unit_barcodes_reach_the_sales_line_an
     // The item lists hold the items in use that are no services.
     const db::row_set items = collector_items(conn(), 1);
     EXPECT_EQ(items.record_count(), 5);
+    // The list by code stands in code order, the list by name in name order.
+    auto column_of = [&](const char* list, const char* column) {
+        db::row_set& r = c.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list))->rows();
+        QStringList out;
+        for (r.move_first(); !r.eof(); r.move_next()) out << r.text(QString::fromLatin1(column));
+        return out;
+    };
+    EXPECT_EQ(column_of("SSDBDropDown1", "number"),
+              (QStringList{QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("D1"), QStringLiteral("D2"),
+                           QStringLiteral("P1")}));
+    EXPECT_EQ(column_of("SSDBDropDown2", "name"),
+              (QStringList{QStringLiteral("تکراري"), QStringLiteral("تکراري"), QStringLiteral("دوازده"),
+                           QStringLiteral("هفت"), QStringLiteral("پيچ")}));
 }
 
 // A wholly blank row among the others (as "درج رديف" leaves it) is an unidentified row: each

@@ -12,6 +12,7 @@
 #include "library/input_checks.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -189,8 +190,13 @@ void approval_search_panel::bind_goods_lists(session_state& session, int units_l
         });
     filter_by_words_on_f9(items_, n("name"));
 
-    bind_lookup(centres_, lookups_, session, n("list_center"));
-    bind_lookup(projects_, lookups_, session, n("list_projeh"));
+    // The centre and project lists show the code first.
+    bind_lookup(centres_, lookups_, session, n("list_center"),
+                lookup_view{.columns = {widgets::make_column("center_code", QStringLiteral("كد مركز"), 70),
+                                        widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)}});
+    bind_lookup(projects_, lookups_, session, n("list_projeh"),
+                lookup_view{.columns = {widgets::make_column("projeh_code", QStringLiteral("كد پروژه"), 70),
+                                        widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)}});
     contracts_->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
                              widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
                              widgets::make_column("date", QStringLiteral("تاريخ"), 90),

@@ -67,9 +67,13 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     out.contracts->set_value_column(n("number"));
     lines->attach_drop_down(n("gharar"), out.contracts);
     require_in_list(out.contracts, n("number"), owner);
-    // "0" in a centre, project or contract cell stands for none and passes as an empty cell does.
+    // "0" in a centre, project or contract cell stands for none and passes as an empty cell does;
+    // only the contract list, while it holds no row, refuses it as any other text.
     for (widgets::grid_drop_down* d : {out.centres, out.projects, out.contracts})
-        d->set_validate([check = d->validation()](const QString& typed) { return typed.trimmed() == u"0" || check(typed); });
+        d->set_validate([d, check = d->validation(), contracts = d == out.contracts](const QString& typed) {
+            if (typed.trimmed() == u"0" && !(contracts && d->rows().empty())) return true;
+            return check(typed);
+        });
     return out;
 }
 

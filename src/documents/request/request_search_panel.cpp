@@ -76,8 +76,9 @@ void request_search_panel::set_lists(const QStringList& persons, const QStringLi
     units_->addItems(units);
     persons_->setCurrentIndex(controlled ? 0 : -1);
     units_->setCurrentIndex(controlled ? 0 : -1);
-    require_in_list(persons_, this);
-    require_in_list(units_, this);
+    // A typed requester or unit must be the item the list stands on.
+    require_current_item(persons_, this);
+    require_current_item(units_, this);
 }
 
 void request_search_panel::set_attribute_captions(const QString& dish_name, const QString& dish_name2) {
