@@ -417,8 +417,32 @@ QWidget* kharid_sanad::build_search_tab() {
               << n("list_carbar_auto");
     }
     for (const QString& p : lists) {
-        require_in_list(pick(p.toLatin1().constData()), this);
-        pick(p.toLatin1().constData())->setCurrentIndex(-1);
+        widgets::lookup_combo* box = pick(p.toLatin1().constData());
+        if (invoice && (p == u"person_list1" || p == u"part_list1")) {
+            // On the invoice a typed vendor or item passes only as the name last picked.
+            connect(box, &widgets::lookup_combo::chosen, box,
+                    [box](int) { box->setProperty("last_pick", box->currentText().trimmed()); });
+            // The list may have moved to another row while the name was typed: it goes back to the
+            // row of the name picked, whose code the search takes.
+            auto back_to_pick = [box] {
+                const QString last = box->property("last_pick").toString();
+                if (last.isEmpty() || box->currentText().trimmed().isEmpty()) return;
+                const db::row_set& rows = box->rows();
+                if (box->position() >= 0 && rows.text_at(box->position(), box->display_column()).trimmed() == last) return;
+                for (int i = 0; i < rows.record_count(); ++i)
+                    if (rows.text_at(i, box->display_column()).trimmed() == last) {
+                        box->set_position(i);
+                        return;
+                    }
+            };
+            require_last_choice(
+                box, this, [box] { return box->property("last_pick").toString(); },
+                [box] { box->setProperty("last_pick", QString()); }, [] {});
+            connect(box, &widgets::lookup_combo::left, box, back_to_pick);
+        } else {
+            require_in_list(box, this);
+        }
+        box->setCurrentIndex(-1);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -751,7 +775,10 @@ void kharid_sanad::clear_search() {
     const QStringList kept{n("with_tax"), n("without_tax"), n("sanad_ok"), n("haval_ok")};
     for (QCheckBox* c : page->findChildren<QCheckBox*>())
         if (!look_.proforma && (!invoice || !kept.contains(c->objectName()))) c->setChecked(false);
-    for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
+    for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) {
+        p->setCurrentIndex(-1);
+        p->setProperty("last_pick", QString());
+    }
     for (QComboBox* p : page->findChildren<QComboBox*>())
         if (!qobject_cast<widgets::lookup_combo*>(p)) p->setCurrentIndex(-1);
     if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));

@@ -739,6 +739,31 @@ TEST_P(kharid_sanad_test, the_print_shows_the_lines_as_last_loaded_or_saved) {
 // The vendor, agent and warehouse boxes: a typed name passes only when it is the one last
 // picked, so the code saved is always the one of the name shown; an emptied vendor is code "0",
 // an emptied warehouse none; a pick carries the person's kind.
+// The invoice's search: a vendor typed into its box passes only as the name last picked, even
+// when the text is another listed vendor's; an emptied box passes.
+TEST_P(kharid_sanad_test, the_search_vendor_passes_only_as_the_last_pick) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company, no_person) VALUES "
+                               "('2002', 'ديگري', 'فروشنده', 1, 1)"));
+    purchase::kharid_sanad screen(session);
+    auto* vendors = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
+    ASSERT_NE(vendors, nullptr);
+    choose(screen, "person_list1", QStringLiteral("نمونه"));
+    const QString first = vendors->currentText();
+    choose(screen, "person_list1", QStringLiteral("ديگري"));
+    const QString second = vendors->currentText();
+    said.messages.clear();
+    // Typed, the list moves to the other vendor's row, yet that vendor was not picked.
+    vendors->set_position(vendors->search(QStringLiteral("نمونه")));
+    vendors->setEditText(first);
+    EXPECT_FALSE(vendors->leave()) << "another vendor's name typed without picking it";
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    vendors->setEditText(second);
+    EXPECT_TRUE(vendors->leave());
+    EXPECT_EQ(vendors->value().toString().trimmed(), QStringLiteral("2002")) << "the search takes the vendor picked";
+    vendors->setEditText(QString());
+    EXPECT_TRUE(vendors->leave());
+}
+
 TEST_P(kharid_sanad_test, a_typed_party_passes_only_as_the_last_pick_and_an_emptied_one_is_none) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company, no_person) VALUES "
                                "('2002', 'ديگري', 'فروشنده', 1, 1)"));
