@@ -16,6 +16,10 @@ QString read_text(const QVariant& v) {
     return v.isNull() ? QString() : db::value_text(v).trimmed();
 }
 
+QString read_typed_text(const QVariant& v) {
+    return v.isNull() ? QString() : db::value_text(v);
+}
+
 QString read_date(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }

@@ -38,8 +38,9 @@
 #include "platform/db/write_group.h"
 
 // The kinds of column a map knows. `date` is the Solar Hijri date text, kept as it is stored
-// (the empty date "    /  /  " included); `flag` is a 0/1 column held as bool.
-enum class field_kind { text, integer, money, quantity, rate, date, flag };
+// (the empty date "    /  /  " included); `flag` is a 0/1 column held as bool. `text` is
+// written and read trimmed; `typed_text` keeps the value's leading and trailing blanks as typed.
+enum class field_kind { text, typed_text, integer, money, quantity, rate, date, flag };
 
 // Whether the screen of the map writes the column. Columns of other screens (running totals,
 // another program's columns) are read but never written.
@@ -50,6 +51,7 @@ namespace fields {
 // One column's conversions, shared by every map (implemented in table_map.cpp).
 QVariant bind_text(const QString& v);
 QString read_text(const QVariant& v);
+QString read_typed_text(const QVariant& v);
 QString read_date(const QVariant& v);
 qint64 read_integer(const QVariant& v);
 bool read_flag(const QVariant& v);
@@ -97,6 +99,9 @@ public:
     table_map& text(QString name, QString R::*m, field_owner o = owned) {
         return add_text(std::move(name), m, field_kind::text, o, false);
     }
+    table_map& typed_text(QString name, QString R::*m, field_owner o = owned) {
+        return add_text(std::move(name), m, field_kind::typed_text, o, false);
+    }
     table_map& date(QString name, QString R::*m, field_owner o = owned) {
         return add_text(std::move(name), m, field_kind::date, o, false);
     }
@@ -120,6 +125,15 @@ public:
     }
     table_map& rate(QString name, record_rate R::*m, field_owner o = owned) {
         return add_decimal(std::move(name), m, field_kind::rate, o);
+    }
+
+    // The same map writing only the columns named in `names` (and the keys): a screen that shares
+    // a table's map with others writes only its own columns; the rest keep their defaults on an
+    // insert and their stored values on an update, and are still read.
+    table_map owning_only(const QStringList& names) const {
+        table_map m = *this;
+        for (column& c : m.columns_) c.owned = c.key || (c.owned && names.contains(c.name));
+        return m;
     }
 
     // ---- Statements ----
@@ -297,6 +311,9 @@ private:
         if (kind == field_kind::date) {
             c.bind = [m](const R& r) { return QVariant((r.*m).isNull() ? QStringLiteral("") : r.*m); };
             c.read = [m](R& r, const QVariant& v) { r.*m = fields::read_date(v); };
+        } else if (kind == field_kind::typed_text) {
+            c.bind = [m](const R& r) { return QVariant((r.*m).isNull() ? QStringLiteral("") : r.*m); };
+            c.read = [m](R& r, const QVariant& v) { r.*m = fields::read_typed_text(v); };
         } else {
             c.bind = [m](const R& r) { return fields::bind_text(r.*m); };
             c.read = [m](R& r, const QVariant& v) { r.*m = fields::read_text(v); };

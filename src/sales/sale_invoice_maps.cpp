@@ -89,46 +89,161 @@ const table_map<sale_invoice>& sale_book_map() {
     return m;
 }
 
-const table_map<sale_invoice_line>& sale_book_radif_map() {
+namespace {
+// The lines map; the pro-forma keeps the build serial as typed, blanks included.
+table_map<sale_invoice_line> radif_map(bool lot_as_typed) {
     using r = sale_invoice_line;
-    static const auto m = table_map<r>(n("sale_book_radif"))
-                              .scope(n("company"))
-                              .scope(n("no_sanad"))
-                              .scope(n("serial"))
-                              .scope(n("date"))
-                              .integer(n("radif"), &r::radif)
-                              .text(n("part"), &r::part)
-                              .date(n("expire_date"), &r::expire_date)
-                              .date(n("tolid_date"), &r::tolid_date)
-                              .text(n("lot_number"), &r::lot_number)
-                              .quantity(n("dollar"), &r::dollar)
-                              .text(n("no_dollar"), &r::no_dollar)
-                              .quantity(n("carton"), &r::carton)
-                              .quantity(n("quantity"), &r::quantity)
-                              .quantity(n("fee"), &r::fee)
-                              .money(n("amount"), &r::amount)
-                              .integer(n("dollar_convert"), &r::dollar_convert)
-                              .text(n("description"), &r::description)
-                              .text(n("center"), &r::center)
-                              .text(n("projeh"), &r::projeh)
-                              .text(n("gharar"), &r::gharar)
-                              .integer(n("dabir"), &r::dabir)
-                              .text(n("no_dabir"), &r::no_dabir)
-                              .text(n("dish"), &r::dish)
-                              .text(n("dish_serial"), &r::dish_serial)
-                              .integer(n("amtiyaz"), &r::amtiyaz)
-                              .money(n("takhfif"), &r::takhfif)
-                              .money(n("takhfif_s"), &r::takhfif_s)
-                              .money(n("sum_takhfif_row"), &r::sum_takhfif_row)
-                              .money(n("sum_mandeh"), &r::sum_mandeh)
-                              .money(n("sum_arzesh"), &r::sum_arzesh)
-                              .money(n("sum_arzesh1"), &r::sum_arzesh1)
-                              .money(n("sum_arzesh2"), &r::sum_arzesh2)
-                              .money(n("sum_arzesh_row"), &r::sum_arzesh)
-                              .money(n("sum_arzesh_row1"), &r::sum_arzesh1)
-                              .money(n("sum_arzesh_row2"), &r::sum_arzesh2)
-                              .money(n("sum_sayer_row"), &r::sum_sayer_row)
-                              .rate(n("code_arzesh"), &r::code_arzesh);
+    auto m = table_map<r>(n("sale_book_radif"))
+                 .scope(n("company"))
+                 .scope(n("no_sanad"))
+                 .scope(n("serial"))
+                 .scope(n("date"))
+                 .integer(n("radif"), &r::radif)
+                 .text(n("part"), &r::part)
+                 .date(n("expire_date"), &r::expire_date)
+                 .date(n("tolid_date"), &r::tolid_date);
+    if (lot_as_typed)
+        m.typed_text(n("lot_number"), &r::lot_number);
+    else
+        m.text(n("lot_number"), &r::lot_number);
+    m.quantity(n("dollar"), &r::dollar)
+        .text(n("no_dollar"), &r::no_dollar)
+        .quantity(n("carton"), &r::carton)
+        .quantity(n("quantity"), &r::quantity)
+        .quantity(n("fee"), &r::fee)
+        .money(n("amount"), &r::amount)
+        .integer(n("dollar_convert"), &r::dollar_convert)
+        .text(n("description"), &r::description)
+        .text(n("center"), &r::center)
+        .text(n("projeh"), &r::projeh)
+        .text(n("gharar"), &r::gharar)
+        .integer(n("dabir"), &r::dabir)
+        .text(n("no_dabir"), &r::no_dabir)
+        .text(n("dish"), &r::dish)
+        .text(n("dish_serial"), &r::dish_serial)
+        .integer(n("amtiyaz"), &r::amtiyaz)
+        .money(n("takhfif"), &r::takhfif)
+        .money(n("takhfif_s"), &r::takhfif_s)
+        .money(n("sum_takhfif_row"), &r::sum_takhfif_row)
+        .money(n("sum_mandeh"), &r::sum_mandeh)
+        .money(n("sum_arzesh"), &r::sum_arzesh)
+        .money(n("sum_arzesh1"), &r::sum_arzesh1)
+        .money(n("sum_arzesh2"), &r::sum_arzesh2)
+        .money(n("sum_arzesh_row"), &r::sum_arzesh)
+        .money(n("sum_arzesh_row1"), &r::sum_arzesh1)
+        .money(n("sum_arzesh_row2"), &r::sum_arzesh2)
+        .money(n("sum_sayer_row"), &r::sum_sayer_row)
+        .rate(n("code_arzesh"), &r::code_arzesh);
+    return m;
+}
+}  // namespace
+
+const table_map<sale_invoice_line>& sale_book_radif_map() {
+    static const auto m = radif_map(false);
+    return m;
+}
+
+const table_map<sale_invoice_line>& sale_proforma_radif_map() {
+    static const auto m = radif_map(true);
+    return m;
+}
+
+const table_map<sale_invoice_line>& sale_book_radif_map_of(int no_sanad) {
+    return no_sanad == proforma_no_sanad ? sale_proforma_radif_map() : sale_book_radif_map();
+}
+
+const table_map<sale_invoice>& sale_proforma_book_map() {
+    // The pro-forma's own header columns; the invoice's others keep their defaults on a new one
+    // and their stored values on a rewrite.
+    static const auto m = sale_book_map().owning_only({n("factor"),
+                                                       n("date"),
+                                                       n("attach"),
+                                                       n("person"),
+                                                       n("person_sale"),
+                                                       n("person_sale2"),
+                                                       n("person_sale3"),
+                                                       n("person_sale4"),
+                                                       n("batel"),
+                                                       n("sale_atabar"),
+                                                       n("final"),
+                                                       n("person_save"),
+                                                       n("sum_amount"),
+                                                       n("sum_amount_f"),
+                                                       n("in_out"),
+                                                       n("person_ok"),
+                                                       n("moein"),
+                                                       n("taf"),
+                                                       n("stock"),
+                                                       n("center"),
+                                                       n("station"),
+                                                       n("name_driver"),
+                                                       n("car_driver"),
+                                                       n("num_distribute"),
+                                                       n("date_distribute"),
+                                                       n("num_gomrok"),
+                                                       n("num_barnameh"),
+                                                       n("control_green"),
+                                                       n("control_red"),
+                                                       n("person_atabar"),
+                                                       n("person_sale_atabar"),
+                                                       n("tayid"),
+                                                       n("sum_sayer"),
+                                                       n("sum_arzesh"),
+                                                       n("sum_arzesh1"),
+                                                       n("sum_arzesh2"),
+                                                       n("amount_arzesh"),
+                                                       n("amount_arzesh1"),
+                                                       n("amount_arzesh2")});
+    return m;
+}
+
+const table_map<sale_invoice>& sale_return_book_map() {
+    // The return's own header columns (those it writes beside the map, old_pass and the by-pass
+    // columns, are at their defaults on the rows it inserts).
+    static const auto m = sale_book_map().owning_only({n("factor"),
+                                                       n("date"),
+                                                       n("attach"),
+                                                       n("person"),
+                                                       n("person_sale"),
+                                                       n("stock"),
+                                                       n("center"),
+                                                       n("name_driver"),
+                                                       n("car_driver"),
+                                                       n("num_distribute"),
+                                                       n("date_distribute"),
+                                                       n("date_pool"),
+                                                       n("pish_par"),
+                                                       n("num_gomrok"),
+                                                       n("num_barnameh"),
+                                                       n("station"),
+                                                       n("batel"),
+                                                       n("by_pass"),
+                                                       n("final"),
+                                                       n("final_final"),
+                                                       n("sanad_stock"),
+                                                       n("hasab"),
+                                                       n("person_save"),
+                                                       n("sum_amount"),
+                                                       n("sum_amount_f"),
+                                                       n("in_out"),
+                                                       n("person_ok"),
+                                                       n("moein"),
+                                                       n("taf"),
+                                                       n("control_green"),
+                                                       n("control_red"),
+                                                       n("sum_sayer"),
+                                                       n("sum_arzesh"),
+                                                       n("sum_arzesh1"),
+                                                       n("sum_arzesh2"),
+                                                       n("pos"),
+                                                       n("nasab"),
+                                                       n("rasmi"),
+                                                       n("amount_arzesh"),
+                                                       n("amount_arzesh1"),
+                                                       n("amount_arzesh2"),
+                                                       n("takhfif_arzesh"),
+                                                       n("takhfif_arzesh1"),
+                                                       n("takhfif_arzesh2")});
     return m;
 }
 
@@ -159,6 +274,11 @@ const table_map<sale_invoice_addition>& sale_sanad_add_menus_map() {
                               .text(n("serial"), &r::serial)
                               .money(n("amount"), &r::amount)
                               .integer(n("tik"), &r::tik);
+    return m;
+}
+
+const table_map<sale_invoice_addition>& sale_return_add_menus_map() {
+    static const auto m = sale_sanad_add_menus_map().owning_only({n("serial"), n("amount")});
     return m;
 }
 

@@ -23,6 +23,15 @@ const table_map<sale_invoice_line>& sale_book_radif_map();
 const table_map<sale_invoice_serial>& sale_book_serial_map();
 const table_map<sale_invoice_addition>& sale_sanad_add_menus_map();
 
+// The pro-forma's and the return's writes of the same tables: each writes only its own columns.
+inline constexpr int proforma_no_sanad = 3;
+const table_map<sale_invoice>& sale_proforma_book_map();
+const table_map<sale_invoice_line>& sale_proforma_radif_map();  // the build serial kept as typed
+const table_map<sale_invoice>& sale_return_book_map();
+const table_map<sale_invoice_addition>& sale_return_add_menus_map();
+// The lines map a document of kind `no_sanad` is read with.
+const table_map<sale_invoice_line>& sale_book_radif_map_of(int no_sanad);
+
 // The most lines a new document's insert answers as stored in one statement (the rows of one
 // multi-row insert, as db::row_batch writes them).
 constexpr size_t lines_answered_at_most = 100;

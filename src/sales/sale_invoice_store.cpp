@@ -290,7 +290,7 @@ std::optional<loaded_invoice> load_trade_document(db::connection& c, int company
 
     // Lines with a quantity above zero (below, for a return; any with line_sign 0): without one
     // the load finds nothing.
-    const auto& lines_map = sale_book_radif_map();
+    const auto& lines_map = sale_book_radif_map_of(codes.no_sanad);
     const QString part_name = db::named(d,
                                         u"(SELECT MAX(p.{name}) FROM {stock_part} p WHERE p.%1 = r.%1 AND p.{number} = "
                                         u"TRIM(r.{part})) AS part_name")

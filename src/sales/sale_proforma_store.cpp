@@ -250,6 +250,12 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             p.document.tayid = credit.tayid;
             p.document.person_atabar = credit.person_atabar;
             p.document.person_sale_atabar = credit.person_sale_atabar;
+            if (request.filled) {
+                request.filled->credit_checked = true;
+                request.filled->tayid = credit.tayid;
+                request.filled->person_atabar = credit.person_atabar;
+                request.filled->person_sale_atabar = credit.person_sale_atabar;
+            }
         }
         for (;;) {
             db::transaction tx(c);
@@ -268,6 +274,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                                  {company});
                     serial = std::max<qint64>(1, first.isNull() ? 1 : first.toLongLong());
                 }
+                if (request.filled) request.filled->serial = serial;
             } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
@@ -304,6 +311,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                                               {company, screen.person.trimmed()});
                 screen.person_sale4 = own.toString().trimmed();
                 screen.person_sale4_name = screen.person_sale4;  // written when found
+                if (request.filled) request.filled->person_sale4 = screen.person_sale4;
             }
             const tax_rates rates = rates_of(c, company, screen.additions);
 
@@ -327,8 +335,9 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             if (blank(screen.stock_name)) w.stock = n("0");
             if (blank(screen.center_name)) w.center = n("0");
             // The pro-forma's own line formats: cartons with one decimal, the currency amount
-            // whole, and the currency kind and rate as typed, also on a line with no currency
-            // amount. The written lines are the screen's lines with an item, in order.
+            // whole, the currency kind and rate as typed, also on a line with no currency amount,
+            // and the build serial as typed. The written lines are the screen's lines with an
+            // item, in order.
             {
                 auto typed = screen.lines.cbegin();
                 for (sale_invoice_line& l : w.lines) {
@@ -338,6 +347,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                     l.dollar = to_places(typed->dollar, 0);
                     l.no_dollar = typed->no_dollar;
                     l.dollar_convert = typed->dollar_convert;
+                    l.lot_number = typed->lot_number;
                     ++typed;
                 }
             }
@@ -357,7 +367,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
 
             const db::binds scope{company, sale_proforma_kind};
             if (is_new) {
-                sale_book_map().insert(c, w, scope);
+                sale_proforma_book_map().insert(c, w, scope);
             } else {
                 c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
                            .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
@@ -370,7 +380,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                 c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                            .arg(d.quote(n("sale_pish_add")), d.quote(n("company")), d.quote(n("serial"))),
                        {company, serial});
-                sale_book_map().update(c, w, scope);
+                sale_proforma_book_map().update(c, w, scope);
             }
             c.exec(db::named(d,
                              u"UPDATE {sale_book} SET {request} = ?, {request_stock} = ? WHERE {company} = ? AND "
@@ -386,7 +396,7 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                         text_value(t.atabar_pish), t.money_pish, blank(t.haml_pish) ? empty_date() : t.haml_pish});
             }
             {
-                const auto& m = sale_book_radif_map();
+                const auto& m = sale_proforma_radif_map();
                 db::statement ins(c, m.insert_sql(d));
                 for (const sale_invoice_line& l : w.lines)
                     ins.exec(m.insert_values(l, {company, sale_proforma_kind, serial, w.date}));

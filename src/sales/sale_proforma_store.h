@@ -65,6 +65,17 @@ struct loaded_proforma {
     bool terms_stored = false;  // the pro-forma has a row of terms (`sale_pish_add`)
 };
 
+// What a save fills in for the screen before it writes: the approval and the credit holders of the
+// credit check, the serial a new pro-forma takes and its default fourth agent. Kept when the save
+// ends without writing after them (a No to saving anew, a failure while writing).
+struct proforma_filled {
+    bool credit_checked = false;
+    qint64 tayid = 0;
+    QString person_atabar, person_sale_atabar;  // codes ('' none)
+    qint64 serial = 0;                          // 0: none taken
+    QString person_sale4;                       // '' : none filled in
+};
+
 struct proforma_save_request {
     sale_proforma proforma;
     bool new_proforma = true;
@@ -72,6 +83,7 @@ struct proforma_save_request {
     // The screen's checks (chk_sanad); throw `refusal`. Run after the refusals of linked and final
     // pro-formas, before numbering.
     std::function<void(sale_proforma&)> checks;
+    proforma_filled* filled = nullptr;  // receives what the save fills in, also when it fails
 };
 
 struct proforma_save_outcome {

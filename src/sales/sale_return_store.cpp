@@ -395,12 +395,12 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
                            {company, sale_return_earlier_kind, sale_return_kind, serial});
             }
             if (!w.additions.empty()) {
-                const auto& m = sale_sanad_add_menus_map();
+                const auto& m = sale_return_add_menus_map();
                 db::statement ins(c, m.insert_sql(d));
                 for (const sale_invoice_addition& a : w.additions)
                     ins.exec(m.insert_values(a, {company, r.no_sanad(), serial}));
             }
-            sale_book_map().insert(c, w, scope);
+            sale_return_book_map().insert(c, w, scope);
             {
                 const auto& m = sale_book_radif_map();
                 db::statement ins(c, m.insert_sql(d));

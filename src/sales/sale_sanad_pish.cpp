@@ -562,11 +562,47 @@ std::optional<QString> sale_sanad_pish::save_record() {
         } back{lines_};
         check_proforma(*session().conn, session().company, p, checks);
     };
-    const proforma_save_outcome out =
-        store().save(r, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    proforma_filled filled;
+    r.filled = &filled;
+    proforma_save_outcome out;
+    try {
+        out = store().save(r, [this](const QString& q) { return active_prompts().yes_no(this, q); });
+    } catch (...) {
+        // The write failed: the screen keeps what the save filled in, and the failure is reported.
+        try {
+            keep_filled(filled);
+        } catch (...) {
+        }
+        throw;
+    }
     if (out.refused) throw *out.refused;
-    if (!out.saved()) return std::nullopt;
+    if (!out.saved()) {
+        keep_filled(filled);
+        return std::nullopt;
+    }
     return QString::number(out.serial);
+}
+
+void sale_sanad_pish::keep_filled(const proforma_filled& f) {
+    db::connection& c = *session().conn;
+    const int company = session().company;
+    quietly([&] {
+        if (f.credit_checked) {
+            check("mtayid")->setChecked(f.tayid != 0);
+            const auto holder = proforma_person(c, company, f.person_atabar);
+            box("person_list_atabar")->setText(holder ? holder->name : QString());
+            box("mperson_code_atabar")->setText(holder ? f.person_atabar.trimmed() : QString());
+            box("mno_person_atabar")->setText(holder ? holder->no_person : QString());
+            const auto sale_holder = proforma_person(c, company, f.person_sale_atabar);
+            box("person_sale_list_atabar")->setText(sale_holder ? sale_holder->name : QString());
+            box("mperson_sale_atabar")->setText(sale_holder ? f.person_sale_atabar.trimmed() : QString());
+            box("mno_person_sale_atabar")->setText(sale_holder ? sale_holder->no_person : QString());
+        }
+        if (f.serial != 0) box("mserial")->setText(QString::number(f.serial));
+        if (!f.person_sale4.isEmpty())
+            show_person("person_sale_list4", "mperson_sale4", "mperson_code_sale4", f.person_sale4,
+                        proforma_person_name(c, company, f.person_sale4));
+    });
 }
 
 void sale_sanad_pish::delete_proforma() {

@@ -73,6 +73,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void begin_new() override;
     std::optional<QString> save_record() override;
+    // Shows what a save that wrote nothing had filled in (proforma_filled).
+    void keep_filled(const proforma_filled& f);
     void delete_record() override {}
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override { return {}; }

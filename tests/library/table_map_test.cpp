@@ -203,6 +203,42 @@ TEST_P(table_map_test, decimal_columns_compare_and_order_as_numbers) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT SUM(%1) FROM map_sample").arg(amount)).toLongLong(), 119);
 }
 
+TEST_P(table_map_test, a_typed_text_column_keeps_its_blanks_and_a_narrowed_map_writes_only_its_columns) {
+    const auto trimmed = map_of(owned);
+    auto typed = table_map<sample>(QStringLiteral("map_sample"))
+                     .scope(QStringLiteral("company"))
+                     .key(QStringLiteral("code"), &sample::code)
+                     .typed_text(QStringLiteral("name"), &sample::name);
+    sample s = wide_sample();
+    s.name = QStringLiteral("  12 ب ");
+    typed.insert(conn(), s, {1});
+    EXPECT_EQ(typed.find(conn(), {1, QStringLiteral("A1")})->name, QStringLiteral("  12 ب "));
+    EXPECT_EQ(trimmed.find(conn(), {1, QStringLiteral("A1")})->name, QStringLiteral("12 ب"));
+    s.code = QStringLiteral("A2");
+    trimmed.insert(conn(), s, {1});
+    EXPECT_EQ(typed.find(conn(), {1, QStringLiteral("A2")})->name, QStringLiteral("12 ب"));
+
+    // Only the named columns (and the key) are written; the others keep defaults, then their
+    // stored values, and are still read.
+    const auto narrow = trimmed.owning_only({QStringLiteral("name"), QStringLiteral("count")});
+    s = wide_sample();
+    s.code = QStringLiteral("N");
+    narrow.insert(conn(), s, {1});
+    sample back = *narrow.find(conn(), {1, QStringLiteral("N")});
+    EXPECT_EQ(back.name, s.name);
+    EXPECT_EQ(back.count, s.count);
+    EXPECT_EQ(back.amount, record_money());
+    EXPECT_FALSE(back.active);
+    conn().exec(QStringLiteral("UPDATE map_sample SET amount = 5, active = 1 WHERE code = 'N'"));
+    s.name = QStringLiteral("x");
+    s.active = false;
+    EXPECT_EQ(narrow.update(conn(), s, {1}), 1);
+    back = *narrow.find(conn(), {1, QStringLiteral("N")});
+    EXPECT_EQ(back.name, QStringLiteral("x"));
+    EXPECT_EQ(back.amount, record_money::from_rials(5));
+    EXPECT_TRUE(back.active);
+}
+
 ZAVLIN_BOTH_BACKENDS(table_map_test);
 
 }  // namespace

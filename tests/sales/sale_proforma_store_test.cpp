@@ -214,6 +214,86 @@ TEST_P(sale_proforma_store_test, a_saved_proforma_keeps_its_own_formats) {
               "دلار");
 }
 
+// The build serial is stored as typed; the header writes only the pro-forma's own columns, so the
+// invoice's discount totals, settlement and prepayment are left to their defaults on a new one and
+// kept on an edit.
+TEST_P(sale_proforma_store_test, the_build_serial_is_kept_as_typed_and_only_the_proformas_header_columns_written) {
+    sales::sale_proforma p = proforma_test::sample(1);
+    p.document.lines[0].lot_number = QStringLiteral("  L-7 ");
+    p.document.lines[0].takhfif = record_money::from_rials(40);
+    p.document.pish_par = record_money::from_rials(900);
+    p.document.tasviyeh = QStringLiteral("نقد");
+    ASSERT_EQ(proforma_test::save_new(conn(), p), 1);
+    EXPECT_EQ(text("SELECT lot_number FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND radif = 1"), "  L-7 ");
+    EXPECT_EQ(text("SELECT sum_takhfif || '|' || sum_takhfif_s || '|' || pish_par || '|' || tasviyeh FROM sale_book "
+                   "WHERE no_sanad = 3 AND serial = 1"),
+              "0|0|0|");
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->proforma.document.lines[0].lot_number, QStringLiteral("  L-7 "));
+
+    conn().exec(
+        QStringLiteral("UPDATE sale_book SET sum_takhfif = 55, pish_par = 66, tasviyeh = 'x' WHERE no_sanad "
+                       "= 3 AND serial = 1"));
+    sales::proforma_save_request r;
+    r.proforma = loaded->proforma;
+    r.new_proforma = false;
+    r.loaded = store().identity(1);
+    ASSERT_TRUE(store().save(r, [](const QString&) { return false; }).saved());
+    EXPECT_EQ(text("SELECT sum_takhfif || '|' || pish_par || '|' || tasviyeh FROM sale_book WHERE no_sanad = 3 AND "
+                   "serial = 1"),
+              "55|66|x");
+    EXPECT_EQ(text("SELECT lot_number FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND radif = 1"), "  L-7 ");
+}
+
+// What a save fills in before writing (approval and credit holders, a new serial, the default
+// fourth agent) is handed back when it then writes nothing: a failure while writing, or a No to
+// saving a pro-forma deleted by others anew.
+TEST_P(sale_proforma_store_test, a_save_that_writes_nothing_hands_back_what_it_filled_in) {
+    for (const char* t : {"nagad_sanad", "nagad_sanad_factor"})
+        if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});
+    conn().exec(
+        QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('2001', "
+                       "'نماينده', 'فروش', 0, 1)"));
+    conn().exec(QStringLiteral("UPDATE file_person SET person_sale = '2001' WHERE company = 1 AND serial = '1001'"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_atabar = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 1e12 WHERE company = 1 AND serial = '1001'"));
+    ASSERT_EQ(save_new(2), 1);
+
+    sales::sale_proforma p = proforma_test::sample(1);
+    p.document.person_sale4.clear();
+    p.document.person_sale4_name.clear();
+    proforma_test::refuse_proforma_audit_row(conn());
+    sales::proforma_filled failed;
+    sales::proforma_save_request r;
+    r.proforma = p;
+    r.filled = &failed;
+    EXPECT_ANY_THROW(store().save(r, [](const QString&) { return true; }));
+    EXPECT_TRUE(failed.credit_checked);
+    EXPECT_EQ(failed.tayid, 1);
+    EXPECT_EQ(failed.person_atabar, QStringLiteral("1001"));
+    EXPECT_EQ(failed.serial, 2);
+    EXPECT_EQ(failed.person_sale4, QStringLiteral("2001"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 1);
+
+    // Deleted by another user, and the user says No to saving it anew: nothing is numbered.
+    const auto identity = store().identity(1);
+    conn().exec(QStringLiteral("DELETE FROM sale_book WHERE no_sanad = 3 AND serial = 1"));
+    sales::proforma_filled declined;
+    sales::proforma_save_request again;
+    again.proforma = p;
+    again.new_proforma = false;
+    again.loaded = identity;
+    again.filled = &declined;
+    const auto out = store().save(again, [](const QString&) { return false; });
+    EXPECT_FALSE(out.saved());
+    EXPECT_FALSE(out.refused);
+    EXPECT_TRUE(declined.credit_checked);
+    EXPECT_EQ(declined.tayid, 1);
+    EXPECT_EQ(declined.serial, 0);
+    EXPECT_TRUE(declined.person_sale4.isEmpty());
+}
+
 // A pro-forma stores each taxed line's levy and tax on the line's amount less its discounts,
 // each rounded half to even, with no share of the other additions; an untaxed line stores none.
 TEST_P(sale_proforma_store_test, a_saved_line_carries_the_tax_of_its_own_net_amount) {
