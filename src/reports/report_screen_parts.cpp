@@ -41,6 +41,14 @@ void sign_look(widgets::data_grid* g, const QString& signed_column, const QStrin
     });
 }
 
+void empty_zero_leading(widgets::data_grid* g, int count) {
+    g->set_row_look([g, count](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        const int at = int(g->visual_order().indexOf(column));
+        if (at >= 0 && at < count && is_zero(g->source().value_at(row, column))) look.text.clear();
+    });
+}
+
 void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates) {
     for (widgets::jalali_date_edit* d : dates)
         check_date_on_leave(d, screen);

@@ -33,6 +33,9 @@ bool is_zero(const QVariant& v);
 // The first figure red when below 0, blue otherwise (`signed_column` empty: none); the named
 // zero cells shown empty.
 void sign_look(widgets::data_grid* g, const QString& signed_column, const QStringList& empty_zero);
+// A zero in any of the first `count` columns of the grid's current layout shown empty: a saved
+// layout that moves the columns moves the rule with their positions.
+void empty_zero_leading(widgets::data_grid* g, int count);
 
 // Leaving a date box checks its text; a refused date shows its message and keeps the focus.
 void checked_dates(report_frame* screen, std::initializer_list<widgets::jalali_date_edit*> dates);

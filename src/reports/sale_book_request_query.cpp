@@ -1,7 +1,5 @@
 #include "reports/sale_book_request_query.h"
 
-#include <map>
-
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -61,10 +59,7 @@ request_book_result run_request_book(db::connection& c, int company, const reque
                         db::named(d,
                                   u"COALESCE((SELECT MAX(TRIM(t.{name})) FROM {stock_part} t WHERE t.{company} = "
                                   u"sr.{company} AND t.{number} = TRIM(sr.{part})), '') AS part_name, "
-                                  u"(SELECT MAX(TRIM(t.{unit})) FROM {stock_part} t WHERE t.{company} = sr.{company} "
-                                  u"AND t.{number} = TRIM(sr.{part})) AS unit, sr.{takhfif}, "
-                                  u"(SELECT COUNT(*) FROM {stock_part} t WHERE t.{company} = sr.{company} AND "
-                                  u"t.{number} = TRIM(sr.{part})) AS item_found "
+                                  u"sr.{takhfif} "
                                   u"FROM {sale_request} s JOIN {sale_request_radif} sr ON sr.{serial} = s.{serial} AND "
                                   u"sr.{company} = s.{company} WHERE ") +
                         where + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
@@ -76,11 +71,6 @@ request_book_result run_request_book(db::connection& c, int company, const reque
                                u"amount"_s, u"person_name"_s, u"person_name_sale"_s, u"part_name"_s};
     std::vector<QVector<QVariant>> rows;
     core::exact_total mandeh, takhfif, amount, fee, quantity;
-    struct item {
-        QString name, unit;
-        core::exact_total quantity, amount, takhfif;
-    };
-    std::map<QString, item> items;  // by item code
     for (int i = 0; i < all.record_count(); ++i) {
         QVector<QVariant> row;
         for (const QString& col : shown) row.push_back(all.value_at(i, col));
@@ -90,14 +80,6 @@ request_book_result run_request_book(db::connection& c, int company, const reque
         amount.add(all.value_at(i, u"amount"_s));
         fee.add(all.value_at(i, u"fee"_s));
         quantity.add(all.value_at(i, u"quantity"_s));
-        // Lines whose item is not in the item master are left out of the per-item totals.
-        if (all.value_at(i, u"item_found"_s).toLongLong() == 0) continue;
-        item& it = items[all.text_at(i, u"part"_s)];
-        it.name = all.text_at(i, u"part_name"_s);
-        it.unit = all.text_at(i, u"unit"_s);
-        it.quantity.add(all.value_at(i, u"quantity"_s));
-        it.amount.add(all.value_at(i, u"amount"_s));
-        it.takhfif.add(all.value_at(i, u"takhfif"_s));
     }
     out.lines = db::row_set(shown, std::move(rows));
     out.mandeh = mandeh.decimal_text();
@@ -105,13 +87,42 @@ request_book_result run_request_book(db::connection& c, int company, const reque
     out.amount = amount.decimal_text();
     out.fee = fee.decimal_text();
     out.quantity = quantity.decimal_text();
+    // The item totals, grouped by the server over the same lines; lines whose item is not in the
+    // item master are left out. The sums are of hundredths (the columns hold two decimals), so
+    // they are exact on both databases.
+    auto hundredths = [&](const char* column) { return u"SUM(CAST(ROUND(sr.%1 * 100) AS BIGINT))"_s.arg(q(column)); };
+    const QString grouped =
+        db::named(d,
+                  u"SELECT g.part, COALESCE((SELECT MAX(TRIM(t.{name})) FROM {stock_part} t WHERE t.{company} = ? "
+                  u"AND t.{number} = g.part), '') AS part_name, (SELECT MAX(TRIM(t.{unit})) FROM {stock_part} t "
+                  u"WHERE t.{company} = ? AND t.{number} = g.part) AS unit, g.q, g.a, g.k FROM (SELECT "
+                  u"TRIM(sr.{part}) AS part, ") +
+        u"%1 AS q, %2 AS a, %3 AS k "_s.arg(hundredths("quantity"), hundredths("amount"), hundredths("takhfif")) +
+        db::named(d,
+                  u"FROM {sale_request} s JOIN {sale_request_radif} sr ON sr.{serial} = s.{serial} AND "
+                  u"sr.{company} = s.{company} WHERE ") +
+        where +
+        db::named(d,
+                  u" AND EXISTS (SELECT 1 FROM {stock_part} t WHERE t.{company} = sr.{company} AND t.{number} = "
+                  u"TRIM(sr.{part})) GROUP BY TRIM(sr.{part})) g ORDER BY g.part");
+    db::binds gb{company, company};
+    gb.insert(gb.end(), b.begin(), b.end());
+    const db::row_set sums = c.query(grouped, gb);
+    auto exact = [&](int row, int column) {
+        core::exact_total t;
+        core::exact_total h;
+        h.add(sums.value_at(row, column));
+        t.add_units(h.units() / 100);
+        return t.decimal_text();
+    };
     std::vector<QVector<QVariant>> per_item;
-    for (const auto& [part, it] : items) {
+    for (int i = 0; i < sums.record_count(); ++i) {
+        const QString item_quantity = exact(i, 3), item_amount = exact(i, 4);
         // A zero quantity leaves the fee empty instead of dividing by it.
-        const QString item_fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
-        per_item.push_back({it.takhfif.decimal_text(), it.amount.decimal_text(),
-                            item_fee.isEmpty() ? QVariant() : QVariant(item_fee), it.quantity.decimal_text(), it.name,
-                            part, it.unit});
+        const QString item_fee = whole_ratio(item_amount, item_quantity);
+        per_item.push_back({exact(i, 5), item_amount, item_fee.isEmpty() ? QVariant() : QVariant(item_fee),
+                            item_quantity, sums.text_at(i, u"part_name"_s), sums.text_at(i, u"part"_s),
+                            sums.text_at(i, u"unit"_s)});
     }
     out.items = db::row_set({u"takhfif"_s, u"amount"_s, u"fee"_s, u"quantity"_s, u"part_name"_s, u"part"_s, u"unit"_s},
                             std::move(per_item));

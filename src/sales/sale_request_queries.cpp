@@ -112,6 +112,13 @@ QString person_name_sql(const db::dialect& d) {
         .arg(text("family"), text("name"), text("laghab"));
 }
 
+// The customer's kind (`no_person`), empty when he is not in the person file.
+QString person_kind_sql(const db::dialect& d) {
+    return db::named(d,
+                     u"COALESCE(CAST((SELECT MAX(x.{no_person}) FROM {file_person} x WHERE x.{company} = s.{company} "
+                     u"AND x.{serial} = s.{person}) AS TEXT), '')");
+}
+
 QString part_name_sql(const db::dialect& d) {
     return db::named(d,
                      u"COALESCE((SELECT MAX(TRIM(t.{name})) FROM {stock_part} t WHERE t.{company} = sr.{company} AND "
@@ -204,11 +211,12 @@ db::row_set search_request_lines(db::connection& c, int company, const request_s
     const db::dialect& d = c.sql();
     const reports::report_filter where = request_where(f, company);
     const QString sql =
-        u"SELECT s.serial, s.@date, s.person, %1 AS person_name, TRIM(sr.part) AS part, %2 AS part_name, sr.quantity, "
-        "sr.fee, sr.amount, sr.takhfif, sr.takhfif_s, sr.expire_date, sr.tolid_date, sr.lot_number "
+        u"SELECT s.serial, s.@date, s.person, %1 AS person_name, %2 AS no_person, TRIM(sr.part) AS part, %3 AS "
+        "part_name, sr.quantity, sr.fee, sr.amount, sr.takhfif, sr.takhfif_s, sr.expire_date, sr.tolid_date, "
+        "sr.lot_number, s.*, sr.* "
         "FROM sale_request s JOIN sale_request_radif sr ON sr.company = s.company AND sr.serial = s.serial "
-        "WHERE s.company = ? AND %3 ORDER BY s.serial, sr.radif"_s.arg(person_name_sql(d), part_name_sql(d),
-                                                                      where.where(d));
+        "WHERE s.company = ? AND %4 ORDER BY s.serial, sr.radif"_s.arg(person_name_sql(d), person_kind_sql(d),
+                                                                       part_name_sql(d), where.where(d));
     const db::row_set lines = c.query(quoted(d, sql), with({company}, where.values()));
     return lots.set() ? lines_in_lot_range(lines, lots) : lines;
 }

@@ -260,6 +260,32 @@ TEST(described_report_zeros, the_request_book_shows_its_zeros_as_its_lists_say) 
     }
 }
 
+// The zero rules follow the positions of the current layout: a layout that moves the quantity to
+// the front and the fee out of the first four shows the quantity's zero empty and the fee's 0.
+TEST(described_report_zeros, the_request_books_zero_rules_move_with_the_columns) {
+    const reports::report_description d = reports::sale_book_request_screen::description();
+    ASSERT_FALSE(d.grids.empty());
+    const reports::report_grid& rg = d.grids.front();
+    widgets::data_grid g;
+    g.set_columns(rg.columns);
+    rg.look(&g);
+    g.move_column(QStringLiteral("quantity"), 0);  // quantity, sum_mandeh, sum_takhfif_row, amount, fee
+    QStringList names;
+    QVector<QVariant> zeros;
+    for (const widgets::grid_column& c : rg.columns)
+        if (!names.contains(c.bound_field())) {
+            names << c.bound_field();
+            zeros << QVariant(QStringLiteral("0"));
+        }
+    g.bind(db::row_set(names, {zeros}));
+    auto shown = [&](const char* column) {
+        return g.model()->index(0, g.column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("quantity"), QString());
+    EXPECT_EQ(shown("amount"), QString());
+    EXPECT_FALSE(shown("fee").isEmpty());
+}
+
 // The request book has no clear button; its dates' copy button is SSCommand1.
 TEST(described_report_zeros, the_request_book_has_no_clear_and_names_its_copy_button) {
     const reports::report_description d = reports::sale_book_request_screen::description();

@@ -12,6 +12,7 @@
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
+#include "platform/db/value_text.h"
 #include "reports/sale_book_request_query.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_request_queries.h"
@@ -376,6 +377,25 @@ TEST_P(sale_request_store_test, issues_proformas_linked_both_ways_or_nothing) {
     EXPECT_EQ(text("SELECT amal FROM zavlin_sanad_save WHERE no_sanad = 23 AND sanad = 41"), QStringLiteral("انتقال"));
     EXPECT_EQ(text("SELECT attach FROM sale_carbar_control WHERE amal = 'صدور' AND attach LIKE '% 1'"),
               QStringLiteral("صدور پيش فاکتور به سريال  41 از درخواست خريد مشتري به سريال  1"));
+}
+
+// The lines found carry every column of the request and of its line beside the names and the
+// customer's kind, so a saved layout of the list may show any of them.
+TEST_P(sale_request_store_test, the_found_lines_carry_every_column_of_request_and_line) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE file_person SET no_person = 4 WHERE company = 1 AND serial = '1001'"));
+    const db::row_set lines = sales::search_request_lines(conn(), 1, sales::request_search_filters{});
+    ASSERT_GT(lines.record_count(), 0);
+    EXPECT_EQ(lines.value_at(0, 0).toLongLong(), 1) << "the serial leads";
+    for (const char* column : {"radif", "batel", "final", "attach", "center_sale", "description", "no_person",
+                               "person_name", "part_name", "lot_number"})
+        EXPECT_GE(lines.column_index(QString::fromLatin1(column)), 0) << column;
+    EXPECT_EQ(db::value_text(lines.value_at(0, lines.column_index(QStringLiteral("no_person")))).trimmed(),
+              QStringLiteral("4"));
+    conn().exec(QStringLiteral("DELETE FROM file_person WHERE company = 1 AND serial = '1001'"));
+    const db::row_set unknown = sales::search_request_lines(conn(), 1, sales::request_search_filters{});
+    ASSERT_GT(unknown.record_count(), 0);
+    EXPECT_EQ(db::value_text(unknown.value_at(0, unknown.column_index(QStringLiteral("no_person")))), QString());
 }
 
 TEST_P(sale_request_store_test, search_reads_numbers_strictly) {

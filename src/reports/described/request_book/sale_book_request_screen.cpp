@@ -77,19 +77,16 @@ report_description sale_book_request_screen::description() {
                     {u"amount"_s, u"sum_amount"_s},
                     {u"fee"_s, u"sum_fee"_s},
                     {u"quantity"_s, u"sum_quantity"_s}},
-         // A zero amount, discount or fee shows empty; a zero quantity shows "0".
-         .look = [](widgets::data_grid* g) {
-             sign_look(g, {}, {u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"amount"_s, u"fee"_s});
-         }},
+         // A zero in the first four columns shows empty (the built-in layout's amount, discount
+         // and fee; a zero quantity shows "0").
+         .look = [](widgets::data_grid* g) { empty_zero_leading(g, 4); }},
         {.number = 2,
          .tab = u"بريز کالا "_s,
          .columns = {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 110, a),
                      report_column(u"fee"_s, u"في"_s, 90, q), report_column(u"quantity"_s, u"تعداد"_s, 90, q),
                      report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)},
-         // Every zero figure shows empty.
-         .look = [](widgets::data_grid* g) {
-             sign_look(g, {}, {u"takhfif"_s, u"amount"_s, u"fee"_s, u"quantity"_s});
-         }},
+         // A zero in the first four columns shows empty (in the built-in layout every figure).
+         .look = [](widgets::data_grid* g) { empty_zero_leading(g, 4); }},
     };
     // The period of the company's requests, at opening and after each clear.
     d.opening = [](described_report& r) {
