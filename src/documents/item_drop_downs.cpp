@@ -70,9 +70,11 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
                     {}, refused(code_column));
 
     if (rules.f9 == item_drop_down_rules::narrowing::none) return d;
-    d.narrowed_names = rules.shares_names_with && rules.shares_names_with->narrowed_names
-                           ? rules.shares_names_with->narrowed_names
-                           : std::make_shared<std::vector<widgets::grid_drop_down*>>();
+    const bool shared = rules.shares_names_with && rules.shares_names_with->narrowed_names;
+    d.narrowed_names = shared ? rules.shares_names_with->narrowed_names
+                              : std::make_shared<std::vector<widgets::grid_drop_down*>>();
+    d.names_narrowed = shared && rules.shares_names_with->names_narrowed ? rules.shares_names_with->names_narrowed
+                                                                         : std::make_shared<bool>(false);
     d.narrowed_names->push_back(by_name);
     const std::shared_ptr<std::vector<widgets::grid_drop_down*>> names = d.narrowed_names;
     const item_drop_down_rules::narrowing how = rules.f9;
@@ -99,7 +101,7 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
             }
         }
     };
-    auto narrowed = std::make_shared<bool>(false);
+    const std::shared_ptr<bool> narrowed = d.names_narrowed;
     QObject::connect(grid, &widgets::data_grid::key_down, by_name,
                      [grid, name_column, narrow, narrowed](int key, Qt::KeyboardModifiers) {
                          if (key != Qt::Key_F9 || grid->current_row() < 0) return;

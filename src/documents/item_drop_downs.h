@@ -30,6 +30,9 @@ struct item_drop_downs {
     widgets::grid_drop_down* by_name = nullptr;
     // The name lists narrowed together (this grid's, and those of the grids sharing it).
     std::shared_ptr<std::vector<widgets::grid_drop_down*>> narrowed_names;
+    // Whether an F9 of any of those grids narrowed them: the closing of any of their name lists
+    // then shows every item again in all of them.
+    std::shared_ptr<bool> names_narrowed;
 };
 
 // How a grid's item drop-downs narrow and refuse, where a screen's rules are not the common ones.

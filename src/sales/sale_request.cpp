@@ -156,6 +156,7 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             l->set_search_mode(widgets::lookup_combo::search_mode::contains);
         quiet_item_refusals(this, lines_, lists, false);
         items_ = lists.items_by_code;
+        item_names_ = lists.items_by_name;
     });
     v->addWidget(lines_, 3);
     auto* line_buttons = new QHBoxLayout;

@@ -127,6 +127,7 @@ private:
     widgets::data_grid* referrals_ = nullptr;
     widgets::data_grid* history_ = nullptr;
     widgets::grid_drop_down* items_ = nullptr;
+    widgets::grid_drop_down* item_names_ = nullptr;  // the lines' item-name list
     std::vector<qint64> found_;  // the requests of the last search
     qint64 picture_serial_ = 0;
     bool f2f5_ = false;  // F2 saves and F5 starts a new request

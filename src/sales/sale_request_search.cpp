@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -46,6 +48,30 @@ void exclusive(std::vector<QCheckBox*> boxes) {
                 if (other != b) other->setChecked(false);
         });
 }
+
+// The list tab's item box stands on the lines' item-name list: F9 in the box narrows that list by
+// the box's text as F9 in the lines does, and the closing of either list shows every item again.
+class shared_item_names : public QObject {
+public:
+    shared_item_names(widgets::lookup_combo* box, widgets::grid_drop_down* names)
+        : QObject(box), box_(box), names_(names) {
+        box->installEventFilter(this);
+        if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+        connect(box, &widgets::lookup_combo::closed, this, [this] { narrow_by_words(names_, u"name"_s, {}); });
+        connect(names, &widgets::grid_drop_down::closed, this, [this] { show_every_row(box_); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9)
+            narrow_by_words(names_, u"name"_s, box_->currentText());
+        return false;  // the box narrows its own list too
+    }
+
+private:
+    widgets::lookup_combo* box_;
+    widgets::grid_drop_down* names_;
+};
 
 }  // namespace
 
@@ -134,6 +160,7 @@ QWidget* sale_request_screen::build_search_tab() {
                                          documents::document_column(n("name"), u"نام"_s, {}, 220)});
         filter_by_words_on_f9(pick("person_list1"), n("name"));
         filter_by_words_on_f9(pick("part_list1"), n("name"));
+        if (item_names_) new shared_item_names(pick("part_list1"), item_names_);
         widgets::lookup_combo* agent = pick("person_sale_list1");
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));
         agent->set_display_column(n("name"));

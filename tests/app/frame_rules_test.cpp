@@ -722,8 +722,9 @@ TEST_P(frame_rules_test, labels_keep_their_own_colours_at_every_zoom) {
 
 // The item drop-downs of the lines grids: F9 narrows the name list by each of the first three
 // words of the row's name, unless a screen narrows by the whole name as one piece or narrows the
-// code list with it, and a screen's grids may share one name list; a code that names no item is
-// refused with the message and the name kept, or (the service screens) silently, the name emptied.
+// code list with it, and a screen's grids may share one name list, whose narrowing the closing of
+// either grid's list lifts; a code that names no item is refused with the message and the name
+// kept, or (the service screens) silently, the name emptied.
 TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set) {
     const std::pair<QString, QString> items[] = {
         {QStringLiteral("P1"), QStringLiteral("پيچ سر تخت")},
@@ -770,6 +771,10 @@ TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set
             auto* shared = screen->findChild<widgets::grid_drop_down*>(QString::fromLatin1(r.shared_name_list));
             ASSERT_NE(shared, nullptr) << at;
             EXPECT_EQ(shared->rows().record_count(), r.names_left) << at;
+            // Closing the other grid's name list shows every item again in both.
+            emit shared->closed();
+            EXPECT_EQ(names->rows().record_count(), 3) << at;
+            EXPECT_EQ(shared->rows().record_count(), 3) << at;
         }
         // F9 on an empty name shows every item again.
         grid->set_text(0, QStringLiteral("name"), QString());

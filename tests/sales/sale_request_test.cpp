@@ -486,6 +486,33 @@ TEST_P(sale_request_test, f9_in_any_cell_narrows_the_item_names) {
     }
 }
 
+// F9 in the list tab's item box narrows the lines' item-name list by the box's text; the closing
+// of the box's list, or of the lines' list, shows every item again.
+TEST_P(sale_request_test, f9_in_the_list_tabs_item_box_narrows_the_lines_item_names) {
+    masterdata_test::add_item(conn(), QStringLiteral("T"), QStringLiteral("ميز تحرير"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    sales::sale_request_screen screen(session);
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    auto* box = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_TRUE(names && box && box->lineEdit());
+    const int all = names->rows().record_count();
+    const int box_all = box->rows().record_count();
+    ASSERT_GE(all, 2);
+    for (const bool close_the_box : {true, false}) {
+        box->setEditText(QStringLiteral("تحرير"));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(box->lineEdit(), &key);
+        ASSERT_EQ(names->rows().record_count(), 1) << close_the_box;
+        EXPECT_EQ(names->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("T"));
+        if (close_the_box)
+            emit box->closed();
+        else
+            emit names->closed();
+        EXPECT_EQ(names->rows().record_count(), all) << close_the_box;
+        EXPECT_EQ(box->rows().record_count(), box_all) << close_the_box;
+    }
+}
+
 // An item code or name typed into a request line that no listed item has is refused without a
 // message and empties its partner cell; a listed one fills both, trimmed.
 TEST_P(sale_request_test, an_unlisted_item_is_refused_quietly_and_empties_its_partner) {

@@ -81,7 +81,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
                         documents::document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 130),
                         documents::document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 80),
                         documents::document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
-    attach_items(lines_, "SSDBDropDown1", "SSDBDropDown2", {n("tabag"), n("band"), n("unit")});
+    item_lists_ = attach_items(lines_, "SSDBDropDown1", "SSDBDropDown2", {n("tabag"), n("band"), n("unit")});
     lines_->set_key_filter(n("serial_number"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     guarded(n("SSDBGrid1"), [this] {
         attach_texts(lines_, n("khadamat"), coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company));
@@ -164,6 +164,8 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
     f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0, false,
              n("SSCommand3"));
     f->item(n("part_list1"), 0, 2, QStringLiteral("كالاي خدماتي"));
+    // The search's item box stands on the lines' by-name list.
+    f->share_items_with(lines_, item_lists_);
     f->choice(n("mgaranti1"), 1, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
     guarded(n("mkhadamat1"), [&] { kinds = coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company); });

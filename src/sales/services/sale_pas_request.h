@@ -43,6 +43,7 @@ private:
     QWidget* picture_page_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     widgets::data_grid* lines_ = nullptr;
+    documents::item_drop_downs item_lists_;  // the lines' item drop-downs
     widgets::picture_panel* picture_ = nullptr;
     qint64 picture_serial_ = 0;  // the request whose picture the tab shows
 };

@@ -19,6 +19,8 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -126,11 +128,15 @@ void filter_boxes::renew_items() {
 // F9 in `from`: both item boxes list the items whose name holds the words typed in it (or the
 // text as one piece), every item for a blank text. A text the filter cannot take changes nothing.
 void filter_boxes::narrow_items(widgets::lookup_combo* from) {
-    QString typed = from->currentText().trimmed();
+    narrow_items_by(from->currentText(), whole_text_.value(from), false);
+}
+
+void filter_boxes::narrow_items_by(const QString& text, bool whole_text, bool from_names) {
+    QString typed = text.trimmed();
     try {
         db::filter f;
         if (typed.isEmpty()) {
-        } else if (whole_text_.value(from)) {
+        } else if (whole_text) {
             f.conditions.push_back(db::condition{n("name"), db::condition::op::like, u'%' + typed + u'%'});
         } else {
             f = build_like_filter(n("name"), typed);
@@ -145,15 +151,47 @@ void filter_boxes::narrow_items(widgets::lookup_combo* from) {
             b->setEditText(shown);
         }
         items_narrowed_ = !typed.isEmpty();
+        if (shared_names_ && !from_names) {
+            if (typed.isEmpty())
+                shared_names_->rows().clear_filter();
+            else
+                shared_names_->rows().apply_filter(f);
+            shared_names_->reset();
+            if (shared_narrowed_) *shared_narrowed_ = items_narrowed_;
+        }
     } catch (...) {
         // the lists keep the narrowing they had
     }
 }
 
 void filter_boxes::show_every_item() {
+    if (shared_names_ && shared_narrowed_ && *shared_narrowed_) {
+        *shared_narrowed_ = false;
+        shared_names_->rows().clear_filter();
+        shared_names_->reset();
+    }
     if (!items_narrowed_) return;
     items_narrowed_ = false;
     for (widgets::lookup_combo* b : items_) show_every_row(b);
+}
+
+void filter_boxes::share_items_with(widgets::data_grid* grid, const documents::item_drop_downs& names) {
+    if (!names.by_name) return;
+    shared_names_ = names.by_name;
+    shared_narrowed_ = names.names_narrowed;
+    // The grid's F9 (the by-name list is narrowed first, by its own rule): the boxes by the same words.
+    QObject::connect(grid, &widgets::data_grid::key_down, this, [this, grid](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || grid->current_row() < 0) return;
+        const QModelIndex at = grid->currentIndex();
+        auto* editor = qobject_cast<widgets::lookup_combo*>(grid->indexWidget(at));
+        const bool editing_name = editor && grid->column_name(at.column()) == n("name");
+        narrow_items_by(editing_name ? editor->currentText() : grid->text(grid->current_row(), n("name")), false, true);
+    });
+    QObject::connect(shared_names_, &widgets::grid_drop_down::closed, this, [this] {
+        if (!items_narrowed_) return;
+        items_narrowed_ = false;
+        for (widgets::lookup_combo* b : items_) show_every_row(b);
+    });
 }
 
 bool filter_boxes::eventFilter(QObject* watched, QEvent* e) {

@@ -17,8 +17,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
+#include "documents/item_drop_downs.h"
 #include "library/lookup_catalogue.h"
 #include "platform/widgets/grid_column.h"
 
@@ -30,6 +32,8 @@ class QWidget;
 struct session_state;
 
 namespace widgets {
+class data_grid;
+class grid_drop_down;
 class jalali_date_edit;
 class lookup_combo;
 }  // namespace widgets
@@ -76,6 +80,10 @@ public:
     void clear();
     // The period of the date pair `mdate1` / `mdate2`.
     void set_dates(const QString& from, const QString& to);
+    // The item boxes stand on the same list as the by-name list of `grid`'s items (`names`): an F9
+    // narrowing in a box or in the grid shows in both, and the closing of either list shows every
+    // item in both again.
+    void share_items_with(widgets::data_grid* grid, const documents::item_drop_downs& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -92,6 +100,9 @@ private:
     void keep_picks(widgets::lookup_combo* box, const QString& code_column);
     void renew_items();
     void narrow_items(widgets::lookup_combo* from);
+    // The item boxes narrowed by `typed` (by its words, or as one piece); `from_names`: the
+    // narrowing came from the shared by-name list, which has it already.
+    void narrow_items_by(const QString& typed, bool whole_text, bool from_names);
     void show_every_item();
 
     QWidget* screen_;
@@ -110,6 +121,8 @@ private:
     QHash<widgets::lookup_combo*, bool> whole_text_;  // F9 narrows by the text as one piece
     quint64 items_reading_ = 0;
     bool items_narrowed_ = false;
+    widgets::grid_drop_down* shared_names_ = nullptr;  // the lines' by-name list sharing the items
+    std::shared_ptr<bool> shared_narrowed_;
 };
 
 // The columns of the service screens' project boxes: "پروژه" code, then "نام".
