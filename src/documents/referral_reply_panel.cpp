@@ -29,9 +29,9 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
     g->addWidget(ok_, 0, 0);
     g->addWidget(not_ok_, 0, 1);
     // The reply's picture: no action, its words in the tool tip.
-    QLabel* reply_picture = widgets::picture_label(this, "m_auto", widgets::picture::stored);
-    reply_picture->setToolTip(QStringLiteral("پاسخ گيرنده"));
-    g->addWidget(reply_picture, 0, 2);
+    picture_ = widgets::picture_label(this, "m_auto", widgets::picture::stored);
+    picture_->setToolTip(QStringLiteral("پاسخ گيرنده"));
+    g->addWidget(picture_, 0, 2);
     g->addWidget(mpasokh_, 1, 0, 1, 3);
     g->addWidget(m_save_, 2, 0);
     connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
@@ -51,6 +51,16 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
 
 void referral_reply_panel::refresh() {
     m_save_->setEnabled(hooks_.always_pressable || hooks_.allowed());
+}
+
+void referral_reply_panel::show_caption(const QString& text) {
+    auto* g = static_cast<QGridLayout*>(layout());
+    if (picture_) {
+        g->removeWidget(picture_);
+        delete picture_;
+        picture_ = nullptr;
+    }
+    g->addWidget(new QLabel(text, this), 0, 2);
 }
 
 void referral_reply_panel::set_answer(const QString& text) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -52,6 +53,8 @@ public:
     // Whether the cartable that opened the review is still open, for a review opened from a
     // cartable of its own; otherwise the personal cartable's link says.
     void set_still_open(std::function<bool()> open) { still_open_ = std::move(open); }
+    // The reply's words as a caption beside the marks, in the place of the reply's picture.
+    void show_caption(const QString& text);
 
 signals:
     // The answer was sent, or the cartable no longer is about this document: the review closes.
@@ -66,6 +69,7 @@ private:
     QCheckBox* not_ok_ = nullptr;
     QPlainTextEdit* mpasokh_ = nullptr;
     QPushButton* m_save_ = nullptr;
+    QLabel* picture_ = nullptr;
 };
 
 }  // namespace documents

@@ -46,6 +46,7 @@ sale_request_view::sale_request_view(session_state& session, qint64 serial, std:
     for (const char* b : {"mfind", "mscanner", "mclear", "mzoom", "mprint", "picture_save", "picture_delete"})
         if (QWidget* w = findChild<QPushButton*>(QLatin1String(b))) w->hide();
     reply_ = new documents::cartable_reply_panel(this->session(), request_referral(), std::move(item), inner);
+    reply_->show_caption(u"پاسخ گيرنده"_s);
     inner->addTab(reply_, u"تاييد سند"_s);
     connect(reply_, &documents::cartable_reply_panel::done, this, &QWidget::close);
     reply_->attach_to(shown() ? shown_serial() : 0);

@@ -114,14 +114,15 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
 
     // The linked documents: the invoice, the customer request and the goods request.
     auto* links = new QHBoxLayout;
-    const std::tuple<const char*, const char*, QString> linked[] = {{"mfactor", "SSCommand20", u"فاكتور فروش"_s},
-                                                                     {"mrequest", "SSCommand19", u"درخواست خريد"_s},
-                                                                     {"mrequest_stock", "SSCommand21", u"درخواست کالا"_s}};
-    for (const auto& [box_name, button_name, caption] : linked) {
+    const std::tuple<const char*, const char*, QString, widgets::picture> linked[] = {
+        {"mfactor", "SSCommand20", u"فاكتور فروش"_s, widgets::picture::sales_document},
+        {"mrequest", "SSCommand19", u"درخواست خريد"_s, widgets::picture::request},
+        {"mrequest_stock", "SSCommand21", u"درخواست کالا"_s, widgets::picture::request}};
+    for (const auto& [box_name, button_name, caption, shows] : linked) {
         QLineEdit* b = widgets::text_box(panel, box_name, 10);
         b->setMaximumWidth(110);
         filter_number_keys(b);
-        links->addWidget(widgets::push_button(panel, button_name, caption));
+        links->addWidget(widgets::picture_button(panel, button_name, shows, caption));
         links->addWidget(b);
     }
     links->addStretch(1);
@@ -317,10 +318,10 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     auto* bar = new QWidget(page);
     auto* line_buttons = new QHBoxLayout(bar);
     line_buttons->setContentsMargins(0, 0, 0, 0);
-    auto* insert = widgets::push_button(bar, "insert_row", u"درج رديف"_s);
+    auto* insert = widgets::picture_button(bar, "insert_row", widgets::picture::insert_row, u"درج رديف"_s);
     line_buttons->addWidget(insert);
     // The ledger button has no action of its own on this screen: it is shown, and takes no clicks.
-    auto* ledger = widgets::push_button(bar, "SSCommand2", u"دفتر حسابداري"_s);
+    auto* ledger = widgets::picture_button(bar, "SSCommand2", widgets::picture::ledger, u"دفتر حسابداري"_s);
     ledger->setEnabled(false);
     line_buttons->addWidget(ledger);
     line_buttons->addStretch(1);
@@ -331,10 +332,12 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     tool_rows->addLayout(tool_buttons);
     tool_rows->addLayout(tool_lists);
     tool_rows->addStretch(1);
-    auto* discounts = widgets::push_button(tools_page_, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
-    auto* stocks = widgets::push_button(tools_page_, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
-    auto* define_item = widgets::push_button(tools_page_, "SSCommand3", u"تعريف كالا"_s);
-    auto* fees = widgets::push_button(tools_page_, "sale_price1", u"اعلاميه فروش"_s);
+    auto* discounts = widgets::picture_button(tools_page_, "calc_takhfif", widgets::picture::calculate,
+                                              u"محاسبه و ثبت في و تخفيف شرکتي"_s);
+    auto* stocks =
+        widgets::picture_button(tools_page_, "inv_stock", widgets::picture::cardex, u"موجودي كالا در انبارهاي مختلف"_s);
+    auto* define_item = widgets::picture_button(tools_page_, "SSCommand3", widgets::picture::item, u"تعريف كالا"_s);
+    auto* fees = widgets::picture_button(tools_page_, "sale_price1", widgets::picture::sales_document, u"اعلاميه فروش"_s);
     for (QPushButton* b : {discounts, stocks, define_item, fees}) tool_buttons->addWidget(b);
     tool_buttons->addStretch(1);
     // A blank line above the current one.
@@ -360,9 +363,12 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
         });
     tool_lists->addWidget(new QLabel(u"ليست فروشنده هاي اين كالا"_s, tools_page_));
     // The two item lists take the background of the inner tab strip they stand on.
-    QWidget* item_lists[] = {make_item_sellers_list(this, lines_, session()),
-                             make_similar_items_list(this, lines_, session())};
-    for (QWidget* list : item_lists) {
+    widgets::lookup_combo* item_lists[] = {make_item_sellers_list(this, lines_, session()),
+                                           make_similar_items_list(this, lines_, session())};
+    for (widgets::lookup_combo* list : item_lists) {
+        // Each list carries its picture at its start.
+        if (QLineEdit* e = list->lineEdit())
+            e->addAction(widgets::picture_of(widgets::picture::item), QLineEdit::LeadingPosition);
         QPalette p = list->palette();
         p.setColor(QPalette::Base, tools_page_->palette().color(QPalette::Window));
         p.setColor(QPalette::Button, tools_page_->palette().color(QPalette::Window));

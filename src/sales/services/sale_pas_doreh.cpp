@@ -5,11 +5,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/screen_description.h"
 #include "masterdata/coded_list_queries.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -62,8 +66,17 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     body->addWidget(dates_);
     auto* inner = new QTabWidget(entry_);
     inner->setObjectName(n("SSTab2"));
-    auto* remark = widgets::text_box(entry_, "Mattach", 500);
-    inner->addTab(remark, QStringLiteral("توضيحات"));
+    // The remark: several lines, up to 500 characters, beside a picture button with no action.
+    auto* remarks = new QWidget(entry_);
+    auto* rl = new QHBoxLayout(remarks);
+    remark_ = new QPlainTextEdit(remarks);
+    remark_->setObjectName(n("Mattach"));
+    fields::limit_length(remark_, 500);
+    rl->addWidget(remark_);
+    QPushButton* picture = widgets::push_button(remarks, "image_nameh", QString());
+    widgets::show_picture(picture, widgets::picture::remark);
+    rl->addWidget(picture);
+    inner->addTab(remarks, QStringLiteral("توضيحات"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
     body->addWidget(inner, 1);
     v->addLayout(body, 1);
@@ -79,7 +92,7 @@ sale_pas_doreh::sale_pas_doreh(session_state& s, QWidget* parent)
     outer->addWidget(tabs);
     for (QLineEdit* b : header->findChildren<QLineEdit*>()) watch(b);
     for (QComboBox* c : header->findChildren<QComboBox*>()) watch(c);
-    watch(remark);
+    watch(remark_);
     fit_to_work_area(QSize(900, 600));
     std::optional<qint64> last;
     guarded(objectName(), [&] { last = last_serial(); });
@@ -143,7 +156,7 @@ void sale_pas_doreh::show_item(const QString& number) {
 void sale_pas_doreh::empty_file() {
     quietly([this] {
         box("mserial")->clear();
-        box("Mattach")->clear();
+        remark_->clear();
         show_person(QString());
         show_item(QString());
         show_contract(QString());
@@ -170,7 +183,7 @@ bool sale_pas_doreh::load_serial(qint64 serial) {
             if (c->findText(text) < 0 && !text.isEmpty()) c->addItem(text);
             c->setCurrentIndex(c->findText(text));
         }
-        box("Mattach")->setText(p.attach);
+        remark_->setPlainText(p.attach);
         for (const QString& d : p.dates) dates_->add_row({d.trimmed()});
         show_history(l->history);
     });
@@ -190,7 +203,7 @@ periodic_plan sale_pas_doreh::read_plan() const {
     p.khadamat = combo("mkhadamat")->currentText();
     p.doreh = combo("mdoreh")->currentText();
     p.gharar = contract_number();
-    p.attach = box("Mattach")->text();
+    p.attach = remark_->toPlainText();
     for (int row = 0; row < dates_->row_count(); ++row) p.dates.push_back(dates_->text(row, n("date")));
     return p;
 }

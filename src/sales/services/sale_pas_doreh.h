@@ -3,6 +3,7 @@
 #include "sales/services/periodic_service_store.h"
 #include "sales/services/service_screen.h"
 
+class QPlainTextEdit;
 class QTabWidget;
 
 namespace widgets {
@@ -37,6 +38,7 @@ private:
 
     QWidget* entry_ = nullptr;
     widgets::data_grid* dates_ = nullptr;
+    QPlainTextEdit* remark_ = nullptr;  // `Mattach`
 };
 
 }  // namespace services

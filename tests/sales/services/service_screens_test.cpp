@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QCoreApplication>
@@ -258,7 +259,7 @@ TEST_P(service_screens_test, the_empty_screen_locks_its_header_and_new_has_no_go
         QLineEdit* find = box(*screen, screen->objectName() == s("sale_pas_barg") ? "mfind_serial" : "mfind_sanad");
         ASSERT_NE(find, nullptr);
         auto header_open = [&] {
-            return std::pair{box(*screen, "Mattach")->isEnabled(),
+            return std::pair{screen->findChild<QWidget*>(s("Mattach"))->isEnabled(),
                              screen->findChild<QWidget*>(s("person_list"))->isEnabled()};
         };
         auto double_click = [&] {
@@ -317,11 +318,25 @@ TEST_P(service_screens_test, request_lines_take_items_by_name_and_the_line_butto
     EXPECT_EQ(lines->text(0, s("number")), s("P2"));
     EXPECT_FALSE(by_name->validate(s("كالاي ناشناخته")));
 
+    // The search's item box stands on the same list: a narrowing in either shows in both, and the
+    // closing of either list shows every item in both again.
+    auto* searched = screen.findChild<widgets::lookup_combo*>(s("part_list1"));
+    ASSERT_TRUE(searched && searched->lineEdit());
+    const int searchable = searched->rows().record_count();
     lines->set_text(0, s("name"), s("P2"));
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     QCoreApplication::sendEvent(lines, &f9);
     EXPECT_EQ(by_name->rows().record_count(), 1);
+    EXPECT_EQ(searched->rows().record_count(), 1);
     emit by_name->closed();
+    EXPECT_EQ(by_name->rows().record_count(), items);
+    EXPECT_EQ(searched->rows().record_count(), searchable);
+    searched->setEditText(s("P2"));
+    QCoreApplication::sendEvent(searched->lineEdit(), &f9);
+    EXPECT_EQ(searched->rows().record_count(), 1);
+    EXPECT_EQ(by_name->rows().record_count(), 1);
+    emit searched->closed();
+    EXPECT_EQ(searched->rows().record_count(), searchable);
     EXPECT_EQ(by_name->rows().record_count(), items);
 
     said.answers = {false};
@@ -844,10 +859,15 @@ TEST_P(service_screens_test, periodic_plan_saved_and_listed_as_due) {
     dates->add_row({s("1403/06/01")});
     dates->add_row({QString()});
     dates->add_row({s("1403/07/01")});
+    // The remark takes several lines.
+    auto* remark = screen.findChild<QPlainTextEdit*>(s("Mattach"));
+    ASSERT_NE(remark, nullptr);
+    remark->setPlainText(s("سطر اول\nسطر دوم"));
     screen.button("m_update")->click();
     ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
     EXPECT_EQ(box(screen, "mserial")->text(), s("1"));
     EXPECT_EQ(masterdata_test::count(conn(), s("sale_pas_doreh")), 2);
+    EXPECT_EQ(conn().scalar(s("SELECT MAX(attach) FROM sale_pas_doreh")).toString(), s("سطر اول\nسطر دوم"));
 
     services::sale_book_pas_doreh book(session);
     book.findChild<widgets::jalali_date_edit*>(s("mdate1"))->set_date_text(s("1403/07/01"));
