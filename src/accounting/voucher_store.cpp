@@ -107,9 +107,11 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     const std::vector<db::row_set> read = db::lock_and_read(c, numbering.keys, numbering.reads);
     const db::row_set& found = read[0];
     const QVariant w = found.value_at(0, 3);
-    const int width = r.cut == documents::voucher_request::code_cut::three_else_four
-                          ? (!w.isNull() && w.toInt() == 3 ? 3 : 4)
-                          : (!w.isNull() ? w.toInt() : 3);
+    using cut = documents::voucher_request::code_cut;
+    const int width = r.cut == cut::three_else_four ? (!w.isNull() && w.toInt() == 3 ? 3 : 4)
+                      : !w.isNull()                 ? w.toInt()
+                      : r.cut == cut::stored_width_else_none ? 0
+                                                             : 3;
     const db::row_set into =
         r.into_paygir == 0
             ? db::row_set{}

@@ -70,8 +70,10 @@ struct voucher_request {
     // The line's `number` carries "/" after the ledger code even when there is no detail code.
     bool slash_always = false;
     // How the ledger part (`number3`) is cut from an account code: by the company's `col_width` as
-    // stored (3 without a settings row), or three characters when `col_width` is 3 and four otherwise.
-    enum class code_cut { stored_width, three_else_four };
+    // stored (3 without a settings row), by it as stored with no cut without a settings row (0:
+    // `number3` empty, `number4` from the second character), or three characters when `col_width`
+    // is 3 and four otherwise.
+    enum class code_cut { stored_width, stored_width_else_none, three_else_four };
     code_cut cut = code_cut::stored_width;
     // The running number within the date (`radif_date`): the date's highest + 1, or the number of
     // the company's vouchers of that date + 1.

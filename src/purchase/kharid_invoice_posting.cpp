@@ -149,6 +149,8 @@ documents::voucher_request kharid_voucher_request(const kharid_invoice& inv,
     r.attach = h.attach.trimmed();
     r.station = texts::voucher_station;
     r.no_sanad = 1;
+    // A company without accounting settings has its codes written uncut.
+    r.cut = documents::voucher_request::code_cut::stored_width_else_none;
     r.person_save = user_name;
     r.user_serial = user_serial;
     const QString explain = kharid_voucher_line_text(inv);
@@ -191,6 +193,28 @@ QString kharid_receipt_usage_text(qint64 receipt, qint64 invoice_serial) {
 QString kharid_receipt_stock_usage_text(qint64 receipt, qint64 invoice_serial) {
     return QStringLiteral(" ازخريد صدور رسيد انبار به شماره ") + QString::number(receipt) +
            QStringLiteral(" از فاکتور خريد به شماره سريال ") + QString::number(invoice_serial);
+}
+
+kharid_invoice kharid_receipt_source(const kharid_invoice& written, const kharid_invoice& screen) {
+    kharid_invoice r = written;
+    sales::sale_invoice& h = r.header;
+    const sales::sale_invoice& typed = screen.header;
+    h.attach = typed.attach;
+    h.num_distribute = typed.num_distribute;
+    h.name_driver = typed.name_driver;
+    h.num_gomrok = typed.num_gomrok;
+    h.car_driver = typed.car_driver;
+    // The written invoice keeps the lines with an item, in the screen's order.
+    std::size_t k = 0;
+    for (const kharid_line& l : screen.lines) {
+        if (l.part.trimmed().isEmpty()) continue;
+        if (k < r.lines.size()) {
+            r.lines[k].expire_date = l.expire_date;
+            r.lines[k].tolid_date = l.tolid_date;
+        }
+        ++k;
+    }
+    return r;
 }
 
 documents::slip_request kharid_receipt_request(const kharid_invoice& w, const std::vector<QString>& khadamat,
@@ -236,7 +260,6 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
         base.lot_number = l.lot_number.trimmed();
         base.dollar = *core::money::from_db(l.dollar.to_db(), core::rounding::half_away);
         base.no_dollar = base.dollar.is_zero() ? QString() : l.no_dollar;
-        base.dollar_convert = l.dollar_convert;
         base.fee = rounded(l.fee, 2);
         // The item's purchase prices are whole rials.
         base.purchase_price = *money::from_db(base.fee.to_db(), core::rounding::half_away);

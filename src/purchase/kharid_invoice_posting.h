@@ -62,6 +62,10 @@ sales::slip_item_facts read_receipt_item_facts(db::connection& c, const kharid_i
                                                const masterdata::base_data::kharid_settings& settings,
                                                const kharid_facts& facts);
 
+// The invoice the receipt is made from: the written invoice with the remarks, the four delivery
+// texts and the lines' expiry and production dates as the screen gave them.
+kharid_invoice kharid_receipt_source(const kharid_invoice& written, const kharid_invoice& screen);
+
 // The receipt request of the stored invoice: the goods lines (those whose service flag in
 // `khadamat`, one per line with an item, is "0"), numbered from 0, each received as its own item
 // or, with a bill of materials, as its parts (two levels); its unit serials; `barg` the sheet

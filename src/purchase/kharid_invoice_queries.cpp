@@ -186,8 +186,24 @@ static reports::report_filter search_conditions(int company, const kharid_search
     return where;
 }
 
+namespace {
+
+const QString condition_too_long =
+    u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s;
+
+// Refuses a condition longer than 1,000 characters as it would be written out with its values,
+// after the kinds it always names; the values themselves stay bound.
+void refuse_long_condition(const QString& kinds_written, const reports::report_filter& where) {
+    if (kinds_written.size() + (where.empty() ? 0 : 5 + where.written_length()) > 1000)
+        throw refusal(condition_too_long);
+}
+
+}  // namespace
+
 db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_search_filters& f) {
     const reports::report_filter where = search_conditions(company, f);
+    // The invoice search (not the received pro-forma's) holds its condition to 1,000 characters.
+    if (f.kinds.kinds == QList<int>{2}) refuse_long_condition(u"s.no_sanad = 2 and sr.no_sanad = 2 "_s, where);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
@@ -228,11 +244,7 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
 
 db::row_set search_kharid_return_lines(db::connection& c, int company, const kharid_search_filters& f) {
     const reports::report_filter where = search_conditions(company, f);
-    // The return search refuses a condition longer than 1,000 characters as it would be written
-    // out with its values, after the kinds it always names; the values themselves stay bound.
-    const QString kinds_written = u"( s.no_sanad = 6 or s.no_sanad = 8 ) "_s;
-    if (kinds_written.size() + (where.empty() ? 0 : 5 + where.written_length()) > 1000)
-        throw refusal(u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s);
+    refuse_long_condition(u"( s.no_sanad = 6 or s.no_sanad = 8 ) "_s, where);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };

@@ -801,8 +801,9 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                 }
             }
             if (stored_final && receipt_wanted && ctx_.slips) {
-                const documents::slip_request r =
-                    kharid_receipt_request(w, khadamat, receipt_facts, stock.barg, ctx_.user_name, ctx_.user_serial);
+                const documents::slip_request r = kharid_receipt_request(
+                    kharid_receipt_source(w, screen), khadamat, receipt_facts, stock.barg, ctx_.user_name,
+                    ctx_.user_serial);
                 if (!r.lines.empty()) {
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.header.sanad_stock = s.serial;

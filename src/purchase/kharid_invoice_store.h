@@ -97,6 +97,7 @@ struct kharid_save_outcome {
     bool stored_as_new = false;  // logged as a new invoice
     QStringList notices;         // shown before the outcome, in order
     std::optional<refusal> refused;
+    qint64 refused_line = 0;  // the line (its number) a refusal of one line names; 0 for none
     bool saved() const { return serial != 0 && !refused; }
 };
 

@@ -75,6 +75,8 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
     watch(check("old_year"));
     // The additions grid's rows take the activation height as well.
     set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
+    // A step through the search results that finds its return gone empties the screen.
+    set_gone_listed(gone_listed::all_clear);
     // Delete follows the right alone, whatever the screen shows.
     set_delete_button_rule(this, delete_button_rule::always);
     findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
@@ -109,7 +111,6 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
         connect(b, &QPushButton::clicked, this, [this, key] { guarded(key, [this, key] { side_button(key); }); });
         h->addWidget(b);
     }
-    h->addWidget(similar_items(tools));
     h->addStretch(1);
     return tools;
 }
@@ -142,6 +143,22 @@ void kharid_return_old::side_button(const QString& name) {
     } else {
         open_linked(name);
     }
+}
+
+// Next and previous without a search list: the serial one up or down; when that return cannot
+// be shown, the last return (next) or the first (previous), else the empty screen.
+bool kharid_return_old::navigate_own(const QString& button) {
+    const bool back = button == u"m_pre";
+    if (!back && button != u"m_next") return kharid_sanad::navigate_own(button);
+    if (record_screen::navigate_own(button)) return true;
+    const qint64 target = stored_code().trimmed().toLongLong() + (back ? -1 : 1);
+    bool found = false;
+    if (target > 0) {
+        show_serial(target);
+        found = mode() == screen_mode::shown;
+    }
+    if (!found) show_serial(back ? first_serial() : last_serial());
+    return true;
 }
 
 kharid_return_store kharid_return_old::return_store() {
@@ -194,6 +211,9 @@ std::optional<QString> kharid_return_old::save_record() {
     q.sum_final = totals_.sum_amount_f;
     const kharid_save_outcome out =
         return_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    // A refused line is made the lines grid's current row.
+    if (out.refused && out.refused_line > 0 && out.refused_line <= lines_->row_count())
+        lines_->set_current(int(out.refused_line) - 1, n("part"));
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
     search_again(out.serial);

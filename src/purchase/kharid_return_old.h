@@ -43,6 +43,7 @@ protected:
     std::optional<qint64> serial_of_factor(const QString& factor) override { return return_store().serial_of_factor(factor); }
     void begin_new() override;
     std::optional<QString> save_record() override;
+    bool navigate_own(const QString& button) override;
 
 private:
     kharid_return_old(session_state& session, bool review, QWidget* parent);

@@ -221,7 +221,8 @@ documents::document_identity kharid_return_store::write_mark(const documents::do
 }
 
 QString kharid_return_store::new_return_date(const QString& today) {
-    if (settings().add_new_date == 2) return today;
+    // The setting is read afresh: a change made meanwhile applies to the next new return.
+    if (kharid_settings_store::load(*ctx_.conn, ctx_.company).add_new_date == 2) return today;
     return latest_kharid_date(*ctx_.conn, ctx_.company, kharid_return_kinds);
 }
 
@@ -271,7 +272,8 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
     const auto items = sales::find_items(c, company, codes);
     for (const kharid_line& l : r.document.lines) {
         if (blank(l.part)) continue;
-        auto refuse = [&l](const QString& text, bool gap = false) {
+        auto refuse = [this, &l](const QString& text, bool gap = false) {
+            refused_line_ = l.radif;
             throw refusal(texts::line_error + QString::number(l.radif) +
                           (gap ? texts::breaks : QStringLiteral("\r")) + text);
         };
@@ -300,6 +302,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
     db::connection& c = *ctx_.conn;
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
+    refused_line_ = 0;
     // A document moved down by the delete of an earlier one is saved where it stands now.
     kharid_return_save_request request = asked;
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
@@ -405,6 +408,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
     } catch (const refusal& x) {
         kharid_save_outcome refused;
         refused.refused = x;
+        refused.refused_line = refused_line_;
         return refused;
     }
 }
@@ -439,7 +443,7 @@ kharid_delete_outcome kharid_return_store::remove(const kharid_delete_request& r
             if (final.toLongLong() == 1) throw refusal(texts::final_no_delete);
         }
         if (const auto s = settlement_of(c, company, serial, old_year))
-            throw refusal(parts({settled_phrase(s->first) + documents::audit_number(s->second) + texts::entered,
+            throw refusal(parts({settled_phrase(s->first) + QString::number(s->second) + texts::entered,
                                  texts::delete_impossible}));
         if (!ask || !ask(parts({texts::delete_warning, texts::delete_whole}))) return out;
 

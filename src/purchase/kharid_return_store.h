@@ -80,6 +80,7 @@ public:
 private:
     kharid_invoice_context ctx_;
     std::optional<masterdata::base_data::kharid_settings> settings_;
+    qint64 refused_line_ = 0;  // the line the checks last refused
 };
 
 }  // namespace purchase

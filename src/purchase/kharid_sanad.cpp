@@ -338,9 +338,10 @@ void kharid_sanad::apply_settings() {
     box("form_factor")->setText(QString::number(s.form_factor));
     check("mcontrol_green")->setText(s.title_green);
     // The supplementary fields' captions, on the entry tab and again on the search tab: the
-    // invoice and the return show them as stored (an empty one leaves its label empty); the
-    // pro-forma and the reviews keep the fields' own names where the settings name none.
-    const bool as_stored = !look_.proforma && !look_.review;
+    // invoice, its review and the return show them as stored (an empty one leaves its label
+    // empty); the pro-forma and the return's review keep the fields' own names where the
+    // settings name none.
+    const bool as_stored = !look_.proforma && !(look_.review && look_.returns);
     const std::pair<QString, QString> supplementary[] = {
         {s.takmil1, QStringLiteral("شماره بارنامه")}, {s.takmil2, QStringLiteral("شماره پخش ")},
         {s.takmil3, QStringLiteral("نام راننده")},    {s.takmil4, QStringLiteral("شماره گمركي")},
@@ -373,8 +374,9 @@ void kharid_sanad::apply_settings() {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));
     }
-    // The invoice and the received pro-forma caption the attribute columns with the company's
-    // names, empty ones included; the reviews keep their own captions for an empty name.
+    // The invoice, its review and the received pro-forma caption the attribute columns with the
+    // company's names, empty ones included; the other reviews keep their own captions for an
+    // empty name.
     const bool dish_as_stored = as_stored || (look_.proforma && !look_.review);
     if (dish_as_stored || !sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
     if (dish_as_stored || !sale.stock.dish_name2.isEmpty())
@@ -409,9 +411,11 @@ void kharid_sanad::apply_rights() {
     for (const char* link : {"msanad_stock", "MHASAB"})
         box(link)->setReadOnly(!(editable && session().has_right(n("MENU_KHARID_ARTABAT_UPDATEABLE"))));
     // Nothing shown: no line tools, no copy of a line and nothing to finalise. The copy of another
-    // invoice's lines (`m_copy_sanad`) works in every state.
-    for (const char* b : {"serial_number", "m_copy", "insert_row", "del_row", "final"})
+    // invoice's lines (`m_copy_sanad`, and the return's `m_copy`) works in every state.
+    for (const char* b : {"serial_number", "m_copy", "insert_row", "del_row", "final"}) {
+        if (look_.returns && std::string_view(b) == "m_copy") continue;
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(editable);
+    }
     for (const char* b : {"picture_save", "picture_save1", "picture_save2", "picture_delete", "picture_delete1",
                           "picture_delete2"})
         if (auto* w = findChild<QPushButton*>(n(b))) w->setEnabled(can_update());
@@ -580,7 +584,13 @@ bool kharid_sanad::load_serial(qint64 serial) {
         box("mfactor")->setText(d.factor);
         date_->set_date_text(d.date);
         remarks()->setPlainText(d.attach.trimmed());
-        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(d.in_out.trimmed());
+        {
+            // A review shows the stored nature even when today's list no longer offers it.
+            QComboBox* natures = findChild<QComboBox*>(n("MIN_OUT"));
+            const QString nature = d.in_out.trimmed();
+            if (look_.review && !nature.isEmpty() && natures->findText(nature) < 0) natures->addItem(nature);
+            natures->setCurrentText(nature);
+        }
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);
         check("mnasab")->setChecked(d.nasab != 0);

@@ -1,6 +1,8 @@
 // The purchase invoice screen's controls: the header boxes, the extra-fields page, the tool row,
 // the lines and additions grids and their columns.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -184,8 +186,13 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     // A typed account passes only when it is the one last picked or loaded, which the hidden
     // `mmoein` holds; an emptied box is no account.
     auto take_account = [this, account] { box("mmoein")->setText(account->value().toString().trimmed()); };
+    // An emptied account is none on the invoice; the return's blank account changes nothing.
     require_last_choice(
-        account, this, [this] { return box("mmoein")->text(); }, [this] { box("mmoein")->clear(); }, take_account);
+        account, this, [this] { return box("mmoein")->text(); },
+        [this] {
+            if (!look_.returns) box("mmoein")->clear();
+        },
+        take_account);
     connect(account, &widgets::lookup_combo::chosen, this, [take_account](int) { take_account(); });
     account->setCurrentIndex(-1);
 
@@ -213,8 +220,14 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         } else if (kind) {
             bind_lookup(p, lookups_, session(), n(kind));
         }
-        // F9 narrows the vendors to the names holding the typed words.
-        if (p->objectName() == u"person_list") filter_by_words_on_f9(p, n("name"));
+        // F9 narrows the vendors to the names holding the typed words; on the return until the
+        // user next chooses a vendor.
+        if (p->objectName() == u"person_list") {
+            if (look_.returns)
+                filter_by_words_on_f9_until_chosen(p, n("name"));
+            else
+                filter_by_words_on_f9(p, n("name"));
+        }
         auto take_row = [this, p, name_box, code_box, kind_box] {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
@@ -473,16 +486,28 @@ void kharid_sanad::build_grids(QWidget* page) {
                                                                               : documents::expiry_list_form::final_and_reserved);
     auto* requests = new widgets::grid_drop_down(this);
     requests->setObjectName(n("list_request"));
-    requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
-                           document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
-                           document_column(n("quantity_ok"), QStringLiteral("درخواست شده"), QStringLiteral("###,###"), 80),
-                           document_column(n("quantity"), QStringLiteral("تحويل شده"), QStringLiteral("###,###"), 80),
-                           document_column(n("mandeh"), QStringLiteral("مانده"), QStringLiteral("###,###"), 80),
-                           document_column(n("name_person"), QStringLiteral("درخواست كننده"), {}, 150),
-                           document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 120),
-                           document_column(n("name_person_ok"), QStringLiteral("تاييد كننده"), {}, 150)});
+    std::vector<widgets::grid_column> request_columns{
+        document_column(n("serial"), QStringLiteral("شماره"), {}, 60),
+        document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
+        document_column(n("quantity_ok"), QStringLiteral("درخواست شده"), QStringLiteral("###,###"), 80),
+        document_column(n("quantity"), QStringLiteral("تحويل شده"), QStringLiteral("###,###"), 80),
+        document_column(n("mandeh"), QStringLiteral("مانده"), QStringLiteral("###,###"), 80),
+        document_column(n("name_person"), QStringLiteral("درخواست كننده"), {}, 150),
+        document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 120),
+        document_column(n("name_person_ok"), QStringLiteral("تاييد كننده"), {}, 150)};
+    // The return lists the approver first and the request's number last.
+    if (look_.returns) std::reverse(request_columns.begin(), request_columns.end());
+    requests->set_columns(std::move(request_columns));
     requests->set_value_column(n("serial"));
-    requests->set_rows(kharid_requests_for_item(*session().conn, session().company, QString()));
+    if (look_.returns) {
+        // Until it first drops down the return's list holds one empty request.
+        const QVariant zero = 0, none = QString();
+        requests->set_rows(db::row_set({n("serial"), n("date"), n("quantity_ok"), n("quantity"), n("mandeh"),
+                                        n("name_person"), n("vahead"), n("name_person_ok")},
+                                       {{zero, none, zero, zero, zero, none, none, none}}));
+    } else {
+        requests->set_rows(kharid_requests_for_item(*session().conn, session().company, QString()));
+    }
     lines_->attach_drop_down(n("request"), requests);
     require_in_list(requests, n("serial"), this);
     connect(requests, &widgets::grid_drop_down::opened, this, [this, requests] {
@@ -525,12 +550,14 @@ void kharid_sanad::build_grids(QWidget* page) {
                                               kinds));
     });
     // Each entry's amount, percentage, name and code, then its kind and bases under their names.
-    std::vector<widgets::grid_column> entry_columns{document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
-                                                    document_column(n("percent_add"), QStringLiteral("درصد"), {}, 60),
-                                                    document_column(n("name"), QStringLiteral("نام"), {}, 200),
-                                                    document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
+    // The return hides the kind and bases and shows the percentage with a decimal.
+    std::vector<widgets::grid_column> entry_columns{
+        document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
+        document_column(n("percent_add"), QStringLiteral("درصد"), look_.returns ? QStringLiteral("###,##0.0#") : QString(), 60),
+        document_column(n("name"), QStringLiteral("نام"), {}, 200),
+        document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
     for (const char* c : {"no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
-        entry_columns.push_back(document_column(n(c), n(c), {}, 60));
+        entry_columns.push_back(document_column(n(c), n(c), {}, 60, !look_.returns));
     additions_list_->set_columns(std::move(entry_columns));
     additions_list_->set_value_column(n("name"));
     additions_->attach_drop_down(n("name"), additions_list_);

@@ -84,10 +84,25 @@ const line_description<kharid_line>& kharid_lines() {
         c.quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
         c.money("amount", QStringLiteral("مبلغ نهايي"), &L::amount, 100);
         c.whole_number("request", QStringLiteral("درخواست"), &L::request_number, QStringLiteral("#####"), 60);
-        c.text("center", QStringLiteral("مركز"), &L::center, 50);
-        c.text("projeh", QStringLiteral("پروژه"), &L::projeh, 50);
-        c.date("expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date, 80, QStringLiteral("####/##/##"));
-        c.date("tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date, 80, QStringLiteral("####/##/##"));
+        // A centre or project stored as "0" (none) shows empty, whichever document the line
+        // comes from.
+        for (const auto& [name, caption, member] :
+             {std::tuple{"center", QStringLiteral("مركز"), &L::center},
+              std::tuple{"projeh", QStringLiteral("پروژه"), &L::projeh}})
+            d.custom(n(name), caption,
+                     [m = member](const L& l) {
+                         const QString t = (l.*m).trimmed();
+                         return t == QLatin1String("0") ? QString() : t;
+                     },
+                     [m = member](L& l, const QString& t) { l.*m = t.trimmed(); }, {.width = 50});
+        // The dates are read as the cells hold them: the written invoice gives a blank one the
+        // empty date, the receipt takes it unchanged.
+        for (const auto& [name, caption, member] :
+             {std::tuple{"expire_date", QStringLiteral("تاريخ اعتبار"), &L::expire_date},
+              std::tuple{"tolid_date", QStringLiteral("تاريخ توليد"), &L::tolid_date}})
+            d.custom(n(name), caption, [m = member](const L& l) { return l.*m; },
+                     [m = member](L& l, const QString& t) { l.*m = t; },
+                     {.width = 80, .format = QStringLiteral("####/##/##")});
         c.text("lot_number", QStringLiteral("سري ساخت"), &L::lot_number, 80);
         c.quantity("dollar", QStringLiteral("ارز خارجي"), &L::dollar, QStringLiteral("###,###.##"), 80);
         c.text("no_dollar", QStringLiteral("نوع ارز"), &L::no_dollar, 80);
@@ -109,8 +124,11 @@ const line_description<kharid_line>& kharid_lines() {
               std::pair{"attach", &sales::serial_lists::attach}})
             c.hidden(name, [m = member](const L& l) { return l.serials.*m; },
                      [m = member](L& l, const QString& t) { l.serials.*m = t; });
-        // Work cells: the tax class is written by the totals, the others stay empty.
-        for (const char* work : {"quantity_serial", "amtiyaz", "sample1", "sample2"}) c.hidden(work, none);
+        // Work cells: the tax class is written by the totals and read back, so that a line whose
+        // item is not found keeps the class it had; the others stay empty.
+        for (const char* work : {"quantity_serial", "amtiyaz", "sample1"}) c.hidden(work, none);
+        c.hidden("sample2", [](const L& l) { return l.sample2.format(); },
+                 [](L& l, const QString& t) { l.sample2 = core::rate::parse(t.trimmed()).value_or(core::rate()); });
         c.money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
         return d;
     }();
@@ -124,8 +142,9 @@ void kharid_sanad::add_line_row(const kharid_line& l) {
 void kharid_sanad::show_lines(const kharid_invoice& inv) {
     for (const kharid_line& l : inv.lines) {
         // Blank rows keep the positions the invoice's lines were stored at (their unit serials
-        // name them by position); a received pro-forma shows one row per stored line.
-        if (!look_.proforma)
+        // name them by position); a received pro-forma and a review, which store nothing, show
+        // one row per stored line.
+        if (!look_.proforma && !look_.review)
             while (lines_->row_count() < l.radif - 1) lines_->add_row({});
         add_line_row(l);
     }
@@ -136,8 +155,8 @@ void kharid_sanad::show_additions(const kharid_invoice& inv) {
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
-    // A blank row to choose another addition or deduction in.
-    additions_->add_row(QStringList(additions_->column_count(), QString()));
+    // A blank row to choose another addition or deduction in (a review chooses none).
+    if (!look_.review) additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
 void kharid_sanad::put_addition(int row, const sales::sale_invoice_addition& a) {
@@ -333,6 +352,8 @@ void kharid_sanad::edit_line_serials() {
     look.layout_file = look.name + QStringLiteral(".grd");
     look.quantities = counts;
     look.remarks_editor = false;
+    // The return's sheet stands a quarter of the free height down.
+    if (look_.returns) look.top_divisor = 4;
     look.shows_position = true;
     // The invoice's range boxes take ten figures; its remark cell has no list.
     if (!look_.returns) {

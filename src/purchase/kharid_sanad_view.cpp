@@ -19,7 +19,11 @@ documents::referred_kind referral_of(bool returns) {
     if (returns)
         return {kharid_return_automation_kind, QStringLiteral("مرجوع خريد"),
                 QStringLiteral("فاکتور مرجوعي خريد به شماره سريال ")};
-    return {kharid_automation_kind, QStringLiteral("فاکتور خريد"), QStringLiteral("فاکتور خريد به شماره سريال ")};
+    documents::referred_kind k{kharid_automation_kind, QStringLiteral("فاکتور خريد"),
+                               QStringLiteral("فاکتور خريد به شماره سريال ")};
+    // The viewing row names the serial straight after the words.
+    k.viewing_blank_led = false;
+    return k;
 }
 
 // The reply panel of a review, tied to the document it shows; the review closes once it is done.
@@ -36,12 +40,15 @@ kharid_sanad_view::kharid_sanad_view(session_state& session, qint64 serial, std:
                                      QWidget* parent)
     : kharid_sanad(session,
                    shape{n("kharid_sanad_view"), QStringLiteral("فاكتور خريد & خريد "),
-                         {QStringLiteral("تصوير فاكتور خريد"), QStringLiteral(" تصوير درخواستها "),
+                         {QStringLiteral("تصوير فاكتور خريد"), QStringLiteral("تصوير درخواستها "),
                           QStringLiteral("تصوير پيش فاكتورها ")},
                          false, false, true},
                    parent) {
     // The additions grid's rows take the activation height as well.
     set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
+    // The approval marks stand on a pink and a green background.
+    findChild<QCheckBox*>(n("mcontrol_red"))->setStyleSheet(QStringLiteral("background-color: #f5c8c8"));
+    findChild<QCheckBox*>(n("mcontrol_green"))->setStyleSheet(QStringLiteral("background-color: #c8f0c8"));
     auto* reply = reply_panel(this, session, false, std::move(item));
     open_review(serial, reply);
     reply->attach_to(shown() ? shown_serial() : 0);

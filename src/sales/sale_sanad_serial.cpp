@@ -48,6 +48,7 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     : QDialog(parent), session_(session), look_(std::move(look)) {
     setObjectName(look_.name);
     setWindowTitle(look_.caption);
+    if (look_.top_divisor > 0) place_centred(this, look_.top_divisor, false);
     auto* v = new QVBoxLayout(this);
     auto* item = new QHBoxLayout;
     item->addWidget(widgets::caption_label(this, "part", part));

@@ -29,6 +29,7 @@ struct serial_sheet_look {
     bool quantities = true;      // the quantity column
     bool remarks_editor = true;  // the button that opens the remarks list for editing
     bool remarks_list = true;    // the remarks list dropping down in the remark cell
+    int top_divisor = 0;         // placed 1/top_divisor of the free height down (0: the frame's place)
     bool shows_position = false;  // the grid's row and row count go to the main window's record boxes
     int range_length = 20;        // characters the four range boxes take
     bool quantities_limited = false;  // the quantity list, like the serial lists, takes 3000 characters

@@ -160,6 +160,43 @@ TEST_P(voucher_store_test, a_three_or_four_cut_takes_three_characters_only_under
     }
 }
 
+// The cut by the stored width differs from the plain one only without a settings row: there it
+// cuts nothing, where the plain one takes three characters.
+TEST_P(voucher_store_test, the_stored_width_without_a_settings_row_cuts_nothing_or_three) {
+    using cut = documents::voucher_request::code_cut;
+    struct cut_case {
+        const char* setup;  // the settings row, none when empty
+        cut how;
+        const char* number3;
+        const char* number4;
+    };
+    const cut_case cases[] = {
+        {"", cut::stored_width_else_none, "", "101-01"},
+        {"", cut::stored_width, "110", "-01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (2, 1)", cut::stored_width_else_none, "11", "1-01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (4, 1)", cut::stored_width_else_none, "1101", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (4, 1)", cut::stored_width, "1101", "01"},
+    };
+    for (const cut_case& k : cases) {
+        SCOPED_TRACE(std::string(k.setup) + " / " + std::to_string(int(k.how)));
+        conn().exec(QStringLiteral("DELETE FROM hasab_setup"));
+        conn().exec(QStringLiteral("DELETE FROM hasab_sanad_radif"));
+        conn().exec(QStringLiteral("DELETE FROM hasab_sanad"));
+        if (*k.setup) conn().exec(QString::fromLatin1(k.setup));
+        documents::voucher_request r = request();
+        r.cut = k.how;
+        r.lines = {line("1101-01", "5001", 1500, 0), line("401", "", 0, 1500)};
+        write(r);
+        const db::row_set l = conn().query(
+            QStringLiteral("SELECT number1, number2, number3, number4 FROM hasab_sanad_radif WHERE radif = 1"));
+        ASSERT_EQ(l.record_count(), 1);
+        EXPECT_EQ(l.value_at(0, 0).toString(), QStringLiteral("1"));
+        EXPECT_EQ(l.value_at(0, 1).toString(), QStringLiteral("11"));
+        EXPECT_EQ(l.value_at(0, 2).toString(), QString::fromLatin1(k.number3));
+        EXPECT_EQ(l.value_at(0, 3).toString(), QString::fromLatin1(k.number4));
+    }
+}
+
 // Once a voucher of a date is gone, the date's highest running number and its count of vouchers
 // part: each request gets the one it asks for.
 TEST_P(voucher_store_test, the_running_number_of_a_date_is_its_highest_or_its_count_as_asked) {

@@ -177,6 +177,33 @@ TEST_P(kharid_lists_test, the_search_finds_invoices_by_typed_filters) {
     EXPECT_THROW(purchase::search_kharid_invoices(conn(), 1, f), refusal);
 }
 
+// The invoice search refuses a condition longer than 1,000 characters as it would be written
+// out (each quote of a typed text counting four times) and lists nothing; the received
+// pro-forma's search, which has no such limit, runs.
+TEST_P(kharid_lists_test, the_invoice_search_refuses_a_condition_over_a_thousand_characters) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    const QString message =
+        QStringLiteral(" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد ");
+    struct length_case {
+        int quotes;     // "ب'" typed this many times into the remark filter
+        bool refused;
+    };
+    for (const length_case k : {length_case{25, false}, length_case{200, true}}) {
+        SCOPED_TRACE(k.quotes);
+        purchase::kharid_search_filters f;
+        f.attach = QStringLiteral("ب'").repeated(k.quotes);
+        try {
+            EXPECT_EQ(purchase::search_kharid_invoices(conn(), 1, f).record_count(), 0);
+            EXPECT_FALSE(k.refused) << "listed";
+        } catch (const refusal& r) {
+            EXPECT_TRUE(k.refused);
+            EXPECT_EQ(r.message(), message);
+        }
+        f.kinds = {{purchase::kharid_pish_kind}, 0};
+        EXPECT_NO_THROW(purchase::search_kharid_invoices(conn(), 1, f)) << "the pro-forma's search";
+    }
+}
+
 // The invoice list names the remark, the agent and the taxpayer serial, and the lines of a found
 // invoice carry their discount and request; the return list holds one row per returned line as
 // stored, each line filter keeping only the lines it matches.

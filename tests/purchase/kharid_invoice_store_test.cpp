@@ -173,6 +173,80 @@ TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) 
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_carbar_control")), 1);
 }
 
+// The voucher cuts the ledger part of its codes by the company's accounting settings, and writes
+// them uncut when the company has none.
+TEST_P(kharid_store_test, the_voucher_cuts_its_codes_by_the_accounting_settings_or_not_at_all) {
+    struct cut_case {
+        const char* setup;  // the settings row, none when empty
+        const char* number3;
+        const char* number4;
+    };
+    const cut_case cases[] = {
+        {"", "", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (1, 1)", "2", "1"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (3, 1)", "201", ""},
+    };
+    for (const cut_case& k : cases) {
+        SCOPED_TRACE(k.setup);
+        for (const char* t : {"hasab_setup", "hasab_sanad_radif", "hasab_sanad", "sale_book", "sale_book_radif",
+                              "sale_sanad_add_menus", "stock_book", "stock_book_radif"})
+            conn().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        if (*k.setup) conn().exec(QString::fromLatin1(k.setup));
+        const purchase::kharid_save_outcome out = save(kharid_test::sample_invoice(3));
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        const db::row_set l = conn().query(QStringLiteral(
+            "SELECT number1, number3, number4, number FROM hasab_sanad_radif WHERE company = 1 AND radif = 1"));
+        ASSERT_EQ(l.record_count(), 1);
+        EXPECT_EQ(l.value_at(0, 0).toString(), QStringLiteral("2"));
+        EXPECT_EQ(l.value_at(0, 1).toString(), QString::fromLatin1(k.number3));
+        EXPECT_EQ(l.value_at(0, 2).toString(), QString::fromLatin1(k.number4));
+        EXPECT_EQ(l.value_at(0, 3).toString(), QStringLiteral("201/7001"));
+    }
+}
+
+// The receipt takes the remarks, the four delivery texts and the lines' dates as the screen gave
+// them, where the invoice stores them trimmed and a blank date as the empty date; it stores no
+// currency rate on its lines.
+TEST_P(kharid_store_test, the_receipt_takes_the_remarks_delivery_texts_and_dates_as_typed) {
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(3);
+    sales::sale_invoice& h = inv.header;
+    h.attach = QStringLiteral("  رسيد  ");
+    h.num_distribute = QStringLiteral(" 12 ");
+    h.name_driver = QStringLiteral(" راننده ");
+    h.num_gomrok = QStringLiteral(" 34 ");
+    h.car_driver = QStringLiteral(" 56 ");
+    inv.lines[0].expire_date = QString();
+    inv.lines[0].tolid_date = QStringLiteral("1403/01/02");
+    inv.lines[1].expire_date = QStringLiteral("    /  /  ");
+    inv.lines[0].dollar = *core::quantity::from_whole(5);
+    inv.lines[0].no_dollar = QStringLiteral("دلار");
+    inv.lines[0].dollar_convert = 42000;
+    const purchase::kharid_save_outcome out = save(inv);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+
+    const db::row_set r = conn().query(QStringLiteral(
+        "SELECT attach, num_distribute, name_driver, num_gomrok, car_driver FROM stock_book WHERE company = 1"));
+    ASSERT_EQ(r.record_count(), 1);
+    const QStringList typed{h.attach, h.num_distribute, h.name_driver, h.num_gomrok, h.car_driver};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(r.value_at(0, k).toString(), typed[k]) << k;
+    const db::row_set i = conn().query(QStringLiteral(
+        "SELECT attach, num_distribute, name_driver, num_gomrok, car_driver FROM sale_book WHERE company = 1"));
+    ASSERT_EQ(i.record_count(), 1);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(i.value_at(0, k).toString(), typed[k].trimmed()) << "the invoice, " << k;
+
+    const db::row_set l = conn().query(QStringLiteral(
+        "SELECT expire_date, tolid_date, dollar_convert FROM stock_book_radif WHERE company = 1 ORDER BY radif"));
+    ASSERT_EQ(l.record_count(), 2);
+    EXPECT_EQ(l.value_at(0, 0).toString().trimmed(), QString()) << "blank (a fixed-width column pads it)";
+    EXPECT_EQ(l.value_at(0, 1).toString(), QStringLiteral("1403/01/02"));
+    EXPECT_EQ(l.value_at(1, 0).toString(), QStringLiteral("    /  /  "));
+    EXPECT_EQ(l.value_at(0, 2).toLongLong(), 0) << "no currency rate on the receipt";
+    EXPECT_EQ(value(QStringLiteral("SELECT expire_date FROM sale_book_radif WHERE company = 1 AND no_sanad = 2 AND "
+                                   "radif = 1")).toString(),
+              QStringLiteral("    /  /  "))
+        << "the invoice's line stores the empty date";
+}
+
 // The receipt and the purchase prices it records: an item on several lines keeps the fee of its
 // last line as `last_kharid` and rises `max_kharid` to its highest fee only (never lowers it); an
 // item with a bill of materials is received as its parts, each at the product line's fee; a

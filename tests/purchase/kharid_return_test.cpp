@@ -184,6 +184,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         const char* what;
         std::function<void(purchase::kharid_return&)> change;
         QString message;
+        qint64 line = 0;  // the line the refusal names, for the screen to stand on
     };
     const refused_case cases[] = {
         {"an invoice number no purchase of this vendor has",
@@ -205,7 +206,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
              l.quantity = {};
              r.document.lines.push_back(l);
          },
-         QStringLiteral("خطا در خط 3\r تعداد خريد وارد نشده است . ")},
+         QStringLiteral("خطا در خط 3\r تعداد خريد وارد نشده است . "), 3},
         {"no line at all", [](purchase::kharid_return& r) { r.document.lines[0] = {}; },
          QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست ")},
     };
@@ -215,6 +216,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         const auto out = save(r);
         ASSERT_TRUE(out.refused) << c.what;
         EXPECT_EQ(out.refused->message(), c.message) << c.what;
+        EXPECT_EQ(out.refused_line, c.line) << c.what;
     }
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
 }
@@ -314,7 +316,8 @@ TEST_P(kharid_return_test, the_delete_renumbers_every_later_return_and_what_poin
     const auto refused = store().remove(q, true, [](const QString&) { return true; });
     ASSERT_TRUE(refused.refused);
     EXPECT_TRUE(refused.refused->message().startsWith(
-        QStringLiteral(" شماره سريال فاكتور خريد در سند پرداخت نقدي به شماره ")));
+        QStringLiteral(" شماره سريال فاكتور خريد در سند پرداخت نقدي به شماره 9 وارد شده است ")))
+        << "one blank before the serial: " << refused.refused->message().toStdString();
     EXPECT_EQ(store().invoice_lines(1).size(), 2u);
     EXPECT_TRUE(store().invoice_lines(5).empty());
 }
@@ -448,8 +451,13 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     // The list is read again without it; the totals keep those of the last search.
     EXPECT_EQ(results->row_count(), 0);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
-    for (const char* tool : {"final", "m_copy"})
-        EXPECT_FALSE(screen.findChild<QPushButton*>(QString::fromLatin1(tool))->isEnabled()) << tool << ": nothing shown";
+    EXPECT_FALSE(screen.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled()) << "nothing shown";
+    // The empty state: the copy from an invoice works, both grids take typing, the totals show "0".
+    EXPECT_TRUE(screen.findChild<QPushButton*>(QStringLiteral("m_copy"))->isEnabled()) << "the copy works in every state";
+    for (const char* grid : {"SSDBGrid1", "SSDBGrid3"})
+        EXPECT_TRUE(screen.findChild<widgets::data_grid*>(QString::fromLatin1(grid))->isEnabled()) << grid;
+    for (const char* total : {"sum_amount_f", "sum_arzesh", "sum_quantity", "sum_amount", "sum_sayer"})
+        EXPECT_EQ(screen.findChild<QLabel*>(QString::fromLatin1(total))->text(), QStringLiteral("0")) << total;
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
 }
 
@@ -666,6 +674,53 @@ TEST_P(kharid_return_screen_test, every_shown_member_of_a_stored_line_is_read_ba
         EXPECT_THROW(screen.read_invoice(), refusal);
         lines->set_text(0, QString::fromLatin1(column), kept);
     }
+}
+
+// New proposes the latest return's date, or today's when the settings ask for it, as they stand
+// at that moment, not as they stood when the screen opened.
+TEST_P(kharid_return_screen_test, new_reads_the_date_setting_afresh) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    save_ok(sample_return(1));
+    purchase::kharid_return_old screen(session);
+    const QString latest = conn().scalar(QStringLiteral("SELECT MAX(date) FROM sale_book WHERE no_sanad IN (6, 8)")).toString();
+    ASSERT_NE(latest, session.today);
+    for (const auto& [setting, expected] : {std::pair{1, latest}, std::pair{2, session.today}}) {
+        SCOPED_TRACE(setting);
+        conn().exec(QStringLiteral("UPDATE kharid_setup SET add_new_date = ? WHERE company = 1"), {setting});
+        screen.button("m_append")->click();
+        EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->date_text(), expected);
+        screen.button("m_cancel")->click();
+    }
+}
+
+// Without a search list next and previous take the serial one up or down, else the last (next)
+// or the first (previous) return; with one, a listed return gone meanwhile empties the screen.
+TEST_P(kharid_return_screen_test, next_and_previous_step_by_one_serial_and_a_gone_listed_return_empties) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    for (int i = 0; i < 4; ++i) save_ok(sample_return(1));
+    const auto drop = [this](int serial) {
+        for (const char* t : {"sale_book", "sale_book_radif"})
+            conn().exec(QStringLiteral("DELETE FROM %1 WHERE no_sanad IN (6, 8) AND serial = ?").arg(QString::fromLatin1(t)),
+                        {serial});
+    };
+    drop(2);  // a gap, as an interrupted delete would leave
+    {
+        purchase::kharid_return_old screen(session, 1);
+        ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        screen.button("m_next")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("4")) << "2 is gone: the last return";
+        screen.button("m_pre")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+        screen.button("m_pre")->click();
+        EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1")) << "2 is gone: the first return";
+    }
+    purchase::kharid_return_old screen(session, 3);
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 3);
+    drop(4);
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0")) << "the listed return is gone: the empty screen";
 }
 
 // A return asked for that is not there gives way to the last return without a word.

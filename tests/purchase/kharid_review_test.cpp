@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -187,6 +188,41 @@ TEST_P(kharid_review_test, the_return_and_the_reviews_take_no_items_own_rate) {
     EXPECT_EQ(purchase::kharid_return_view(current_session(), 1).calc_totals().sum_arzesh.rials(), 300);
     EXPECT_EQ(purchase::kharid_return_old(current_session(), 1).calc_totals().sum_arzesh.rials(), 300);
     EXPECT_EQ(purchase::kharid_sanad(current_session(), 1).calc_totals().sum_arzesh.rials(), 630);
+}
+
+// The invoice's review shows the stored nature, one today's list of purchase natures lacks too,
+// and takes the supplementary captions and the attribute names as the settings hold them, empty
+// ones included.
+TEST_P(kharid_review_test, the_invoice_review_shows_the_stored_nature_and_the_captions_as_stored) {
+    store_documents();
+    conn().exec(QStringLiteral("UPDATE sale_book SET in_out = 'نوع كهنه' WHERE no_sanad = 2 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET takmil1 = '', takmil3 = 'راننده' WHERE company = 1"));
+    // A gap in the line numbers (a line the load leaves out stood there).
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET radif = 3 WHERE no_sanad = 2 AND serial = 1 AND radif = 2"));
+    purchase::kharid_sanad_view view(current_session(), 1);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 2)
+        << "one row per line, nothing between";
+    EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"))->row_count(), 1)
+        << "one row per stored addition";
+    EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->currentText(), QStringLiteral("نوع كهنه"));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil1"))->text(), QString()) << "an empty setting";
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil3"))->text(), QStringLiteral("راننده"));
+}
+
+// The invoice's review opened from the cartable logs its viewing with one blank before the serial.
+TEST_P(kharid_review_test, the_invoice_reviews_viewing_row_names_the_serial_after_its_words) {
+    store_documents();
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (21, 1, 71, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
+                               "(71, 1, '21', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
+    const cartable_link::item item = test_db::referral_to_answer(21, 71, 1, QStringLiteral("فاکتور خريد"));
+    cartable_link::set_answer_listener([](qint64, const QString&) {});
+    purchase::kharid_sanad_view view(current_session(), 1, item);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'رويت'")).toString(),
+              QStringLiteral(" فاکتور خريد به شماره سريال 1 ارجاع شده از فرستنده"));
+    cartable_link::set_answer_listener({});
 }
 
 TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {

@@ -1377,6 +1377,7 @@ TEST_P(kharid_sanad_test, the_list_tab_keeps_unsaved_edits_and_the_saved_row) {
 TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_is_refused) {
     purchase::kharid_line l = sales_test::every_member_line<purchase::kharid_line>();
     l.request_number = 7;
+    l.sample2 = core::rate::from_units(-9 * core::rate::one);  // a line whose item has a rate of its own
     l.serials = {QStringLiteral("a;b"), QStringLiteral("x;y"), QStringLiteral("1403/01/01;"), QStringLiteral(";1404/01/01"),
                  QStringLiteral("n1;n2"), {}};
     const auto members = [](const purchase::kharid_line& x) {
@@ -1386,7 +1387,7 @@ TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_
                            x.no_dollar, QString::number(x.dollar_convert), x.gharar, QString::number(x.dabir),
                            x.no_dabir, x.dish, x.dish_serial, x.description, QString::number(x.takhfif.rials()),
                            x.serials.serial_in, x.serials.serial_out, x.serials.date1, x.serials.date2,
-                           x.serials.attach};
+                           x.serials.attach, x.sample2.format()};
     };
     const line_description<purchase::kharid_line>& described = purchase::kharid_lines();
     widgets::data_grid grid;
@@ -1404,6 +1405,13 @@ TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_
     EXPECT_EQ(members(back), members(l));
     EXPECT_EQ(back.dish_serial_first, QStringLiteral("DS4"));
 
+    // A blank date cell stays blank: the written invoice, not the cell, gives it the empty date.
+    grid.set_text(0, QStringLiteral("expire_date"), QString());
+    purchase::kharid_line blank_date;
+    EXPECT_FALSE(described.read_row(&grid, 0, blank_date));
+    EXPECT_EQ(blank_date.expire_date, QString());
+    grid.clear_rows();
+    grid.add_row(described.row(l));
     for (const char* column :
          {"quantity", "carton", "fee", "amount", "request", "dollar", "dollar_convert", "dabir", "takhfif"}) {
         SCOPED_TRACE(column);
@@ -1412,6 +1420,24 @@ TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_
         EXPECT_THROW(described.read_row(&grid, 0, typed), refusal);
         grid.clear_rows();
         grid.add_row(described.row(l));
+    }
+
+    // A centre or project stored as "0" shows empty (the save stores it as "0" again); any other
+    // code shows trimmed. A date cell is read as it stands.
+    const std::pair<const char*, const char*> codes[] = {{"0", ""}, {" 0 ", ""}, {"05", "05"}, {" 10", "10"}};
+    for (const auto& [stored, shown] : codes) {
+        SCOPED_TRACE(stored);
+        purchase::kharid_line z;
+        z.center = z.projeh = QString::fromLatin1(stored);
+        grid.clear_rows();
+        grid.add_row(described.row(z));
+        EXPECT_EQ(grid.text(0, QStringLiteral("center")), QString::fromLatin1(shown));
+        EXPECT_EQ(grid.text(0, QStringLiteral("projeh")), QString::fromLatin1(shown));
+        purchase::kharid_line back_z;
+        EXPECT_FALSE(described.read_row(&grid, 0, back_z));
+        EXPECT_EQ(back_z.expire_date, z.expire_date);
+        EXPECT_EQ(back_z.tolid_date, z.tolid_date);
+        EXPECT_EQ(back_z.center, QString::fromLatin1(shown));
     }
 }
 
