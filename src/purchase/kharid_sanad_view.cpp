@@ -68,8 +68,9 @@ kharid_return_view::kharid_return_view(session_state& session, qint64 serial, st
 
 void register_kharid_review_screens() {
     screen_registry::add_keyed(n("kharid_sanad_view"), [](QWidget* p, const QVariant& key) -> QWidget* {
-        // Opened from the personal cartable, the document is the one its row refers.
-        auto item = cartable_link::take(kharid_automation_kind);
+        // Opened from the personal cartable, the invoice is the one its row refers; opened
+        // elsewhere while the cartable stands on a row about it, that row.
+        auto item = cartable_link::referral_for(kharid_automation_kind, key.toLongLong());
         const qint64 serial = item ? item->document : key.toLongLong();
         return new kharid_sanad_view(current_session(), serial, std::move(item), p);
     });

@@ -27,6 +27,7 @@
 #include "kharid_fixture.h"
 #include "library/cartable_link.h"
 #include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
@@ -223,6 +224,25 @@ TEST_P(kharid_review_test, the_invoice_reviews_viewing_row_names_the_serial_afte
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'رويت'")).toString(),
               QStringLiteral(" فاکتور خريد به شماره سريال 1 ارجاع شده از فرستنده"));
     cartable_link::set_answer_listener({});
+}
+
+// Opened by another opener while the cartable stands on a row about this invoice, the review
+// takes that row: it logs its viewing and may answer; a row about another invoice gives neither.
+TEST_P(kharid_review_test, opened_elsewhere_the_invoice_review_takes_the_cartables_row_about_it) {
+    store_documents();
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
+                               "(72, 1, '21', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
+    purchase::register_kharid_review_screens();
+    for (const qint64 about : {qint64(1), qint64(2)}) {
+        SCOPED_TRACE(about);
+        const cartable_link::item row = test_db::referral_to_answer(21, 72, about, QStringLiteral("فاکتور خريد"));
+        cartable_link::set_selection_source([row] { return std::optional<cartable_link::item>(row); });
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("kharid_sanad_view"), 1));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), about == 1);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1);
+    cartable_link::set_selection_source({});
 }
 
 TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
