@@ -32,6 +32,10 @@ struct draft_row {
     QString check;  // second detail account; shown and edited, never posted
     QString number1, number2, number3, number4;
     QString date;  // settlement date of the source invoice
+    // The automation link of the purchase line a line was built from; held in the draft, never
+    // posted.
+    qint64 dabir = 0;
+    QString no_dabir;
 };
 
 // The draft and the list of source documents the build took (every one of them is stamped at

@@ -19,6 +19,9 @@ namespace accounting {
 // posts: the opener's listed document lines (or register rows) and its period texts.
 struct generator_source {
     std::function<db::row_set()> listed;  // one row per listed document line
+    // Shows the opener's list sorted by serial, as the post reads its first and last serial
+    // (unset: the list stays as it is).
+    std::function<void()> sort_listed;
     std::function<std::pair<QString, QString>()> period;
     // Legal deductions: the register's rows as typed (the other generators leave it unset).
     std::function<std::vector<deduction_row>()> deductions;

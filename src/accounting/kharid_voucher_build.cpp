@@ -41,6 +41,8 @@ struct maker {
         r.dollar = l.dollar;
         r.no_dollar = l.no_dollar;
         r.gharar = l.gharar;
+        r.dabir = l.dabir;
+        r.no_dabir = l.no_dabir;
         return r;
     }
 };

@@ -483,9 +483,12 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
 
 db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
     const QString date = c.sql().quote(n("date"));
-    const QString base = QStringLiteral("s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1 AND s.no_sanad = %3"
+    // The purchase list takes the invoices whose cancellation mark is 0; the sales list also those
+    // without one.
+    const QString base = QStringLiteral("s.company = ? AND %4 AND s.%2 = 1 AND s.no_sanad = %3"
                                         " AND s.%1 >= ? AND s.%1 <= ?")
-                             .arg(date, c.sql().quote(n("final")), f.purchase ? n("2") : n("1"));
+                             .arg(date, c.sql().quote(n("final")), f.purchase ? n("2") : n("1"),
+                                  f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"));
     QString where = base;
     db::binds b{company, company, company, f.date1, f.date2};
     QString order = QStringLiteral("s.serial");

@@ -91,7 +91,7 @@ QStringList cells_of(const draft_row& r, bool purchase) {
     return {r.num_hasab, QString(), r.number5, QString(), r.center, r.projeh, r.desc, amount_text(r.debit),
             amount_text(r.credit), amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), QString(), QString(),
             purchase ? source : QString(), purchase ? QString() : source, r.gharar, r.check, r.number1, r.number2, r.number3,
-            r.number4, QString(), QString(), r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
+            r.number4, r.dabir ? QString::number(r.dabir) : QString(), r.no_dabir, r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
             r.no_nagad ? QString::number(r.no_nagad) : QString()};
 }
 
@@ -204,11 +204,13 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     for (const char* c : {"zavlin", "kharid", "number1", "number2", "number3", "number4"})
         grid_->set_column_locked(n(c), true);
     if (purchase) {
-        // A purchase line names its source document in `kharid`.
-        grid_->set_column_visible(n("zavlin"), false);
-        grid_->set_caption(n("kharid"), QStringLiteral("سريال"));
-        grid_->set_column_width(n("kharid"), 60);
-        grid_->set_column_visible(n("kharid"), true);
+        // A purchase line names its source document in `kharid`, unseen; the draft shows the codes
+        // without their names, and the account code's class, group, ledger and subsidiary parts.
+        for (const char* c : {"zavlin", "hasab_name", "taf_name"}) grid_->set_column_visible(n(c), false);
+        for (const char* c : {"number1", "number2", "number3", "number4"}) {
+            grid_->set_column_width(n(c), 40);
+            grid_->set_column_visible(n(c), true);
+        }
         if (purchase_returns) grid_->set_caption(n("check"), n("check"));
     }
     if (sales) {
@@ -643,6 +645,7 @@ bool sale_sanad_generate::post() {
             };
         }
         std::tie(g.first_listed, g.last_listed) = serial_range(listed);
+        if (source_.sort_listed) source_.sort_listed();
     }
     const documents::voucher_number num = post_draft(c, generator_post(kind_, g, layout, date, d));
     posted_ = true;
@@ -736,6 +739,7 @@ void register_voucher_screens() {
         generator_source src;
         // The lines the open book lists, as it showed them: its query is not run again.
         src.listed = [] { return listed_rows(n("kharid_book"), n("SSDBGrid1")).value_or(db::row_set()); };
+        src.sort_listed = [] { sort_listed_rows(n("kharid_book"), n("SSDBGrid1"), n("serial")); };
         src.period = period_of("kharid_book");
         src.open_source = [](qint64 serial) {
             // Only for a user whose purchase-invoice menu item is enabled.
@@ -751,6 +755,7 @@ void register_voucher_screens() {
             auto* grid = returns ? returns->findChild<widgets::data_grid*>(n("SSDBGrid4")) : nullptr;
             return grid ? grid->rows() : db::row_set();
         };
+        src.sort_listed = [] { sort_listed_rows(n("kharid_return_old"), n("SSDBGrid4"), n("serial")); };
         src.period = period_of("kharid_return_old");
         return new sale_sanad_generate(current_session(), generator_kind::purchase_returns, src, p);
     });

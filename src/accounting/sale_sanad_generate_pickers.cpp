@@ -184,9 +184,10 @@ void sale_sanad_generate::bind_pickers() {
     descriptions->set_columns({widgets::make_column("explain", QStringLiteral("شرح"), 300)});
     auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
     currencies->set_columns({widgets::make_column("explain", QStringLiteral("نوع ارز"), 120)});
-    // The second-detail accounts, on every generator but the returns' (whose `check` is plain text).
+    // The second-detail accounts, on every generator but the two returns' (whose `check` is plain
+    // text).
     widgets::grid_drop_down* second = nullptr;
-    if (kind_ != generator_kind::returns) {
+    if (kind_ != generator_kind::returns && kind_ != generator_kind::purchase_returns) {
         second = make("taf2_DropDown", "check", QString(), n("number"));
         second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
                              widgets::make_column("name", QStringLiteral("نام حساب"), 200)});

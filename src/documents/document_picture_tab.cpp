@@ -29,7 +29,7 @@ const QString cannot_print = QStringLiteral(" امکان پرينت تصوير �
 }  // namespace
 
 picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix,
-                             bool cancel_refused) {
+                             bool cancel_refused, bool with_print) {
     picture_tab t;
     t.page = new QWidget(screen);
     auto* v = new QVBoxLayout(t.page);
@@ -41,10 +41,12 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
     QPushButton* scan = widgets::push_button(t.page, QStringLiteral("mscanner") + suffix, QStringLiteral("اسكنر"));
     QPushButton* clear = widgets::push_button(t.page, QStringLiteral("mclear") + suffix, QStringLiteral("پاك كن"));
     QPushButton* zoom = widgets::push_button(t.page, QStringLiteral("mzoom") + suffix, QStringLiteral("بزرگ نمايي"));
-    QPushButton* print = widgets::push_button(t.page, QStringLiteral("mprint") + suffix, QStringLiteral("چاپ"));
+    QPushButton* print =
+        with_print ? widgets::push_button(t.page, QStringLiteral("mprint") + suffix, QStringLiteral("چاپ")) : nullptr;
     t.save = widgets::push_button(t.page, QStringLiteral("picture_save") + suffix, QStringLiteral("ذخيره تصوير"));
     t.remove = widgets::push_button(t.page, QStringLiteral("picture_delete") + suffix, QStringLiteral("حذف تصوير"));
-    for (QPushButton* b : {find, scan, clear, zoom, print, t.save, t.remove}) row->addWidget(b);
+    for (QPushButton* b : {find, scan, clear, zoom, print, t.save, t.remove})
+        if (b) row->addWidget(b);
     row->addStretch(1);
     v->addLayout(row);
 
@@ -59,9 +61,10 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
     QObject::connect(zoom, &QPushButton::clicked, screen, [view] {
         if (view->is_displayed()) view->set_fit(true);
     });
-    QObject::connect(print, &QPushButton::clicked, screen, [screen, &s, view, cancel_refused] {
-        if (view->is_displayed()) print_picture(screen, s, view->image(), cancel_refused);
-    });
+    if (print)
+        QObject::connect(print, &QPushButton::clicked, screen, [screen, &s, view, cancel_refused] {
+            if (view->is_displayed()) print_picture(screen, s, view->image(), cancel_refused);
+        });
     return t;
 }
 

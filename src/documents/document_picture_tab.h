@@ -35,9 +35,10 @@ struct picture_tab {
     QPushButton* remove = nullptr;
 };
 
-// `viewer` is the viewer's name, `suffix` that of the buttons.
+// `viewer` is the viewer's name, `suffix` that of the buttons; `with_print` adds the print button
+// `mprint` (a tab without it has the other six).
 picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix,
-                             bool cancel_refused = false);
+                             bool cancel_refused = false, bool with_print = true);
 
 // The printed page of a picture: the layout's picture box holds it, centred and shrunk to keep
 // its shape. `message` tells of a user's copy of the layout that could not be read.

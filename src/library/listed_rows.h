@@ -12,3 +12,7 @@
 // list reads them: the rows it has not paged in yet are read first. Nothing when no such screen
 // or grid is open.
 std::optional<db::row_set> listed_rows(const QString& screen, const QString& grid);
+
+// Shows the rows of that grid sorted by `column`, as a tool that walked them by that column leaves
+// the list. Nothing when no such screen or bound grid is open.
+void sort_listed_rows(const QString& screen, const QString& grid, const QString& column);

@@ -31,7 +31,7 @@ const sales::final_book& kharid_final_book() {
         x.move_entry = QStringLiteral(" سند خريد");
         x.move_not_found_head = QStringLiteral(" شماره سريال فاكتور ");
         x.move_source_final_head = x.move_target_final_head = QStringLiteral(" سريال فاكتور");
-        x.move_leftovers = delete_parked_kharid_treasury_links;
+        x.move_leftovers = delete_parked_kharid_rows;
         x.empty_serial_bound = QStringLiteral("");
         x.update_right = QStringLiteral("MENU_KHARID_UPDATEABLE");
         x.unfinal_right = QStringLiteral("MENU_KHARID_UNFINAL");

@@ -284,10 +284,27 @@ const documents::document_kind& kharid_invoice_document_kind() {
     return k;
 }
 
-void delete_parked_kharid_treasury_links(db::connection& c, int company) {
-    c.exec(db::named(c.sql(), u"DELETE FROM {nagad_sanad_factor} WHERE {company} = ? AND {year} = 0 AND "
-                              u"{no_kharid_zavlin} = 0 AND TRIM({kharid}) = ?"),
-           {company, QStringLiteral("-12345")});
+void delete_parked_kharid_rows(db::connection& c, int company) {
+    const db::dialect& d = c.sql();
+    // An earlier version moved an invoice by parking its rows at 0, -9999 or -12345; a move it
+    // did not finish left them there, naming no invoice.
+    const auto wipe = [&](QStringView sql, const db::binds& values) { c.exec(db::named(d, sql), values); };
+    wipe(u"DELETE FROM {hasab_sanad_radif} WHERE {company} = ? AND {dabir} = 0 AND {kharid} = ?", {company, -12345});
+    wipe(u"DELETE FROM {kharid_sanad_save} WHERE {company} = ? AND {no_sanad} = 15 AND {sanad} = 0", {company});
+    for (const char* table : {"sale_book", "sale_book_radif", "sale_book_serial"})
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND no_sanad = 2 AND serial = 0").arg(QLatin1String(table)),
+               {company});
+    wipe(u"DELETE FROM {sale_sanad_add_menus} WHERE {company} = ? AND {no_sanad} = 2 AND {factor} = 0", {company});
+    wipe(u"DELETE FROM {stock_book} WHERE {company} = ? AND {no_sanad} = 1 AND {no_kharid_zavlin} = 0 AND "
+         u"{kharid_zavlin} = ?",
+         {company, -9999});
+    wipe(u"DELETE FROM {dabir_auto_arja} WHERE {company} = ? AND {no} = 21 AND {daftar_num} = ?", {company, -12345});
+    wipe(u"DELETE FROM {dabir_inbox} WHERE {company} = ? AND {no} = ? AND {sanad} = ?",
+         {company, QStringLiteral("21"), -12345});
+    wipe(u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} IN (14, 25, 26) AND {sanad} = 0", {company});
+    wipe(u"DELETE FROM {nagad_sanad_factor} WHERE {company} = ? AND {year} = 0 AND {no_kharid_zavlin} = 0 AND "
+         u"TRIM({kharid}) = ?",
+         {company, QStringLiteral("-12345")});
 }
 
 kharid_invoice_context kharid_invoice_context::from(const session_state& s) {

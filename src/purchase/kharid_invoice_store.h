@@ -53,9 +53,10 @@ inline constexpr int kharid_picture_kinds[] = {14, 25, 26};  // the invoice's, i
 // code and every table that carries an invoice serial (what a delete renumbers).
 const documents::document_kind& kharid_invoice_document_kind();
 
-// Deletes the treasury links of the fiscal year that an interrupted move of an earlier version
-// left at its parking value -12345 (inside the caller's transaction).
-void delete_parked_kharid_treasury_links(db::connection& c, int company);
+// Deletes the rows that an interrupted move of an earlier version left at its parking values
+// (0 for the invoice's own rows and pictures, -9999 for its receipts, -12345 for voucher lines,
+// automation rows and this fiscal year's treasury links), inside the caller's transaction.
+void delete_parked_kharid_rows(db::connection& c, int company);
 
 struct kharid_invoice_context {
     db::connection* conn = nullptr;

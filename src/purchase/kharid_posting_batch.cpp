@@ -8,6 +8,8 @@
 #include "documents/audit_number.h"
 #include "documents/stock_slip_writer.h"
 #include "library/jalali_calendar.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/settings_rows.h"
 #include "masterdata/lists/list_queries.h"
 #include "purchase/kharid_invoice_store.h"
 #include "platform/core/money.h"
@@ -69,6 +71,14 @@ void refuse_kharid_changed_since_listed(db::connection& c, int company, const db
 
 kharid_posting_batch::kharid_posting_batch(kharid_batch_context ctx) : ctx_(std::move(ctx)) {}
 
+bool kharid_posting_batch::keeps_items_whole() {
+    // A company without purchase settings is given its row, with the default of breaking items
+    // down into their materials.
+    ensure_settings_row(*ctx_.conn, n("kharid_setup"), ctx_.company);
+    return ctx_.conn->scalar(QStringLiteral("SELECT product FROM kharid_setup WHERE company = ?"), {ctx_.company})
+               .toLongLong() == 1;
+}
+
 QStringList kharid_posting_batch::purchase_natures() {
     QStringList out;
     for (const QString& name : masterdata::lists::stock_list_in_out(*ctx_.conn, 1, ctx_.company))
@@ -92,12 +102,12 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
                                                const std::function<bool(const QString&)>& confirm,
                                                const kharid_batch_progress& progress) {
     kharid_batch_outcome out;
-    // Warehouse documents are issued only by a user who may issue documents from the purchase
-    // books, and not while a stock count is announced.
-    ctx_.rights.require(n("MENU_KHARID_SODOR_SANAD"),
-                        (receipts ? QStringLiteral(" امکان صدور رسيد انبار وجود ندارد ")
-                                  : QStringLiteral(" امکان صدور حواله انبار وجود ندارد ")) +
-                            cr2 + rights_guard::no_right_message());
+    // Receipts are issued only by a user who may issue documents from the purchase book; the
+    // issues need the right only where the return list opens them (that screen checks it), the
+    // purchase book opens them for anyone. Neither runs while a stock count is announced.
+    if (receipts)
+        ctx_.rights.require(n("MENU_KHARID_SODOR_SANAD"),
+                            QStringLiteral(" امکان صدور رسيد انبار وجود ندارد ") + cr2 + rights_guard::no_right_message());
     if (ctx_.conn->scalar(QStringLiteral("SELECT anbar_gardan FROM stock_setup WHERE company = ?"), {ctx_.company})
             .toLongLong() == 1)
         throw refusal(QStringLiteral(" اعلام انبار گرداني شده است ..... انتقال اسناد به انبارداري امكان پذير نيست "));
@@ -236,12 +246,13 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
             if (h == headers.cend() || x == lines.end() || !items.contains(x->second.part)) continue;
             wanted.push_back({x->second.part, h->stock, x->second.part_name, x->second.quantity});
         }
-        sales::check_issue_stock(c, company, wanted, true);
+        // A company without warehouse settings is given its row, whose defaults check the stock.
+        ensure_settings_row(c, n("stock_setup"), company);
+        sales::check_issue_stock(c, company, wanted, false);
     }
 
     // Bills of materials, unless the purchase settings keep items whole.
-    const bool keep_whole =
-        c.scalar(QStringLiteral("SELECT product FROM kharid_setup WHERE company = ?"), {company}).toLongLong() == 1;
+    const bool keep_whole = r.keep_whole ? *r.keep_whole : keeps_items_whole();
     QHash<QString, bill> bills;
     if (!keep_whole) {
         const db::row_set p = c.query(QStringLiteral("SELECT TRIM(product), TRIM(part), quantity FROM stock_product "
@@ -322,7 +333,8 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
                 slip.attach = h->attach;
                 slip.person = h->person;
                 slip.stock = h->stock;
-                slip.in_out = r.nature.trimmed();
+                // The receipt's nature is one picked from the list; the issue's stands as typed.
+                slip.in_out = receipts ? r.nature.trimmed() : r.nature;
                 slip.station = h->station;
                 slip.person_save = ctx_.user_name;
                 slip.user_serial = ctx_.user_serial;
@@ -428,6 +440,8 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
             }
             return numbers;
         }
+        // The items' stamp moves once per run, also when no warehouse document was written.
+        update_tables_status(c, n("stock_part"), company);
         const QString now = server_now_jalali(c);
         for (const auto& [table, action] : {std::pair{n("kharid_carbar_control"), QStringLiteral("انتقال")},
                                             std::pair{n("stock_carbar_control"), QStringLiteral("دريافت")}})

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "library/refusal.h"
 #include "library/rights_guard.h"
@@ -38,7 +39,7 @@ struct kharid_batch_context {
     int user_serial = 0;
     QString user_name;
     documents::stock_slip_writer* slips = nullptr;
-    // The user's rights: the warehouse documents are issued only with `MENU_KHARID_SODOR_SANAD`.
+    // The user's rights: the receipts are issued only with `MENU_KHARID_SODOR_SANAD`.
     rights_guard rights;
 };
 
@@ -50,6 +51,9 @@ struct kharid_batch_request {
     QString nature;  // `in_out` of the warehouse documents
     kharid_dating dating = kharid_dating::document;
     QString typed_date;
+    // `product` of the purchase settings as read when the screen opened (keeps_items_whole);
+    // read at the run when not given.
+    std::optional<bool> keep_whole;
 };
 
 // Told the warehouse documents written of those to write, in blocks and last after the audit
@@ -80,6 +84,9 @@ public:
     kharid_batch_outcome issue(const kharid_batch_request& r, const std::function<bool(const QString&)>& confirm,
                                const kharid_batch_progress& progress = {});
 
+    // Whether items are received and issued whole (`product` = 1 of the purchase settings) rather
+    // than as their materials; creates the company's purchase settings row when missing.
+    bool keeps_items_whole();
     // The natures of receipts whose name begins with "خريد", for the receipt dialog's list.
     QStringList purchase_natures();
 

@@ -32,6 +32,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_ok.h"
@@ -65,6 +66,8 @@ documents::request_screen_kind purchase_screen_kind() {
     k.results_layout = n("kharid_request4.grd");
     k.book = documents::request_book::purchase;
     k.picture_caption = QStringLiteral(" تصوير ");
+    // F9 narrows the items by name to those holding the name cell's whole text.
+    k.f9_by_whole_text = true;
     k.control_name = n("mkharid_control_request");
     k.control_caption = QStringLiteral("كنترل درخواست كننده فعال شده است");
     k.serial_caption = QStringLiteral("سريال");
@@ -126,7 +129,14 @@ QTabWidget* kharid_request_screen::build_inner_tabs(QWidget* page) {
     add_referral_button(this, tv, session_, n("MENU_KHARID_SEND2AUTO"), kharid_request_referral().automation);
     // The items recorded as similar to the current line's item (shown only).
     tv->addWidget(new QLabel(QStringLiteral("ليست كالاهاي مشابه"), tools));
-    tv->addWidget(documents::installed_line_lookups().make_similar_items_list(this, lines_, session_, false));
+    widgets::lookup_combo* similar = documents::installed_line_lookups().make_similar_items_list(this, lines_, session_, false);
+    // The purchase request lists them code first.
+    similar->set_columns(
+        {widgets::make_column("number", QStringLiteral("كد كالا"), 90),
+         widgets::make_column("name", QStringLiteral("نام كالا"), 200),
+         widgets::make_column("quantity", QStringLiteral("موجودي رزرو"), 90).with_format(QStringLiteral("###,###.##")),
+         widgets::make_column("f_quantity", QStringLiteral("موجودي قطعي"), 90).with_format(QStringLiteral("###,###.##"))});
+    tv->addWidget(similar);
     tv->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     inner->addTab(make_referrals(inner), QStringLiteral("اتوماسيون"));
@@ -134,7 +144,7 @@ QTabWidget* kharid_request_screen::build_inner_tabs(QWidget* page) {
 }
 
 kharid_request_screen::picture_tab kharid_request_screen::build_picture_tab() {
-    const documents::picture_tab pictures = documents::make_picture_tab(this, session_, n("ImgEdit1"), QString());
+    const documents::picture_tab pictures = documents::make_picture_tab(this, session_, n("ImgEdit1"), QString(), false, false);
     return {pictures.page, pictures.view, pictures.save, pictures.remove};
 }
 
@@ -181,6 +191,8 @@ void kharid_request_screen::build_kind_lists() {
         d->set_value_column(n("explain"));
         d->set_rows(documents::request_coded_list(c, kind, company, true));
         lines_->attach_drop_down(n(column), d);
+        // The first attribute must name an entry; the second takes any text.
+        if (kind == masterdata::coded_list_kind::first_attributes) require_in_list(d, n("explain"), this);
     }
 
     // Centres, projects and contracts: under the user's request control only those of the user's
@@ -205,7 +217,19 @@ void kharid_request_screen::build_kind_lists() {
                                       QStringLiteral("###,###.##")}},
                                     n("number"),
                                     n("number")});
-    attach_item_list(n("kharid_request_part_list"));
+    // The items by name: in name order, the name captioned for its F9 narrowing.
+    attach_item_list(
+        n("kharid_request_part_list"), {},
+        lookup_view{.columns = {widgets::make_column("number", QStringLiteral("كد كالا"), 100),
+                                widgets::make_column("name", QStringLiteral("!( f9 key for Filtering ) نام"), 220),
+                                widgets::make_column("tabag", QStringLiteral("طبقه"), 80),
+                                widgets::make_column("band", QStringLiteral("گروه"), 80),
+                                widgets::make_column("unit", QStringLiteral("واحد"), 60),
+                                widgets::make_column("quantity", QStringLiteral("موجودي"), 80)
+                                    .with_format(QStringLiteral("###,###.##")),
+                                widgets::make_column("f_quantity", QStringLiteral("موجودي قطعي"), 80)
+                                    .with_format(QStringLiteral("###,###.##"))},
+                    .order_by = n("name")});
 }
 
 kharid_request_print_data kharid_request_screen::print_data() const {

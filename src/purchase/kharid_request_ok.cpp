@@ -61,11 +61,11 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                                documents::approval_widths{240, 100, 70, 200},
                                160,
                                180,
-                               {widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
-                                widgets::make_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
-                                widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                               {widgets::make_column("serial", QStringLiteral("سريال"), 70),
                                 widgets::make_column("date", QStringLiteral("تاريخ"), 90),
-                                widgets::make_column("serial", QStringLiteral("سريال"), 70)},
+                                widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                                widgets::make_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                                widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)},
                                QStringLiteral("تصوير تاييد درخواست"),
                                QSize(1150, 700)},
                               parent) {
@@ -143,7 +143,7 @@ void kharid_request_ok::show_history(qint64 serial) {
 void kharid_request_ok::swap() {
     clear_grids();
     const bool shown = loaded_.has_value();
-    for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_}) w->setEnabled(shown);
+    for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_, mdate_, mname_person_}) w->setEnabled(shown);
     // The line grid stays open, empty when no request is shown.
     lines_->setEnabled(true);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);
@@ -151,9 +151,7 @@ void kharid_request_ok::swap() {
     picture_save_->setEnabled(shown && session_.has_right(n("MENU_KHARID_UPDATEABLE")));
     picture_delete_->setEnabled(picture_save_->isEnabled());
     mserial_->setEnabled(shown);
-    // The search, list and picture tabs serve a shown request only.
     if (!shown) tabs_->setCurrentIndex(0);
-    for (int i = 1; i < tabs_->count(); ++i) tabs_->setTabEnabled(i, shown);
     show_picture();
     if (!shown) {
         mserial_->setText(QStringLiteral("0"));

@@ -24,6 +24,7 @@
 #include "platform/widgets/named_controls.h"
 #include "purchase/kharid_posting_batch.h"
 #include "reports/kharid_book_query.h"
+#include "sales/sale_final_dialogs.h"
 #include "sales/sale_sanad_widgets.h"
 
 namespace purchase {
@@ -91,8 +92,8 @@ kharid_sodor_resead::kharid_sodor_resead(session_state& s, bool receipts, db::ro
     note->setMaximumHeight(60);
     v->addWidget(note);
     auto* buttons = new QHBoxLayout;
-    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    auto* ok = sales::batch_ok_button(this);
+    auto* cancel = sales::batch_close_button(this, "ansaraf");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
@@ -100,6 +101,7 @@ kharid_sodor_resead::kharid_sodor_resead(session_state& s, bool receipts, db::ro
     connect(ok, &QPushButton::clicked, this, [this] { run(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     guarded(this, objectName(), [&] {
+        keep_whole_ = kharid_posting_batch(batch_context(session_)).keeps_items_whole();
         if (receipts_) {
             nature_->addItems(kharid_posting_batch(batch_context(session_)).purchase_natures());
             nature_->setCurrentIndex(-1);
@@ -118,6 +120,7 @@ void kharid_sodor_resead::run() {
                    : own_->isChecked() ? kharid_dating::document
                                        : kharid_dating::last_slip;
         r.typed_date = date_->date_text();
+        r.keep_whole = keep_whole_;
         kharid_posting_batch batch(batch_context(session_));
         auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
         // One transaction: stopped from its progress window, the run leaves no document behind.
@@ -137,8 +140,17 @@ void kharid_sodor_resead::run() {
         if (!out.confirmed) return;
         active_prompts().notice(this, receipts_ ? QStringLiteral(" اسناد رسيد انبار ايجاد و منتقل گرديد ")
                                                 : QStringLiteral(" اسناد حواله انبار ايجاد و منتقل گرديد "));
+        sort_owner_list();
         accept();
     });
+}
+
+void kharid_sodor_resead::sort_owner_list() {
+    // The list the run walked is shown by serial afterwards, as the run's description reads it.
+    if (receipts_)
+        sort_listed_rows(n("kharid_book"), n("SSDBGrid1"), n("serial"));
+    else
+        sort_listed_rows(n("kharid_return_old"), n("SSDBGrid4"), n("serial"));
 }
 
 void register_kharid_batch_screens() {

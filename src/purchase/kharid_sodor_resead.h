@@ -29,12 +29,15 @@ public:
     void run();  // `ok`
 
 private:
+    void sort_owner_list();
+
     session_state& session_;
     bool receipts_;
     db::row_set listed_;
     QRadioButton *typed_ = nullptr, *own_ = nullptr, *last_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     QComboBox* nature_ = nullptr;
+    bool keep_whole_ = false;  // `product` of the purchase settings, read at opening
 };
 
 // Registers both dialogs: the receipt dialog reads the session's last purchase book result, the

@@ -125,9 +125,10 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
         for (auto r = rows.crbegin(); r != rows.crend(); ++r) users_->remove_row(*r);
         show_limits();
     });
-    // Moving to another user shows that user's restrictions; edits not saved are dropped.
+    // Every move to another cell of the users grid shows the current user's restrictions again;
+    // edits not saved are dropped.
     connect(users_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) {
-        if (users_->current_row() != limits_row_) guarded(this, n("SSDBGrid1"), [this] { show_limits(); });
+        if (users_->row_count() > 0) guarded(this, n("SSDBGrid1"), [this] { show_limits(); });
     });
     guarded(this, objectName(), [this] { load(); });
 }
@@ -189,7 +190,8 @@ void goods_request_control_screen::load() {
     centres->setObjectName(n("center_DropDown"));
     bind_lookup(centres, lookups_, session_, n("list_center"),
                 lookup_view{.columns = {widgets::make_column("center_code", QStringLiteral("كد"), 70),
-                                        widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)}});
+                                        widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)},
+                            .trimmed = {n("center_name")}});
     centres->set_value_column(n("center_code"));
     // Typing moves the list to the first code that holds the typed text.
     centres->set_search_mode(widgets::lookup_combo::search_mode::contains);
@@ -198,7 +200,8 @@ void goods_request_control_screen::load() {
     projects->setObjectName(n("projeh_DropDown"));
     bind_lookup(projects, lookups_, session_, n("list_projeh"),
                 lookup_view{.columns = {widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
-                                        widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)}});
+                                        widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)},
+                            .trimmed = {n("projeh_name")}});
     projects->set_value_column(n("projeh_code"));
     projects->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("projeh"), projects);

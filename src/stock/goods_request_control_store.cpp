@@ -54,7 +54,7 @@ const request_control_side& purchase_request_control_side() {
                                         QStringLiteral(" نام واحد بايد وارد گردد . "),
                                         n("kharid_control_request"),
                                         QStringLiteral("كنترل درخواست خريد كالا"),
-                                        QStringLiteral("محدود نمودن مراکز ، پروژه ها و قراردادها"),
+                                        QStringLiteral("(محدود نمودن مراکز ، پروژه ها و قراردادها"),
                                         n("MENU_KHARID_SETUP")};
     return s;
 }

@@ -332,6 +332,8 @@ TEST_P(kharid_vouchers_test, control_list_of_final_purchase_invoices) {
     add_document(c, 3, 2, 700, 700, {{QStringLiteral("batel"), 1}});  // cancelled
     add_document(c, 4, 2, 800, 800, {{QStringLiteral("final"), 0}});  // not final
     add_document(c, 5, 1, 900, 900);                                  // a sales invoice
+    add_document(c, 6, 2, 600, 600);
+    c.exec(QStringLiteral("UPDATE sale_book SET batel = NULL WHERE serial = 6"));  // no cancellation mark
     c.exec(QStringLiteral("UPDATE sale_book SET stock = 'W1'"));
     c.exec(QStringLiteral("UPDATE sale_book SET hasab = 5, factor = '101' WHERE serial = 2"));
     accounting::posting_control_filter f;

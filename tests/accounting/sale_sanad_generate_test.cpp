@@ -178,6 +178,8 @@ TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_optio
 // generator shows the account and detail names and offers the second detail accounts in `check`;
 // the return generator shows codes only and takes `check` as plain text under that caption.
 TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_lists) {
+    for (const char* t : {"kharid_setup"})
+        if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});
     scripted_prompts p;
     const struct {
         accounting::generator_kind kind;
@@ -187,6 +189,8 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
     } cases[] = {
         {accounting::generator_kind::sales, false, "تفصيلي 2", true},
         {accounting::generator_kind::returns, false, "check", false},
+        {accounting::generator_kind::purchases, false, "تفصيلي 2", true},
+        {accounting::generator_kind::purchase_returns, false, "check", false},
     };
     for (const auto& c : cases) {
         accounting::sale_sanad_generate w(s, c.kind, book());
@@ -198,9 +202,17 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
         for (const char* name : {"date", "radif", "nagad", "no_nagad"})
             EXPECT_TRUE(g->isColumnHidden(g->column_index(QString::fromLatin1(name)))) << kind << name;
         EXPECT_EQ(g->column(QStringLiteral("check")).caption, QString::fromUtf8(c.check_caption)) << kind;
+        // The purchase drafts keep the invoice serial in `kharid` unseen and show the code's parts.
+        const bool purchase = c.kind == accounting::generator_kind::purchases ||
+                              c.kind == accounting::generator_kind::purchase_returns;
+        if (purchase) {
+            EXPECT_TRUE(g->isColumnHidden(g->column_index(QStringLiteral("kharid")))) << kind;
+            for (const char* name : {"number1", "number2", "number3", "number4"})
+                EXPECT_FALSE(g->isColumnHidden(g->column_index(QString::fromLatin1(name)))) << kind << name;
+        }
         EXPECT_EQ(g->drop_down(g->column_index(QStringLiteral("check"))) != nullptr, c.second_details) << kind;
     }
-    EXPECT_TRUE(p.errors.isEmpty());
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(u'|').toStdString();
 }
 
 TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_change_and_opens_its_generator) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
@@ -348,6 +349,68 @@ TEST_P(kharid_final_test, moving_an_invoice_moves_its_rows_and_spares_return_vou
                   }),
                   r.said)
             << r.from << " " << r.to;
+}
+
+// Rows an earlier version's interrupted move left at its parking values (0, -9999, -12345) are
+// deleted by the next move; rows of the same tables that name real invoices, other kinds or a
+// return's voucher line stay.
+TEST_P(kharid_final_test, a_move_deletes_what_an_interrupted_move_left_parked) {
+    for (qint64 s = 1; s <= 2; ++s) {
+        document(s, 2, QStringLiteral("1403/05/01"), 0);
+        line(s, 2, 1, first_part(), 100, QStringLiteral("1403/05/01"));
+    }
+    document(0, 2, QStringLiteral("1403/05/01"), 0);  // a parked header
+    line(0, 2, 1, first_part(), 100, QStringLiteral("1403/05/01"));
+    document(0, 6, QStringLiteral("1403/05/01"), 0);  // a return at 0 is no parked invoice
+    const struct {
+        const char* table;
+        const char* insert;  // columns = values, company 1 added
+        bool stays;
+    } rows[] = {
+        {"hasab_sanad_radif", "dabir, kharid: 0, -12345", false},
+        {"hasab_sanad_radif", "dabir, kharid: 1, -12345", true},
+        {"hasab_sanad_radif", "dabir, kharid: 0, 2", true},
+        {"kharid_sanad_save", "no_sanad, sanad: 15, 0", false},
+        {"kharid_sanad_save", "no_sanad, sanad: 16, 0", true},
+        {"sale_book_serial", "no_sanad, serial: 2, 0", false},
+        {"sale_book_serial", "no_sanad, serial: 2, 1", true},
+        {"sale_sanad_add_menus", "no_sanad, factor: 2, 0", false},
+        {"sale_sanad_add_menus", "no_sanad, factor: 1, 0", true},
+        {"stock_book", "no_sanad, no_kharid_zavlin, kharid_zavlin, serial: 1, 0, -9999, 50", false},
+        {"stock_book", "no_sanad, no_kharid_zavlin, kharid_zavlin, serial: 2, 0, -9999, 51", true},
+        {"stock_book", "no_sanad, no_kharid_zavlin, kharid_zavlin, serial: 1, 0, 1, 52", true},
+        {"dabir_auto_arja", "no, daftar_num: 21, -12345", false},
+        {"dabir_auto_arja", "no, daftar_num: 20, -12345", true},
+        {"dabir_inbox", "no, sanad: '21', -12345", false},
+        {"dabir_inbox", "no, sanad: '21', 2", true},
+        {"pictures", "no_sanad, sanad: 14, 0", false},
+        {"pictures", "no_sanad, sanad: 25, 0", false},
+        {"pictures", "no_sanad, sanad: 26, 0", false},
+        {"pictures", "no_sanad, sanad: 13, 0", true},
+        {"pictures", "no_sanad, sanad: 14, 1", true},
+    };
+    for (const auto& r : rows) conn().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(r.table)));
+    for (const auto& r : rows) {
+        const QStringList parts = QString::fromLatin1(r.insert).split(QStringLiteral(": "));
+        conn().exec(QStringLiteral("INSERT INTO %1 (company, %2) VALUES (1, %3)")
+                        .arg(QString::fromLatin1(r.table), parts[0], parts[1]));
+    }
+    auto counts = [&] {
+        std::map<QString, qint64> out;
+        for (const auto& r : rows) out[QString::fromLatin1(r.table)] = 0;
+        for (auto& [table, n] : out) n = count(conn(), table);
+        return out;
+    };
+    std::map<QString, qint64> expected;
+    for (const auto& r : rows) expected[QString::fromLatin1(r.table)] += r.stays ? 1 : 0;
+    ASSERT_TRUE(batch().move(false, purchase::kharid_final_book().move_entry, QStringLiteral("2"), QStringLiteral("1"), yes()));
+    EXPECT_EQ(counts(), expected);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 6 AND serial = 0")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 0")), 0);
+    // What names the invoices moves with them: the voucher line and inbox message of 2 now name 1.
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("dabir = 0 AND kharid = 1")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("sanad = 1")), 1);
 }
 
 TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses_foreign_files) {

@@ -16,6 +16,7 @@
 #include "runs_beside.h"
 #include "platform/db/row_set.h"
 #include "reports/kharid_book_query.h"
+#include "library/lookup_stamp_queries.h"
 #include "test_db.h"
 
 #include <chrono>
@@ -213,8 +214,9 @@ TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
     r.lines = db::row_set();
     EXPECT_THROW(batch.receive(r, nullptr), refusal);
     EXPECT_FALSE(batch.receive(request(), [](const QString&) { return false; }).confirmed);
-    // Without the right to issue from the purchase books, and while a stock count is announced,
-    // neither receipts nor issues are written.
+    // Without the right to issue from the purchase books no receipt is written (the issues need
+    // it only where the return list opens them, which checks it); while a stock count is
+    // announced neither is written.
     const auto refusal_of = [](const std::function<void()>& run) {
         try {
             run();
@@ -227,7 +229,6 @@ TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
     clerk.rights = rights_guard(QSet<QString>{QStringLiteral("MENU_KHARID_UPDATEABLE")});
     EXPECT_EQ(refusal_of([&] { purchase::kharid_posting_batch(clerk).receive(request(), nullptr); }),
               QStringLiteral(" امکان صدور رسيد انبار وجود ندارد \r\rبراي انجام اين عمل دسترسي لازم را نداريد"));
-    EXPECT_THROW(purchase::kharid_posting_batch(clerk).issue(request(), nullptr), refusal);
     if (count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")) == 0)
         conn().exec(QStringLiteral("INSERT INTO stock_setup (company) VALUES (1)"));
     conn().exec(QStringLiteral("UPDATE stock_setup SET anbar_gardan = 1 WHERE company = 1"));
@@ -355,6 +356,59 @@ TEST_P(kharid_batch_test, a_return_issue_that_would_go_below_zero_is_refused) {
                     QStringLiteral("no_sanad = 2 AND kharid_zavlin = 1 AND no_kharid_zavlin = 1 AND masraf = 4")),
               1);
     EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2 AND o_quantity = 5")), 1);
+}
+
+// The issue opened from the purchase book needs no right; a company without purchase or
+// warehouse settings is given their rows (items broken down, the stock checked per warehouse); a
+// run in which nothing is eligible still moves the items' stamp and writes its two audit rows;
+// the issue's nature is written as typed.
+TEST_P(kharid_batch_test, an_issue_run_creates_missing_settings_and_stamps_even_with_nothing_to_issue) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("DELETE FROM kharid_setup WHERE company = 1"));
+    c.exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
+    // A return line of positive quantity is not eligible (its quantity still counts in the stock
+    // check: 8 A are in warehouse 1).
+    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, \"date\", stock, batel, company) VALUES "
+                          "(1, 1, '1403/05/01', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
+                          "VALUES (1, 1, 0, 'A', 8, 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, \"date\", person, stock, batel, company) VALUES "
+                          "(1, 6, '1403/05/21', '2001', '1', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                          "VALUES (1, 6, 1, 'A', 5, 1000, 5000, 1)"));
+    purchase::kharid_batch_context clerk = context(&w.slips);
+    clerk.rights = rights_guard(QSet<QString>{});
+    purchase::kharid_posting_batch batch(clerk);
+    EXPECT_FALSE(batch.keeps_items_whole());
+    EXPECT_EQ(count(c, QStringLiteral("kharid_setup"), QStringLiteral("company = 1 AND product = 0")), 1);
+    const QString stamp = get_table_status_time(c, QStringLiteral("stock_part"), 1);
+    purchase::kharid_batch_request r;
+    r.lines = c.query(QStringLiteral("SELECT serial, no_sanad FROM sale_book WHERE no_sanad = 6"));
+    r.nature = QStringLiteral(" برگشت از خريد  ");
+    EXPECT_EQ(batch.issue(r, nullptr).documents, 0);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);
+    EXPECT_NE(get_table_status_time(c, QStringLiteral("stock_part"), 1), stamp);
+    EXPECT_EQ(count(c, QStringLiteral("kharid_carbar_control"), QStringLiteral("amal = 'انتقال'")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control"), QStringLiteral("amal = 'دريافت'")), 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_setup"),
+                    QStringLiteral("company = 1 AND control_inventory = 1 AND control_no_inventory = 1")),
+              1);
+
+    // Returned as -5: issued, its nature kept with its blanks.
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET quantity = -5, amount = -5000 WHERE no_sanad = 6"));
+    EXPECT_EQ(batch.issue(r, nullptr).documents, 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT in_out FROM stock_book WHERE no_sanad = 2")).toString(),
+              QStringLiteral(" برگشت از خريد  "));
+    // The same return kept whole or broken down as the screen read the settings at opening.
+    c.exec(QStringLiteral("INSERT INTO stock_product (product, part, quantity, radif, company) VALUES "
+                          "('A', 'B', 2, 1, 1)"));
+    c.exec(QStringLiteral("UPDATE stock_book_radif SET i_quantity = 100 WHERE no_sanad = 1"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, company) "
+                          "VALUES (1, 1, 1, 'B', 100, 0, 1)"));
+    r.keep_whole = true;
+    EXPECT_EQ(batch.issue(r, nullptr).documents, 1);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2 AND part = 'A'")), 2);
+    EXPECT_EQ(count(c, QStringLiteral("stock_book_radif"), QStringLiteral("no_sanad = 2 AND part = 'B'")), 0);
 }
 
 }  // namespace

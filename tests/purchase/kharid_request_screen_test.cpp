@@ -465,6 +465,37 @@ TEST_P(kharid_request_screen_test, a_line_item_is_typed_by_code_or_by_name) {
     EXPECT_EQ(names->rows().record_count(), 2);
 }
 
+// The items-by-name list stands in name order under its F9 caption, and F9 narrows it to the
+// names that hold the name cell's whole text, not each of its words.
+TEST_P(kharid_request_screen_test, the_name_list_is_by_name_and_f9_takes_the_whole_text) {
+    masterdata_test::add_item(conn(), QStringLiteral("P3"), QStringLiteral("آجر مهره بزرگ"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
+    purchase::kharid_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    auto* codes = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_TRUE(lines && codes && names);
+    ASSERT_EQ(names->rows().record_count(), 3);
+    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P1"));
+    EXPECT_EQ(names->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P3"));
+    bool captioned = false;
+    for (const widgets::grid_column& c : names->list().columns())
+        if (c.name == u"name") captioned = c.caption == QStringLiteral("!( f9 key for Filtering ) نام");
+    EXPECT_TRUE(captioned);
+    if (lines->row_count() == 0) lines->add_row({});
+    const struct {
+        const char* typed;
+        int listed;
+    } cases[] = {{"مهره", 2}, {"بزرگ مهره", 0}, {"مهره بزرگ", 1}, {"", 3}};
+    for (const auto& c : cases) {
+        lines->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(c.typed));
+        lines->set_current(0, QStringLiteral("quantity"));
+        emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
+        EXPECT_EQ(names->rows().record_count(), c.listed) << c.typed;
+    }
+}
+
 TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_and_saved_only_with_the_right) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO person_person (name, family, final, company) VALUES ('مريم', 'نادري', 1, 1), "
@@ -561,6 +592,36 @@ TEST_P(kharid_request_screen_test, a_controlled_user_picks_only_the_allowed_cent
             << cell.list->objectName().toStdString() << " " << cell.typed;
         EXPECT_EQ(said.messages.size(), cell.passes ? 0 : 1) << cell.typed;
     }
+}
+
+// The attribute cells have their lists, by text: the first takes only a listed text (or none),
+// the second any text. The centre list of an uncontrolled user shows code, then name.
+TEST_P(kharid_request_screen_test, the_attribute_cells_pick_from_their_lists) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                          "('1', 'قرمز', 94, 1, ''), ('2', 'آبي', 94, 1, ''), ('1', 'بزرگ', 93, 1, '')"));
+    purchase::kharid_request_screen screen(session);
+    auto* first = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_list"));
+    auto* second = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("dish_serial_list"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->rows().record_count(), 2);
+    EXPECT_EQ(first->rows().value_at(0, QStringLiteral("explain")).toString().trimmed(), QStringLiteral("آبي"));
+    EXPECT_EQ(second->rows().record_count(), 1);
+    const struct {
+        widgets::grid_drop_down* list;
+        const char* typed;
+        bool passes;
+    } cells[] = {{first, "", true}, {first, "قرمز", true}, {first, "سبز", false}, {second, "سبز", true}};
+    for (const auto& cell : cells) {
+        said.messages.clear();
+        EXPECT_EQ(cell.list->validate(QString::fromUtf8(cell.typed)), cell.passes) << cell.typed;
+        EXPECT_EQ(said.messages.size(), cell.passes ? 0 : 1) << cell.typed;
+    }
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_GE(centres->list().columns().size(), 2u);
+    EXPECT_EQ(centres->list().columns()[0].name, QStringLiteral("center_code"));
+    EXPECT_EQ(centres->list().columns()[1].caption, QStringLiteral("نام مركز"));
 }
 
 TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_request) {

@@ -133,6 +133,11 @@ approval_totals make_approval_totals(QWidget* parent, widgets::data_grid* lines,
             const auto ok = read_request_cell(lines->text(r, n("quantity_ok")));
             if (!ok || ok->is_zero()) lines->set_text(r, n("quantity_ok"), lines->text(r, n("quantity")));
         }
+        // The grid is left on its first row.
+        if (lines->row_count() > 0) {
+            const QString column = lines->current_column();
+            lines->set_current(0, column.isEmpty() ? n("quantity_ok") : column);
+        }
         totals();
     });
     t.sum = new QLabel(QStringLiteral("0"), parent);

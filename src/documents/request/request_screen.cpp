@@ -305,7 +305,10 @@ void request_screen::attach_item_list(const QString& list, const lookup_view& by
         const QString typed = lines_->current_column() == u"part_name" && editor && lines_->isAncestorOf(editor)
                             ? editor->text().trimmed()
                             : lines_->text(lines_->current_row(), n("part_name")).trimmed();
-        narrow_by_words(names_, n("name"), typed);
+        if (kind_.f9_by_whole_text)
+            narrow_by_text(names_, n("name"), typed);
+        else
+            narrow_by_words(names_, n("name"), typed);
     });
     connect(names_, &widgets::grid_drop_down::closed, this, [this] {
         narrow_by_words(names_, n("name"), {});

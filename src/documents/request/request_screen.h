@@ -79,6 +79,9 @@ struct request_screen_kind {
     QSize size;
     // The review's approved quantity shows empty on a line that requests nothing.
     bool approved_empty_without_request = false;
+    // Whether F9 narrows the items-by-name list to the names holding the name cell's whole text
+    // (else each of its first three words).
+    bool f9_by_whole_text = false;
 };
 
 
