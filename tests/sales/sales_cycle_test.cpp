@@ -263,7 +263,7 @@ TEST_P(sales_cycle_test, a_company_on_the_default_settings_sells_what_it_bought_
     pc.slips = &writers.slips;
     pc.rights = rights_guard({QStringLiteral("MENU_KHARID_SODOR_SANAD")});
     ASSERT_EQ(purchase::kharid_posting_batch(pc)
-                  .receive({listed(purchase), QStringLiteral("خريد"), purchase::kharid_dating::document, {}}, nullptr)
+                  .receive({listed(purchase), QStringLiteral("خريد"), purchase::kharid_dating::document, {}, {}}, nullptr)
                   .documents,
               1);
     EXPECT_EQ(stock(), (std::vector<qint64>{0, 1000, 1000}));
