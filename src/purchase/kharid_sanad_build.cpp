@@ -206,8 +206,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         {"stock_list", "list_stock", "mstock", "mstock_code", nullptr}};
     for (const auto& [name, kind, name_box, code_box, kind_box] : picks) {
         widgets::lookup_combo* p = pick(name);
-        if (kind && invoice) {
-            // The invoice lists the vendors by serial and name, the warehouses code first.
+        if (kind && (invoice || (look_.returns && !look_.review))) {
+            // The invoice and the return list the vendors by serial and name, the warehouses
+            // code first.
             const bool persons = p->objectName() == u"person_list";
             bind_lookup(p, lookups_, session(), n(kind),
                         lookup_view{.columns = persons ? std::vector<widgets::grid_column>{

@@ -676,6 +676,27 @@ TEST_P(kharid_return_screen_test, every_shown_member_of_a_stored_line_is_read_ba
     }
 }
 
+// The return's vendor list shows serial, hidden person kind and name; its warehouse list the
+// code first.
+TEST_P(kharid_return_screen_test, the_vendor_and_warehouse_lists_show_their_columns_in_order) {
+    purchase::kharid_return_old screen(session);
+    struct list_case {
+        const char* name;
+        QStringList shown;
+    };
+    const list_case cases[] = {{"person_list", {QStringLiteral("سريال"), QStringLiteral("نام")}},
+                               {"stock_list", {QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}}};
+    for (const list_case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* list = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(k.name));
+        ASSERT_NE(list, nullptr);
+        QStringList shown;
+        for (const widgets::grid_column& g : list->list().columns())
+            if (g.visible) shown << g.caption;
+        EXPECT_EQ(shown, k.shown);
+    }
+}
+
 // New proposes the latest return's date, or today's when the settings ask for it, as they stand
 // at that moment, not as they stood when the screen opened.
 TEST_P(kharid_return_screen_test, new_reads_the_date_setting_afresh) {
