@@ -137,10 +137,11 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
             ->setObjectName(n("Label_zarf"));
         dishes_ = lookup(panel, "dish_list1");
         f.single(QStringLiteral("نوع ظرف"), dishes_)->setObjectName(n("Label_no_zarf"));
-        auto* forms = new whole_number_forms(this);
-        for (const char* q : {"mquantity1", "mquantity2", "mquantity_ok1", "mquantity_ok2"})
-            forms->add(panel->findChild<QLineEdit*>(n(q)));
     }
+    // Both approvals show their quantity boxes "######" while focused and "###,###" otherwise.
+    auto* forms = new whole_number_forms(this);
+    for (const char* q : {"mquantity1", "mquantity2", "mquantity_ok1", "mquantity_ok2"})
+        forms->add(panel->findChild<QLineEdit*>(n(q)));
     for (const char* t : {"mattach1", "mattach_ok1"}) {
         auto* b = panel->findChild<QLineEdit*>(n(t));
         connect(b, &QLineEdit::editingFinished, b, [b] {
