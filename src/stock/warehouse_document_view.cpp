@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "documents/referral_reply_panel.h"
 #include "library/cartable_link.h"
+#include "library/input_checks.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -22,6 +26,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -38,6 +43,7 @@ namespace stock {
 namespace {
 
 const QString empty_date = QStringLiteral("    /  /  ");
+constexpr int remark_length = 500;
 
 QString screen_name(documents::slip_kind k) {
     return k == documents::slip_kind::receipt ? QStringLiteral("stock_resid_view") : QStringLiteral("stock_haval_view");
@@ -128,6 +134,7 @@ void warehouse_document_view::build() {
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         auto* b = widgets::push_button(holder, button_name, QStringLiteral("..."));
+        widgets::show_list_picture(b, {"ImageList3", 2});
         b->setFixedWidth(28);
         h->addWidget(box);
         h->addWidget(b);
@@ -208,10 +215,27 @@ void warehouse_document_view::build() {
     auto* lower = new QTabWidget(entry);
     lower->setObjectName(QStringLiteral("SSTab2"));
     page->addWidget(lower);
-    mattach_ = new QPlainTextEdit(lower);
+    // The remark takes typing (never stored): at most 500 characters, no line breaks, and its
+    // text passes the text check on leaving.
+    auto* remark_page = new QWidget(lower);
+    auto* remark_row = new QHBoxLayout(remark_page);
+    remark_row->setContentsMargins(0, 0, 0, 0);
+    mattach_ = new QPlainTextEdit(remark_page);
     mattach_->setObjectName(QStringLiteral("Mattach"));
-    mattach_->setReadOnly(true);
-    lower->addTab(mattach_, QStringLiteral("ملاحظات"));
+    mattach_->installEventFilter(this);
+    connect(mattach_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = mattach_->toPlainText();
+        if (t.size() <= remark_length) return;
+        QSignalBlocker quiet(mattach_);
+        mattach_->setPlainText(t.left(remark_length));
+        mattach_->moveCursor(QTextCursor::End);
+    });
+    remark_row->addWidget(mattach_, 1);
+    auto* remark_icon = new QPushButton(remark_page);
+    remark_icon->setObjectName(QStringLiteral("image_nameh"));
+    widgets::show_list_picture(remark_icon, {"tasvir", 20});
+    remark_row->addWidget(remark_icon, 0, Qt::AlignTop);
+    lower->addTab(remark_page, QStringLiteral("ملاحظات"));
     history_ = new widgets::data_grid(lower);
     history_->setObjectName(QStringLiteral("history"));
     history_->set_columns(
@@ -281,6 +305,8 @@ void warehouse_document_view::build() {
     previous->setObjectName(QStringLiteral("picture_pre"));
     auto* next = new QPushButton(QStringLiteral("تصوير بعدي"), pictures);
     next->setObjectName(QStringLiteral("picture_next"));
+    widgets::show_list_picture(next, {"MAIN_IMAGELIST", 2});
+    widgets::show_list_picture(previous, {"MAIN_IMAGELIST", 3});
     pb->addWidget(next);
     pb->addWidget(previous);
     pb->addStretch();
@@ -532,6 +558,17 @@ QWidget* open_warehouse_document(documents::slip_kind kind, qint64 named, QWidge
 }
 
 }  // namespace
+
+bool warehouse_document_view::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mattach_) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        }
+        if (event->type() == QEvent::FocusOut && !is_safe_text(mattach_->toPlainText())) mattach_->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void warehouse_document_view::changeEvent(QEvent* e) {
     if (screen_activated(this, e))
