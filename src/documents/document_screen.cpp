@@ -236,6 +236,10 @@ bool document_screen::holds_code(const QString& code) {
     return at && *at == serial;
 }
 
+std::optional<qint64> document_screen::neighbour(qint64 from, bool back) {
+    return back ? serial_before(from) : serial_after(from);
+}
+
 bool document_screen::navigate_own(const QString& button) {
     if (record_screen::navigate_own(button)) return true;
     if (button == QLatin1String("m_first")) {
@@ -247,7 +251,7 @@ bool document_screen::navigate_own(const QString& button) {
         // document; when there is none either, the empty screen.
         const bool back = button == QLatin1String("m_pre");
         const qint64 from = stored_code().trimmed().toLongLong();
-        const auto target = back ? serial_before(from) : serial_after(from);
+        const auto target = neighbour(from, back);
         bool found = false;
         if (target && *target > 0) {
             show_serial(*target);

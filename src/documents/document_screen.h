@@ -81,6 +81,9 @@ protected:
     virtual std::optional<qint64> last_serial() = 0;
     virtual std::optional<qint64> serial_before(qint64 serial) = 0;
     virtual std::optional<qint64> serial_after(qint64 serial) = 0;
+    // The document the next (previous: `back`) button tries from `from`: by default the nearest
+    // after (before) it.
+    virtual std::optional<qint64> neighbour(qint64 from, bool back);
     // Reads the document and shows it; false when it is not there (or not within the
     // restrictions), and then the screen is left to the frame to empty.
     virtual bool load_serial(qint64 serial) = 0;

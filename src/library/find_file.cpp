@@ -29,13 +29,18 @@ void print_shown_picture(QWidget* screen, const widgets::picture_panel* view) {
     print_shown_picture(screen, view, QStringLiteral("آيا شما مطمئن هستيد ؟ "));
 }
 
-void print_shown_picture(QWidget* screen, const widgets::picture_panel* view, const QString& question) {
+void print_shown_picture(QWidget* screen, const widgets::picture_panel* view, const QString& question,
+                         bool cancel_fails) {
     if (!view || !view->is_displayed()) return;
     if (!active_prompts().yes_no(screen, question)) return;
+    const QString failed = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");
     QPrinter printer;
     QPrintDialog dialog(&printer, screen);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!view->print(&printer)) active_prompts().notice(screen, QStringLiteral(" امکان پرينت تصوير وجود ندارد "));
+    if (dialog.exec() != QDialog::Accepted) {
+        if (cancel_fails) active_prompts().notice(screen, failed);
+        return;
+    }
+    if (!view->print(&printer)) active_prompts().notice(screen, failed);
 }
 
 namespace {

@@ -17,8 +17,9 @@ QString picture_file_filter();
 // Prints the picture `view` shows, after the question and the print dialog; says so when the
 // printer could not take it. Nothing happens while no picture is shown.
 void print_shown_picture(QWidget* screen, const widgets::picture_panel* view);
-// The same with the screen's own question.
-void print_shown_picture(QWidget* screen, const widgets::picture_panel* view, const QString& question);
+// The same with the screen's own question; `cancel_fails`: cancelling the print dialog says so too.
+void print_shown_picture(QWidget* screen, const widgets::picture_panel* view, const QString& question,
+                         bool cancel_fails = false);
 
 // The program's own file-choice dialogs: a drive list, a folder list, a file list and a pattern
 // box. The caller may set the session's `find_file_pattern`, shows the dialog through show_form

@@ -248,17 +248,18 @@ delete_button_rule delete_button_rule_of(const QWidget* screen) {
 void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required) {
     if (session_.layout_report_folder.isEmpty()) return;
     const QString path = QDir(session_.layout_report_folder).filePath(file);
-    if (!required.isEmpty() && QFileInfo::exists(path)) {
-        // A file that cannot be read is as out of date as one that lacks a required column.
-        widgets::grid_layout saved;
-        const bool read = widgets::grid_layout_file::read(path, saved).ok;
-        const bool complete = read && std::all_of(required.begin(), required.end(), [&](const QString& name) {
-            return std::any_of(saved.columns.begin(), saved.columns.end(),
-                               [&](const widgets::grid_layout::column& c) { return c.name == name; });
-        });
-        if (!complete) QFile::remove(path);
-    }
+    if (!required.isEmpty() && QFileInfo::exists(path) && !saved_layout_holds(path, required)) QFile::remove(path);
     use_saved_grid_layout(session_.layout_report_folder, grid, file);
+}
+
+bool saved_layout_holds(const QString& path, const QStringList& columns) {
+    // A file that cannot be read is as out of date as one that lacks a required column.
+    widgets::grid_layout saved;
+    if (!widgets::grid_layout_file::read(path, saved).ok) return false;
+    return std::all_of(columns.begin(), columns.end(), [&](const QString& name) {
+        return std::any_of(saved.columns.begin(), saved.columns.end(),
+                           [&](const widgets::grid_layout::column& c) { return c.name == name; });
+    });
 }
 
 void record_screen::use_saved_grid_layouts() {

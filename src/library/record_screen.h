@@ -67,6 +67,8 @@ void write_missing_grid_layout(const QString& folder, widgets::data_grid* grid, 
 // then leaves the grid as the screen made it, so that what the screen set after the layout (the
 // settings' hidden columns, its own captions) stays.
 bool has_screen_layout(const widgets::data_grid* grid);
+// Whether the saved grid layout file at `path` reads and names every column of `columns`.
+bool saved_layout_holds(const QString& path, const QStringList& columns);
 // A grid that keeps no saved layout at all: the main window neither reads nor writes a layout file
 // for it.
 void keep_no_saved_layout(widgets::data_grid* grid);

@@ -162,7 +162,7 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
                .arg(p ? QStringLiteral("kharid_carbar_control") : QStringLiteral("stock_carbar_control")),
            {server_now_jalali(c), ctx.user_serial, stored_text(ctx.user_name), u("درج"),
             (p ? u(" فرم ثبت درخواست خريد ") : u(" فرم ثبت درخواست کالا ")) + r.person.trimmed() + u(" شماره سريال ") +
-                QLatin1Char(' ') + QString::number(serial) + u(" از کاتابل ايجاد گرديد "),
+                QString::number(serial) + u(" از کاتابل ايجاد گرديد "),
             ctx.company});
     t.commit();
     return serial;

@@ -33,7 +33,9 @@ goods_request_context goods_request_context::from(const session_state& s) {
 
 documents::referred_kind goods_request_referral() {
     const QString words = QStringLiteral("درخواست کالا به شماره سريال ");
-    return {20, QStringLiteral("درخواست کالا"), words, words, QStringLiteral(" پاسخ داده شد ")};
+    documents::referred_kind k{20, QStringLiteral("درخواست کالا"), words, words, QStringLiteral(" پاسخ داده شد ")};
+    k.audit_blank_led = false;  // "... به شماره سريال 12 ارسال شده از ..."
+    return k;
 }
 
 documents::request_kind goods_request_kind(int company) {

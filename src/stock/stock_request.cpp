@@ -82,6 +82,10 @@ documents::request_screen_kind goods_screen_kind() {
     k.approval_mark_only_when_approved = true;
     k.units_fixed_at_opening = true;
     k.list_follows_shown = true;
+    k.picture_delete_needs_a_picture_first = true;
+    k.f9_by_whole_text = true;
+    k.lines_layout_required = {n("dish")};
+    k.undo_empties_controlled_lists = true;
     k.size = QSize(1150, 760);
     return k;
 }
@@ -90,8 +94,9 @@ documents::request_screen_kind goods_screen_kind() {
 
 stock_request_screen::stock_request_screen(session_state& session, qint64 open_serial, QWidget* parent)
     : documents::request_screen(session, goods_screen_kind(), parent) {
-    // Delete follows the right alone, whatever the screen shows.
-    set_delete_button_rule(this, delete_button_rule::always);
+    // Delete follows the right at every activation, also with no request on show; a new request
+    // and the emptied screen turn it off (the emptied one until the next activation).
+    set_delete_button_rule(this, delete_button_rule::with_nothing_shown);
     // A listed request deleted meanwhile leaves the screen empty.
     set_gone_listed(gone_listed::all_clear);
     build(open_serial);
@@ -105,7 +110,11 @@ stock_request_screen::stock_request_screen(session_state& session, review_of_one
               k.name = n("stock_request_view");
               k.title = QStringLiteral("تاييد درخواست كالا & انبارداري ");
               k.lines_layout = n("stock_request_view.grd");
+              k.lines_layout_required.clear();
               k.approved_empty_without_request = true;
+              k.review_requester_caption = QStringLiteral("شخص درخواست كننده");
+              k.review_reply_always_pressable = true;
+              k.review_picture_alone = true;
               return k;
           }(),
           parent) {}
@@ -153,7 +162,10 @@ documents::request_screen::picture_tab stock_request_screen::build_picture_tab()
         if (view->is_displayed()) view->set_fit(true);
     });
     connect(pic("mclear"), &QPushButton::clicked, this, [view] { view->clear(); });
-    connect(pic("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
+    connect(pic("mprint"), &QPushButton::clicked, this, [this, view] {
+        // The goods request's own question (no blank after the mark); a cancelled print says it failed.
+        print_shown_picture(this, view, QStringLiteral("آيا شما مطمئن هستيد ؟"), true);
+    });
     connect(pic("mscanner"), &QPushButton::clicked, this,
             [this, view] { library::scan_into(this, view); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this, view] {
@@ -189,9 +201,9 @@ QWidget* stock_request_screen::build_web_service_page() {
     for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e, key_filter_kind::digits);
     widgets::jalali_date_edit* date1 = checked_date_box(page, "web_date1");
     widgets::jalali_date_edit* date2 = checked_date_box(page, "web_date2");
-    connect(bounds(0, QStringLiteral("سريال"), serial1, serial2, "web_serial_to"), &QPushButton::clicked, serial2,
+    connect(bounds(0, QStringLiteral("سريال"), serial1, serial2, "SSCommand1"), &QPushButton::clicked, serial2,
             [serial1, serial2] { serial2->setText(serial1->text()); });
-    connect(bounds(1, QStringLiteral("تاريخ"), date1, date2, "web_date_to"), &QPushButton::clicked, date2,
+    connect(bounds(1, QStringLiteral("تاريخ"), date1, date2, "SSCommand6"), &QPushButton::clicked, date2,
             [date1, date2] { date2->set_date_text(date1->date_text()); });
     g->setColumnStretch(4, 1);
     auto* list = make_list_grid(page, n("web_list"),
@@ -277,8 +289,8 @@ void stock_request_screen::build_kind_lists() {
             if (auto* l = findChild<QLabel*>(QStringLiteral("mtakmil%1").arg(i + 1))) l->setText(*s.takmil[i]);
     lines_->set_caption(n("dish"), s.dish_name);
     lines_->set_caption(n("dish_serial"), s.dish_name2);
-    lines_->set_column_visible(n("dish"), s.dish);
-    lines_->set_column_visible(n("dish_serial"), s.dish);
+    lines_->set_column_visible(n("dish"), s.dish_not_zero);
+    lines_->set_column_visible(n("dish_serial"), s.dish_not_zero);
     search_page_->set_attribute_captions(s.dish_name, s.dish_name2);
     for (int i = 0; i < 8; ++i)
         if (s.takmil[i])
@@ -380,13 +392,21 @@ void stock_request_screen::apply_rights() {
 
 void stock_request_screen::mode_changed() {
     documents::request_screen::mode_changed();
-    if (review_) return;
+    if (review_) {
+        // The review's request fields are off while no request is shown.
+        const bool on = mode() != screen_mode::empty;
+        for (const char* name : {"MDATE", "mserial", "mattach"})
+            if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
+        return;
+    }
     // With no request on show the request's own fields take nothing.
     const bool on = mode() != screen_mode::empty;
     for (const char* name : {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel"})
         if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
     for (const char* name : delivery_fields)
         if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
+    if (!on)
+        if (auto* del = findChild<QPushButton*>(n("m_delete"))) del->setEnabled(false);
 }
 
 void stock_request_screen::clear_kind_fields() {

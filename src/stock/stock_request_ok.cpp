@@ -94,8 +94,11 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
         });
     if (!session_.layout_report_folder.isEmpty()) {
         const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
-        // A saved layout that no longer loads is replaced by the designed one.
-        if (!QFileInfo::exists(path) || !lines_->load_layout(path).ok) lines_->save_layout(path);
+        // A saved layout that no longer loads, or lacks the line number or the attribute column,
+        // is replaced by the designed one.
+        if (!QFileInfo::exists(path) || !saved_layout_holds(path, {n("radif"), n("dish")}) ||
+            !lines_->load_layout(path).ok)
+            lines_->save_layout(path);
         results_path_ = QDir(session_.layout_report_folder).filePath(n("stock_request_ok1.grd"));
         if (QFileInfo::exists(results_path_))
             results_->load_layout(results_path_);
@@ -111,8 +114,8 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
         lines_->set_caption(n("dish"), s.dish_name);
         lines_->set_caption(n("dish_serial"), s.dish_name2);
         search_page_->set_attribute_captions(s.dish_name, s.dish_name2);
-        lines_->set_column_visible(n("dish"), s.dish);
-        lines_->set_column_visible(n("dish_serial"), s.dish);
+        lines_->set_column_visible(n("dish"), s.dish_not_zero);
+        lines_->set_column_visible(n("dish_serial"), s.dish_not_zero);
     });
     open_on(serial);
 }
@@ -186,7 +189,8 @@ QWidget* stock_request_ok::build_picture_page(QTabWidget* tabs) {
             [this] { library::scan_into(this, picture_); });
     connect(pic("mfind"), &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
-            this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(), picture_file_filter());
+            this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(),
+            QStringLiteral("Image(*.bmp *.gif *.jpg *.jpeg *.jpe *.tiff *.tif)"));
         if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
     });
     documents::connect_approval_picture(
@@ -237,7 +241,13 @@ void stock_request_ok::empty_file() {
 }
 
 void stock_request_ok::changeEvent(QEvent* e) {
-    if (screen_activated(this, e)) set_activation_row_heights(this, session_.zoom, {QStringLiteral("history")});
+    if (screen_activated(this, e)) {
+        set_activation_row_heights(this, session_.zoom, {QStringLiteral("history")});
+        // Without the right to change stock documents the save and the picture's save are off.
+        if (!session_.has_right(n("MENU_STOCK_UPDATEABLE")))
+            for (const char* b : {"m_update", "picture_save"})
+                if (auto* button = findChild<QPushButton*>(n(b))) button->setEnabled(false);
+    }
     documents::request_approval_screen::changeEvent(e);
 }
 

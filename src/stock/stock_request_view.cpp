@@ -1,7 +1,10 @@
 #include "stock/stock_request_view.h"
 
+#include <QPushButton>
+
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/stock_request_ok.h"
 
@@ -19,6 +22,8 @@ stock_request_view::stock_request_view(session_state& session, qint64 serial, st
                                        QWidget* parent)
     : stock_request_screen(session, review_of_one{}, parent) {
     build_review(serial, goods_request_referral(), std::move(item));
+    // The answer's save button takes the main window's save picture.
+    if (auto* save = findChild<QPushButton*>(n("m_save"))) widgets::show_list_picture(save, {"MAIN_IMAGELIST", 7});
 }
 
 void register_goods_request_screens() {

@@ -268,6 +268,7 @@ warehouse_view_settings read_warehouse_view_settings(db::connection& c, int comp
         if (r.has_column(col)) s.takmil[i] = r.text(col);
     }
     s.dish = flag("dish");
+    s.dish_not_zero = r.has_column(QStringLiteral("dish")) && r.integer(QStringLiteral("dish")) != 0;
     s.center = flag("center");
     s.projeh = flag("projeh");
     s.expire_date = flag("expire_date");

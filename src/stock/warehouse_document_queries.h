@@ -73,6 +73,8 @@ struct warehouse_view_settings {
     // Captions of the eight transport fields; unset where the settings row has no such column.
     std::optional<QString> takmil[8];
     bool dish = false, center = false, projeh = false, expire_date = false, gharar = false, dabir = false;
+    // `dish` set to anything but 0 (the requests show the attributes then; the slips only at 1).
+    bool dish_not_zero = false;
 };
 warehouse_view_settings read_warehouse_view_settings(db::connection& c, int company);
 

@@ -391,7 +391,7 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
     EXPECT_EQ(value(QStringLiteral("SELECT \"no\" FROM dabir_inbox WHERE sanad = 1")).toString(), QStringLiteral("20"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_sanad_save"), QStringLiteral("no_sanad = 9 AND sanad = 1")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT \"attach\" FROM stock_carbar_control")).toString(),
-              u(" فرم ثبت درخواست کالا انباردار شماره سريال  1 از کاتابل ايجاد گرديد "));
+              u(" فرم ثبت درخواست کالا انباردار شماره سريال 1 از کاتابل ايجاد گرديد "));
     EXPECT_TRUE(office_store(as(receiver)).document_exists(*kind_of(20), 1));
 
     // The purchase side: a centre the settings require, and its own wording without a line.

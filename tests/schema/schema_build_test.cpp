@@ -168,6 +168,44 @@ TEST_P(schema_build, a_new_database_keeps_the_place_and_position_of_every_phone)
     EXPECT_FALSE(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel")).isNull());
 }
 
+// A new database holds the goods requests' columns as an upgraded one does: a row written
+// without them takes the declared default, and the not-null ones refuse a null.
+TEST_P(schema_build, a_new_database_gives_the_goods_requests_columns_their_upgraded_form) {
+    schema::run_sequence(conn(), caller::rebuild);
+    const schema_test::catalogue cat = schema_test::read_catalogue(conn());
+    const struct {
+        const char* table;
+        const char* column;
+        bool not_null;
+    } cases[] = {
+        {"stock_request", "serial_pish", true},        {"stock_request_radif", "center", true},
+        {"stock_request_radif", "projeh", true},       {"stock_request_radif", "gharar", true},
+        {"stock_request_radif", "description", true},  {"stock_control_request", "person", false},
+        {"stock_control_request", "active", false},
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::string(x.table) + "." + x.column);
+        QMap<QString, schema_test::column_info> cols;
+        for (const auto& col : cat.tables.value(QString::fromLatin1(x.table))) cols.insert(col.name, col);
+        ASSERT_TRUE(cols.contains(QString::fromLatin1(x.column)));
+        EXPECT_EQ(cols.value(QString::fromLatin1(x.column)).not_null, x.not_null);
+    }
+    conn().exec(QStringLiteral("INSERT INTO stock_request (serial, company) VALUES (1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, company) VALUES (1, 1, 'P1', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_control_request (carbar, company) VALUES ('u', 1)"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT serial_pish FROM stock_request")).toLongLong(), 0);
+    for (const char* col : {"center", "projeh", "gharar", "description"}) {
+        const QVariant v = conn().scalar(QStringLiteral("SELECT %1 FROM stock_request_radif").arg(QString::fromLatin1(col)));
+        EXPECT_FALSE(v.isNull()) << col;
+        EXPECT_EQ(v.toString(), QString()) << col;
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person FROM stock_control_request")).toString(), QString());
+    EXPECT_FALSE(conn().scalar(QStringLiteral("SELECT active FROM stock_control_request")).isNull());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT active FROM stock_control_request")).toInt(), 0);
+    EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, center) VALUES (2, NULL)")),
+                 db::db_error);
+}
+
 TEST_P(schema_build, wide_amounts_round_trip_exactly) {
     schema::run_steps(conn(), create_steps());
     struct row {

@@ -383,3 +383,79 @@ ZAVLIN_BOTH_BACKENDS(goods_request_store_test);
 
 }  // namespace
 
+
+// Under the user's request control a delete goes on to the first controlled request above the
+// deleted number after the renumbering (the one that took the number is passed over), else the
+// last controlled one; without the control, to the request that now holds the number.
+TEST_P(goods_request_store_test, a_delete_under_the_control_goes_on_above_the_deleted_number) {
+    // Units of requests 1..5: the control sees 1, 2, 4 and 5 (3 is another unit's).
+    const char* units[] = {"توليد", "توليد", "اداري", "توليد", "توليد"};
+    for (const char* u : units) {
+        goods_request r = request({line(1, "P1", "1")});
+        r.vahead = QString::fromUtf8(u);
+        save_new(r);
+    }
+    const documents::request_control control{QStringLiteral("توليد"), QStringLiteral("رضايي")};
+    stock::goods_request_store store(ctx);
+    struct {
+        qint64 deleted;
+        std::optional<documents::request_control> control;
+        qint64 shown;
+    } cases[] = {
+        {1, control, 3},       // left 1 2(other) 3 4: 1 took the number and is passed over
+        {3, control, 3},       // left 1 2(other) 3: nothing controlled above 3, the last controlled
+        {1, std::nullopt, 1},  // left 1(other) 2: the one that now holds the number
+        {1, control, 1},       // left 1: the last controlled
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.deleted);
+        const auto out = store.remove(*store.load(x.deleted), x.control, [](const QString&) { return true; });
+        ASSERT_TRUE(out.deleted);
+        EXPECT_EQ(out.show_serial, x.shown);
+    }
+}
+
+// The approval writes back the lines that name an item; a stored line without one goes.
+TEST_P(goods_request_store_test, the_approval_drops_a_stored_line_without_an_item) {
+    const qint64 serial = save_new(request({line(1, "P1", "5"), line(2, "P2", "2")}));
+    conn().exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) "
+                               "VALUES (?, 3, '  ', 1, 0, 1)"),
+                {serial});
+    stock::goods_request_store store(ctx);
+    const auto loaded = store.load(serial);
+    ASSERT_TRUE(loaded);
+    goods_request shown = loaded->request;
+    shown.tayid = true;
+    shown.lines.erase(std::remove_if(shown.lines.begin(), shown.lines.end(),
+                                     [](const goods_request_line& l) { return l.part.trimmed().isEmpty(); }),
+                      shown.lines.end());
+    ASSERT_TRUE(store.approve(*loaded, shown).done());
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = %1").arg(serial)), 2);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("TRIM(part) = ''")), 0);
+}
+
+// A warning's sentence is in the remark the outcome hands back also when a later line refuses
+// the save, so that the screen's remark box holds it; nothing is written.
+TEST_P(goods_request_store_test, a_warning_before_a_refusal_leaves_its_sentence_in_the_remark) {
+    auto with_dish = [](qint64 radif, const char* part, const char* quantity) {
+        auto l = line(radif, part, quantity);
+        l.dish = QStringLiteral("بشکه");
+        return l;
+    };
+    save_new(request({with_dish(1, "P1", "1")}));
+    const qint64 second = save_new(request({with_dish(1, "P1", "1")}));
+    stock::goods_request_store store(ctx);
+    auto loaded = store.load(second);
+    ASSERT_TRUE(loaded);
+    goods_request shown = loaded->request;
+    shown.attach = QStringLiteral("فوري");
+    auto blank = line(2, "P2", "0");
+    blank.quantity_given = false;
+    shown.lines.push_back(blank);
+    const auto out = store.save({shown, false, loaded->identity}, nullptr);
+    ASSERT_TRUE(out.refused);
+    ASSERT_EQ(out.warnings.size(), 1);
+    EXPECT_EQ(out.attach,
+              QStringLiteral("فوري قبلا براي اين مشخصه بشکه کالاي P1 درخواست شده است  درخواست شماره 1"));
+    EXPECT_EQ(store.load(second)->request.attach, QString());
+}

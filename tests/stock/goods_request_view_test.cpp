@@ -128,11 +128,29 @@ TEST_P(goods_request_view_test, shows_the_request_with_totals_and_referrals_and_
     EXPECT_EQ(child<QLabel>(&view, "sum_quantity")->text(), QStringLiteral("8.5"));
     EXPECT_EQ(child<QLabel>(&view, "sum_quantity_ok")->text(), QStringLiteral("0.0"));
     EXPECT_EQ(child<widgets::data_grid>(&view, "SSDBGrid_auto")->row_count(), 1);
-    // Opened from a pro-forma: no cartable item, no answer.
-    EXPECT_FALSE(child<QPushButton>(&view, "m_save")->isEnabled());
+    // Opened from a pro-forma: no cartable item. The save asks, then closes the screen and
+    // stores nothing.
+    {
+        const QStringList before = test_db::snapshot(conn());
+        auto* opened = new stock::stock_request_view(session, 12);
+        opened->show();
+        auto* save = child<QPushButton>(opened, "m_save");
+        ASSERT_TRUE(save->isEnabled());
+        child<QCheckBox>(opened, "ok")->click();
+        prompts.questions.clear();
+        save->click();
+        EXPECT_EQ(prompts.questions, QStringList{QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")});
+        EXPECT_FALSE(opened->isVisible());
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        EXPECT_EQ(test_db::snapshot(conn()), before);
+        delete opened;
+    }
 
     stock::stock_request_view missing(session, 99);
     EXPECT_EQ(missing.shown_serial(), 0);
+    for (const char* off : {"MDATE", "mserial", "mattach"})
+        EXPECT_FALSE(missing.findChild<QWidget*>(QString::fromLatin1(off))->isEnabled()) << off;
+    EXPECT_TRUE(child<widgets::data_grid>(&missing, "SSDBGRID1")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(&missing, "mserial")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<widgets::jalali_date_edit>(&missing, "MDATE")->date_text(), QStringLiteral("    /  /  "));
     EXPECT_EQ(child<widgets::data_grid>(&missing, "SSDBGRID1")->row_count(), 0);
@@ -203,7 +221,7 @@ TEST_P(goods_request_view_test, an_approval_stores_the_approved_quantities_and_r
               1);
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12 AND amal = 'ثبت'")), 1);
     const QString audit =
-        QStringLiteral("amal = 'پاسخ' AND attach = ' درخواست کالا به شماره سريال  12 ارسال شده از مدير پاسخ داده شد '");
+        QStringLiteral("amal = 'پاسخ' AND attach = ' درخواست کالا به شماره سريال 12 ارسال شده از مدير پاسخ داده شد '");
     EXPECT_EQ(count("stock_carbar_control", audit), 1);
     EXPECT_EQ(count("dabir_carbar_control", audit), 1);
 }
@@ -248,9 +266,16 @@ TEST_P(goods_request_view_test, a_rejection_leaves_the_request_and_a_foreign_ite
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12")), 3);
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND sanad = 12")), 1);
 
-    // The item is about request 12 while request 13 is shown: nothing can be answered.
+    // The item is about request 12 while request 13 is shown: the save closes the screen after
+    // the question and writes nothing.
+    const QStringList before = test_db::snapshot(conn());
     stock::stock_request_view other(session, 13, item);
-    EXPECT_FALSE(child<QPushButton>(&other, "m_save")->isEnabled());
+    other.show();
+    ASSERT_TRUE(child<QPushButton>(&other, "m_save")->isEnabled());
+    child<QCheckBox>(&other, "ok")->click();
+    child<QPushButton>(&other, "m_save")->click();
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
 // The review is the entry screen in the review mode: every control of its design, the entry and

@@ -4,6 +4,7 @@
 // renumbering; an approved request cannot be saved again.
 
 #include "stock/stock_request.h"
+#include "stock/stock_request_ok.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/request/request_lines.h"
@@ -33,6 +36,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_line_lists.h"
 #include "stock/goods_request_control_screen.h"
@@ -401,8 +405,9 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     // Cleared, the unit must be named again under the control.
     screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(results->row_count(), 0);
-    combo(screen, "mvahead1")->setEditText(QString());
-    combo(screen, "mvahead1")->setCurrentIndex(-1);
+    // The clearing empties the requester and the unit, under the control too.
+    EXPECT_EQ(combo(screen, "mvahead1")->currentText(), QString());
+    EXPECT_EQ(combo(screen, "person_list_vahead1")->currentText(), QString());
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     ASSERT_FALSE(said.messages.empty());
     EXPECT_EQ(said.messages.back(), QStringLiteral(" واحد مشخص نشده است ..... واحد بايد مشخص گردد "));
@@ -492,11 +497,28 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     screen.button("m_first")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
 
+    // The emptied screen turns delete off until the next activation, which follows the right
+    // alone; a new request turns it off.
+    auto activate = [](QWidget& w) {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(&w, &activated);
+    };
+    EXPECT_FALSE(screen.button("m_delete")->isEnabled());
+    activate(screen);
     EXPECT_TRUE(screen.button("m_delete")->isEnabled());
+    screen.button("m_append")->click();
+    EXPECT_FALSE(screen.button("m_delete")->isEnabled());
+    activate(screen);
+    EXPECT_FALSE(screen.button("m_delete")->isEnabled());
+    screen.button("m_cancel")->click();
     session_state other = session;
     other.company = 2;
     stock::stock_request_screen empty(other);
     EXPECT_EQ(box(empty, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(empty.button("m_delete")->isEnabled());
+    activate(empty);
     EXPECT_TRUE(empty.button("m_delete")->isEnabled());
     // With no request the request's fields are off; a new request opens them.
     const char* fields[] = {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel",
@@ -511,6 +533,7 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     EXPECT_EQ(count("stock_request", QStringLiteral("company = 1")), 2);
     other.rights = {QStringLiteral("MENU_STOCK_UPDATEABLE")};
     stock::stock_request_screen without(other);
+    activate(without);
     EXPECT_FALSE(without.button("m_delete")->isEnabled());
 }
 
@@ -835,3 +858,133 @@ TEST(request_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number
 ZAVLIN_BOTH_BACKENDS(stock_request_test);
 
 }  // namespace
+
+// The entry and the approval show the lines' attribute columns whenever the setting is not 0.
+TEST_P(stock_request_test, the_attribute_columns_follow_a_setting_other_than_0) {
+    const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, true}, {-1, true}};
+    for (const auto& [dish, shown] : cases) {
+        SCOPED_TRACE(dish);
+        conn().exec(QStringLiteral("UPDATE stock_setup SET dish = ? WHERE company = 1"), {dish});
+        stock::stock_request_screen entry(session);
+        stock::stock_request_ok approval(session, 0);
+        for (QWidget* screen : std::initializer_list<QWidget*>{&entry, &approval}) {
+            auto* lines = screen->findChild<widgets::data_grid*>(
+                screen == &entry ? QStringLiteral("SSDBGRID1") : QStringLiteral("SSDBGrid1"));
+            ASSERT_NE(lines, nullptr);
+            for (const char* attribute : {"dish", "dish_serial"})
+                EXPECT_EQ(lines->column(QString::fromLatin1(attribute)).visible, shown)
+                    << screen->objectName().toStdString() << ' ' << attribute;
+        }
+    }
+}
+
+// F9 narrows the item-name list to the names holding the line's whole name text, not its words
+// one by one; closing the list shows every item again.
+TEST_P(stock_request_test, f9_narrows_the_item_names_by_the_whole_text) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("P3"), QStringLiteral("پيچ گوشتي"));
+    masterdata_test::add_item(c, QStringLiteral("P4"), QStringLiteral("گوشتي پيچ"));
+    c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_stock = 1"));
+    stock::stock_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_TRUE(lines && names);
+    if (lines->row_count() == 0) lines->add_row({});
+    const int all = names->rows().record_count();
+    ASSERT_EQ(all, 4);
+    const struct {
+        const char* typed;
+        QStringList codes;
+    } cases[] = {{"پيچ گوشتي", {QStringLiteral("P3")}},
+                 {"گوشتي", {QStringLiteral("P3"), QStringLiteral("P4")}},
+                 {"گوشتي پيچ گوشتي", {}}};
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.typed);
+        lines->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(x.typed));
+        lines->set_current(0, QStringLiteral("quantity"));
+        emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
+        QStringList codes;
+        for (int i = 0; i < names->rows().record_count(); ++i)
+            codes << names->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
+        codes.sort();
+        EXPECT_EQ(codes, x.codes);
+        emit names->closed();
+        EXPECT_EQ(names->rows().record_count(), all);
+    }
+}
+
+// Without the control the entry's and the approval's next and previous try the number + 1 and
+// - 1 (the serials are dense); where it is missing they go to the last and the first request.
+TEST_P(stock_request_test, next_and_previous_try_the_neighbouring_number_then_the_last_or_first) {
+    db::connection& c = conn();
+    for (int s : {1, 2, 4, 5})
+        c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, "
+                              "batel, company) VALUES (?, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1)"),
+               {s});
+    const struct {
+        qint64 from;
+        const char* button;
+        const char* shown;
+    } cases[] = {{1, "m_next", "2"}, {2, "m_next", "5"}, {5, "m_pre", "4"}, {4, "m_pre", "1"}, {5, "m_next", "5"}};
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::to_string(x.from) + x.button);
+        stock::stock_request_screen entry(session, x.from);
+        ASSERT_EQ(box(entry, "mserial")->text(), QString::number(x.from));
+        entry.button(x.button)->click();
+        EXPECT_EQ(box(entry, "mserial")->text(), QString::fromLatin1(x.shown));
+        stock::stock_request_ok approval(session, x.from);
+        ASSERT_EQ(box(approval, "mserial")->text(), QString::number(x.from));
+        approval.findChild<QPushButton*>(QString::fromLatin1(x.button))->click();
+        EXPECT_EQ(box(approval, "mserial")->text(), QString::fromLatin1(x.shown));
+    }
+}
+
+// A saved lines layout that does not read, or lacks a column the screen needs (the entry: the
+// attribute; the approval: the line number and the attribute), is replaced by the designed one;
+// a complete one is kept.
+TEST_P(stock_request_test, a_saved_lines_layout_lacking_a_needed_column_is_replaced) {
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    widgets::data_grid without_dish;
+    without_dish.set_columns({widgets::make_column("part", QStringLiteral("كد كالا"), 80),
+                              widgets::make_column("radif", QStringLiteral("رديف"), 40)});
+    widgets::data_grid without_radif;
+    without_radif.set_columns({widgets::make_column("part", QStringLiteral("كد كالا"), 80),
+                               widgets::make_column("dish", QStringLiteral("ظرف"), 40)});
+    widgets::data_grid both;
+    both.set_columns({widgets::make_column("part", QStringLiteral("كد كالا"), 80),
+                      widgets::make_column("radif", QStringLiteral("رديف"), 40),
+                      widgets::make_column("dish", QStringLiteral("ظرف"), 40)});
+    const struct {
+        const char* file;
+        widgets::data_grid* saved;  // nullptr: a file that does not read
+        bool replaced;
+    } cases[] = {{"stock_request.grd", &without_dish, true},    {"stock_request.grd", nullptr, true},
+                 {"stock_request.grd", &without_radif, false},  {"stock_request_ok.grd", &without_dish, true},
+                 {"stock_request_ok.grd", &without_radif, true}, {"stock_request_ok.grd", nullptr, true},
+                 {"stock_request_ok.grd", &both, false}};
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::string(x.file) + (x.saved ? x.saved == &both ? " complete" : " partial" : " unread"));
+        const QString path = layouts.filePath(QString::fromLatin1(x.file));
+        QFile::remove(path);
+        if (x.saved) {
+            ASSERT_TRUE(x.saved->save_layout(path).ok);
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("not a layout");
+        }
+        std::unique_ptr<QWidget> screen;
+        if (QString::fromLatin1(x.file) == u"stock_request.grd")
+            screen = std::make_unique<stock::stock_request_screen>(session);
+        else
+            screen = std::make_unique<stock::stock_request_ok>(session, 0);
+        widgets::grid_layout now;
+        ASSERT_TRUE(widgets::grid_layout_file::read(path, now).ok);
+        const bool has_quantity = std::any_of(now.columns.begin(), now.columns.end(),
+                                              [](const auto& c) { return c.name == u"quantity"; });
+        EXPECT_EQ(has_quantity, x.replaced);
+    }
+    session.layout_report_folder.clear();
+}

@@ -32,41 +32,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// The quantity boxes of the goods search: the plain whole number, left-aligned, while typed in
-// (at most 9 characters), grouped and right-aligned once left (at most 11).
-class whole_number_forms : public QObject {
-public:
-    using QObject::QObject;
-    void add(QLineEdit* box) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::editingFinished, box, [box] {
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (!is_number(box->text())) return;  // kept as typed: the search refuses it
-            box->setMaxLength(11);
-            box->setText(widgets::format_number(whole_quantity_bound(box->text()), QStringLiteral("###,###")));
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-                box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                if (is_number(box->text())) {
-                    box->setText(whole_quantity_bound(box->text()));
-                    box->setMaxLength(9);
-                }
-            }
-        return false;
-    }
-
-private:
-    static bool is_number(const QString& text) {
-        const QString plain = QString(text).remove(u',').trimmed();
-        return !plain.isEmpty() && core::quantity::parse(plain).has_value();
-    }
-};
-
 widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
     auto* box = widgets::lookup_box(parent, name);
     box->setEditable(true);
@@ -139,9 +104,8 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
         f.single(QStringLiteral("نوع ظرف"), dishes_)->setObjectName(n("Label_no_zarf"));
     }
     // Both approvals show their quantity boxes "######" while focused and "###,###" otherwise.
-    auto* forms = new whole_number_forms(this);
     for (const char* q : {"mquantity1", "mquantity2", "mquantity_ok1", "mquantity_ok2"})
-        forms->add(panel->findChild<QLineEdit*>(n(q)));
+        use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
     for (const char* t : {"mattach1", "mattach_ok1"}) {
         auto* b = panel->findChild<QLineEdit*>(n(t));
         connect(b, &QLineEdit::editingFinished, b, [b] {

@@ -232,9 +232,10 @@ std::optional<qint64> approval_target(request_store& s, widgets::data_grid* resu
     else if (b == u"m_last")
         target = s.last_serial(std::nullopt);
     else if (b == u"m_next")
-        target = s.serial_after(shown, std::nullopt).value_or(s.last_serial(std::nullopt).value_or(0));
+        // The serials are dense: the next is the number + 1, or the last where that is missing.
+        target = s.load(shown + 1) ? shown + 1 : s.last_serial(std::nullopt).value_or(0);
     else
-        target = s.serial_before(shown, std::nullopt).value_or(s.first_serial(std::nullopt).value_or(0));
+        target = shown > 1 && s.load(shown - 1) ? shown - 1 : s.first_serial(std::nullopt).value_or(0);
     return target && *target > 0 ? target : std::nullopt;
 }
 

@@ -207,9 +207,10 @@ void request_approval_screen::show_picture() {
     const qint64 serial = shown_serial();
     if (serial == picture_serial_) return;
     guarded(this, n("ImgEdit1"), [&] {
-        picture_serial_ = serial;
         picture_->clear();
         const auto bytes = serial > 0 ? store().picture(serial, true) : std::nullopt;
+        // Without a picture row nothing is remembered: the page looks again next time.
+        picture_serial_ = bytes ? serial : 0;
         if (bytes && !bytes->isEmpty()) {
             picture_->set_fit(false);
             picture_->set_bytes(*bytes);

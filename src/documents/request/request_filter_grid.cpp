@@ -1,5 +1,6 @@
 #include "documents/request/request_filter_grid.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,48 @@
 #include "platform/widgets/text_format.h"
 
 namespace documents {
+
+namespace {
+
+// The plain whole number, left-aligned, while typed in (at most 9 characters), grouped and
+// right-aligned once left (at most 11).
+class whole_number_form : public QObject {
+public:
+    explicit whole_number_form(QLineEdit* box) : QObject(box) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, box, [box] {
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (!is_number(box->text())) return;  // kept as typed: the search refuses it
+            box->setMaxLength(11);
+            box->setText(widgets::format_number(whole_quantity_bound(box->text()), QStringLiteral("###,###")));
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                if (is_number(box->text())) {
+                    box->setText(whole_quantity_bound(box->text()));
+                    box->setMaxLength(9);
+                }
+            }
+        return false;
+    }
+
+private:
+    static bool is_number(const QString& text) {
+        const QString plain = QString(text).remove(u',').trimmed();
+        return !plain.isEmpty() && core::quantity::parse(plain).has_value();
+    }
+};
+
+}  // namespace
+
+void use_whole_number_form(QLineEdit* box) {
+    if (box) new whole_number_form(box);
+}
 
 request_filter_grid::request_filter_grid(QWidget* panel) : panel_(panel), grid_(new QGridLayout(panel)) {}
 

@@ -39,6 +39,9 @@ private:
 // number (halves away from zero; 0 gives no bound). A text that is no number is given back for the
 // search to refuse.
 QString whole_quantity_bound(const QString& typed);
+// The goods searches' quantity box: the plain whole number, left-aligned, while typed in (at most
+// 9 characters), "###,###" and right-aligned once left (at most 11).
+void use_whole_number_form(QLineEdit* box);
 
 // Lays out a search page: the filter panel with the buttons "محاسبه" (`m_calc`) and "پاك كن"
 // (`m_undo`) under it; gives the two buttons.

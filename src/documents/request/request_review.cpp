@@ -68,6 +68,12 @@ QWidget* request_screen::build_review_tabs() {
     set_apart(apart);
     for (const char* attribute : {"dish", "dish_serial"}) lines_->set_column_visible(n(attribute), false);
     tabs->setTabText(tabs->indexOf(picture_.page), kind_.review_picture_caption);
+    // Where the kind says so, the review's picture page is the picture alone and its referrals
+    // page sends nothing: their buttons are set apart.
+    if (kind_.review_picture_alone) {
+        for (QPushButton* b : picture_.page->findChildren<QPushButton*>()) b->hide();
+        if (auto* refer = findChild<QPushButton*>(n("m_auto"))) refer->hide();
+    }
     // The header's labels stand before their boxes: the number's in the first row, the
     // requester's in the second.
     for (const auto& [row, caption] :

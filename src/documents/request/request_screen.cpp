@@ -111,8 +111,9 @@ void request_screen::build_screen() {
     row_buttons->addWidget(insert);
     row_buttons->addWidget(remove);
     row_buttons->addStretch(1);
-    std::vector<documents::total_field> totals{{n("sum_quantity"), QStringLiteral("جمع تعداد")}};
-    if (review_) totals.push_back({n("sum_quantity_ok"), QStringLiteral("جمع تاييد شده")});
+    // The review's two totals stand without captions.
+    std::vector<documents::total_field> totals{{n("sum_quantity"), review_ ? QString() : QStringLiteral("جمع تعداد")}};
+    if (review_) totals.push_back({n("sum_quantity_ok"), QString()});
     row_buttons->addWidget(make_totals_panel(entry_page_, totals));
     v->addLayout(row_buttons);
     v->addWidget(build_inner_tabs(entry_page_), 1);
@@ -124,7 +125,7 @@ void request_screen::build_screen() {
         results_->clear_rows();
         // The list takes its saved layout again.
         if (!kind_.results_layout.isEmpty()) use_saved_layout(results_, kind_.results_layout);
-        search_page_->clear(control_.has_value(), kind_.undo_keeps_attributes);
+        search_page_->clear(control_.has_value() && !kind_.undo_empties_controlled_lists, kind_.undo_keeps_attributes);
     });
     results_ = make_list_grid(nullptr, n("SSDBGrid5"),
                               {document_column(n("name_person"), kind_.results_requester_caption, {}, 180),
@@ -154,6 +155,13 @@ void request_screen::build_screen() {
     watch(attach_);
     watch(requester_);
     watch(unit_);
+    // Back reads the request shown before under the user's request control.
+    disconnect(button("m_cancel"), nullptr, this, nullptr);
+    connect(button("m_cancel"), &QPushButton::clicked, this, [this] {
+        reading_back_ = true;
+        on_cancel();
+        reading_back_ = false;
+    });
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_request(); });
     use_saved_layout(lines_, kind_.lines_layout, kind_.lines_layout_required);
@@ -355,6 +363,12 @@ std::optional<qint64> request_screen::serial_before(qint64 serial) {
 std::optional<qint64> request_screen::serial_after(qint64 serial) {
     return store().serial_after(serial, control_);
 }
+// The serials are dense: without a control the neighbour is the number + 1 (- 1); under it the
+// nearest controlled request, or the number itself when there is none.
+std::optional<qint64> request_screen::neighbour(qint64 from, bool back) {
+    if (!control_) return back ? from - 1 : from + 1;
+    return (back ? serial_before(from) : serial_after(from)).value_or(from);
+}
 
 void request_screen::apply_rights() {
     // Pictures are stored and removed by a user who may change the kind's documents.
@@ -383,6 +397,7 @@ void request_screen::empty_file() {
 }
 
 bool request_screen::load_serial(qint64 serial) {
+    if (reading_back_ && control_ && serial_after(serial - 1) != serial) return false;
     auto l = store().load(serial);
     if (!l) return false;
     empty_file();
@@ -486,9 +501,10 @@ std::optional<QString> request_screen::save_record() {
     q.new_request = adding();
     if (loaded_) q.loaded = loaded_->identity;
     const request_outcome out = store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
-    // Warnings (an item and attribute requested before) are shown, and their sentence went into
-    // the saved remark.
+    // Warnings (an item and attribute requested before) are shown, and their sentence goes into
+    // the remark box, saved or not.
     for (const QString& w : out.warnings) active_prompts().message(this, w);
+    if (!out.warnings.isEmpty()) quietly([&] { attach_->setPlainText(out.attach); });
     if (out.refused) {
         // A refused line leaves the grid on its row.
         if (out.refused_line > 0 && out.refused_line <= lines_->row_count())
@@ -595,11 +611,13 @@ void request_screen::save_picture() {
 
 void request_screen::delete_picture() {
     if (read_only_mode() || mode() != screen_mode::shown || !loaded_) return;
+    const bool nothing_shown = shown_serial() == 0 || !picture_.view->is_displayed();
+    if (kind_.picture_delete_needs_a_picture_first && nothing_shown) return;
     if (loaded_->request.tayid) {
         store().delete_picture(*loaded_);  // refused with its message
         return;
     }
-    if (shown_serial() == 0 || !picture_.view->is_displayed()) return;
+    if (nothing_shown) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
     store().delete_picture(*loaded_);

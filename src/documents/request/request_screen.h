@@ -62,6 +62,8 @@ struct request_screen_kind {
     // The review's send button can always be pressed; pressed when the request shown is not the
     // cartable item's, it only closes the review.
     bool review_reply_always_pressable = false;
+    // The review's picture tab shows no buttons, its referrals page no send button.
+    bool review_picture_alone = false;
     request_search_words search_words;  // the search tab's labels
     QString results_requester_caption = QStringLiteral("شخص درخواست كننده");  // the list's first column
     int list_width = 180;                   // the requester and unit lists
@@ -73,6 +75,8 @@ struct request_screen_kind {
     bool list_follows_shown = false;
     // Clearing the search keeps the two attribute filters.
     bool undo_keeps_attributes = true;
+    // Clearing the search empties the requester and unit also under the control.
+    bool undo_empties_controlled_lists = false;
     // The entry screen's referral grid ticks "تاييد" for an answer whose code is not 0 (else for
     // code 1 only).
     bool referral_ok_unless_zero = false;
@@ -82,6 +86,8 @@ struct request_screen_kind {
     // Whether F9 narrows the items-by-name list to the names holding the name cell's whole text
     // (else each of its first three words).
     bool f9_by_whole_text = false;
+    // Deleting the picture with none shown does nothing, before the approved request's refusal.
+    bool picture_delete_needs_a_picture_first = false;
 };
 
 
@@ -155,6 +161,7 @@ protected:
     std::optional<qint64> last_serial() override;
     std::optional<qint64> serial_before(qint64 serial) override;
     std::optional<qint64> serial_after(qint64 serial) override;
+    std::optional<qint64> neighbour(qint64 from, bool back) override;
     bool load_serial(qint64 serial) override;
     void apply_rights() override;
     void begin_new() override;
@@ -207,6 +214,7 @@ protected:
     // The review: the answered referral, the cartable item it is about, the approval boxes and the
     // requester's code (made by the review when the kind's header has none).
     bool review_ = false;
+    bool reading_back_ = false;  // Back is reading the request again (under the control)
     referred_kind referral_;
     std::optional<cartable_link::item> item_;
     std::optional<cartable_context> context_;

@@ -34,10 +34,12 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent, const
     panel->setObjectName(n("SSPanel1"));
     request_filter_grid f(panel);
     auto box = [&](const char* name, bool number) { return f.box(name, number); };
-    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to) { f.pair(caption, from, to); };
+    auto pair = [&](const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
+        f.pair(caption, from, to, copy);
+    };
     auto single = [&](const QString& caption, QWidget* w) { f.single(caption, w); };
-    pair(words.serial, box("mserial1", true), box("mserial2", true));
-    pair(QStringLiteral("از تاريخ"), f.date("mdate1"), f.date("mdate2"));
+    pair(words.serial, box("mserial1", true), box("mserial2", true), "SSCommand11");
+    pair(QStringLiteral("از تاريخ"), f.date("mdate1"), f.date("mdate2"), "SSCommand10");
     persons_ = new QComboBox(panel);
     persons_->setObjectName(n("person_list_vahead1"));
     persons_->setEditable(true);
@@ -47,12 +49,18 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent, const
     units_->setEditable(true);
     single(QStringLiteral("واحد"), units_);
     single(QStringLiteral("كالا"), box("mpart_code1", false));
-    pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true));
+    pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
+    // The goods request's quantity bounds change their form with the focus.
+    if (delivery)
+        for (const char* q : {"mquantity1", "mquantity2"}) use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
     single(QStringLiteral("مرکز"), box("center_list1", false));
     single(QStringLiteral("پروژه"), box("projeh_list1", false));
     single(QStringLiteral("قرارداد"), box("mgharar", false));
     f.single(QString(), box("dish_list1", false))->setObjectName(n("Label_no_zarf"));
-    f.pair(QString(), box("mdish1", false), box("mdish2", false))->setObjectName(n("Label_zarf"));
+    // The goods request's form names the attribute pair's button SSCommand18, the purchase
+    // request's SSCommand6.
+    f.pair(QString(), box("mdish1", false), box("mdish2", false), delivery ? "SSCommand18" : "SSCommand6")
+        ->setObjectName(n("Label_zarf"));
     auto* remark = box("mattach1", false);
     connect(remark, &QLineEdit::editingFinished, remark, [remark] {
         if (!is_safe_text(remark->text())) remark->setFocus();

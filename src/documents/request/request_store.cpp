@@ -328,10 +328,11 @@ request_outcome request_store::save(const request_save& asked, const std::functi
     request_save request = asked;
     request.loaded = documents::follow_moves(c, kind, company, asked.loaded);
     request_outcome out;
+    request_record r;
     try {
         // The save is refused here, not only by the screen's disabled button.
         ctx_.rights.require(kind.update_right);
-        request_record r = request.request;
+        r = request.request;
         if (r.serial_pish != 0 && ctx_.no_linked_changes)
             throw refusal(QStringLiteral(" پيش فاکتور مرتبط با اين سند صادر شده است .... ذخيره تغييرات امكان پذير نيست ") +
                           cr + cr + no_right);
@@ -387,6 +388,8 @@ request_outcome request_store::save(const request_save& asked, const std::functi
         refused.refused = e;
         refused.warnings = out.warnings;
         refused.refused_line = out.refused_line;
+        // The warnings' sentences went into the remark before the refusal.
+        if (!out.warnings.isEmpty()) refused.attach = r.attach.trimmed();
         return refused;
     }
 }

@@ -106,7 +106,8 @@ struct request_outcome {
     qint64 serial = 0;
     std::optional<refusal> refused;
     QStringList warnings;  // shown to the user; the save went on
-    QString attach;        // the remark as saved (a warning adds its sentence to it)
+    QString attach;        // the remark as saved (a warning adds its sentence to it), or as the
+                           // warnings before a refusal left it
     qint64 refused_line = 0;  // the grid position (from 1) of the line a refusal is about, else 0
     // An approval being withdrawn: the approved quantities are cleared on screen too, whether
     // the later checks pass or not.
