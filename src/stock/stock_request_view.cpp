@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "documents/referral_reply_panel.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/button_pictures.h"
@@ -21,15 +22,20 @@ QString n(const char* s) {
 stock_request_view::stock_request_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
                                        QWidget* parent)
     : stock_request_screen(session, review_of_one{}, parent) {
+    // A row of the cartable's answered or sent list brings its answer into the answer box.
+    const QString given = item && !item->answerable && item->document == serial ? item->answer : QString();
     build_review(serial, goods_request_referral(), std::move(item));
+    if (!given.isEmpty())
+        if (auto* reply = findChild<documents::referral_reply_panel*>()) reply->set_answer(given);
     // The answer's save button takes the main window's save picture.
     if (auto* save = findChild<QPushButton*>(n("m_save"))) widgets::show_list_picture(save, {"MAIN_IMAGELIST", 7});
 }
 
 void register_goods_request_screens() {
     screen_registry::add_keyed(n("stock_request_view"), [](QWidget* p, const QVariant& key) {
-        // Opened from the personal cartable, the request is the one its item is about.
-        auto item = cartable_link::take(goods_request_referral().automation);
+        // Opened from the personal cartable, the request is the one its item is about; opened
+        // elsewhere (a pro-forma) while the cartable stands on a row about it, that row.
+        auto item = cartable_link::referral_for(goods_request_referral().automation, key.toLongLong());
         const qint64 serial = item ? item->document : key.toLongLong();
         return new stock_request_view(current_session(), serial, std::move(item), p);
     });

@@ -452,6 +452,20 @@ TEST_P(goods_request_view_test, the_approval_screen_approves_checks_and_withdraw
     child<QPushButton>(&screen, "m_pre")->click();
     EXPECT_EQ(screen.shown_serial(), 12);
     child<QCheckBox>(&screen, "mtayid")->setChecked(false);
+    // A warehouse issue draws on the request: the withdrawal is refused, and it has emptied the
+    // approved cells on the screen all the same; nothing is written.
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, company, request_number) VALUES "
+                               "(41, 2, 1, 12)"));
+    prompts.messages.clear();
+    child<QPushButton>(&screen, "m_update")->click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages[0],
+              QStringLiteral(" كد درخواست كالا در اسناد حواله انبار داراي گردش ميباشد ... شماره سند 41"));
+    for (int r = 0; r < lines->row_count(); ++r) EXPECT_EQ(lines->text(r, QStringLiteral("quantity_ok")), QString()) << r;
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 1")), 1);
+    EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND radif = 1 AND quantity_ok = 5")), 1);
+    conn().exec(QStringLiteral("DELETE FROM stock_book_radif"));
+    prompts.messages.clear();
     child<QPushButton>(&screen, "m_update")->click();
     EXPECT_EQ(count("stock_request", QStringLiteral("serial = 12 AND tayid = 0 AND name_person_ok = ''")), 1);
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 12 AND quantity_ok = 0")), 3);
@@ -725,3 +739,22 @@ TEST_P(goods_request_view_test, typed_approvals_are_unsaved_and_the_list_and_the
 ZAVLIN_BOTH_BACKENDS(goods_request_view_test);
 
 }  // namespace
+
+// Opened on a row of the cartable's answered or sent list about the request, the answer box
+// shows that row's answer; the row of another request brings nothing.
+TEST_P(goods_request_view_test, a_row_already_answered_brings_its_answer_into_the_box) {
+    cartable_link::item answered = item;
+    answered.answerable = false;
+    answered.answer = QStringLiteral("تحويل شد");
+    const struct {
+        qint64 document;
+        const char* shown;
+    } cases[] = {{12, "تحويل شد"}, {13, ""}};
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.document);
+        cartable_link::item row = answered;
+        row.document = x.document;
+        stock::stock_request_view view(session, 12, row);
+        EXPECT_EQ(child<QPlainTextEdit>(&view, "mpasokh")->toPlainText(), QString::fromUtf8(x.shown));
+    }
+}

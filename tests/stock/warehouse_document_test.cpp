@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -311,3 +314,28 @@ TEST_P(warehouse_document_test, the_finalise_button_makes_the_receipt_and_its_st
 ZAVLIN_BOTH_BACKENDS(warehouse_document_test);
 
 }  // namespace
+
+// The review's remark takes typing but holds at most 500 characters and no line break, and
+// nothing typed there is written.
+TEST_P(warehouse_document_test, the_remark_takes_typing_up_to_500_characters_without_line_breaks) {
+    const qint64 serial = write_receipt();
+    stock::warehouse_document_view view(session, slip_kind::receipt, serial);
+    auto* remark = view.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    ASSERT_TRUE(remark);
+    EXPECT_FALSE(remark->isReadOnly());
+    EXPECT_TRUE(view.findChild<QPushButton*>(QStringLiteral("image_nameh")));
+    const QStringList before = test_db::snapshot(conn());
+    remark->setPlainText(QString(600, QChar(0x0627)));
+    EXPECT_EQ(remark->toPlainText().size(), 500);
+    remark->clear();
+    auto press = [remark](int key, const QString& text) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(remark, &down);
+    };
+    press(Qt::Key_A, QStringLiteral("a"));
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    press(Qt::Key_Enter, QStringLiteral("\r"));
+    press(Qt::Key_B, QStringLiteral("b"));
+    EXPECT_EQ(remark->toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+}
