@@ -415,6 +415,16 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     // Opened on a named request, the screen shows it even outside the control.
     stock::stock_request_screen named(session, 4);
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("4"));
+    // Back from a new request reads the one shown before under the control: outside it, the first
+    // controlled request comes instead.
+    named.button("m_append")->click();
+    named.button("m_cancel")->click();
+    EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
+    named.button("m_append")->click();
+    named.button("m_cancel")->click();
+    EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));  // a controlled one stays
+    named.button("m_last")->click();
+    EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("3"));
     named.button("m_first")->click();
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
     // A named request that is gone gives way to the company's last one, outside the control too.
