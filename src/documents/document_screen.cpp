@@ -99,12 +99,14 @@ void document_screen::watch_grid(widgets::data_grid* grid) {
     connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, touched);
 }
 
-QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<total_field>& fields) {
+QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<total_field>& fields, bool stacked) {
     auto* panel = new QWidget(parent);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     int col = 0;
+    int row = 0;
     for (const total_field& f : fields) {
+        if (stacked) col = 0;
         auto* amount = new QLabel(panel);
         amount->setObjectName(f.name);
         amount->setFrameShape(QFrame::Panel);
@@ -115,10 +117,14 @@ QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<t
         zero_texts_.insert(f.name, f.zero);
         amount->setText(f.zero);
         // The amount stands right of its caption; the right-to-left layout starts at the right.
-        grid->addWidget(amount, 0, col++);
-        if (!f.caption.isEmpty()) grid->addWidget(new QLabel(f.caption, panel), 0, col++);
+        grid->addWidget(amount, row, col++);
+        if (!f.caption.isEmpty()) grid->addWidget(new QLabel(f.caption, panel), row, col++);
+        if (stacked) ++row;
     }
-    grid->setColumnStretch(col, 1);
+    if (stacked)
+        grid->setRowStretch(row, 1);
+    else
+        grid->setColumnStretch(col, 1);
     return panel;
 }
 
@@ -162,7 +168,8 @@ void document_screen::use_document_tabs(QTabWidget* tabs, QWidget* entry) {
     connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index < 0) return;
         // While a new document is entered or nothing is shown, only the entry tab can be chosen.
-        if (tabs_->widget(index) != entry_ && mode() != screen_mode::shown) {
+        if (tabs_->widget(index) != entry_ && mode() != screen_mode::shown &&
+            !(mode() == screen_mode::empty && tabs_open_without_document())) {
             tabs_->setCurrentWidget(entry_);
             return;
         }

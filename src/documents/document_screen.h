@@ -91,6 +91,8 @@ protected:
     virtual void apply_rights() {}
     // A tab of the main tab control became current (index of the tab).
     virtual void tab_shown(int index) { Q_UNUSED(index); }
+    // Whether the other tabs open while no document is shown (a review's picture tabs do).
+    virtual bool tabs_open_without_document() const { return false; }
 
     // The restrictions and the labels that say they are active (either may be nullptr).
     void set_restrictions(document_restrictions r, QLabel* centre_label = nullptr, QLabel* marketer_label = nullptr);
@@ -104,8 +106,9 @@ protected:
     widgets::data_grid* make_list_grid(QWidget* parent, const QString& name,
                                        std::vector<widgets::grid_column> columns);
     // The totals panel: one caption and one amount label per field (the label's object name is
-    // the field's name); the amounts sit right of their captions.
-    QWidget* make_totals_panel(QWidget* parent, const std::vector<total_field>& fields);
+    // the field's name); the amounts sit right of their captions, in one row or, `stacked`, one
+    // under the other.
+    QWidget* make_totals_panel(QWidget* parent, const std::vector<total_field>& fields, bool stacked = false);
     // Shows an amount in a total label; a label of the totals panel shows its field's zero text
     // for an empty one (no amount, or a zero its format shows as nothing).
     void set_total(const QString& name, const QString& text);

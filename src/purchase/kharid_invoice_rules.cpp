@@ -114,27 +114,61 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
     return t;
 }
 
+namespace {
+// Millionths of a rial as whole rials, a half away from zero as the totals' format shows it.
+money shown_whole(__int128 millionths) {
+    qint64 r = 0;
+    if (!core::detail::divide_rounded(millionths, quantity::one, core::rounding::half_away, r))
+        throw core::amount_overflow();
+    return money::from_rials(r);
+}
+}  // namespace
+
+quantity exact_amount(const sales::sale_invoice_addition& a) {
+    if (a.exact) return *a.exact;
+    const auto q = quantity::from_whole(a.amount.rials());
+    if (!q) throw core::amount_overflow();
+    return *q;
+}
+
+void set_exact_amount(sales::sale_invoice_addition& a, quantity q) {
+    qint64 r = 0;
+    core::detail::divide_rounded(q.units(), quantity::one, core::rounding::half_even, r);
+    a.amount = money::from_rials(r);
+    a.exact = q;
+}
+
+quantity percentage_share(money items_total, core::rate r) {
+    // total × percent ÷ 100 in millionths of a rial is total × the rate's ten-thousandths: exact.
+    const __int128 units = __int128(items_total.rials()) * r.units();
+    if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
+        throw core::amount_overflow();
+    return quantity::from_units(qint64(units));
+}
+
 kharid_totals compute_pish_totals(kharid_invoice& inv) {
     kharid_totals t;
     for (const kharid_line& l : inv.lines) {
         t.sum_amount += l.amount;
         t.sum_quantity += l.quantity;
     }
-    money net;
+    __int128 net = 0;  // millionths of a rial: the shares are added unrounded
     for (auto& a : inv.header.additions) {
-        if (!a.amount.is_zero()) {
+        quantity amount = exact_amount(a);
+        if (!amount.is_zero()) {
             const bool addition = a.no_add == 1;
             if (!a.percent_add.is_zero()) {
-                const money value = *t.sum_amount.percent(a.percent_add);
-                a.amount = addition ? value : -value;
-            } else if (a.num_add.is_zero() && !addition && a.amount.rials() > 0) {
-                a.amount = -a.amount;  // deductions are held negative
+                const quantity share = percentage_share(t.sum_amount, a.percent_add);
+                amount = addition ? share : -share;
+            } else if (a.num_add.is_zero() && !addition && amount.units() > 0) {
+                amount = -amount;  // deductions are held negative
             }
+            set_exact_amount(a, amount);
         }
-        net += a.amount;
+        net += amount.units();
     }
-    t.sum_sayer = net;
-    t.sum_amount_f = t.sum_amount + net;
+    t.sum_sayer = shown_whole(net);
+    t.sum_amount_f = shown_whole(__int128(t.sum_amount.rials()) * quantity::one + net);
     inv.header.sum_amount = t.sum_amount;
     inv.header.sum_amount_f = t.sum_amount_f;
     return t;
@@ -158,6 +192,18 @@ void propose_addition_amount(sales::sale_invoice_addition& row, money items_tota
         row.amount = addition ? value : -value;
     }
     if (!row.num_add.is_zero()) row.amount = addition ? row.num_add : -row.num_add;
+}
+
+void propose_pish_addition_amount(sales::sale_invoice_addition& row, money items_total) {
+    const bool addition = row.no_add == 1;
+    if (!row.percent_add.is_zero()) {
+        const quantity share = percentage_share(items_total, row.percent_add);
+        set_exact_amount(row, addition ? share : -share);
+    }
+    if (!row.num_add.is_zero()) {
+        row.amount = addition ? row.num_add : -row.num_add;
+        row.exact.reset();
+    }
 }
 
 QString kharid_quantity_total(quantity q) {

@@ -56,13 +56,22 @@ enum class kharid_totals_for { entry, returns, review };
 kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts,
                                     kharid_totals_for of = kharid_totals_for::entry);
 
+// The amount of an additions row to six decimals: its unrounded share where it keeps one, else
+// its whole amount.
+core::quantity exact_amount(const sales::sale_invoice_addition& a);
+// Gives the row the amount `q` unrounded and, in `amount`, rounded half to even.
+void set_exact_amount(sales::sale_invoice_addition& a, core::quantity q);
+// items_total × r ÷ 100, exact to the millionth of a rial.
+core::quantity percentage_share(core::money items_total, core::rate r);
+
 // The totals of a received pro-forma, which knows no tax rows and no spreading: every line adds
 // its amount and quantity; every additions row with an amount is brought up to date (a
-// percentage row takes its percentage of the items total, negative unless it is an addition; a
-// row with neither percentage nor fixed amount keeps an addition as typed and holds a deduction
-// negative; a fixed row keeps its amount) and then adds it to the net, a row whose name was typed
-// (no kind) counting as a deduction. A row whose amount is 0 is never recomputed. `sum_sayer` is
-// the net, `sum_arzesh` 0 and `sum_amount_f` the items total plus the net.
+// percentage row takes its percentage of the items total unrounded, negative unless it is an
+// addition; a row with neither percentage nor fixed amount keeps an addition as typed and holds a
+// deduction negative; a fixed row keeps its amount) and then adds it to the net, a row whose name
+// was typed (no kind) counting as a deduction. A row whose amount is 0 is never recomputed.
+// `sum_sayer` is the net and `sum_amount_f` the items total plus the net, each rounded once to
+// whole rials (a half away from zero, as the totals show them); `sum_arzesh` 0.
 kharid_totals compute_pish_totals(kharid_invoice& inv);
 
 // The totals of a received pro-forma as it was stored: its lines' amounts and quantities and the
@@ -74,6 +83,8 @@ kharid_totals stored_pish_totals(const kharid_invoice& inv);
 // the even neighbour; then s × its fixed amount, which replaces a percentage. A kind with neither
 // leaves the row's amount as it was.
 void propose_addition_amount(sales::sale_invoice_addition& row, core::money items_total);
+// The same on the received pro-forma, whose percentage share is kept unrounded (`exact`).
+void propose_pish_addition_amount(sales::sale_invoice_addition& row, core::money items_total);
 
 // A quantity total as the purchase screens show it ("###,##0.0#"): grouped, one or two decimals
 // ("5.0", "2.25", "1,250.5").

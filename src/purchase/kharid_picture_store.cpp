@@ -52,22 +52,37 @@ void kharid_picture_store::check_invoice(const documents::document_identity& loa
     }
 }
 
-std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial, int radif) {
-    const db::dialect& d = c_.sql();
+namespace {
+std::optional<stored_picture> picture_row(db::connection& c, int company, int kind, qint64 serial,
+                                          std::optional<int> radif) {
+    const db::dialect& d = c.sql();
     const db::quoter q(d);
-    QString sql =
-        db::named(d, u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?");
-    db::binds b{company_, kind, serial};
-    if (radif > 0) {
+    QString sql = db::named(
+        d, u"SELECT {radif}, {picture} FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ?");
+    db::binds b{company, kind, serial};
+    if (radif) {
         sql += u" AND %1 = ?"_s.arg(q("radif"));
-        b.push_back(radif);
+        b.push_back(*radif);
     }
     sql += u" ORDER BY %1"_s.arg(q("radif"));
-    const db::row_set rows = c_.query(sql, b);
+    const db::row_set rows = c.query(sql, b);
     if (rows.empty()) return std::nullopt;
-    const QByteArray bytes = rows.value_at(0, 0).toByteArray();
-    if (bytes.isEmpty()) return std::nullopt;
-    return bytes;
+    return stored_picture{rows.value_at(0, 0).toInt(), rows.value_at(0, 1).toByteArray()};
+}
+}  // namespace
+
+std::optional<stored_picture> kharid_picture_store::row(int kind, qint64 serial, int radif) {
+    return picture_row(c_, company_, kind, serial, radif);
+}
+
+std::optional<stored_picture> kharid_picture_store::first_row(int kind, qint64 serial) {
+    return picture_row(c_, company_, kind, serial, std::nullopt);
+}
+
+std::optional<QByteArray> kharid_picture_store::picture(int kind, qint64 serial, int radif) {
+    const auto r = picture_row(c_, company_, kind, serial, radif > 0 ? std::optional<int>(radif) : std::nullopt);
+    if (!r || r->bytes.isEmpty()) return std::nullopt;
+    return r->bytes;
 }
 
 int kharid_picture_store::last_radif(int kind, qint64 serial) {

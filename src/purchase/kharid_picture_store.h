@@ -26,6 +26,12 @@ inline constexpr int invoice_picture_kind = 14;
 inline constexpr int request_picture_kind = 25;
 inline constexpr int proforma_picture_kind = 26;
 
+// One stored picture row: its number and its bytes (empty when the row holds none).
+struct stored_picture {
+    int radif = 0;
+    QByteArray bytes;
+};
+
 class kharid_picture_store {
 public:
     kharid_picture_store(db::connection& c, int company, rights_guard rights);
@@ -36,6 +42,9 @@ public:
     // The picture numbered `radif` of the kind (`radif` 0: the first row of the kind, whatever its
     // number); nullopt when there is no such row or its picture is empty.
     std::optional<QByteArray> picture(int kind, qint64 serial, int radif);
+    // The row numbered `radif`, or the first row of the kind in number order; nullopt when none.
+    std::optional<stored_picture> row(int kind, qint64 serial, int radif);
+    std::optional<stored_picture> first_row(int kind, qint64 serial);
     int last_radif(int kind, qint64 serial);
     int count(int kind, qint64 serial);
 

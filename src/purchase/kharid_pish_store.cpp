@@ -7,7 +7,9 @@
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_invoice_texts.h"
+#include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_maps.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
@@ -211,7 +213,8 @@ void kharid_pish_store::check(const kharid_pish_save_request& r) {
     for (const kharid_line& l : r.doc.lines) {
         if (blank(l.part)) continue;
         auto refuse = [&l](const QString& text) {
-            throw refusal(texts::line_error + QString::number(l.radif) + QStringLiteral("\r") + text);
+            throw sales::sale_check_refusal(texts::line_error + QString::number(l.radif) + QStringLiteral("\r") + text,
+                                            n("SSDBGrid1"), int(l.radif) - 1);
         };
         if (items.find(l.part.trimmed()) == items.end()) refuse(texts::line_bad_item);
         if (l.quantity.is_zero()) refuse(QStringLiteral(" تعداد وارد نشده است . "));
@@ -243,7 +246,7 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
         const std::vector<kharid_line> lines = written_lines(request.doc.lines);
         std::vector<sales::sale_invoice_addition> additions;
         for (const sales::sale_invoice_addition& a : h.additions)
-            if (!blank(a.name) && !a.amount.is_zero()) {
+            if (!blank(a.name) && !exact_amount(a).is_zero()) {
                 sales::sale_invoice_addition s = a;
                 s.serial = a.serial.trimmed();
                 additions.push_back(s);
@@ -337,6 +340,7 @@ kharid_save_outcome kharid_pish_store::save(const kharid_pish_save_request& aske
     } catch (const refusal& x) {
         kharid_save_outcome refused;
         refused.refused = x;
+        if (const auto* line = dynamic_cast<const sales::sale_check_refusal*>(&x)) refused.refused_line = line->line() + 1;
         return refused;
     }
 }

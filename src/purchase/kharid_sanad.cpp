@@ -125,14 +125,21 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         });
     });
     // A received pro-forma shows no tax total; its final total is `sum_final`.
-    // The reviews show the quantity total without a caption.
+    // The reviews show the quantity total without a caption; the pro-forma captions the amount
+    // and the quantity totals together.
     std::vector<documents::total_field> totals{
-        {n("sum_quantity"), look_.review ? QString() : QStringLiteral("جمع تعداد")},
+        {n("sum_quantity"), look_.review || look_.proforma ? QString() : QStringLiteral("جمع تعداد")},
         {n("sum_amount"), QStringLiteral("جمع مبلغ")},
         {n("sum_sayer"), QStringLiteral("جمع عوامل")}};
     if (!look_.proforma) totals.push_back({n("sum_arzesh"), QStringLiteral("ارزش افزوده")});
     totals.push_back({final_total(), QStringLiteral("جمع نهايي")});
-    v->addWidget(make_totals_panel(entry_page_, totals));
+    // The pro-forma's totals stand at the bottom right beside the lower tabs.
+    QWidget* totals_panel = make_totals_panel(entry_page_, totals, look_.proforma);
+    auto* bottom = new QHBoxLayout;
+    if (look_.proforma)
+        bottom->addWidget(totals_panel, 0, Qt::AlignTop);
+    else
+        v->addWidget(totals_panel);
     auto* inner = new QTabWidget(entry_page_);
     inner->setObjectName(n("SSTab2"));
     auto* remark_page = new QWidget;
@@ -145,6 +152,12 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     // Enter starts no new line in the remarks (stored remarks of several lines still show whole).
     attach->installEventFilter(this);
     remark->addWidget(attach);
+    if (look_.review) {
+        // The review's remark carries a picture button, which has no action.
+        QPushButton* picture = widgets::push_button(remark_page, "image_nameh", QString());
+        widgets::show_picture(picture, widgets::picture::remark);
+        remark->addWidget(picture);
+    }
     remark->addStretch(1);
     inner->addTab(remark_page, QStringLiteral("ملاحظات "));
     inner->addTab(build_additions_page(entry_page_), QStringLiteral("عوارض"));
@@ -194,7 +207,8 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
         th->addStretch(1);
         inner->addTab(tax, QStringLiteral("سامانه"));
     }
-    v->addWidget(inner, 1);
+    bottom->addWidget(inner, 1);
+    v->addLayout(bottom, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
     buttons->addStretch(1);
@@ -403,8 +417,11 @@ void kharid_sanad::apply_settings() {
 void kharid_sanad::apply_rights() {
     if (look_.review) return;  // the read-only mode holds every control
     const bool editable = mode() != screen_mode::empty;
-    check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
-    check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
+    // The pro-forma's emptied screen leaves its control marks as they were.
+    if (editable || !look_.proforma) {
+        check("mcontrol_red")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_RED")));
+        check("mcontrol_green")->setEnabled(editable && session().has_right(n("MENU_KHARID_CONTROL_GREEN")));
+    }
     check("mbatel")->setEnabled(mode() == screen_mode::shown);
     // The voucher and stock-document numbers are the posting's; only a user who may change links
     // types them.

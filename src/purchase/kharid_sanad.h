@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "documents/document_screen.h"
+#include "platform/widgets/button_pictures.h"
 #include "library/lookup_catalogue.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_invoice_store.h"
@@ -137,6 +138,7 @@ protected:
     bool load_serial(qint64 serial) override;
     void apply_rights() override;
     void mode_changed() override;
+    bool tabs_open_without_document() const override { return look_.review; }
     void begin_new() override;
     // Begins a new document dated `date`, keeping the vendor and the agent of the document shown
     // (`parties`) and its warehouse and nature (`stock_and_nature`).
@@ -215,6 +217,19 @@ protected:
     void picture_save(int slot);
     void picture_delete(int slot);
     void picture_step(int slot, int step);
+    // The entry's tools of a picture tab (choose, scan, zoom, clear, print, save, delete).
+    struct picture_tools {
+        QPushButton *find = nullptr, *scan = nullptr, *zoom = nullptr, *clear = nullptr, *print = nullptr,
+                    *save = nullptr, *remove = nullptr;
+    };
+    picture_tools add_picture_tools(
+        int slot, const std::function<QPushButton*(const QString&, const QString&, widgets::picture, bool)>& add);
+    // A browse button of a picture tab. The review and the pro-forma step by number: next to the
+    // number after the one shown or else to the last, previous to the number before or nowhere.
+    void browse_picture(int slot, int step);
+    void numbered_picture_step(int slot, int step);
+    // The review's opening of a picture tab: its first picture, the browsing number kept.
+    void open_review_picture(int slot);
 
     QLineEdit* box(const char* name) const;
     QPlainTextEdit* remarks() const;

@@ -74,6 +74,25 @@ using sales::lookup_min_width;
 
 using namespace sales::screen_cells;
 
+// The received pro-forma's own limits and entry shapes of its line cells. The number cells take
+// no entry shape: an input mask places a stored "2.5" digit by digit and would read it back as 25.
+void quotation_line_cells(std::vector<widgets::grid_column>& columns) {
+    static const struct {
+        const char* name;
+        int length;
+        const char* mask;
+    } cells[] = {{"part_name", 40, ""},       {"quantity", 12, ""},           {"carton", 4, ""},
+                 {"fee", 12, ""},             {"amount", 15, ""},             {"expire_date", 10, "####/##/##"},
+                 {"tolid_date", 10, "####/##/##"}, {"dollar", 10, ""},         {"dollar_convert", 9, ""},
+                 {"dish", 50, ""},            {"dish_serial", 50, ""}};
+    for (widgets::grid_column& c : columns)
+        for (const auto& cell : cells)
+            if (c.name == QLatin1String(cell.name)) {
+                c.max_length = cell.length;
+                c.entry_mask = QString::fromLatin1(cell.mask);
+            }
+}
+
 }  // namespace
 
 QWidget* kharid_sanad::build_header(QWidget* page) {
@@ -85,17 +104,25 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
+    // Where the header's boxes stand (row, column pair from the right). The received pro-forma has
+    // its marks on the top row, then the serial; the number and the request; the date, the vendor
+    // and the agent. The invoice and the return put serial, number and date on the first row.
+    const bool q = look_.proforma;
+    const std::pair<int, int> at_serial{q ? 1 : 0, 0}, at_factor{q ? 2 : 0, q ? 0 : 1}, at_date{q ? 3 : 0, q ? 0 : 2},
+        at_person{q ? 3 : 1, q ? 1 : 0}, at_agent{q ? 3 : 1, q ? 2 : 1};
     // The pro-forma's serial and number are shorter and captioned in a word.
     auto* serial = widgets::read_only_box(panel, "mserial", look_.proforma ? 5 : 10);
-    place(0, 0, look_.proforma ? QStringLiteral("سريال") : QStringLiteral("سريال فاكتور"), serial);
+    place(at_serial.first, at_serial.second, look_.proforma ? QStringLiteral("سريال") : QStringLiteral("سريال فاكتور"),
+          serial);
     auto* factor = widgets::text_box(panel, "mfactor", look_.proforma ? 10 : 20);
-    place(0, 1, look_.proforma ? QStringLiteral("فاكتور") : QStringLiteral("شماره فاكتور"), factor);
+    place(at_factor.first, at_factor.second, look_.proforma ? QStringLiteral("فاكتور") : QStringLiteral("شماره فاكتور"),
+          factor);
     // The find boxes lie over the serial and the number while they are shown (a double click).
     auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
     auto* find_factor = widgets::text_box(panel, "mfind_factor", look_.proforma ? 10 : 20, true);
     filter_number_keys(find_serial);
-    g->addWidget(find_serial, 0, 1);
-    g->addWidget(find_factor, 0, 3);
+    g->addWidget(find_serial, at_serial.first, at_serial.second * 2 + 1);
+    g->addWidget(find_factor, at_factor.first, at_factor.second * 2 + 1);
     for (QLineEdit* f : {find_serial, find_factor}) {
         connect(f, &QLineEdit::editingFinished, this, [this, f] {
             if (!f->isHidden()) find_by(f->objectName());
@@ -104,7 +131,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     serial->installEventFilter(this);
     factor->installEventFilter(this);
     date_ = checked_date_box(panel, "MDATE");
-    place(0, 2, look_.proforma ? QStringLiteral("تاريخ") : QStringLiteral("تاريخ فاكتور"), date_);
+    place(at_date.first, at_date.second, look_.proforma ? QStringLiteral("تاريخ") : QStringLiteral("تاريخ فاكتور"),
+          date_);
     // A box with its small button beside it (the linked screens of the document).
     auto with_button = [&](QWidget* w, const char* button) {
         auto* holder = new QWidget(panel);
@@ -119,9 +147,9 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
         return holder;
     };
-    place(1, 0, look_.proforma ? QStringLiteral("فروشنده") : QStringLiteral("نام فروشنده"),
+    place(at_person.first, at_person.second, look_.proforma ? QStringLiteral("فروشنده") : QStringLiteral("نام فروشنده"),
           with_button(widgets::lookup_box(panel, "person_list", lookup_min_width), "SSCommand5"));
-    place(1, 1, QStringLiteral("نماينده خريد"),
+    place(at_agent.first, at_agent.second, QStringLiteral("نماينده خريد"),
           with_button(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), "SSCommand7"));
     place(1, 2, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width));
     // The review names the account by what it holds: the trade creditors.
@@ -140,31 +168,45 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         filter_number_keys(b);
     }
     place(2, 0, QStringLiteral("رسيد انبار"), with_button(receipt, "SSCommand2"), "Label36");
-    place(2, 1, QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
+    // The review names the voucher box by its tool tip alone.
+    if (look_.review) voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    place(2, 1, look_.review ? QString() : QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
     auto* nature = new QComboBox(panel);
     nature->setObjectName(n("MIN_OUT"));
     // The invoice's kind is only chosen from its list: a typed character picks nothing.
     if (!look_.returns && !look_.proforma) nature->installEventFilter(this);
     place(2, 2, QStringLiteral("ماهيت"), nature);
     auto* marks = new QHBoxLayout;
+    auto* cancelled = widgets::check_box(panel, "mbatel", QStringLiteral("باطل شده"));
     if (look_.proforma) {
         auto* station = widgets::text_box(panel, "mstation", 10);
         filter_number_keys(station);
-        place(3, 2, QStringLiteral("درخواست"), station);
+        place(2, 1, QStringLiteral("درخواست"), station);
+        // The cancelled mark at the top right, the control marks at the top left.
+        g->addWidget(cancelled, 0, 0, 1, 2);
+    } else {
+        marks->addWidget(cancelled);
     }
-    marks->addWidget(widgets::check_box(panel, "mbatel", QStringLiteral("باطل شده")));
     marks->addWidget(widgets::check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(widgets::check_box(panel, "mcontrol_red", QString()));
     marks->addWidget(widgets::check_box(panel, "mcontrol_green", QString()));
     if (look_.returns) marks->addWidget(widgets::check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
-    marks->addStretch(1);
-    g->addLayout(marks, 3, 0, 1, 4);
+    if (look_.proforma) {
+        marks->insertStretch(0, 1);
+        g->addLayout(marks, 0, 4, 1, 2);
+    } else {
+        marks->addStretch(1);
+        g->addLayout(marks, 3, 0, 1, 4);
+    }
 
     // The purchase agents: the persons the company registered as its buyers.
+    // The pro-forma's agent and vendor lists are as wide as its design has them.
+    const std::vector<widgets::grid_column> person_columns{
+        document_column(n("serial"), QStringLiteral("سريال"), {}, look_.proforma ? 141 : 70),
+        document_column(n("no_person"), n("no_person"), {}, 0, false),
+        document_column(n("name"), QStringLiteral("نام"), {}, look_.proforma ? 411 : 200)};
     widgets::lookup_combo* agents = pick("person_sale_list");
-    agents->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 70),
-                         document_column(n("no_person"), n("no_person"), {}, 0, false),
-                         document_column(n("name"), QStringLiteral("نام"), {}, 200)});
+    agents->set_columns(person_columns);
     agents->set_display_column(n("name"));
     agents->set_value_column(n("serial"));
     const bool invoice = !look_.returns && !look_.proforma;
@@ -228,6 +270,11 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
                 filter_by_words_on_f9_until_chosen(p, n("name"));
             else
                 filter_by_words_on_f9(p, n("name"));
+        }
+        if (look_.proforma && p->objectName() == u"person_list") {
+            p->set_columns(person_columns);
+            p->set_display_column(n("name"));
+            p->set_value_column(n("serial"));
         }
         auto take_row = [this, p, name_box, code_box, kind_box] {
             box(name_box)->setText(p->currentText().trimmed());
@@ -378,7 +425,9 @@ void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& l
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
-    lines_ = make_grid(page, n("SSDBGrid1"), kharid_lines().columns());
+    std::vector<widgets::grid_column> line_columns = kharid_lines().columns();
+    if (look_.proforma) quotation_line_cells(line_columns);
+    lines_ = make_grid(page, n("SSDBGrid1"), line_columns);
     // The number cells take number keys only: the quantity, and on an invoice its fee and amount.
     const QStringList number_cells = look_.returns ? QStringList{n("quantity")}
                                                    : QStringList{n("quantity"), n("fee"), n("amount")};
@@ -458,6 +507,18 @@ void kharid_sanad::build_grids(QWidget* page) {
             connect(list, &widgets::grid_drop_down::chosen, this, [this, list](int position) {
                 guarded(n("SSDBGrid1"), [&] { take_chosen_price(list, position); });
             });
+            // Stock in two decimals, prices in whole rials; a 0 shows nothing.
+            std::vector<widgets::grid_column> cols = list->list().columns();
+            for (widgets::grid_column& c : cols) {
+                if (c.name == u"quantity" || c.name == u"f_quantity")
+                    c.format = QStringLiteral("###,###.##");
+                else if (c.name == u"price" || c.name == u"last_sale" || c.name == u"max_sale" || c.name == u"last_kharid")
+                    c.format = QStringLiteral("###,###");
+                else
+                    continue;
+                c.alignment = widgets::cell_alignment::trailing;
+            }
+            list->set_columns(cols);
         }
     }
     // An item not listed is refused without a word while the list holds items. "0" is no centre on
@@ -519,8 +580,9 @@ void kharid_sanad::build_grids(QWidget* page) {
         });
     });
     // The first attributes (checked against their list) and the second attributes, in name
-    // order; F9 narrows either to the typed words.
-    guarded(n("dish_list"), [this] {
+    // order; F9 narrows either to the typed words. The received pro-forma's container cells are
+    // typed freely.
+    if (!look_.proforma) guarded(n("dish_list"), [this] {
         // The invoice reads its containers again only when their stamp moved; each list opens as
         // wide as its grid column.
         const bool invoice = !look_.proforma && !look_.returns;
@@ -551,14 +613,24 @@ void kharid_sanad::build_grids(QWidget* page) {
                                               kinds));
     });
     // Each entry's amount, percentage, name and code, then its kind and bases under their names.
-    // The return hides the kind and bases and shows the percentage with a decimal.
-    std::vector<widgets::grid_column> entry_columns{
-        document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
-        document_column(n("percent_add"), QStringLiteral("درصد"), look_.returns ? QStringLiteral("###,##0.0#") : QString(), 60),
-        document_column(n("name"), QStringLiteral("نام"), {}, 200),
-        document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
-    for (const char* c : {"no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
-        entry_columns.push_back(document_column(n(c), n(c), {}, 60, !look_.returns));
+    std::vector<widgets::grid_column> entry_columns;
+    if (look_.proforma) {
+        // The received pro-forma lists the code and the kind hidden around amount, share and name.
+        entry_columns = {document_column(n("serial"), n("serial"), {}, 60, false),
+                         document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
+                         document_column(n("percent_add"), QStringLiteral("درصد"), QStringLiteral("###,##0.0#"), 60),
+                         document_column(n("name"), QStringLiteral("نام"), {}, 200),
+                         document_column(n("no_add"), n("no_add"), {}, 60, false)};
+    } else {
+        // The return hides the kind and bases and shows the percentage with a decimal.
+        std::vector<widgets::grid_column> entry_columns{
+            document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
+            document_column(n("percent_add"), QStringLiteral("درصد"), look_.returns ? QStringLiteral("###,##0.0#") : QString(), 60),
+            document_column(n("name"), QStringLiteral("نام"), {}, 200),
+            document_column(n("serial"), QStringLiteral("سريال"), {}, 60)};
+        for (const char* c : {"no_add", "arzesh", "mabna", "mabna_takhfif", "takhfif"})
+            entry_columns.push_back(document_column(n(c), n(c), {}, 60, !look_.returns));
+    }
     additions_list_->set_columns(std::move(entry_columns));
     additions_list_->set_value_column(n("name"));
     additions_->attach_drop_down(n("name"), additions_list_);
@@ -572,8 +644,14 @@ void kharid_sanad::build_grids(QWidget* page) {
             const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
             if (!kind) return;
             sales::sale_invoice_addition chosen = sales::addition_from_kind(*kind);
-            chosen.amount = cell_money(additions_->text(row, n("amount")));  // kept when no amount is proposed
-            propose_addition_amount(chosen, totals_.sum_amount);
+            // The amount typed stays when no amount is proposed.
+            if (look_.proforma) {
+                set_exact_amount(chosen, typed_quantity(additions_->text(row, n("amount"))));
+                propose_pish_addition_amount(chosen, totals_.sum_amount);
+            } else {
+                chosen.amount = cell_money(additions_->text(row, n("amount")));
+                propose_addition_amount(chosen, totals_.sum_amount);
+            }
             // The proposed amount stands as shown (a fixed amount wins over a percentage) until
             // the grid is left, when the totals bring the percentage rows up to date.
             put_addition(row, chosen);

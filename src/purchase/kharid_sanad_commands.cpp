@@ -159,12 +159,14 @@ void kharid_sanad::open_linked(const QString& button) {
             show_form(w);
         }
     } else if (button == u"SSCommand3") {
-        // Without the right the return does nothing; the invoice says why.
+        // Without the right the return and the pro-forma do nothing; the invoice says why.
         if (!session().has_right(n("menu_stock_base"))) {
-            if (look_.returns) return;
+            if (look_.returns || look_.proforma) return;
             active_prompts().notice(this, no_form_right);
             return;
         }
+        // The pro-forma opens the item file only on a line.
+        if (look_.proforma && lines_->row_count() == 0) return;
         const int row = lines_->current_row();
         const QString part = row >= 0 && row < lines_->row_count() ? lines_->text(row, n("part")).trimmed() : QString();
         open_named_screen_on(this, n("stock_part"), QStringLiteral("تعريف كالا"), part);

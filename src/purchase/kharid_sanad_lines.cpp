@@ -162,7 +162,8 @@ void kharid_sanad::show_additions(const kharid_invoice& inv) {
 void kharid_sanad::put_addition(int row, const sales::sale_invoice_addition& a) {
     quietly([&] {
         additions_->set_text(row, n("tik"), a.tik == 0 ? QString() : QString::number(a.tik));
-        additions_->set_text(row, n("amount"), plain_money(a.amount));
+        // The received pro-forma shows a percentage share unrounded until it is stored.
+        additions_->set_text(row, n("amount"), look_.proforma ? plain(exact_amount(a)) : plain_money(a.amount));
         additions_->set_text(row, n("name"), a.name.trimmed());
         additions_->set_text(row, n("serial"), a.serial.trimmed());
         additions_->set_text(row, n("percent_add"), a.percent_add.is_zero() ? QString() : a.percent_add.format());
@@ -197,9 +198,10 @@ std::vector<int> kharid_sanad::read_additions(kharid_invoice& inv) {
     for (int row = 0; row < additions_->row_count(); ++row) {
         auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
         sales::sale_invoice_addition a = addition_from_cells(cell);
+        if (look_.proforma) set_exact_amount(a, typed_quantity(cell("amount")));
         // The received pro-forma counts an amount typed with no name; the invoice and the return
         // store only named rows, so their totals take only those.
-        if (a.name.isEmpty() && (a.amount.is_zero() || !look_.proforma)) continue;
+        if (a.name.isEmpty() && (exact_amount(a).is_zero() || !look_.proforma)) continue;
         a.tik = cell("tik").trimmed().toLongLong();
         inv.header.additions.push_back(a);
         rows.push_back(row);

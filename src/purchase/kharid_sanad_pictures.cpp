@@ -64,52 +64,121 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     view->setObjectName(QStringLiteral("ImgEdit%1").arg(slot + 1));
     pictures_[slot] = view;
     v->addWidget(view, 1);
-    auto* buttons = new QHBoxLayout;
-    auto add = [&](const QString& name, const QString& caption) {
-        auto* b = widgets::push_button(page, name, caption);
-        buttons->addWidget(b);
-        return b;
+    // The received pro-forma's buttons are pictures with their words in the tool tip.
+    auto add = [this, page](const QString& name, const QString& words, widgets::picture p, bool tip = true) {
+        if (!look_.proforma) return widgets::push_button(page, name, words);
+        return widgets::picture_button(page, name, p, QString(), tip ? words : QString());
     };
-    auto* find = add(slot_name("mfind", slot), QStringLiteral("انتخاب"));
-    auto* scan = add(slot_name("mscanner", slot), QStringLiteral("اسكنر"));
-    auto* zoom = add(slot_name("mzoom", slot), QStringLiteral("بزرگ نمايي"));
-    auto* clear = add(slot_name("mclear", slot), QStringLiteral("پاك كن"));
-    auto* print = add(slot_name("mprint", slot), QStringLiteral("چاپ"));
-    auto* save = add(slot_name("picture_save", slot), QStringLiteral("ذخيره تصوير"));
-    auto* remove = add(slot_name("picture_delete", slot), QStringLiteral("حذف تصوير"));
+    // The review's picture tabs hold the picture and the browse buttons alone.
+    picture_tools tools;
+    if (!look_.review) tools = add_picture_tools(slot, add);
+    QPushButton* pre = nullptr;
+    QPushButton* next = nullptr;
     if (slot > 0) {
-        auto* pre = add(slot == 1 ? n("picture_pre") : n("picture_pre1"), QStringLiteral("تصوير قبلي"));
-        auto* next = add(slot == 1 ? n("picture_next") : n("picture_next1"), QStringLiteral("تصوير بعدي"));
-        connect(pre, &QPushButton::clicked, this,
-                [this, slot] { guarded(n("picture_pre"), [this, slot] { picture_step(slot, -1); }); });
-        connect(next, &QPushButton::clicked, this,
-                [this, slot] { guarded(n("picture_next"), [this, slot] { picture_step(slot, 1); }); });
+        pre = add(slot == 1 ? n("picture_pre") : n("picture_pre1"), QStringLiteral("تصوير قبلي"),
+                  widgets::picture::previous);
+        next = add(slot == 1 ? n("picture_next") : n("picture_next1"), QStringLiteral("تصوير بعدي"),
+                   widgets::picture::next);
+        connect(pre, &QPushButton::clicked, this, [this, slot] { browse_picture(slot, -1); });
+        connect(next, &QPushButton::clicked, this, [this, slot] { browse_picture(slot, 1); });
     }
+    // From the right; the pro-forma puts delete, save and the browsing at the right-hand end and
+    // choose, scanner, clear, fit and print at the left-hand end.
+    std::vector<QPushButton*> right, left;
+    if (look_.proforma) {
+        right = {tools.remove, tools.save, pre, next};
+        left = {tools.print, tools.zoom, tools.clear, tools.scan, tools.find};
+    } else {
+        right = {tools.find, tools.scan, tools.zoom, tools.clear, tools.print, tools.save, tools.remove, pre, next};
+    }
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : right)
+        if (b) buttons->addWidget(b);
     buttons->addStretch(1);
+    for (QPushButton* b : left)
+        if (b) buttons->addWidget(b);
     v->addLayout(buttons);
-    connect(find, &QPushButton::clicked, this, [this, view, slot] {
+    return page;
+}
+
+kharid_sanad::picture_tools kharid_sanad::add_picture_tools(
+    int slot, const std::function<QPushButton*(const QString&, const QString&, widgets::picture, bool)>& add) {
+    widgets::picture_panel* view = pictures_[slot];
+    picture_tools t;
+    t.find = add(slot_name("mfind", slot), QStringLiteral("انتخاب"), widgets::picture::folder, true);
+    t.scan = add(slot_name("mscanner", slot), QStringLiteral("اسكنر"), widgets::picture::scan, true);
+    t.zoom = add(slot_name("mzoom", slot), QStringLiteral("بزرگ نمايي"), widgets::picture::zoom, true);
+    t.clear = add(slot_name("mclear", slot), QStringLiteral("پاك كن"), widgets::picture::clear, true);
+    t.print = add(slot_name("mprint", slot), QStringLiteral("چاپ"), widgets::picture::print, false);
+    t.save = add(slot_name("picture_save", slot), QStringLiteral("ذخيره تصوير"), widgets::picture::stored, true);
+    t.remove = add(slot_name("picture_delete", slot), QStringLiteral("حذف تصوير"), widgets::picture::erase, true);
+    // A chosen file shows fitted to the window on the invoice and the return, at its own size on
+    // the pro-forma.
+    connect(t.find, &QPushButton::clicked, this, [this, view, slot] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         if (path.isEmpty()) return;
         if (view->load_file(path)) {
-            view->set_fit(true);
+            view->set_fit(!look_.proforma);
             picture_unsaved_[slot] = true;
         }
     });
-    connect(scan, &QPushButton::clicked, this, [this, view, slot] {
+    connect(t.scan, &QPushButton::clicked, this, [this, view, slot] {
         library::scan_into(this, view);
         if (view->is_displayed()) picture_unsaved_[slot] = true;
     });
-    // The return's zoom fits the picture into the window; the invoice's shows it at its own size.
-    connect(zoom, &QPushButton::clicked, view, [this, view] {
-        if (view->is_displayed()) view->set_fit(look_.returns);
+    // The return's and the pro-forma's zoom fit the picture into the window; the invoice's shows
+    // it at its own size.
+    connect(t.zoom, &QPushButton::clicked, view, [this, view] {
+        if (view->is_displayed()) view->set_fit(look_.returns || look_.proforma);
     });
-    connect(clear, &QPushButton::clicked, view, [view] { view->clear(); });
-    connect(print, &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
-    connect(save, &QPushButton::clicked, this,
+    connect(t.clear, &QPushButton::clicked, view, [view] { view->clear(); });
+    connect(t.print, &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
+    connect(t.save, &QPushButton::clicked, this,
             [this, slot] { guarded(n("picture_save"), [this, slot] { picture_save(slot); }); });
-    connect(remove, &QPushButton::clicked, this,
+    connect(t.remove, &QPushButton::clicked, this,
             [this, slot] { guarded(n("picture_delete"), [this, slot] { picture_delete(slot); }); });
-    return page;
+    return t;
+}
+
+void kharid_sanad::browse_picture(int slot, int step) {
+    if (!look_.review && !look_.proforma) {
+        guarded(n(step > 0 ? "picture_next" : "picture_pre"), [this, slot, step] { picture_step(slot, step); });
+        return;
+    }
+    // The review's and the pro-forma's browsing pass over a picture they cannot read: whatever was
+    // reached stays.
+    try {
+        numbered_picture_step(slot, step);
+    } catch (const std::exception&) {
+    }
+}
+
+void kharid_sanad::numbered_picture_step(int slot, int step) {
+    kharid_picture_store pictures = picture_store();
+    const int kind = picture_kind(slot);
+    const qint64 serial = shown_serial();
+    std::optional<stored_picture> row;
+    if (picture_radif_[slot] + step > 0) row = pictures.row(kind, serial, picture_radif_[slot] + step);
+    // Past a missing number the next button shows the last picture; the previous one stops.
+    if (!row && step > 0) {
+        const int last = pictures.last_radif(kind, serial);
+        if (last > 0) row = pictures.row(kind, serial, last);
+    }
+    if (!row || row->bytes.isEmpty() || !pictures_[slot]->set_bytes(row->bytes)) return;
+    pictures_[slot]->set_fit(false);
+    picture_radif_[slot] = row->radif;
+}
+
+void kharid_sanad::open_review_picture(int slot) {
+    const qint64 serial = shown_serial();
+    if (picture_serial_[slot] == serial) return;
+    // The tab shows the first picture of its kind and keeps its browsing number as it was.
+    const std::optional<stored_picture> first = picture_store().first_row(picture_kind(slot), serial);
+    if (first && !first->bytes.isEmpty() && pictures_[slot]->set_bytes(first->bytes))
+        pictures_[slot]->set_fit(false);
+    else
+        pictures_[slot]->clear();
+    picture_serial_[slot] = first ? serial : 0;
 }
 
 // Shows picture `radif` of the slot (0: the slot's first row, whatever its number); false
@@ -146,8 +215,15 @@ void kharid_sanad::picture_save(int slot) {
         pictures.save_only(kind, loaded_.identity, image);
     } else if (active_prompts().yes_no(
                    this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "))) {
-        if (image.isEmpty()) return;
-        picture_radif_[slot] = pictures.add(kind, loaded_.identity, image);
+        if (image.isEmpty()) {
+            // The pro-forma stores nothing, says it saved and stands one above the last picture.
+            if (!look_.proforma) return;
+            picture_radif_[slot] = pictures.last_radif(kind, shown_serial()) + 1;
+            active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
+            return;
+        } else {
+            picture_radif_[slot] = pictures.add(kind, loaded_.identity, image);
+        }
     } else if (!image.isEmpty()) {
         // The displayed picture takes the place of the one shown (a slot without pictures gets
         // its first).
@@ -184,9 +260,9 @@ void kharid_sanad::picture_delete(int slot) {
         pictures.remove_all(kind, loaded_.identity);
         view->clear();
     } else if (picture_radif_[slot] == 0) {
-        // A file just chosen and not saved: only the display goes.
+        // A file just chosen and not saved: only the display goes (the pro-forma says so).
         view->clear();
-        return;
+        if (!look_.proforma) return;
     } else {
         pictures.remove(kind, loaded_.identity, picture_radif_[slot]);
         const int left = pictures.count(kind, shown_serial());
@@ -204,6 +280,7 @@ void kharid_sanad::picture_delete(int slot) {
 }
 
 void kharid_sanad::picture_step(int slot, int step) {
+    if (look_.review || look_.proforma) return numbered_picture_step(slot, step);
     kharid_picture_store pictures = picture_store();
     const int kind = picture_kind(slot);
     int target = picture_radif_[slot] + step;

@@ -86,7 +86,8 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     inner->addTab(second, QStringLiteral("تكميلي 2"));
     auto* tools = new QWidget(inner);
     auto* h = new QHBoxLayout(tools);
-    auto* item = widgets::push_button(tools, "SSCommand3", QStringLiteral("تعريف كالا"));
+    auto* item = widgets::picture_button(tools, "SSCommand3", widgets::picture::item, QString(),
+                                         QStringLiteral("تعريف كالا"));
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand3"), [this] { open_linked(n("SSCommand3")); }); });
     // A quotation is never referred to the office automation: the button has no action.
@@ -223,6 +224,8 @@ bool kharid_sanad_pish::load_serial(qint64 serial) {
 }
 
 std::optional<QString> kharid_sanad_pish::save_record() {
+    // Leaving the grids for the save button brings the totals and the shares up to date.
+    calc_totals();
     kharid_pish_save_request q;
     q.doc = read_invoice();
     point_at_line_without_item(q.doc);
@@ -236,10 +239,29 @@ std::optional<QString> kharid_sanad_pish::save_record() {
     q.green_locked = !check("mcontrol_green")->isEnabled();
     const kharid_save_outcome out =
         pish_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
+    // A refused line: the grid stays on it.
+    if (out.refused && out.refused_line > 0 && out.refused_line <= lines_->row_count())
+        lines_->set_current(int(out.refused_line) - 1,
+                            lines_->current_column().isEmpty() ? n("part") : lines_->current_column());
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
+    saved_.emplace(out, q);
     search_again(out.serial);
     return QString::number(out.serial);
+}
+
+// The saved quotation stays on the screen as it was entered (the additions' unrounded shares
+// included), now under its saved serial; only what identifies the stored quotation follows the save.
+bool kharid_sanad_pish::keep_typed_after_save(const QString& code) {
+    if (!saved_ || QString::number(saved_->first.serial) != code) return false;
+    quietly([&] { box("mserial")->setText(code); });
+    loaded_.identity = saved_->first.identity;
+    loaded_.invoice = saved_->second.doc;
+    loaded_.invoice.header.serial = saved_->first.serial;
+    loaded_terms_ = saved_->second.terms;
+    set_stored_code(code);
+    saved_.reset();
+    return true;
 }
 
 // A new quotation keeps the supplier and the agent of the one shown and takes the latest

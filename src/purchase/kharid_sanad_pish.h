@@ -33,6 +33,7 @@ protected:
     bool load_serial(qint64 serial) override;
     std::optional<qint64> serial_of_factor(const QString& factor) override { return pish_store().serial_of_factor(factor); }
     std::optional<QString> save_record() override;
+    bool keep_typed_after_save(const QString& code) override;
     void changeEvent(QEvent* e) override;
     void mode_changed() override;
 
@@ -42,6 +43,8 @@ private:
     kharid_pish_store pish_store();
 
     kharid_pish_terms loaded_terms_;
+    // The quotation as the last save wrote it, until the screen takes it as the one shown.
+    std::optional<std::pair<kharid_save_outcome, kharid_pish_save_request>> saved_;
 };
 
 void register_kharid_pish_screen();

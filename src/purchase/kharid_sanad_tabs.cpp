@@ -197,13 +197,15 @@ QWidget* kharid_sanad::build_search_tab() {
     if (look_.returns || look_.proforma)
         amounts(0, QStringLiteral("از مبلغ ارزي "), "mdollar1", "mdollar2", look_.proforma ? "SSCommand4" : "SSCommand1",
                 false);
-    place(1, QStringLiteral("توضيحات"), widgets::text_box(page, "mdescription1", 50));
-    place(1, QStringLiteral("ملاحظات"), widgets::text_box(page, "mattach1", 50));
+    // The pro-forma keeps the description in the right-hand column and begins the left half with
+    // its request range.
+    place(look_.proforma ? 0 : 1, QStringLiteral("توضيحات"), widgets::text_box(page, "mdescription1", 50));
     if (look_.proforma) {
         texts(1, QStringLiteral("از درخواست"), "mstation1", "mstation2", "SSCommand1", 10);
         left_while_typing("mstation1");
         left_while_typing("mstation2");
     }
+    place(1, QStringLiteral("ملاحظات"), widgets::text_box(page, "mattach1", 50));
     QLabel* dish_label = nullptr;
     QLabel* dish_serial_label = nullptr;
     if (posting) {
@@ -350,6 +352,15 @@ QWidget* kharid_sanad::build_search_tab() {
                              document_column(n("name"), QStringLiteral("نام شخص"), {}, 220)});
         agents->set_display_column(n("name"));
     }
+    // The pro-forma's vendor and agent lists: the serial, the kind hidden and the name.
+    if (look_.proforma)
+        for (widgets::lookup_combo* p : {pick("person_list1"), agents}) {
+            p->set_columns({document_column(n("serial"), QStringLiteral("سريال"), {}, 141),
+                            document_column(n("no_person"), n("no_person"), {}, 213, false),
+                            document_column(n("name"), QStringLiteral("نام"), {}, 411)});
+            p->set_display_column(n("name"));
+            p->set_value_column(n("serial"));
+        }
     guarded(n("person_sale_list1"), [this, agents, invoice] {
         db::row_set rows = reports::agents(*session().conn, session().company, reports::report_side::kharid);
         // The invoice shows the agents' names without their padding.
@@ -795,11 +806,12 @@ void kharid_sanad::clear_search() {
 }
 
 void kharid_sanad::tab_shown(int index) {
-    if (index == 0) {
+    // A review has no search and no list: its tabs after the document are the pictures.
+    if (index == 0 && !look_.review) {
         show_chosen(results_, n("serial"));
         return;
     }
-    if (index == 2) {
+    if (index == 2 && !look_.review) {
         // The list stands on a line of the document shown (moved to by another way than the
         // list), or on its last line when it does not hold it, and takes the focus.
         const qint64 shown = shown_serial();
@@ -834,6 +846,10 @@ void kharid_sanad::tab_shown(int index) {
     const int slot = int(std::find(std::begin(picture_pages_), std::end(picture_pages_), document_tabs()->widget(index)) -
                          std::begin(picture_pages_));
     if (slot > 2 || !picture_pages_[slot]) return;
+    if (look_.review) {
+        guarded(n("SSTab1"), [this, slot] { open_review_picture(slot); });
+        return;
+    }
     const qint64 serial = shown_serial();
     // On the invoice a chosen picture not saved is dropped when its tab is entered again.
     const bool drop_unsaved = picture_unsaved_[slot] && !look_.proforma && !look_.returns;

@@ -14,14 +14,15 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// How the cartable and the answer name the document.
+// How the cartable and the answer name the document. The usage-log rows write the serial straight
+// after those words.
 documents::referred_kind referral_of(bool returns) {
-    if (returns)
-        return {kharid_return_automation_kind, QStringLiteral("مرجوع خريد"),
-                QStringLiteral("فاکتور مرجوعي خريد به شماره سريال ")};
-    documents::referred_kind k{kharid_automation_kind, QStringLiteral("فاکتور خريد"),
-                               QStringLiteral("فاکتور خريد به شماره سريال ")};
-    // The viewing row names the serial straight after the words.
+    documents::referred_kind k =
+        returns ? documents::referred_kind{kharid_return_automation_kind, QStringLiteral("مرجوع خريد"),
+                                           QStringLiteral("فاکتور مرجوعي خريد به شماره سريال ")}
+                : documents::referred_kind{kharid_automation_kind, QStringLiteral("فاکتور خريد"),
+                                           QStringLiteral("فاکتور خريد به شماره سريال ")};
+    k.audit_blank_led = false;
     k.viewing_blank_led = false;
     return k;
 }

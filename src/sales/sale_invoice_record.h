@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 #include "library/field_types.h"
@@ -87,6 +88,10 @@ struct sale_invoice_addition {
     QString serial;       // code of the entry in the company's list
     QString name;         // shown, not stored in the invoice
     record_money amount;  // signed amount applied to this invoice; 0 applies nothing
+    // The amount to six decimals where a screen keeps a percentage share unrounded until it is
+    // stored (the received pro-forma); `amount` then holds it rounded half to even. Empty for
+    // every amount that is whole from the start.
+    std::optional<record_quantity> exact;
     qint64 tik = 0;
 
     // The list entry's own columns, read with the list.

@@ -165,6 +165,67 @@ TEST(kharid_totals, each_screen_follows_its_own_rules) {
     }
 }
 
+// The received pro-forma keeps each percentage share unrounded and rounds the totals once, a half
+// away from zero as they are shown: two shares of half a rial make one rial, not two zeros.
+TEST(kharid_pish_totals, shares_are_kept_unrounded_and_the_totals_rounded_once) {
+    const struct {
+        const char* what;
+        qint64 items;
+        std::vector<sales::sale_invoice_addition> rows;
+        std::vector<const char*> exact;  // each row's amount afterwards
+        std::vector<qint64> stored;      // each row's whole amount
+        qint64 sum_sayer, sum_amount_f;
+    } cases[] = {
+        {"two 10% deductions of 5", 5, {row("4", 1, 2, "10"), row("4", 1, 2, "10")}, {"-0.5", "-0.5"}, {0, 0}, -1, 4},
+        {"three 50% additions of 1", 1, {row("3", 9, 1, "50"), row("3", 9, 1, "50"), row("3", 9, 1, "50")},
+         {"0.5", "0.5", "0.5"}, {0, 0, 0}, 2, 3},
+        {"5% off 10: the final 9.5 shows 10", 10, {row("4", 7, 2, "5")}, {"-0.5"}, {0}, -1, 10},
+        {"2.5% of 1,234", 1234, {row("3", 1, 1, "2.5")}, {"30.85"}, {31}, 31, 1265},
+        {"a zero row stays 0, a typed deduction turns negative", 100, {row("4", 0, 2, "10"), row("4", 40, 2)},
+         {"0", "-40"}, {0, -40}, -40, 60},
+    };
+    for (const auto& c : cases) {
+        purchase::kharid_invoice inv;
+        inv.lines = {line("T", "1", c.items)};
+        inv.header.additions = c.rows;
+        const purchase::kharid_totals t = purchase::compute_pish_totals(inv);
+        ASSERT_EQ(inv.header.additions.size(), c.exact.size()) << c.what;
+        for (size_t k = 0; k < c.exact.size(); ++k) {
+            EXPECT_EQ(purchase::exact_amount(inv.header.additions[k]), q(c.exact[k])) << c.what << " row " << k;
+            EXPECT_EQ(inv.header.additions[k].amount.rials(), c.stored[k]) << c.what << " row " << k;
+        }
+        EXPECT_EQ(t.sum_sayer.rials(), c.sum_sayer) << c.what;
+        EXPECT_EQ(t.sum_amount_f.rials(), c.sum_amount_f) << c.what;
+        EXPECT_EQ(inv.header.sum_amount_f.rials(), c.sum_amount_f) << c.what;
+    }
+}
+
+// A kind picked on the pro-forma proposes its share unrounded; a fixed amount wins over it; a kind
+// with neither leaves the typed amount.
+TEST(kharid_pish_totals, a_picked_kind_proposes_its_unrounded_share) {
+    const struct {
+        const char* what;
+        qint64 no_add;
+        const char* pct;
+        qint64 num_add;
+        const char* typed;
+        const char* exact;
+    } cases[] = {
+        {"10% deduction of 5", 2, "10", 0, "0", "-0.5"},
+        {"12.5% addition of 5", 1, "12.5", 0, "0", "0.625"},
+        {"a fixed deduction wins", 2, "10", 300, "0", "-300"},
+        {"a fixed addition wins", 1, "10", 300, "0", "300"},
+        {"neither: the typed amount stays", 2, "0", 0, "7.25", "7.25"},
+    };
+    for (const auto& c : cases) {
+        sales::sale_invoice_addition a = row("4", 0, c.no_add, c.pct);
+        a.num_add = rials(c.num_add);
+        purchase::set_exact_amount(a, q(c.typed));
+        purchase::propose_pish_addition_amount(a, rials(5));
+        EXPECT_EQ(purchase::exact_amount(a), q(c.exact)) << c.what;
+    }
+}
+
 TEST(kharid_totals, tax_class_of_each_line) {
     purchase::kharid_invoice inv;
     inv.lines = {line("T", "1", 1), line("O", "1", 1), line("X", "1", 1), line("Z", "1", 1)};

@@ -9,6 +9,8 @@
 #include <QLabel>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "sales/sale_line_lists.h"
 #include "test_db.h"
@@ -595,6 +598,142 @@ TEST_P(kharid_pish_screen_test, a_chosen_fixed_amount_stands_and_an_unnamed_amou
     EXPECT_EQ(value(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 4")).toLongLong(), 2950);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4 AND amount = 150")), 1);
+}
+
+// Percentage shares of a small items total stay unrounded in the grid and in the totals: two 10%
+// deductions of 5 show -0.5 each and take one rial off the final total that is stored.
+TEST_P(kharid_pish_screen_test, percentage_shares_stay_unrounded_until_the_totals) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, arzesh, num_add, percent_add, moein, "
+                               "taf, company) VALUES ('6', 'کارمزد', 2, 0, 0, 10, '502', '', 1), "
+                               "('8', 'ضايعات', 2, 0, 0, 10, '502', '', 1)"));
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/21"));
+    box(screen, "mfactor")->setText(QStringLiteral("Q-5"));
+    auto* persons = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    const int at = persons->search(QStringLiteral("نمونه"));
+    ASSERT_GE(at, 0);
+    persons->set_position(at);
+    emit persons->chosen(at);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("1"));
+    lines->set_text(0, QStringLiteral("fee"), QStringLiteral("5"));
+    emit lines->after_column_update(0, QStringLiteral("fee"));
+    emit lines->left();
+    const char* names[] = {"کارمزد", "ضايعات"};
+    for (int row = 0; row < 2; ++row) {
+        while (additions->row_count() <= row) additions->add_row({});
+        additions->set_text(row, QStringLiteral("name"), QString::fromUtf8(names[row]));
+        emit additions->after_column_update(row, QStringLiteral("name"));
+        EXPECT_EQ(additions->text(row, QStringLiteral("amount")), QStringLiteral("-0.5")) << row;
+    }
+    const purchase::kharid_totals t = screen.calc_totals();
+    EXPECT_EQ(additions->text(1, QStringLiteral("amount")), QStringLiteral("-0.5"));
+    EXPECT_EQ(t.sum_sayer.rials(), -1);
+    EXPECT_EQ(t.sum_amount_f.rials(), 4);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text(), QStringLiteral("4"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 4")).toLongLong(), 4);
+    // The saved quotation stays as entered under its serial, and a second save updates it.
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")), QStringLiteral("-0.5"));
+    EXPECT_TRUE(screen.button("m_update")->isEnabled());
+    box(screen, "mfactor")->setText(QStringLiteral("Q-6"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 4")), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 4")).toString().trimmed(),
+              QStringLiteral("Q-6"));
+}
+
+// The stored quotation's request pictures: next goes to the number after the one shown or else to
+// the last, previous stops at a missing number; a confirmed save with nothing displayed stores
+// nothing, says so and stands above the last picture, so that previous shows the last. The page's
+// buttons are pictures whose words are their tool tips.
+TEST_P(kharid_pish_screen_test, the_request_pictures_step_by_number) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, %1, factor, person, final) "
+                               "VALUES (1, 4, 1, '1403/05/20', 'Q-1', '2001', 0)")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part, quantity, fee, "
+                               "amount, %1) VALUES (1, 4, 1, 1, 'A', 2, 1500, 3000, '1403/05/20')")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    for (int radif : {2, 5}) {
+        QImage image(radif, 1, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) VALUES (1, 77, 1, ?, ?)"),
+                    {radif, bytes});
+    }
+    purchase::kharid_sanad_pish screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* panel = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit2"));
+    ASSERT_TRUE(tabs && panel);
+    tabs->setCurrentWidget(panel->parentWidget());
+    ASSERT_EQ(tabs->currentWidget(), panel->parentWidget());
+    EXPECT_FALSE(panel->is_displayed()) << "no picture numbered 1";
+    auto press = [&](const char* name) {
+        screen.findChild<QPushButton*>(QString::fromLatin1(name))->click();
+        return panel->is_displayed() ? panel->image().width() : 0;
+    };
+    EXPECT_EQ(press("picture_next"), 5) << "1 is missing: the last";
+    EXPECT_EQ(press("picture_pre"), 5) << "4 is missing: nothing changes";
+    EXPECT_EQ(press("picture_next"), 5);
+    panel->clear();
+    said.answers = {true};
+    press("picture_save1");
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 77")), 2) << "nothing stored";
+    EXPECT_EQ(press("picture_pre"), 5) << "one above the last: previous shows the last";
+
+    const struct {
+        const char* name;
+        const char* tip;
+    } buttons[] = {{"mfind1", "انتخاب"},        {"mscanner1", "اسكنر"},        {"mclear1", "پاك كن"},
+                   {"mzoom1", "بزرگ نمايي"},    {"mprint1", ""},              {"picture_save1", "ذخيره تصوير"},
+                   {"picture_delete1", "حذف تصوير"}, {"picture_next", "تصوير بعدي"}, {"picture_pre", "تصوير قبلي"},
+                   {"SSCommand3", "تعريف كالا"}};
+    for (const auto& b : buttons) {
+        auto* w = screen.findChild<QPushButton*>(QString::fromLatin1(b.name));
+        ASSERT_TRUE(w) << b.name;
+        EXPECT_TRUE(w->text().isEmpty()) << b.name;
+        EXPECT_EQ(w->toolTip(), QString::fromUtf8(b.tip)) << b.name;
+    }
+}
+
+// A refused line puts the lines grid on it: a zero quantity on the third row (a blank second row
+// does not shift the number).
+TEST_P(kharid_pish_screen_test, a_refused_line_is_the_grids_current_row) {
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/21"));
+    box(screen, "mfactor")->setText(QStringLiteral("Q-7"));
+    auto* persons = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    const int at = persons->search(QStringLiteral("نمونه"));
+    ASSERT_GE(at, 0);
+    persons->set_position(at);
+    emit persons->chosen(at);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    while (lines->row_count() < 3) lines->add_row({});
+    for (int row : {0, 2}) {
+        lines->set_text(row, QStringLiteral("part"), QStringLiteral("A"));
+        lines->set_text(row, QStringLiteral("fee"), QStringLiteral("1500"));
+        lines->set_text(row, QStringLiteral("amount"), QStringLiteral("1500"));
+    }
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("1"));
+    emit lines->left();
+    lines->set_current(0, QStringLiteral("part"));
+    screen.button("m_update")->click();
+    EXPECT_TRUE(said.messages.contains(QStringLiteral("خطا در خط 3\r تعداد وارد نشده است . "))) << said.messages.join('|').toStdString();
+    EXPECT_EQ(lines->current_row(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 4")), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_pish_screen_test);

@@ -6,6 +6,8 @@
 #include "purchase/kharid_sanad_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +35,7 @@
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_return_old.h"
 #include "purchase/kharid_sanad.h"
 #include "purchase/kharid_return_store.h"
@@ -247,26 +250,102 @@ TEST_P(kharid_review_test, opened_elsewhere_the_invoice_review_takes_the_cartabl
 
 TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     store_documents();
-    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (22, 1, 70, 1)"));
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
-                               "(70, 1, '22', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
-    const cartable_link::item item = test_db::referral_to_answer(22, 70, 1, QStringLiteral("مرجوع خريد"));
-    // The cartable the referral came from stays open to take the answer.
-    cartable_link::set_answer_listener([](qint64, const QString&) {});
-    purchase::kharid_return_view view(current_session(), 1, item);
-    ASSERT_TRUE(view.shown());
-    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1)
-        << "the viewing from the cartable is logged";
-    auto* save = view.findChild<QPushButton*>(QStringLiteral("m_save"));
-    ASSERT_TRUE(save->isEnabled());
-    view.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
-    EXPECT_EQ(view.findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
-    save->click();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ok FROM dabir_auto_arja WHERE no = 22")).toLongLong(), 1);
-    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"),
-                    QStringLiteral("no = '0' AND aghdam = 'فاکتور مرجوعي خريد به شماره سريال 1 پاسخ داده شد '")),
-              1);
-    cartable_link::set_answer_listener({});
+    // Each usage row writes the serial straight after the words that name the document.
+    const struct {
+        bool returns;
+        int kind;
+        qint64 inbox;
+        const char* kind_text;
+        const char* words;
+    } cases[] = {
+        {true, 22, 70, "مرجوع خريد", "فاکتور مرجوعي خريد به شماره سريال "},
+        {false, 21, 72, "فاکتور خريد", "فاکتور خريد به شماره سريال "},
+    };
+    for (const auto& c : cases) {
+        const QString words = QString::fromUtf8(c.words);
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (?, 1, ?, 1)"),
+                    {c.kind, c.inbox});
+        conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) "
+                                   "VALUES (?, 1, ?, 1, 'فرستنده', 'بررسي', 'گيرنده')"),
+                    {c.inbox, QString::number(c.kind)});
+        const cartable_link::item item =
+            test_db::referral_to_answer(c.kind, c.inbox, 1, QString::fromUtf8(c.kind_text));
+        // The cartable the referral came from stays open to take the answer.
+        cartable_link::set_answer_listener([](qint64, const QString&) {});
+        const auto view = review(1, c.returns, item);
+        ASSERT_TRUE(shown(*view)) << c.kind;
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"),
+                        QStringLiteral("amal = 'رويت' AND attach = ?"), {QLatin1Char(' ') + words + QStringLiteral("1 ارجاع شده از فرستنده")}),
+                  1)
+            << "the viewing from the cartable is logged, kind " << c.kind;
+        auto* save = view->findChild<QPushButton*>(QStringLiteral("m_save"));
+        ASSERT_TRUE(save->isEnabled()) << c.kind;
+        view->findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(),
+                  QStringLiteral("سند تاييد شد"));
+        save->click();
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT ok FROM dabir_auto_arja WHERE no = ?"), {c.kind}).toLongLong(), 1)
+            << c.kind;
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("no = '0' AND aghdam = ?"),
+                        {words + QStringLiteral("1 پاسخ داده شد ")}),
+                  1)
+            << c.kind;
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'پاسخ' AND attach = ?"),
+                        {QLatin1Char(' ') + words + QStringLiteral("1 ارسال شده از فرستنده")}),
+                  1)
+            << "the answer's usage row, kind " << c.kind;
+        cartable_link::set_answer_listener({});
+    }
+}
+
+// The invoice review's request pictures: opening the tab shows the first picture and leaves the
+// browsing number at 0; next goes up one, or to the last picture past a missing number; previous
+// goes down one and stops at a missing number. The tab holds the picture and the browse buttons
+// only. Each picture is told apart by its width.
+TEST_P(kharid_review_test, the_request_pictures_are_browsed_as_numbered) {
+    store_documents();
+    auto store_pictures = [&](std::initializer_list<int> numbers) {
+        conn().exec(QStringLiteral("DELETE FROM pictures WHERE no_sanad = 25"));
+        for (int radif : numbers) {
+            QImage image(radif, 1, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "BMP");
+            conn().exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) "
+                                       "VALUES (1, 25, 1, ?, ?)"),
+                        {radif, bytes});
+        }
+    };
+    const struct {
+        const char* what;
+        std::initializer_list<int> numbers;
+        const char* presses;  // n next, p previous
+        std::vector<int> shown;  // the width shown after opening, then after each press
+    } cases[] = {
+        {"numbered 1 to 3", {1, 2, 3}, "nnnnppp", {1, 1, 2, 3, 3, 2, 1, 1}},
+        {"numbered 2 and 5", {2, 5}, "npn", {2, 5, 5, 5}},
+        {"numbered 3 only: previous from 0 finds nothing", {3}, "pn", {3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        store_pictures(c.numbers);
+        const auto view = review(1, false);
+        ASSERT_TRUE(shown(*view)) << c.what;
+        auto* tabs = view->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        auto* panel = view->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit2"));
+        ASSERT_TRUE(tabs && panel) << c.what;
+        tabs->setCurrentWidget(panel->parentWidget());
+        std::vector<int> widths{panel->image().width()};
+        for (const char* p = c.presses; *p; ++p) {
+            view->findChild<QPushButton*>(QString::fromLatin1(*p == 'n' ? "picture_next" : "picture_pre"))->click();
+            widths.push_back(panel->image().width());
+        }
+        EXPECT_EQ(widths, c.shown) << c.what;
+        for (const char* tool : {"mfind1", "mscanner1", "mzoom1", "mclear1", "mprint1", "picture_save1",
+                                 "picture_delete1"})
+            EXPECT_EQ(view->findChild<QWidget*>(QString::fromLatin1(tool)), nullptr) << tool;
+    }
 }
 
 // Opened from the answered or the sent list, the review shows the answer given then, and the reply
