@@ -91,7 +91,7 @@ struct sale_invoice_addition {
     // The amount to six decimals where a screen keeps a percentage share unrounded until it is
     // stored (the received pro-forma); `amount` then holds it rounded half to even. Empty for
     // every amount that is whole from the start.
-    std::optional<record_quantity> exact;
+    std::optional<record_quantity> exact{};
     qint64 tik = 0;
 
     // The list entry's own columns, read with the list.
