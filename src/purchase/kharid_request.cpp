@@ -75,7 +75,7 @@ documents::request_screen_kind purchase_screen_kind() {
     k.units_fixed_at_opening = true;
     k.undo_keeps_attributes = false;
     k.referral_ok_unless_zero = true;
-    k.search_words = {QStringLiteral("از سريال"), QStringLiteral("پرسنل")};
+    k.search_words = {QStringLiteral("از سريال"), QStringLiteral("پرسنل"), QStringLiteral("نام كالا")};
     k.results_requester_caption = QStringLiteral("پرسنل درخواست كننده");
     k.list_width = 200;
     k.header_stretch = 4;
@@ -197,10 +197,10 @@ void kharid_request_screen::build_kind_lists() {
 
     // Centres, projects and contracts: under the user's request control only those of the user's
     // restriction rows (purchase requests), when the rows name any.
-    documents::attach_request_line_lookups(this, lines_, session_, lookups_,
-                                           control_
-                                               ? documents::read_request_restrictions(c, company, session_.user_name, 2)
-                                               : documents::request_restrictions{});
+    const documents::request_restrictions limits =
+        control_ ? documents::read_request_restrictions(c, company, session_.user_name, 2)
+                 : documents::request_restrictions{};
+    documents::attach_request_line_lookups(this, lines_, session_, lookups_, limits);
 
     // The items open to purchase.
     lookup_catalogue::shared().add({n("kharid_request_part_list"),
@@ -230,6 +230,8 @@ void kharid_request_screen::build_kind_lists() {
                                 widgets::make_column("f_quantity", QStringLiteral("موجودي قطعي"), 80)
                                     .with_format(QStringLiteral("###,###.##"))},
                     .order_by = n("name")});
+    search_page_->bind_lists(session_, lookups_,
+                             {n("kharid_request_part_list"), masterdata::coded_list_kind::first_attributes, limits});
 }
 
 kharid_request_print_data kharid_request_screen::print_data() const {

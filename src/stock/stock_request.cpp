@@ -292,6 +292,40 @@ void stock_request_screen::build_kind_lists() {
     lines_->set_column_visible(n("dish"), s.dish_not_zero);
     lines_->set_column_visible(n("dish_serial"), s.dish_not_zero);
     search_page_->set_attribute_captions(s.dish_name, s.dish_name2);
+
+    // The attribute lists first.
+    auto list = [this](const char* name) {
+        auto* d = new widgets::grid_drop_down(this);
+        d->setObjectName(n(name));
+        return d;
+    };
+    dish_ = list("dish_list");
+    dish_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
+    dish_->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
+    dish_->set_value_column(n("explain"));
+    lines_->attach_drop_down(n("dish"), dish_);
+    // A match takes the entry as the list writes it.
+    require_in_list(dish_, n("explain"), this, [this](int position) {
+        const int row = lines_->current_row();
+        if (row >= 0 && position >= 0)
+            lines_->set_text(row, n("dish"), dish_->rows().value_at(position, n("explain")).toString());
+    });
+    // The second attribute takes any text; its list only proposes.
+    dish_serial_ = list("dish_serial_list");
+    dish_serial_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
+    dish_serial_->set_rows(
+        documents::request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
+    dish_serial_->set_value_column(n("explain"));
+    lines_->attach_drop_down(n("dish_serial"), dish_serial_);
+    // Both attribute lists are read again when they open after the attributes' stamp moved.
+    for (const auto& p : {std::pair{dish_, masterdata::coded_list_kind::first_attributes},
+                          std::pair{dish_serial_, masterdata::coded_list_kind::second_attributes}}) {
+        widgets::grid_drop_down* list = p.first;
+        const int kind = p.second;
+        refill_on_drop_down(list, session_, n("stock_dish"), [this, list, kind] {
+            list->set_rows(documents::request_coded_list(*session_.conn, kind, session_.company, true));
+        });
+    }
     for (int i = 0; i < 8; ++i)
         if (s.takmil[i])
             if (auto* l = search_page_->findChild<QLabel*>((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')))) l->setText(*s.takmil[i]);
@@ -332,42 +366,12 @@ void stock_request_screen::build_kind_lists() {
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.
-    documents::attach_request_line_lookups(this, lines_, session_, lookups_,
-                                           control_
-                                               ? documents::read_request_restrictions(c, company, session_.user_name)
-                                               : documents::request_restrictions{});
-    auto list = [this](const char* name) {
-        auto* d = new widgets::grid_drop_down(this);
-        d->setObjectName(n(name));
-        return d;
-    };
-    dish_ = list("dish_list");
-    dish_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
-    dish_->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
-    dish_->set_value_column(n("explain"));
-    lines_->attach_drop_down(n("dish"), dish_);
-    // A match takes the entry as the list writes it.
-    require_in_list(dish_, n("explain"), this, [this](int position) {
-        const int row = lines_->current_row();
-        if (row >= 0 && position >= 0)
-            lines_->set_text(row, n("dish"), dish_->rows().value_at(position, n("explain")).toString());
-    });
-    // The second attribute takes any text; its list only proposes.
-    dish_serial_ = list("dish_serial_list");
-    dish_serial_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
-    dish_serial_->set_rows(
-        documents::request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
-    dish_serial_->set_value_column(n("explain"));
-    lines_->attach_drop_down(n("dish_serial"), dish_serial_);
-    // Both attribute lists are read again when they open after the attributes' stamp moved.
-    for (const auto& p : {std::pair{dish_, masterdata::coded_list_kind::first_attributes},
-                          std::pair{dish_serial_, masterdata::coded_list_kind::second_attributes}}) {
-        widgets::grid_drop_down* list = p.first;
-        const int kind = p.second;
-        refill_on_drop_down(list, session_, n("stock_dish"), [this, list, kind] {
-            list->set_rows(documents::request_coded_list(*session_.conn, kind, session_.company, true));
-        });
-    }
+    const documents::request_restrictions limits =
+        control_ ? documents::read_request_restrictions(c, company, session_.user_name)
+                 : documents::request_restrictions{};
+    documents::attach_request_line_lookups(this, lines_, session_, lookups_, limits);
+    search_page_->bind_lists(session_, lookups_,
+                             {n("goods_request_part_list"), masterdata::coded_list_kind::first_attributes, limits, true});
 }
 
 std::vector<documents::request_screen::action> stock_request_screen::history(qint64 serial) {

@@ -348,12 +348,14 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     }
     // Cleared, the buttons walk every request again; every filter is emptied, the attribute
     // ones too.
-    for (const char* attribute : {"dish_list1", "mdish1", "mdish2"})
+    combo(screen, "dish_list1")->setEditText(QStringLiteral("B-7"));
+    for (const char* attribute : {"mdish1", "mdish2"})
         screen.findChild<QLineEdit*>(QString::fromLatin1(attribute))->setText(QStringLiteral("B-7"));
     screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
     EXPECT_EQ(results->row_count(), 0);
     EXPECT_TRUE(combo(screen, "person_list_vahead1")->currentText().isEmpty());
-    for (const char* attribute : {"dish_list1", "mdish1", "mdish2"})
+    EXPECT_TRUE(combo(screen, "dish_list1")->currentText().isEmpty());
+    for (const char* attribute : {"mdish1", "mdish2"})
         EXPECT_TRUE(screen.findChild<QLineEdit*>(QString::fromLatin1(attribute))->text().isEmpty()) << attribute;
     screen.button("m_pre")->click();
     EXPECT_EQ(screen.shown_serial(), 2);
@@ -427,6 +429,101 @@ TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     session.rights.remove(QStringLiteral("MENU_KHARID_UPDATEABLE"));
     purchase::kharid_request_screen locked(session);
     EXPECT_FALSE(locked.findChild<QPushButton*>(QStringLiteral("picture_save"))->isEnabled());
+}
+
+// The search's item, centre, project, contract and first-attribute boxes are lists: each filters
+// by the entry chosen (the item, centre and project by their codes), and a typed text that is not
+// the entry chosen is refused without searching.
+TEST_P(kharid_request_screen_test, the_search_filters_by_the_entries_chosen_in_its_lists) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('10', 'تهران', 1), "
+                          "('20', 'اصفهان', 1)"));
+    c.exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('7', 'پل', 1), "
+                          "('8', 'سد', 1)"));
+    c.exec(QStringLiteral("INSERT INTO gharar_sanad (\"number\", mozoh, \"final\", company) VALUES ('G5', 'ساخت', '1', 1), "
+                          "('G6', 'نصب', '1', 1)"));
+    c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                          "('1', 'بشکه', 94, 1, ''), ('2', 'کيسه', 94, 1, '')"));
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
+        "company) VALUES (15, '1403/01/01', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), "
+        "(16, '1403/01/02', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), "
+        "(17, '1403/01/03', '', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, dish, "
+        "company) VALUES (15, 1, 'P1', 1, 0, '10', '7', 'G5', 'بشکه', 1), (16, 1, 'P1', 3, 0, '20', '7', 'G5', "
+        "'بشکه', 1), (17, 1, 'P2', 4, 0, '10', '', '', '', 1)"));
+    purchase::kharid_request_screen screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_NE(results, nullptr);
+    auto search = [&] {
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        QStringList found;
+        for (int r = 0; r < results->row_count(); ++r) found << results->text(r, QStringLiteral("serial")).trimmed();
+        found.sort();
+        return found.join(u',');
+    };
+    auto list = [&](const char* name) { return screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name)); };
+    auto choose = [&](const char* name, const QString& shown) {
+        widgets::lookup_combo* box = list(name);
+        const int at = box->search(shown);
+        ASSERT_GE(at, 0) << name;
+        box->set_position(at);
+        emit box->chosen(at);
+    };
+    auto empty = [&](const char* name) {
+        list(name)->setCurrentIndex(-1);
+        list(name)->setEditText(QString());
+    };
+    const struct {
+        const char* box;
+        QString chosen;
+        QString found;
+    } chosen[] = {{"part_list1", QStringLiteral("مهره"), QStringLiteral("17")},
+                  {"center_list1", QStringLiteral("تهران"), QStringLiteral("15,17")},
+                  {"projeh_list1", QStringLiteral("پل"), QStringLiteral("15,16")},
+                  {"mgharar", QStringLiteral("G5"), QStringLiteral("15,16")},
+                  {"dish_list1", QStringLiteral("بشکه"), QStringLiteral("15,16")}};
+    for (const auto& one : chosen) {
+        ASSERT_NE(list(one.box), nullptr) << one.box;
+        choose(one.box, one.chosen);
+        EXPECT_EQ(list(one.box)->currentText(), one.chosen) << one.box;
+        EXPECT_EQ(search(), one.found) << one.box;
+        empty(one.box);
+    }
+    // The item list holds the purchasable items only, by name.
+    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 0 WHERE number = 'P2'"));
+    purchase::kharid_request_screen later(session);
+    auto* items = later.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_EQ(items->rows().record_count(), 1);
+    EXPECT_EQ(items->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پيچ"));
+    later.close();
+
+    // Two lists together; then a text that is not the entry chosen (another item's name too) is
+    // refused, and the list found before stays.
+    choose("center_list1", QStringLiteral("تهران"));
+    choose("projeh_list1", QStringLiteral("پل"));
+    ASSERT_EQ(search(), QStringLiteral("15"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    choose("part_list1", QStringLiteral("مهره"));
+    const std::pair<const char*, QString> typed[] = {{"part_list1", QStringLiteral("پيچ")},
+                                                     {"center_list1", QStringLiteral("شيراز")},
+                                                     {"projeh_list1", QStringLiteral("پ")},
+                                                     {"mgharar", QStringLiteral("G9")},
+                                                     {"dish_list1", QStringLiteral("جعبه")}};
+    for (const auto& [box, text] : typed) {
+        empty("part_list1");
+        choose("center_list1", QStringLiteral("تهران"));
+        choose("projeh_list1", QStringLiteral("پل"));
+        ASSERT_EQ(search(), QStringLiteral("15")) << box;
+        if (QByteArray(box) == "part_list1") choose("part_list1", QStringLiteral("مهره"));
+        said.messages.clear();
+        list(box)->setEditText(text);
+        EXPECT_EQ(search(), QStringLiteral("15")) << box;
+        ASSERT_FALSE(said.messages.empty()) << box;
+        EXPECT_EQ(said.messages.back(), invalid) << box;
+        empty(box);
+    }
 }
 
 // A line's item is typed by code or by name: one of the list fills both cells, a blank one empties

@@ -258,6 +258,103 @@ TEST_P(stock_request_test, the_requester_and_unit_boxes_pass_only_their_last_cho
     EXPECT_EQ(said.messages.size(), before);
 }
 
+// The search's item, centre, project, contract and first-attribute boxes are lists: each filters
+// by the entry chosen (the item, centre and project by their codes); a typed text that is not the
+// entry chosen is refused on leaving the box and by the search, which then keeps the list found.
+// F9 in the item box narrows its list to the names holding the words typed.
+TEST_P(stock_request_test, the_search_filters_by_the_entries_chosen_in_its_lists) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('10', 'تهران', 1), "
+                          "('20', 'اصفهان', 1)"));
+    c.exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('7', 'پل', 1), "
+                          "('8', 'سد', 1)"));
+    c.exec(QStringLiteral("INSERT INTO gharar_sanad (\"number\", mozoh, \"final\", company) VALUES ('G5', 'ساخت', '1', 1), "
+                          "('G6', 'نصب', '1', 1)"));
+    c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                          "('1', 'بشکه', 94, 1, ''), ('2', 'کيسه', 94, 1, '')"));
+    c.exec(QStringLiteral(
+        "INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, attach, company) "
+        "VALUES (15, '1403/04/12', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1), (16, '1403/04/12', 'رضايي', 'توليد', "
+        "0, '    /  /  ', 0, '', 1), (17, '1403/04/12', 'رضايي', 'توليد', 0, '    /  /  ', 0, '', 1)"));
+    c.exec(QStringLiteral(
+        "INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, gharar, dish, "
+        "company) VALUES (15, 1, 'P1', 1, 0, '10', '7', 'G5', 'بشکه', 1), (16, 1, 'P1', 3, 0, '20', '7', 'G5', "
+        "'بشکه', 1), (17, 1, 'P2', 4, 0, '10', '', '', '', 1)"));
+    stock::stock_request_screen screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_NE(results, nullptr);
+    auto search = [&] {
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        QStringList found;
+        for (int r = 0; r < results->row_count(); ++r) found << results->text(r, QStringLiteral("serial")).trimmed();
+        found.sort();
+        return found.join(u',');
+    };
+    auto list = [&](const char* name) { return screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name)); };
+    auto choose = [&](const char* name, const QString& shown) {
+        widgets::lookup_combo* box = list(name);
+        const int at = box->search(shown);
+        ASSERT_GE(at, 0) << name;
+        box->set_position(at);
+        emit box->chosen(at);
+    };
+    auto empty = [&](const char* name) {
+        list(name)->setCurrentIndex(-1);
+        list(name)->setEditText(QString());
+    };
+    const struct {
+        const char* box;
+        QString chosen;
+        QString found;
+    } chosen[] = {{"part_list1", QStringLiteral("مهره"), QStringLiteral("17")},
+                  {"center_list1", QStringLiteral("تهران"), QStringLiteral("15,17")},
+                  {"projeh_list1", QStringLiteral("پل"), QStringLiteral("15,16")},
+                  {"mgharar", QStringLiteral("G5"), QStringLiteral("15,16")},
+                  {"dish_list1", QStringLiteral("بشکه"), QStringLiteral("15,16")}};
+    for (const auto& one : chosen) {
+        ASSERT_NE(list(one.box), nullptr) << one.box;
+        choose(one.box, one.chosen);
+        EXPECT_EQ(list(one.box)->currentText(), one.chosen) << one.box;
+        EXPECT_EQ(search(), one.found) << one.box;
+        empty(one.box);
+    }
+
+    // A text that is not the entry chosen (for the item, another item's name too): refused on
+    // leaving and by the search, which keeps the requests found before.
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    const std::pair<const char*, QString> typed[] = {{"part_list1", QStringLiteral("پيچ")},
+                                                     {"center_list1", QStringLiteral("شيراز")},
+                                                     {"projeh_list1", QStringLiteral("پ")},
+                                                     {"mgharar", QStringLiteral("G9")},
+                                                     {"dish_list1", QStringLiteral("جعبه")}};
+    for (const auto& [box, text] : typed) {
+        choose("center_list1", QStringLiteral("تهران"));
+        choose("projeh_list1", QStringLiteral("پل"));
+        ASSERT_EQ(search(), QStringLiteral("15")) << box;
+        if (QByteArray(box) == "part_list1") choose("part_list1", QStringLiteral("مهره"));
+        said.messages.clear();
+        list(box)->setEditText(text);
+        EXPECT_FALSE(list(box)->leave()) << box;
+        ASSERT_EQ(said.messages.size(), 1) << box;
+        EXPECT_EQ(said.messages.back(), invalid) << box;
+        EXPECT_EQ(search(), QStringLiteral("15")) << box;
+        EXPECT_EQ(said.messages.size(), 2) << box;
+        empty(box);
+    }
+
+    // F9 narrows the item list to the names holding the words typed; closing the list shows
+    // every item again.
+    widgets::lookup_combo* items = list("part_list1");
+    ASSERT_EQ(items->rows().record_count(), 2);
+    items->setEditText(QStringLiteral("مه"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(items->lineEdit(), &f9);
+    ASSERT_EQ(items->rows().record_count(), 1);
+    EXPECT_EQ(items->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P2"));
+    items->hidePopup();
+    EXPECT_EQ(items->rows().record_count(), 2);
+}
+
 // The first attribute's cell takes a listed entry as the list writes it; an unlisted text is refused.
 TEST_P(stock_request_test, the_first_attribute_cell_takes_the_listed_entry) {
     conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "

@@ -8,9 +8,15 @@
 
 #include "documents/request/request_filter_grid.h"
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
+#include "library/session_state.h"
+#include "platform/db/connection.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace documents {
 
@@ -25,6 +31,12 @@ const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate
                                         "mnum_barnameh",   "mname_driver", "mno_car",         "mname_barnameh"};
 const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
+
+widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
+    auto* box = widgets::lookup_box(parent, name);
+    box->setEditable(true);
+    return box;
+}
 
 }  // namespace
 
@@ -48,15 +60,20 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent, const
     units_->setObjectName(n("mvahead1"));
     units_->setEditable(true);
     single(QStringLiteral("واحد"), units_);
-    single(QStringLiteral("كالا"), box("mpart_code1", false));
+    items_ = lookup(panel, "part_list1");
+    single(words.item, items_);
     pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
     // The goods request's quantity bounds change their form with the focus.
     if (delivery)
         for (const char* q : {"mquantity1", "mquantity2"}) use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
-    single(QStringLiteral("مرکز"), box("center_list1", false));
-    single(QStringLiteral("پروژه"), box("projeh_list1", false));
-    single(QStringLiteral("قرارداد"), box("mgharar", false));
-    f.single(QString(), box("dish_list1", false))->setObjectName(n("Label_no_zarf"));
+    centres_ = lookup(panel, "center_list1");
+    single(QStringLiteral("مرکز"), centres_);
+    projects_ = lookup(panel, "projeh_list1");
+    single(QStringLiteral("پروژه"), projects_);
+    contracts_ = lookup(panel, "mgharar");
+    single(QStringLiteral("قرارداد"), contracts_);
+    dishes_ = lookup(panel, "dish_list1");
+    f.single(QString(), dishes_)->setObjectName(n("Label_no_zarf"));
     // The goods request's form names the attribute pair's button SSCommand18, the purchase
     // request's SSCommand6.
     f.pair(QString(), box("mdish1", false), box("mdish2", false), delivery ? "SSCommand18" : "SSCommand6")
@@ -94,6 +111,91 @@ void request_search_panel::set_attribute_captions(const QString& dish_name, cons
     findChild<QLabel*>(n("Label_zarf"))->setText(dish_name2);
 }
 
+void request_search_panel::bind_lists(session_state& session, lookup_lists& lookups, const lists& from) {
+    if (!session.conn) return;
+    db::connection& c = *session.conn;
+    const int company = session.company;
+    // The items by name; a choice keeps the item's code and name for the search.
+    const request_restrictions& limits = from.limits;
+    bind_lookup(items_, lookups, session, from.items,
+                lookup_view{.columns = {widgets::make_column("number", QStringLiteral("كد كالا"), 100),
+                                        widgets::make_column("name", QStringLiteral("نام"), 220)},
+                            .order_by = n("name"),
+                            .trimmed = {n("name")}});
+    items_->set_display_column(n("name"));
+    items_->set_value_column(n("number"));
+    auto take_item = [this] {
+        part_name_ = items_->value(n("name")).toString().trimmed();
+        part_code_ = items_->value(n("number")).toString().trimmed();
+    };
+    connect(items_, &widgets::lookup_combo::chosen, this, take_item);
+    require_last_choice(
+        items_, this, [this] { return part_name_; },
+        [this] {
+            part_name_.clear();
+            part_code_.clear();
+        },
+        take_item);
+    filter_by_words_on_f9(items_, n("name"));
+
+    // Centres and projects: the code, then the name, which is what the box shows.
+    const std::vector<widgets::grid_column> centre_columns = {
+        widgets::make_column("center_code", QStringLiteral("مركز"), 70),
+        widgets::make_column("center_name", QStringLiteral("نام"), 200)};
+    const std::vector<widgets::grid_column> project_columns = {
+        widgets::make_column("projeh_code", QStringLiteral("پروژه"), 70),
+        widgets::make_column("projeh_name", QStringLiteral("نام"), 200)};
+    if (!limits.centres.isEmpty()) {
+        centres_->set_columns(centre_columns);
+        centres_->set_rows(request_centres(c, company, limits.centres));
+    } else {
+        bind_lookup(centres_, lookups, session, n("list_center"),
+                    lookup_view{.columns = centre_columns, .trimmed = {n("center_name")}});
+    }
+    centres_->set_display_column(n("center_name"));
+    centres_->set_value_column(n("center_code"));
+    if (!limits.projects.isEmpty()) {
+        projects_->set_columns(project_columns);
+        projects_->set_rows(request_projects(c, company, limits.projects));
+    } else {
+        bind_lookup(projects_, lookups, session, n("list_projeh"),
+                    lookup_view{.columns = project_columns, .trimmed = {n("projeh_name")}});
+    }
+    projects_->set_display_column(n("projeh_name"));
+    projects_->set_value_column(n("projeh_code"));
+    // The contracts, fixed at opening, shown and searched by number.
+    contracts_->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
+                             widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                             widgets::make_column("date", QStringLiteral("تاريخ"), 80),
+                             widgets::make_column("number", QStringLiteral("شماره"), 80)});
+    contracts_->set_rows(request_contracts(
+        c, company, limits.contracts.isEmpty() ? std::nullopt : std::optional<QStringList>(limits.contracts)));
+    contracts_->set_display_column(n("number"));
+    contracts_->set_value_column(n("number"));
+    // The first attribute's entries, by name.
+    const int attributes = from.attributes;
+    dishes_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
+    dishes_->set_rows(request_coded_list(c, attributes, company, true));
+    dishes_->set_display_column(n("explain"));
+    dishes_->set_value_column(n("explain"));
+    if (from.attributes_follow_stamp)
+        refill_on_drop_down(dishes_, session, n("stock_dish"), [this, &session, attributes](QComboBox*) {
+            const QString typed = dishes_->currentText();
+            dishes_->set_rows(request_coded_list(*session.conn, attributes, session.company, true));
+            dishes_->setEditText(typed);
+        });
+    for (widgets::lookup_combo* box : {items_, centres_, projects_, contracts_, dishes_}) box->setCurrentIndex(-1);
+    for (widgets::lookup_combo* box : {centres_, projects_, contracts_, dishes_}) require_in_list(box, this);
+}
+
+QString request_search_panel::chosen_code(widgets::lookup_combo* box) const {
+    const QString typed = box->currentText().trimmed();
+    if (typed.isEmpty()) return {};
+    if (box->position() < 0 || box->value(box->display_column()).toString().trimmed() != typed)
+        throw refusal(not_in_list_text(), box->objectName());
+    return box->value().toString().trimmed();
+}
+
 QString request_search_panel::text(const char* name) const {
     if (auto* d = findChild<widgets::jalali_date_edit*>(n(name))) return d->date_text();
     if (auto* b = findChild<QLineEdit*>(n(name))) return b->text();
@@ -115,16 +217,21 @@ goods_request_filter request_search_panel::filter(bool controlled) const {
     f.date_to = text("mdate2");
     f.name_person = persons_->currentText();
     f.vahead = units_->currentText();
-    f.part = text("mpart_code1");
+    // The item chosen last, while its name is in the box.
+    const QString item = items_->currentText().trimmed();
+    if (!item.isEmpty()) {
+        if (item != part_name_) throw refusal(not_in_list_text(), items_->objectName());
+        f.part = part_code_;
+    }
     f.quantity_from = whole_quantity_bound(text("mquantity1"));
     f.quantity_to = whole_quantity_bound(text("mquantity2"));
     f.attach = text("mattach1");
-    f.center = text("center_list1");
-    f.projeh = text("projeh_list1");
-    f.gharar = text("mgharar");
+    f.center = chosen_code(centres_);
+    f.projeh = chosen_code(projects_);
+    f.gharar = chosen_code(contracts_);
     f.dish_serial_from = text("mdish1");
     f.dish_serial_to = text("mdish2");
-    f.dish = text("dish_list1");
+    f.dish = chosen_code(dishes_);
     f.num_distribute = text("mnum_distribute1");
     f.num_gomrok = text("mnum_gomrok1");
     f.date_distribute = text("mdate_distribute1");
@@ -140,8 +247,7 @@ void request_search_panel::clear(bool controlled, bool keep_attributes) {
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
         const QString name = b->objectName();
         // The attribute fields keep their values when asked to.
-        if (name.isEmpty() || (keep_attributes && (name == u"dish_list1" || name == u"mdish1" || name == u"mdish2")))
-            continue;
+        if (name.isEmpty() || (keep_attributes && (name == u"mdish1" || name == u"mdish2"))) continue;
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else
@@ -151,6 +257,13 @@ void request_search_panel::clear(bool controlled, bool keep_attributes) {
         combo->setCurrentIndex(controlled ? 0 : -1);
         if (!controlled) combo->setEditText(QString());
     }
+    for (widgets::lookup_combo* box : {items_, centres_, projects_, contracts_, dishes_}) {
+        if (keep_attributes && box == dishes_) continue;
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    part_code_.clear();
+    part_name_.clear();
 }
 
 }  // namespace documents

@@ -10,17 +10,24 @@
 #include <QWidget>
 
 #include "documents/request/request_queries.h"
+#include "library/lookup_catalogue.h"
 
+struct session_state;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace widgets {
+class lookup_combo;
+}
+
 namespace documents {
 
-// The labels of the number range and of the requester, which the two kinds word apart.
+// The labels of the number range, the requester and the item, which the two kinds word apart.
 struct request_search_words {
     QString serial = QStringLiteral("از شماره");
     QString person = QStringLiteral("شخص");
+    QString item = QStringLiteral("كالا");
 };
 
 class request_search_panel : public QWidget {
@@ -36,6 +43,16 @@ public:
     // which stays chosen.
     void set_lists(const QStringList& persons, const QStringList& units, bool controlled);
     void set_attribute_captions(const QString& dish_name, const QString& dish_name2);
+    // The lists of the item (`part_list1`), centre, project, contract and first attribute. A
+    // typed text passes only as the entry chosen (the item: the name chosen last); the search
+    // takes the chosen entry's code.
+    struct lists {
+        QString items;                        // the look-up kind of the items, listed by name
+        int attributes = 0;                   // the coded list of the first attribute
+        request_restrictions limits;          // a controlled user's centres, projects and contracts
+        bool attributes_follow_stamp = false; // read again on dropping down after their stamp moved
+    };
+    void bind_lists(session_state& session, lookup_lists& lookups, const lists& from);
 
     // The filled fields as a filter. Under the request control the unit and the requester must be
     // named (refused with their messages).
@@ -46,10 +63,20 @@ public:
 
 private:
     QString text(const char* name) const;
+    // The code of the entry chosen in the box ('' for a blank box); a text that is not the entry
+    // the list stands on is refused.
+    QString chosen_code(widgets::lookup_combo* box) const;
 
     bool delivery_ = false;  // the goods request's panel
     QComboBox* persons_ = nullptr;
     QComboBox* units_ = nullptr;
+    widgets::lookup_combo* items_ = nullptr;
+    widgets::lookup_combo* centres_ = nullptr;
+    widgets::lookup_combo* projects_ = nullptr;
+    widgets::lookup_combo* contracts_ = nullptr;
+    widgets::lookup_combo* dishes_ = nullptr;
+    // The code and name of the item chosen last in `part_list1` (`mpart_code1`, `mpart_name1`).
+    QString part_code_, part_name_;
     QPushButton* calc_ = nullptr;
     QPushButton* undo_ = nullptr;
 };
