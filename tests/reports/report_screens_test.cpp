@@ -55,6 +55,7 @@
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sodor_haval.h"
+#include "keyed_stub.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ TEST_P(report_screens_test, proforma_book_takes_its_period_from_the_pro_formas_a
         keys << key;
         return new QWidget;
     });
+    const registration_scope registered(QStringLiteral("sale_sanad_pish"));
     s.rights.insert(QStringLiteral("MENU_SALE_PISH"));
     auto* screen = new reports::sale_book_pish_screen(s);
     screen->show();
@@ -580,6 +582,7 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
         keys << key;
         return new QWidget;
     });
+    const registration_scope registered(QStringLiteral("sale_sanad"));
     screen->grid(1)->set_current(2, QStringLiteral("amount"));
     EXPECT_EQ(screen->open_document(), QString());
     EXPECT_TRUE(keys.isEmpty());
@@ -1047,6 +1050,7 @@ TEST_P(report_screens_test, purchase_summary_and_tax_analysis_open_the_purchase_
         keys << key;
         return new QWidget;
     });
+    const registration_scope registered(QStringLiteral("kharid_sanad"));
     const std::function<reports::report_frame*()> screens[] = {
         [&] { return new reports::sale_summary_screen(s, report_side::kharid); },
         [&] { return new reports::sale_analysis_screen(s, reports::sale_analysis_screen::kind::kharid_vat); }};

@@ -38,6 +38,7 @@
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "report_screen_test.h"
+#include "keyed_stub.h"
 
 using namespace Qt::StringLiterals;
 
@@ -413,6 +414,7 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
         w->setObjectName(u"stock_part_stub"_s);
         return w;
     });
+    const registration_scope registered(u"stock_part"_s);
     book_test::fill_purchases(conn());
     auto* screen = new reports::turn_part_screen(s, report_side::kharid, turn_part_kind::breakdown);
     screen->show();
@@ -441,6 +443,7 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
         w->setObjectName(u"sale_cardex_part_stub"_s);
         return w;
     });
+    const registration_scope registered_cardex(u"sale_cardex_part"_s);
     s.rights.insert(u"MENU_SALE_REPORT"_s);
     screen = new reports::turn_part_screen(s, report_side::sale, turn_part_kind::breakdown);
     screen->show();

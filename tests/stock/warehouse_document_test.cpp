@@ -20,6 +20,7 @@
 #include "stock/stock_slip_store.h"
 #include "stock/warehouse_document_view.h"
 #include "test_db.h"
+#include "keyed_stub.h"
 
 using documents::slip_kind;
 
@@ -247,6 +248,7 @@ TEST_P(warehouse_document_test, the_trade_document_button_opens_the_review_on_th
         w->setObjectName(QStringLiteral("kharid_sanad_view"));
         return w;
     });
+    const registration_scope registered(QStringLiteral("kharid_sanad_view"));
     scripted_prompts prompts;
     stock::warehouse_document_view view(session, slip_kind::receipt, serial);
     auto* button = view.findChild<QPushButton*>(QStringLiteral("SSCommand1"));

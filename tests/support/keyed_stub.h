@@ -31,3 +31,16 @@ public:
 private:
     QString name_;
 };
+
+// Takes the registration `name` away when it goes: for a test that registers a factory of its
+// own over the test's locals, so that no later test opens a screen through a dangling factory.
+class registration_scope {
+public:
+    explicit registration_scope(QString name) : name_(std::move(name)) {}
+    ~registration_scope() { screen_registry::remove(name_); }
+    registration_scope(const registration_scope&) = delete;
+    registration_scope& operator=(const registration_scope&) = delete;
+
+private:
+    QString name_;
+};
