@@ -394,14 +394,6 @@ db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64
                    {company, serial});
 }
 
-qint64 stock_barcode_kind(db::connection& c, int company) {
-    const db::dialect& d = c.sql();
-    const QVariant v = c.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(d.quote(u"no_barcode"_s),
-                                                                        d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
-                                {company});
-    return v.isNull() ? 0 : v.toLongLong();
-}
-
 db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, const kharid_kinds& kinds) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);

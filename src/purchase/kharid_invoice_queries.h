@@ -123,10 +123,6 @@ db::row_set kharid_requests_for_item(db::connection& c, int company, const QStri
 // company database has no purchase requests.
 db::row_set approved_kharid_request_lines(db::connection& c, int company, qint64 serial);
 
-// The barcode collector the company's stock settings name (`no_barcode` of `stock_setup`, 1 to
-// 4; 0 when the company has no row).
-qint64 stock_barcode_kind(db::connection& c, int company);
-
 // The lines of document `serial` of those kinds with a quantity of their sign, by line number:
 // `radif`, `part`, `part_name`, `quantity`, `fee`, `amount` (a return's shown positive), `takhfif`,
 // `request_number`.

@@ -711,7 +711,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             sales::slip_item_facts receipt_facts;
             if (stock_read) {
                 const receipt_settings read = stock_settings_of(c, company, got[*before->stock_at]);
-                stock = read.setup;
+                // The warehouse settings a screen kept hold; only the last receipt's date is new.
+                stock = stock_kept_ ? *stock_kept_ : read.setup;
                 if (stock.anbar_gardan == 1) {
                     out.notices << texts::stock_count_announced;
                 } else {

@@ -30,6 +30,7 @@
 #include "purchase/kharid_invoice_record.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "sales/sale_invoice_store.h"
+#include "sales/sale_settings.h"
 
 struct session_state;
 
@@ -165,6 +166,9 @@ public:
         settings_ = s;
         settings_kept_ = true;
     }
+    // Uses these warehouse settings for the receipt of a save instead of the stored row (a screen
+    // keeps those it read when it opened).
+    void keep_stock_settings(const sales::stock_setup& s) { stock_kept_ = s; }
     // The serial of the company's first purchase invoice with this supplier's number.
     std::optional<qint64> serial_of_factor(const QString& factor);
     // The serial of the company's first purchase invoice with this taxpayer-system number.
@@ -177,6 +181,7 @@ private:
     kharid_invoice_context ctx_;
     std::optional<masterdata::base_data::kharid_settings> settings_;
     bool settings_kept_ = false;  // a screen's settings, not read again by a save
+    std::optional<sales::stock_setup> stock_kept_;  // a screen's warehouse settings
 };
 
 }  // namespace purchase

@@ -346,6 +346,7 @@ void kharid_sanad::apply_settings() {
     const masterdata::base_data::kharid_settings& s = settings();
     f2f5_ = s.f2f5 == 1 && !look_.proforma;
     const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
+    stock_settings_ = sale.stock;
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
     box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
@@ -467,6 +468,7 @@ widgets::lookup_combo* kharid_sanad::pick(const char* name) const {
 kharid_invoice_store kharid_sanad::store() {
     kharid_invoice_store s(kharid_invoice_context::from(session()));
     s.keep_settings(settings());
+    if (stock_settings_) s.keep_stock_settings(*stock_settings_);
     return s;
 }
 

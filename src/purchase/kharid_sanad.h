@@ -260,6 +260,9 @@ protected:
     bool f2f5_ = false;
     QWidget* picture_pages_[3] = {};
     std::optional<masterdata::base_data::kharid_settings> settings_;
+    // The company's warehouse settings as read when the screen opened (the barcode collector, the
+    // receipt of a save).
+    std::optional<sales::stock_setup> stock_settings_;
     // What a review has no use for, kept apart from the screen (its code still holds it).
 };
 

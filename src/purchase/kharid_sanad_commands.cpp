@@ -150,9 +150,9 @@ void kharid_sanad::open_linked(const QString& button) {
             open_named_screen_on(this, n("kharid_hasab_person"), QStringLiteral("حسابداري اشخاص"), handed_code);
         }
     } else if (button == u"SSCommand17") {
-        // The collector appends its lines to this screen's lines grid (it finds the grid through
-        // its parent); other values of the setting do nothing.
-        const qint64 kind = stock_barcode_kind(*session().conn, session().company);
+        // The collector the setting named when the screen opened appends its lines to this
+        // screen's lines grid (it finds the grid through its parent); other values do nothing.
+        const qint64 kind = stock_settings_ ? stock_settings_->no_barcode : 0;
         if (kind < 1 || kind > 4) return;
         if (QWidget* w = screen_registry::create(QStringLiteral("stock_barcode%1").arg(kind), this)) {
             w->setAttribute(Qt::WA_DeleteOnClose);

@@ -39,6 +39,7 @@
 #include "documents/document_writers.h"
 #include "library/line_description.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -506,6 +507,58 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
     EXPECT_EQ(box(screen, "mfactor")->text(), QStringLiteral("P-77"));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+// The invoice reads the warehouse settings when it opens (a company without its row gets one of
+// defaults) and keeps them while it stays open: the barcode button opens the collector named then,
+// and a save posts its receipt as they stood, though another screen changed the stored row.
+TEST_P(kharid_sanad_test, the_invoice_keeps_the_warehouse_settings_it_read_when_it_opened) {
+    conn().exec(QStringLiteral("DELETE FROM stock_setup"));
+    QStringList opened;
+    for (int k = 1; k <= 4; ++k) {
+        const QString name = QStringLiteral("stock_barcode%1").arg(k);
+        screen_registry::add(name, [&opened, name](QWidget*) -> QWidget* {
+            opened << name;
+            return nullptr;
+        });
+    }
+    const auto press_barcode = [&](purchase::kharid_sanad& screen) {
+        opened.clear();
+        screen.findChild<QPushButton*>(QStringLiteral("SSCommand17"))->click();
+        return opened.join(QLatin1Char(','));
+    };
+    {
+        purchase::kharid_sanad screen(session);
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1 AND no_barcode = 1")), 1)
+            << "a row of defaults is inserted when the screen opens";
+        // Another screen changes the settings while this one is open.
+        conn().exec(QStringLiteral("UPDATE stock_setup SET no_barcode = 3, anbar_gardan = 1 WHERE company = 1"));
+        EXPECT_EQ(press_barcode(screen), QStringLiteral("stock_barcode1"));
+
+        screen.button("m_append")->click();
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        lines->add_row({});
+        lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+        type_cell(lines, 0, "quantity", QStringLiteral("4"));
+        type_cell(lines, 0, "fee", QStringLiteral("1,500"));
+        box(screen, "mfactor")->setText(QStringLiteral("P-78"));
+        screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+        choose(screen, "stock_list", QStringLiteral("انبار"));
+        choose(screen, "person_list", QStringLiteral("نمونه"));
+        screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->setCurrentIndex(0);
+        said.messages.clear();
+        screen.button("m_update")->click();
+        EXPECT_FALSE(said.messages.join(' ').contains(QStringLiteral("انبار گرداني")))
+            << "the stock count announced since the screen opened does not reach it: "
+            << said.messages.join(' ').toStdString();
+        EXPECT_FALSE(box(screen, "msanad_stock")->text().isEmpty()) << "the receipt was written with the kept settings: " << said.messages.join(' ').toStdString();
+    }
+    // Opened again, the screen takes the settings as they stand now.
+    purchase::kharid_sanad screen(session);
+    EXPECT_EQ(press_barcode(screen), QStringLiteral("stock_barcode3"));
+    conn().exec(QStringLiteral("UPDATE stock_setup SET no_barcode = 7 WHERE company = 1"));
+    EXPECT_EQ(press_barcode(screen), QStringLiteral("stock_barcode3"));
+    for (int k = 1; k <= 4; ++k) screen_registry::remove(QStringLiteral("stock_barcode%1").arg(k));
 }
 
 TEST_P(kharid_sanad_test, remarks_of_several_lines_are_shown_and_saved_whole) {
