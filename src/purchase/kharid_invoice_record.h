@@ -7,6 +7,7 @@
 // them) and are its own.
 
 #include <QString>
+#include <optional>
 #include <QtGlobal>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct kharid_line {
     record_quantity carton;  // cartons or weight
     record_quantity fee;     // unit price
     record_money amount;
+    // The amount cell's value before it was rounded to `amount`, when the line was read from the
+    // screen: the line's levy and tax are worked out from it.
+    std::optional<record_quantity> amount_typed;
     qint64 request_number = 0;  // the purchase request the line comes from
     QString center, projeh;
     QString expire_date = empty_date();

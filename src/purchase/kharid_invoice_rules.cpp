@@ -377,8 +377,12 @@ kharid_invoice written_kharid_invoice(const kharid_invoice& screen, bool stored_
         o.projeh = l.projeh.trimmed().isEmpty() ? QStringLiteral("0") : l.projeh.trimmed();
         for (QString* s : {&o.description, &o.gharar, &o.no_dabir, &o.dish, &o.dish_serial}) *s = s->trimmed();
         if (l.sample2 == rate::from_units(rate::one)) {
-            o.sum_arzesh1 = *l.amount.percent(rates.zarib24);
-            o.sum_arzesh2 = *l.amount.percent(rates.zarib36);
+            // From the amount as typed, before its rounding to whole rials.
+            const __int128 typed =
+                l.amount_typed ? __int128(l.amount_typed->units()) : __int128(l.amount.rials()) * quantity::one;
+            const __int128 per = __int128(quantity::one) * 100 * rate::one;
+            o.sum_arzesh1 = divided(typed * rates.zarib24.units(), per, rounding::half_even);
+            o.sum_arzesh2 = divided(typed * rates.zarib36.units(), per, rounding::half_even);
         } else {
             o.sum_arzesh1 = o.sum_arzesh2 = money();
         }

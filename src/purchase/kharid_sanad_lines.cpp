@@ -82,7 +82,7 @@ const line_description<kharid_line>& kharid_lines() {
         c.quantity("quantity", QStringLiteral("تعداد"), &L::quantity, QStringLiteral("###,###.##"), 80);
         c.quantity("carton", QStringLiteral("کارتن / وزن"), &L::carton, QStringLiteral("####.#"), 60);
         c.quantity("fee", QStringLiteral("في"), &L::fee, QStringLiteral("###,###"), 90);
-        c.money("amount", QStringLiteral("مبلغ نهايي"), &L::amount, 100);
+        c.money("amount", QStringLiteral("مبلغ نهايي"), &L::amount, &L::amount_typed, 100);
         c.whole_number("request", QStringLiteral("درخواست"), &L::request_number, QStringLiteral("#####"), 60);
         // A centre or project stored as "0" (none) shows empty, whichever document the line
         // comes from.

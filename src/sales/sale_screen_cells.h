@@ -4,6 +4,7 @@
 // dates in their boxes and cells, and read what a clerk types into a grid cell.
 
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <functional>
 
@@ -96,6 +97,16 @@ public:
         d_.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
                   [m, r = whole_](L& l, const QString& t) { l.*m = cell_money(t, r); },
                   {.width = width, .length = length, .format = QStringLiteral("###,###"), .figure = true});
+    }
+    // A money cell whose value before the rounding is kept as well, in `typed`.
+    void money(const char* name, const QString& caption, core::money L::*m, std::optional<core::quantity> L::*typed,
+               int width) const {
+        d_.custom(n(name), caption, [m](const L& l) { return plain_money(l.*m); },
+                  [m, typed, r = whole_](L& l, const QString& t) {
+                      l.*m = cell_money(t, r);
+                      l.*typed = typed_quantity(t);
+                  },
+                  {.width = width, .format = QStringLiteral("###,###"), .figure = true});
     }
     // A whole number (a rate, a letter's row, a request's number), rounded as money is.
     void whole_number(const char* name, const QString& caption, qint64 L::*m, const QString& format,

@@ -337,6 +337,40 @@ TEST(kharid_cells, a_table_of_edits) {
     }
 }
 
+// A taxable line's levy and tax are worked out from its amount as typed, before the amount is
+// rounded to whole rials, each rounded half to even; a line read from no screen uses its amount.
+TEST(kharid_written, a_lines_levy_and_tax_take_its_amount_as_typed) {
+    struct tax_case {
+        const char* typed;  // nullptr: no typed value
+        qint64 amount;      // stored, rounded
+        qint64 levy, tax;
+    };
+    const tax_case cases[] = {
+        {"1000050.4", 1000050, 90005, 30002},  // 90,004.536 and 30,001.512
+        {"1000016.5", 1000017, 90001, 30000},  // 90,001.485 and 30,000.495 (the rounded amount gives 90,002 and 30,001)
+        {"1000050", 1000050, 90004, 30002},    // 90,004.5 to the even neighbour
+        {nullptr, 1000050, 90004, 30002},
+        {"-1000016.5", -1000017, -90001, -30000},
+    };
+    for (const tax_case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "no typed value");
+        purchase::kharid_invoice s;
+        s.header.person = QStringLiteral("2001");
+        purchase::kharid_line l = line("T", "1", c.amount);
+        l.radif = 1;
+        l.sample2 = percent("1");
+        if (c.typed) l.amount_typed = q(c.typed);
+        s.lines = {l};
+        const purchase::kharid_invoice w =
+            purchase::written_kharid_invoice(s, true, QStringLiteral("کاربر"), {percent("9"), percent("3")});
+        ASSERT_EQ(w.lines.size(), 1u);
+        EXPECT_EQ(w.lines[0].amount.rials(), c.amount);
+        EXPECT_EQ(w.lines[0].sum_arzesh1.rials(), c.levy);
+        EXPECT_EQ(w.lines[0].sum_arzesh2.rials(), c.tax);
+        EXPECT_EQ(w.lines[0].sum_arzesh.rials(), c.levy + c.tax);
+    }
+}
+
 TEST(kharid_written, header_sums_line_tax_and_unit_serials) {
     purchase::kharid_invoice s;
     s.header.person = QStringLiteral("2001");

@@ -1519,6 +1519,11 @@ TEST(kharid_lines, a_typed_half_of_an_amount_or_rate_rounds_away_from_zero) {
         purchase::kharid_line back;
         described.read_row(&grid, 0, back);
         EXPECT_EQ(QString::fromLatin1(c.column) == u"amount" ? back.amount.rials() : back.dollar_convert, c.stored);
+        // The amount as typed is kept beside the rounded one, for the line's tax.
+        if (QString::fromLatin1(c.column) == u"amount") {
+            ASSERT_TRUE(back.amount_typed.has_value());
+            EXPECT_EQ(*back.amount_typed, *core::quantity::parse(QString::fromLatin1(c.text)));
+        }
     }
 }
 
