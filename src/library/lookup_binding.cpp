@@ -111,6 +111,12 @@ db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
         for (QVector<QVariant>& row : kept)
             if (!row[c].isNull()) row[c] = db::value_text(row[c]).trimmed();
     }
+    for (const QString& name : view.yes_no) {
+        const int c = rows.column_index(name);
+        if (c < 0) continue;
+        for (QVector<QVariant>& row : kept)
+            row[c] = db::value_text(row[c]).trimmed().toDouble() == 1 ? QStringLiteral("بله") : QStringLiteral("خير");
+    }
     const int by = view.order_by.isEmpty() ? -1 : rows.column_index(view.order_by);
     if (by >= 0)
         std::stable_sort(kept.begin(), kept.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {

@@ -28,6 +28,7 @@ struct lookup_view {
     QList<QPair<QString, QString>> keep{};         // only the rows whose column holds the value (trimmed)
     QString order_by{};                            // ordered by this column's text; empty: the kind's order
     QStringList trimmed{};                         // columns whose texts show without their outer blanks
+    QStringList yes_no{};                          // columns shown "بله" for a value of 1, "خير" for any other
 };
 
 // The kind's rows as the view lists them.

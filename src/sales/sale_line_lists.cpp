@@ -452,22 +452,21 @@ void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, 
     db::row_set accounts = s.conn->table_exists(QStringLiteral("hasab_finding"))
                                ? sale_moein_list(*s.conn, s.company, finding_kind)
                                : db::row_set();
+    // The accounts offered, or all ledger accounts when none is: the same columns either way, an
+    // account that takes detail accounts shown "بله", any other "خير".
+    lookup_view view;
+    view.columns = {documents::document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
+                    documents::document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
+                    documents::document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)};
+    view.yes_no = {QStringLiteral("taf_ok")};
     if (accounts.empty()) {
-        bind_lookup(moein, lookups, s, QStringLiteral("list_hasab_moein"));
+        bind_lookup(moein, lookups, s, QStringLiteral("list_hasab_moein"), view);
         return;
     }
-    for (int i = 0; i < accounts.record_count(); ++i) {
-        accounts.move_to(i);
-        accounts.set_value(QStringLiteral("taf_ok"), accounts.integer(QStringLiteral("taf_ok")) == 1
-                                                         ? QStringLiteral("بله")
-                                                         : QStringLiteral("خير"));
-    }
-    moein->set_columns({documents::document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
-                        documents::document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
-                        documents::document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
+    moein->set_columns(view.columns);
     moein->set_display_column(QStringLiteral("number"));
     moein->set_value_column(QStringLiteral("number"));
-    moein->set_rows(accounts);
+    moein->set_rows(view_rows(accounts, view));
 }
 
 namespace {

@@ -1137,10 +1137,22 @@ TEST_P(kharid_sanad_test, the_account_list_offers_the_accounts_allowed_for_purch
     conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES "
                                "('201', 'خريد كالا', 4, 1, 1, 1), ('202', 'خريد خدمات', 4, 0, 1, 1), "
                                "('301', 'فروش', 4, 0, 1, 1)"));
+    // Shown alike from either list: the account number under "معين", "بله" or "خير" for detail.
+    const auto expect_shown = [](widgets::lookup_combo* list, const QStringList& taf_ok) {
+        QStringList captions;
+        for (const widgets::grid_column& c : list->list().columns())
+            if (c.visible) captions << c.caption;
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")}));
+        QStringList shown;
+        for (int i = 0; i < list->rows().record_count(); ++i) shown << list->rows().text_at(i, QStringLiteral("taf_ok"));
+        EXPECT_EQ(shown, taf_ok);
+    };
     {
         purchase::kharid_sanad screen(session);
-        EXPECT_EQ(screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"))->rows().record_count(), 3)
-            << "no account named for purchases: every account";
+        auto* list = screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
+        EXPECT_EQ(list->rows().record_count(), 3) << "no account named for purchases: every account";
+        SCOPED_TRACE("every account");
+        expect_shown(list, {QStringLiteral("بله"), QStringLiteral("خير"), QStringLiteral("خير")});
     }
     conn().exec(QStringLiteral("INSERT INTO hasab_finding (no_sanad, moein, company) VALUES (5, '201', 1), (5, '202', 1), "
                                "(100, '301', 1)"));
@@ -1152,6 +1164,9 @@ TEST_P(kharid_sanad_test, the_account_list_offers_the_accounts_allowed_for_purch
     EXPECT_EQ(accounts.value(QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
     accounts.move_to(1);
     EXPECT_EQ(accounts.value(QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
+    SCOPED_TRACE("the accounts for purchases");
+    expect_shown(screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list")),
+                 {QStringLiteral("بله"), QStringLiteral("خير")});
 }
 
 // A line with an amount but no item is refused by the save, naming it, with the cursor on its item
