@@ -568,6 +568,10 @@ bool kharid_sanad::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
+    // The invoice's lines grid adds no line on Insert.
+    if (watched == lines_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert && !look_.returns && !look_.proforma && !look_.review)
+        return true;
     if (w && event->type() == QEvent::KeyPress && w->objectName() == u"MIN_OUT") {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return true;

@@ -41,6 +41,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/list_width.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "purchase/kharid_final_book.h"
@@ -408,20 +409,7 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
 }
 
 void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& list_column, const QString& grid_column) {
-    if (!list) return;
-    connect(list, &widgets::grid_drop_down::opened, this, [this, list, list_column, grid_column] {
-        const int c = lines_->column_index(grid_column);
-        if (c < 0) return;
-        const int width = lines_->columnWidth(c);
-        std::vector<widgets::grid_column> columns = list->list().columns();
-        bool changed = false;
-        for (widgets::grid_column& g : columns)
-            if (g.name == list_column && g.width != width) {
-                g.width = width;
-                changed = true;
-            }
-        if (changed) list->set_columns(std::move(columns));
-    });
+    widgets::widen_on_open(lines_, list, list_column, grid_column);
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
@@ -433,6 +421,13 @@ void kharid_sanad::build_grids(QWidget* page) {
                                                    : QStringList{n("quantity"), n("fee"), n("amount")};
     for (const QString& c : number_cells)
         lines_->set_key_filter(c, [](QChar ch) { return number_key_allowed(ch.unicode()); });
+    // On the invoice the other number cells take every key (a text that is no number is refused
+    // when it is read), and Insert adds no line.
+    if (!look_.returns && !look_.proforma && !look_.review) {
+        for (const char* c : {"carton", "request", "dollar", "dollar_convert", "dabir", "takhfif"})
+            lines_->set_number_keys(n(c), widgets::data_grid::number_keys::any);
+        lines_->installEventFilter(this);
+    }
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });

@@ -29,6 +29,7 @@
 #include "library/picture_scan.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -64,8 +65,26 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     view->setObjectName(QStringLiteral("ImgEdit%1").arg(slot + 1));
     pictures_[slot] = view;
     v->addWidget(view, 1);
-    // The received pro-forma's buttons are pictures with their words in the tool tip.
-    auto add = [this, page](const QString& name, const QString& words, widgets::picture p, bool tip = true) {
+    // The received pro-forma's buttons are pictures with their words in the tool tip. The
+    // invoice's show the main window's pictures beside their captions, the print button its
+    // picture alone: choose, scanner, print, clear and zoom from the scanner list, save, delete,
+    // next and previous from the main list.
+    const bool invoice = !look_.proforma && !look_.returns && !look_.review;
+    auto add = [this, page, invoice](const QString& name, const QString& words, widgets::picture p, bool tip = true) {
+        if (invoice) {
+            static const std::pair<widgets::picture, widgets::list_picture> listed[] = {
+                {widgets::picture::folder, {"scanner", 1}},         {widgets::picture::scan, {"scanner", 3}},
+                {widgets::picture::print, {"scanner", 4}},          {widgets::picture::clear, {"scanner", 5}},
+                {widgets::picture::zoom, {"scanner", 6}},           {widgets::picture::stored, {"MAIN_IMAGELIST", 7}},
+                {widgets::picture::erase, {"MAIN_IMAGELIST", 5}},   {widgets::picture::next, {"MAIN_IMAGELIST", 2}},
+                {widgets::picture::previous, {"MAIN_IMAGELIST", 3}}};
+            widgets::list_picture at;
+            for (const auto& [shows, place] : listed)
+                if (shows == p) at = place;
+            QPushButton* b = widgets::list_button(page, name, at, tip ? words : QString());
+            if (!tip) b->setAccessibleName(words);
+            return b;
+        }
         if (!look_.proforma) return widgets::push_button(page, name, words);
         return widgets::picture_button(page, name, p, QString(), tip ? words : QString());
     };

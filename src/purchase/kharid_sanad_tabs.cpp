@@ -2,6 +2,7 @@
 // invoices with the lines of the chosen one (which the navigation walks while it has rows).
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -171,6 +172,8 @@ QWidget* kharid_sanad::build_search_tab() {
         place(0, QStringLiteral("انبار كالا"), widgets::lookup_box(page, "stock_list1", lookup_min_width));
         auto* nature = new QComboBox(page);
         nature->setObjectName(look_.returns ? n("MIN_OUT1") : n("min_out1"));
+        // The invoice's list of natures opens 2200 twips (about 147 pixels) wide.
+        if (!look_.returns) nature->view()->setMinimumWidth(147);
         place(0, QStringLiteral("ماهيت"), nature);
     }
     QWidget* items_box = widgets::lookup_box(page, "part_list1", lookup_min_width);

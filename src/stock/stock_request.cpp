@@ -35,6 +35,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/list_width.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "schema/table_declaration.h"
@@ -317,6 +318,9 @@ void stock_request_screen::build_kind_lists() {
         documents::request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
     dish_serial_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish_serial"), dish_serial_);
+    // Opened, each attribute list is as wide as its grid column.
+    widgets::widen_on_open(lines_, dish_, n("explain"), n("dish"));
+    widgets::widen_on_open(lines_, dish_serial_, n("explain"), n("dish_serial"));
     // Both attribute lists are read again when they open after the attributes' stamp moved.
     for (const auto& p : {std::pair{dish_, masterdata::coded_list_kind::first_attributes},
                           std::pair{dish_serial_, masterdata::coded_list_kind::second_attributes}}) {
@@ -363,6 +367,8 @@ void stock_request_screen::build_kind_lists() {
     };
     attach_item_list(n("goods_request_part_list"), item_view(QStringLiteral("نام كالا"), n("number")),
                      item_view(QStringLiteral("( f9 key for Filtering ) نام کالا"), QString()));
+    // Opened, the item lists' name column is as wide as the grid's name column.
+    for (widgets::grid_drop_down* d : {items_, names_}) widgets::widen_on_open(lines_, d, n("name"), n("part_name"));
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.

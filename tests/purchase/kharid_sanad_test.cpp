@@ -41,6 +41,7 @@
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -358,6 +359,69 @@ TEST_P(kharid_sanad_test, the_invoice_kind_takes_no_typing_and_is_closed_on_the_
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, other.left(1));
     QCoreApplication::sendEvent(kind, &press);
     EXPECT_EQ(kind->currentIndex(), 0);
+}
+
+// On the invoice's lines only the quantity, fee and amount cells drop a letter typed; the other
+// number cells take it (their reading refuses it). Insert adds no line.
+TEST_P(kharid_sanad_test, the_invoice_lines_drop_letters_in_three_cells_and_insert_adds_no_line) {
+    purchase::kharid_sanad screen(session);
+    screen.show();
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    lines->add_row({});
+    for (const char* c : {"carton", "dollar", "dollar_convert", "dabir", "takhfif", "quantity", "fee", "amount"})
+        lines->set_column_visible(QString::fromLatin1(c), true);
+    struct key_case {
+        const char* column;
+        const char* shown;
+    };
+    const key_case cases[] = {{"quantity", "12"}, {"fee", "12"},     {"amount", "12"},
+                              {"carton", "1x2"},  {"dollar", "1x2"}, {"dollar_convert", "1x2"},
+                              {"dabir", "1x2"},   {"takhfif", "1x2"}};
+    for (const key_case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(test_db::key_in_cell(lines, 0, c.column, QStringLiteral("1x2")), QString::fromLatin1(c.shown));
+        lines->set_text(0, QString::fromLatin1(c.column), QString());
+    }
+    lines->set_current(0, QStringLiteral("part"));
+    QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(lines, &insert);
+    EXPECT_EQ(lines->row_count(), 1);
+}
+
+// The invoice's picture buttons show the main window's pictures: beside their captions, the print
+// buttons a picture alone.
+TEST_P(kharid_sanad_test, the_invoice_picture_buttons_show_the_main_windows_pictures) {
+    purchase::kharid_sanad screen(session);
+    struct button_case {
+        const char* name;
+        const char* list;
+        int number;
+        const char* caption;
+    };
+    const button_case cases[] = {
+        {"mfind", "scanner", 1, "انتخاب"},
+        {"mscanner1", "scanner", 3, "اسكنر"},
+        {"mprint", "scanner", 4, ""},
+        {"mprint1", "scanner", 4, ""},
+        {"mprint2", "scanner", 4, ""},
+        {"mclear2", "scanner", 5, "پاك كن"},
+        {"mzoom", "scanner", 6, "بزرگ نمايي"},
+        {"picture_save1", "MAIN_IMAGELIST", 7, "ذخيره تصوير"},
+        {"picture_delete2", "MAIN_IMAGELIST", 5, "حذف تصوير"},
+        {"picture_next", "MAIN_IMAGELIST", 2, "تصوير بعدي"},
+        {"picture_pre1", "MAIN_IMAGELIST", 3, "تصوير قبلي"},
+    };
+    for (const button_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* b = screen.findChild<QPushButton*>(QString::fromLatin1(c.name));
+        ASSERT_NE(b, nullptr);
+        const widgets::shown_picture shown = widgets::shown_list_picture(b);
+        EXPECT_EQ(shown.list, QString::fromLatin1(c.list));
+        EXPECT_EQ(shown.number, c.number);
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.caption));
+        EXPECT_FALSE(b->icon().isNull());
+    }
 }
 
 // The pictures of a final invoice: every save and delete refuses before it asks anything, and a

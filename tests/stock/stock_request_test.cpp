@@ -380,6 +380,34 @@ TEST_P(stock_request_test, the_first_attribute_cell_takes_the_listed_entry) {
     }
 }
 
+// Opened, the item lists' name column and each attribute list are as wide as the grid's column
+// they drop from.
+TEST_P(stock_request_test, the_name_and_attribute_lists_open_as_wide_as_their_grid_columns) {
+    stock::stock_request_screen screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_NE(lines, nullptr);
+    const struct {
+        const char* list;
+        const char* list_column;
+        const char* grid_column;
+        int width;
+    } cases[] = {{"SSDBDropDown1", "name", "part_name", 333},
+                 {"SSDBDropDown2", "name", "part_name", 311},
+                 {"dish_list", "explain", "dish", 222},
+                 {"dish_serial_list", "explain", "dish_serial", 144}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        lines->set_column_visible(QString::fromLatin1(c.grid_column), true);
+        lines->setColumnWidth(lines->column_index(QString::fromLatin1(c.grid_column)), c.width);
+        auto* list = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        emit list->opened();
+        const widgets::grid_column* column = list->list().column(QString::fromLatin1(c.list_column));
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->width, c.width);
+    }
+}
+
 // "0" in a centre, project or contract cell stands for none, but an empty contract list refuses
 // every text typed into its cell.
 TEST_P(stock_request_test, zero_passes_the_line_lists_but_not_an_empty_contract_list) {
