@@ -9,14 +9,14 @@ namespace widgets {
 
 void widen_on_open(data_grid* grid, grid_drop_down* list, const QString& list_column, const QString& grid_column) {
     if (!list || !grid) return;
-    QObject::connect(list, &grid_drop_down::opened, grid, [grid, list, list_column, grid_column] {
-        const int c = grid->column_index(grid_column);
+    QObject::connect(list, &grid_drop_down::opened, grid, [grid, list, list_name = list_column, grid_name = grid_column] {
+        const int c = grid->column_index(grid_name);
         if (c < 0) return;
         const int width = grid->columnWidth(c);
-        std::vector<grid_column> columns = list->list().columns();
+        std::vector<widgets::grid_column> columns = list->list().columns();
         bool changed = false;
         for (widgets::grid_column& g : columns)
-            if (g.name == list_column && g.width != width) {
+            if (g.name == list_name && g.width != width) {
                 g.width = width;
                 changed = true;
             }
