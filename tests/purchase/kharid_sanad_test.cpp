@@ -371,17 +371,24 @@ TEST_P(kharid_sanad_test, the_invoice_lines_drop_letters_in_three_cells_and_inse
     lines->add_row({});
     for (const char* c : {"carton", "dollar", "dollar_convert", "dabir", "takhfif", "quantity", "fee", "amount"})
         lines->set_column_visible(QString::fromLatin1(c), true);
-    struct key_case {
+    // The three cells drop a letter; the others take every key and refuse a text that is no number
+    // when it is read.
+    const struct {
         const char* column;
-        const char* shown;
-    };
-    const key_case cases[] = {{"quantity", "12"}, {"fee", "12"},     {"amount", "12"},
-                              {"carton", "1x2"},  {"dollar", "1x2"}, {"dollar_convert", "1x2"},
-                              {"dabir", "1x2"},   {"takhfif", "1x2"}};
-    for (const key_case& c : cases) {
+        bool drops_letters;
+    } cases[] = {{"quantity", true}, {"fee", true},     {"amount", true}, {"carton", false},
+                 {"dollar", false},  {"dollar_convert", false}, {"dabir", false}, {"takhfif", false}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
-        EXPECT_EQ(test_db::key_in_cell(lines, 0, c.column, QStringLiteral("1x2")), QString::fromLatin1(c.shown));
-        lines->set_text(0, QString::fromLatin1(c.column), QString());
+        const int at = lines->column_index(QString::fromLatin1(c.column));
+        const auto* filter = lines->key_filter(at);
+        const bool drops = (filter && !(*filter)(QLatin1Char('x'))) ||
+                           (!filter && lines->number_keys_of(at) == widgets::data_grid::number_keys::drop);
+        EXPECT_EQ(drops, c.drops_letters);
+        if (c.drops_letters) {
+            ASSERT_NE(filter, nullptr);
+            EXPECT_TRUE((*filter)(QLatin1Char('7')));
+        }
     }
     lines->set_current(0, QStringLiteral("part"));
     QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
