@@ -34,6 +34,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "../sales/every_member_line.h"
 #include "grid_typing.h"
+#include "keyed_stub.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "kharid_fixture.h"
 #include "documents/document_writers.h"
@@ -586,8 +587,10 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
 TEST_P(kharid_sanad_test, the_invoice_keeps_the_warehouse_settings_it_read_when_it_opened) {
     conn().exec(QStringLiteral("DELETE FROM stock_setup"));
     QStringList opened;
+    std::vector<std::unique_ptr<registration_scope>> registered;
     for (int k = 1; k <= 4; ++k) {
         const QString name = QStringLiteral("stock_barcode%1").arg(k);
+        registered.push_back(std::make_unique<registration_scope>(name));
         screen_registry::add(name, [&opened, name](QWidget*) -> QWidget* {
             opened << name;
             return nullptr;
@@ -629,7 +632,6 @@ TEST_P(kharid_sanad_test, the_invoice_keeps_the_warehouse_settings_it_read_when_
     EXPECT_EQ(press_barcode(screen), QStringLiteral("stock_barcode3"));
     conn().exec(QStringLiteral("UPDATE stock_setup SET no_barcode = 7 WHERE company = 1"));
     EXPECT_EQ(press_barcode(screen), QStringLiteral("stock_barcode3"));
-    for (int k = 1; k <= 4; ++k) screen_registry::remove(QStringLiteral("stock_barcode%1").arg(k));
 }
 
 TEST_P(kharid_sanad_test, remarks_of_several_lines_are_shown_and_saved_whole) {
