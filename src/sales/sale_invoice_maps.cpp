@@ -148,6 +148,30 @@ const table_map<sale_invoice_line>& sale_proforma_radif_map() {
     return m;
 }
 
+namespace {
+// Every column of the lines map but those named.
+QStringList radif_columns_but(const QStringList& left_out) {
+    QStringList names;
+    for (const auto& c : sale_book_radif_map().columns())
+        if (!left_out.contains(c.name)) names << c.name;
+    return names;
+}
+}  // namespace
+
+const table_map<sale_invoice_line>& sale_proforma_radif_written_map() {
+    // The pro-forma's own line columns; the tax code and the share of the other additions stay,
+    // as an invoice issued from the pro-forma takes them from its stored lines.
+    static const auto m =
+        sale_proforma_radif_map().owning_only(radif_columns_but({n("dabir"), n("no_dabir"), n("amtiyaz")}));
+    return m;
+}
+
+const table_map<sale_invoice_line>& sale_return_radif_map() {
+    static const auto m = sale_book_radif_map().owning_only(
+        radif_columns_but({n("takhfif_s"), n("sum_sayer_row"), n("code_arzesh")}));
+    return m;
+}
+
 const table_map<sale_invoice_line>& sale_book_radif_map_of(int no_sanad) {
     return no_sanad == proforma_no_sanad ? sale_proforma_radif_map() : sale_book_radif_map();
 }
@@ -247,6 +271,35 @@ const table_map<sale_invoice>& sale_return_book_map() {
     return m;
 }
 
+namespace {
+template <class R>
+std::vector<R> stored_rows(db::connection& c, const table_map<R>& m, const QString& document, int company,
+                           const std::vector<int>& no_sanad, qint64 serial) {
+    const db::dialect& d = c.sql();
+    QStringList kinds;
+    db::binds b{company};
+    for (int k : no_sanad) {
+        kinds << QStringLiteral("?");
+        b.push_back(k);
+    }
+    b.push_back(serial);
+    return m.read_all(c.query(m.select_sql(d) + QStringLiteral(" WHERE %1 = ? AND %2 IN (%3) AND %4 = ?")
+                                                    .arg(d.quote(n("company")), d.quote(n("no_sanad")),
+                                                         kinds.join(QStringLiteral(", ")), d.quote(document)),
+                              b));
+}
+}  // namespace
+
+std::vector<sale_invoice_line> stored_lines(db::connection& c, const table_map<sale_invoice_line>& m, int company,
+                                            const std::vector<int>& no_sanad, qint64 serial) {
+    return stored_rows(c, m, n("serial"), company, no_sanad, serial);
+}
+
+std::vector<sale_invoice_addition> stored_additions(db::connection& c, int company, const std::vector<int>& no_sanad,
+                                                    qint64 serial) {
+    return stored_rows(c, sale_sanad_add_menus_map(), n("factor"), company, no_sanad, serial);
+}
+
 const table_map<sale_invoice_serial>& sale_book_serial_map() {
     using r = sale_invoice_serial;
     static const auto m = table_map<r>(n("sale_book_serial"))
@@ -277,7 +330,7 @@ const table_map<sale_invoice_addition>& sale_sanad_add_menus_map() {
     return m;
 }
 
-const table_map<sale_invoice_addition>& sale_return_add_menus_map() {
+const table_map<sale_invoice_addition>& sale_untick_add_menus_map() {
     static const auto m = sale_sanad_add_menus_map().owning_only({n("serial"), n("amount")});
     return m;
 }

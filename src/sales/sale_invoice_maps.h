@@ -27,10 +27,55 @@ const table_map<sale_invoice_addition>& sale_sanad_add_menus_map();
 inline constexpr int proforma_no_sanad = 3;
 const table_map<sale_invoice>& sale_proforma_book_map();
 const table_map<sale_invoice_line>& sale_proforma_radif_map();  // the build serial kept as typed
+const table_map<sale_invoice_line>& sale_proforma_radif_written_map();
 const table_map<sale_invoice>& sale_return_book_map();
-const table_map<sale_invoice_addition>& sale_return_add_menus_map();
+const table_map<sale_invoice_line>& sale_return_radif_map();
+// The additions as the pro-forma and the return write them: item code and amount, no tick.
+const table_map<sale_invoice_addition>& sale_untick_add_menus_map();
 // The lines map a document of kind `no_sanad` is read with.
 const table_map<sale_invoice_line>& sale_book_radif_map_of(int no_sanad);
+
+// The stored lines and additions of the document `serial` of any of the kinds `no_sanad`, read with
+// `m` (a rewrite reads them before it deletes them).
+std::vector<sale_invoice_line> stored_lines(db::connection& c, const table_map<sale_invoice_line>& m, int company,
+                                            const std::vector<int>& no_sanad, qint64 serial);
+std::vector<sale_invoice_addition> stored_additions(db::connection& c, int company, const std::vector<int>& no_sanad,
+                                                    qint64 serial);
+// A line written again in its place: the same position and item.
+inline bool same_line(const sale_invoice_line& a, const sale_invoice_line& b) {
+    return a.radif == b.radif && a.part.trimmed() == b.part.trimmed();
+}
+// An addition applied again: the same entry of the company's list.
+inline bool same_addition(const sale_invoice_addition& a, const sale_invoice_addition& b) {
+    return a.serial.trimmed() == b.serial.trimmed();
+}
+
+// Inserts a document's rows anew once its stored rows (`stored`, read before they were deleted)
+// are gone, with `narrow`, a map of the same table owning fewer columns than `full`: a row that
+// is the same as a stored one (`same`) keeps the columns `narrow` does not write as they were
+// stored; any other row leaves them at the table's defaults.
+template <class R, class Same>
+void insert_keeping_stored(db::connection& c, const table_map<R>& narrow, const table_map<R>& full,
+                           const std::vector<R>& rows, const std::vector<R>& stored, const db::binds& scope,
+                           Same same) {
+    const db::dialect& d = c.sql();
+    for (const R& r : rows) {
+        const R* s = nullptr;
+        for (const R& x : stored)
+            if (same(r, x)) {
+                s = &x;
+                break;
+            }
+        if (!s) {
+            c.exec(narrow.insert_sql(d), narrow.insert_values(r, scope));
+            continue;
+        }
+        R kept = r;
+        for (const auto& col : narrow.columns())
+            if (!col.owned) col.read(kept, col.bind(*s));
+        c.exec(full.insert_sql(d), full.insert_values(kept, scope));
+    }
+}
 
 // The most lines a new document's insert answers as stored in one statement (the rows of one
 // multi-row insert, as db::row_batch writes them).

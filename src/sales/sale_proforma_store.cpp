@@ -366,9 +366,14 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             w.serials.clear();
 
             const db::binds scope{company, sale_proforma_kind};
+            // What other screens stored in the lines and additions a rewrite writes again.
+            std::vector<sale_invoice_line> kept_lines;
+            std::vector<sale_invoice_addition> kept_additions;
             if (is_new) {
                 sale_proforma_book_map().insert(c, w, scope);
             } else {
+                kept_lines = stored_lines(c, sale_proforma_radif_map(), company, {sale_proforma_kind}, serial);
+                kept_additions = stored_additions(c, company, {sale_proforma_kind}, serial);
                 c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
                            .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
                                 d.quote(n("serial"))),
@@ -395,18 +400,10 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                        {company, serial, text_value(t.no_pish), text_value(t.date_pish), text_value(t.place_pish),
                         text_value(t.atabar_pish), t.money_pish, blank(t.haml_pish) ? empty_date() : t.haml_pish});
             }
-            {
-                const auto& m = sale_proforma_radif_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_line& l : w.lines)
-                    ins.exec(m.insert_values(l, {company, sale_proforma_kind, serial, w.date}));
-            }
-            if (!w.additions.empty()) {
-                const auto& m = sale_sanad_add_menus_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_addition& a : w.additions)
-                    ins.exec(m.insert_values(a, {company, sale_proforma_kind, serial}));
-            }
+            insert_keeping_stored(c, sale_proforma_radif_written_map(), sale_proforma_radif_map(), w.lines, kept_lines,
+                                  {company, sale_proforma_kind, serial, w.date}, same_line);
+            insert_keeping_stored(c, sale_untick_add_menus_map(), sale_sanad_add_menus_map(), w.additions,
+                                  kept_additions, {company, sale_proforma_kind, serial}, same_addition);
 
             const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
             out.identity = documents::record_document_save(c, kind(), who, serial, is_new,

@@ -386,7 +386,13 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
             const sale_invoice w =
                 written_return(r, serial, rates_of(c, company, r.document.additions), ctx_.user_name);
             const db::binds scope{company, r.no_sanad()};
+            // What other screens stored in the lines and additions a rewrite writes again.
+            std::vector<sale_invoice_line> kept_lines;
+            std::vector<sale_invoice_addition> kept_additions;
             if (!is_new) {
+                const std::vector<int> kinds{sale_return_earlier_kind, sale_return_kind};
+                kept_lines = stored_lines(c, sale_book_radif_map(), company, kinds, serial);
+                kept_additions = stored_additions(c, company, kinds, serial);
                 for (const auto& [table, column] :
                      {std::pair{n("sale_book"), n("serial")}, std::pair{n("sale_book_radif"), n("serial")},
                       std::pair{n("sale_book_serial"), n("serial")}, std::pair{n("sale_sanad_add_menus"), n("factor")}})
@@ -394,19 +400,11 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
                                .arg(d.quote(table), d.quote(n("company")), d.quote(n("no_sanad")), d.quote(column)),
                            {company, sale_return_earlier_kind, sale_return_kind, serial});
             }
-            if (!w.additions.empty()) {
-                const auto& m = sale_return_add_menus_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_addition& a : w.additions)
-                    ins.exec(m.insert_values(a, {company, r.no_sanad(), serial}));
-            }
+            insert_keeping_stored(c, sale_untick_add_menus_map(), sale_sanad_add_menus_map(), w.additions,
+                                  kept_additions, {company, r.no_sanad(), serial}, same_addition);
             sale_return_book_map().insert(c, w, scope);
-            {
-                const auto& m = sale_book_radif_map();
-                db::statement ins(c, m.insert_sql(d));
-                for (const sale_invoice_line& l : w.lines)
-                    ins.exec(m.insert_values(l, {company, r.no_sanad(), serial, w.date}));
-            }
+            insert_keeping_stored(c, sale_return_radif_map(), sale_book_radif_map(), w.lines, kept_lines,
+                                  {company, r.no_sanad(), serial, w.date}, same_line);
             if (!w.serials.empty()) {
                 const auto& m = sale_book_serial_map();
                 db::statement ins(c, m.insert_sql(d));
