@@ -143,7 +143,7 @@ void kharid_request_ok::show_history(qint64 serial) {
 void kharid_request_ok::swap() {
     clear_grids();
     const bool shown = loaded_.has_value();
-    for (QWidget* w : std::initializer_list<QWidget*>{mtayid_, mattach_ok_, mdate_, mname_person_}) w->setEnabled(shown);
+    for (QWidget* w : std::initializer_list<QWidget*>{mdate_, mname_person_}) w->setEnabled(shown);
     // The line grid stays open, empty when no request is shown.
     lines_->setEnabled(true);
     for (const char* b : {"m_first", "m_pre", "m_next", "m_last"}) findChild<QPushButton*>(n(b))->setEnabled(shown);

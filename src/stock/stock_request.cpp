@@ -409,18 +409,16 @@ void stock_request_screen::mode_changed() {
             if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
         return;
     }
-    // With no request on show the request's own fields take nothing.
+    // With no request on show the delivery fields take nothing either.
     const bool on = mode() != screen_mode::empty;
-    for (const char* name : {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel"})
-        if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
     for (const char* name : delivery_fields)
         if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(on);
-    if (!on)
-        if (auto* del = findChild<QPushButton*>(n("m_delete"))) del->setEnabled(false);
 }
 
 void stock_request_screen::clear_kind_fields() {
     for (QLineEdit* b : entry_page_->findChildren<QLineEdit*>()) {
+        // The unit is emptied with the request's header; the requester's box keeps its text.
+        if (qobject_cast<QComboBox*>(b->parentWidget())) continue;
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else

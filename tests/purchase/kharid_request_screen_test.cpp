@@ -183,6 +183,45 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
 }
 
+// A deleted request leaves the screen empty: its header fields closed, the unit and the remark
+// emptied, the requester kept, its lines gone; only a new request opens the fields again.
+TEST_P(kharid_request_screen_test, the_empty_screen_closes_the_request_fields_until_a_new_request) {
+    ASSERT_NO_FATAL_FAILURE(save_request());
+    purchase::kharid_request_screen screen(session);
+    ASSERT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
+    const char* fields[] = {"MDATE", "mserial", "mvahead", "person_list_vahead", "mattach", "mbatel"};
+    for (const char* f : fields) EXPECT_TRUE(screen.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    screen.findChild<QPlainTextEdit*>(QStringLiteral("mattach"))->setPlainText(QStringLiteral("فوري"));
+    screen.button("m_delete")->click();
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+    EXPECT_EQ(combo(screen, "mvahead")->currentText(), QString());
+    EXPECT_EQ(combo(screen, "person_list_vahead")->currentText(), QStringLiteral("رضايي"));
+    EXPECT_EQ(screen.findChild<QPlainTextEdit*>(QStringLiteral("mattach"))->toPlainText(), QString());
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))->row_count(), 0);
+    for (const char* f : fields) EXPECT_FALSE(screen.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    for (const char* b : {"m_first", "m_pre", "m_next", "m_last", "m_delete", "m_cancel", "m_update"})
+        EXPECT_FALSE(screen.button(b)->isEnabled()) << b;
+    ASSERT_TRUE(screen.button("m_append")->isEnabled());
+    screen.button("m_append")->click();
+    for (const char* f : {"MDATE", "mvahead", "person_list_vahead", "mattach", "mbatel"})
+        EXPECT_TRUE(screen.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+}
+
+// With no request the approval closes the date, the number and the requester; the approval mark
+// and the approver's remark stay as they are.
+TEST_P(kharid_request_screen_test, the_empty_approval_closes_only_the_request_fields) {
+    purchase::kharid_request_ok screen(session, 0);
+    ASSERT_EQ(screen.shown_serial(), 0);
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+    for (const char* f : {"MDATE", "mserial", "person_list"})
+        EXPECT_FALSE(screen.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    for (const char* f : {"mtayid", "mattach_ok", "SSDBGRID1"})
+        EXPECT_TRUE(screen.findChild<QWidget*>(QString::fromLatin1(f))->isEnabled()) << f;
+    for (const char* b : {"m_first", "m_pre", "m_next", "m_last", "m_update"})
+        EXPECT_FALSE(screen.findChild<QPushButton*>(QString::fromLatin1(b))->isEnabled()) << b;
+}
+
 // A line saved with a quantity of 0 (the checks let it pass) shows empty, as every 0 of the column
 // does, and the request is saved again as it stands, typed 0 or reopened.
 // A saved line layout of an older form, without the attribute column `dish`, is replaced by the

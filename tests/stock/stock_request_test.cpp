@@ -631,6 +631,10 @@ TEST_P(stock_request_test, marks_the_list_tab_and_the_delete_button_follow_the_r
     c.exec(QStringLiteral("DELETE FROM stock_request_radif WHERE serial = 1"));
     screen.button("m_first")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("0"));
+    // The unit goes with the request; the requester's box keeps its text, only closed.
+    EXPECT_EQ(combo(screen, "mvahead")->currentText(), QString());
+    EXPECT_EQ(combo(screen, "person_list_vahead")->currentText(), QStringLiteral("رضايي"));
+    EXPECT_EQ(box(screen, "mperson")->text(), QString());
 
     // The emptied screen turns delete off until the next activation, which follows the right
     // alone; a new request turns it off.

@@ -376,8 +376,19 @@ void request_screen::apply_rights() {
     picture_.remove->setEnabled(picture_.save->isEnabled());
 }
 
+void request_screen::mode_changed() {
+    document_screen::mode_changed();
+    if (review_ || !batel_) return;
+    // With no request on show the request's own fields take nothing and nothing can be deleted.
+    const bool on = mode() != screen_mode::empty;
+    for (QWidget* w : std::initializer_list<QWidget*>{date_, serial_, unit_, requester_, attach_, batel_}) w->setEnabled(on);
+    if (QPushButton* del = button("m_delete"); del && !on) del->setEnabled(false);
+}
+
 void request_screen::empty_file() {
     quietly([this] {
+        // The lines go with the request: left on the emptied screen, a deleted request's lines
+        // would stay open to editing and be taken into the next new request.
         lines_->clear_rows();
         history_->clear_rows();
         referrals_->clear_rows();
@@ -385,6 +396,7 @@ void request_screen::empty_file() {
         serial_->setText(QStringLiteral("0"));
         date_->clear_date();
         attach_->clear();
+        unit_->setCurrentText(QString());
         batel_->setChecked(false);
         tayid_->setChecked(false);
         if (kind_.approval_mark_only_when_approved && !review_) tayid_->hide();

@@ -164,6 +164,7 @@ protected:
     std::optional<qint64> neighbour(qint64 from, bool back) override;
     bool load_serial(qint64 serial) override;
     void apply_rights() override;
+    void mode_changed() override;
     void begin_new() override;
     std::optional<QString> save_record() override;
     void delete_record() override {}
