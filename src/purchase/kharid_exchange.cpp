@@ -32,6 +32,7 @@ const sales::exchange_book& kharid_exchange_book() {
                               QStringLiteral(" كد قرارداد تعريف نشده است .... انتقال امكان پذير نميباشد ")}};
         x.links = {{QStringLiteral("hasab"), 0}, {QStringLiteral("sanad_stock"), 0}};
         x.blank_numbers = true;
+        x.read_fails_inside = true;
         x.audit_from = QStringLiteral(" انتقال اسناد خريد از شماره ");
         x.update_right = QStringLiteral("MENU_KHARID_UPDATEABLE");
         return x;

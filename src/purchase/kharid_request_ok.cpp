@@ -82,18 +82,7 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
         lines_->set_caption(n("dish_serial"), b.toString().trimmed());
         search_page_->set_lists(kharid_request_store(kharid_request_context::from(session_)).requesters(),
                                 reports::coded_list(c, session_.company, masterdata::coded_list_kind::requesting_units));
-        // The items open to purchase, picked by name; F9 narrows them to the words typed.
-        widgets::lookup_combo* items = search_page_->items();
-        items->set_columns({widgets::make_column("name", QStringLiteral("نام كالا"), 220),
-                            widgets::make_column("number", QStringLiteral("كد كالا"), 100)});
-        items->set_display_column(n("name"));
-        items->set_value_column(n("number"));
-        db::row_set offered = masterdata::kharid_item_list(c, session_.company);
-        offered.sort(n("name"));  // listed by name
-        items->set_rows(std::move(offered));
-        items->setCurrentIndex(-1);
-        filter_by_words_on_f9(items, n("name"));
-        require_in_list(items, this);
+        search_page_->bind_purchase_lists(session_, masterdata::coded_list_kind::requesting_units);
     });
     open_on(serial);
 }

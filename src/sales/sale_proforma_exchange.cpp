@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <map>
 
 #include "documents/document_audit.h"
@@ -316,7 +317,7 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
                               QString::fromLatin1(book_.files[i].file) + QLatin1Char(' ') +
                               texts::file_missing_after);
     };
-    require_all(shown);
+    if (!book_.read_fails_inside) require_all(shown);
 
     // Every header has lines; its buyer and agent, and every item, are known in this company.
     QSet<qint64> with_lines;
@@ -371,9 +372,17 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     const qint64 last = documents::last_document_serial(c, book_.document(), company);
     const QString blank = book_.blank_numbers ? QStringLiteral(" ") : QString();
     // What is stored is the files as they stand now, the headers in the order of their file.
-    const proforma_exchange_set set = read_folder(folder, false);
-    require_all(set);
-    check_columns(set);
+    const proforma_exchange_set set = [&] {
+        try {
+            proforma_exchange_set now = read_folder(folder, false);
+            require_all(now);
+            check_columns(now);
+            return now;
+        } catch (const refusal& r) {
+            if (!book_.read_fails_inside) throw;
+            throw std::runtime_error(r.message().toStdString());
+        }
+    }();
     const db::row_set& stored = set.headers();
     if (stored.empty()) throw refusal(texts::import_nothing);
     std::map<qint64, qint64> renumbered;

@@ -56,6 +56,10 @@ struct exchange_book {
     // The header columns an import with `clear_links` empties, and the value they take.
     std::vector<std::pair<QString, QVariant>> links;
     bool blank_numbers = false;  // serials in the remark and the audit row carry one leading blank
+    // A file missing or unfit when the import reads the folder again inside its transaction is a
+    // failure of the import (rolled back, the standard error report), not a refusal before the
+    // question; the terms and additions files are then not asked for before it.
+    bool read_fails_inside = false;
     QString audit_from;          // audit text before the first new serial
     // The right an import needs: it adds documents to the book.
     QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");

@@ -22,8 +22,9 @@ QString n(const char* s) {
 stock_request_view::stock_request_view(session_state& session, qint64 serial, std::optional<cartable_link::item> item,
                                        QWidget* parent)
     : stock_request_screen(session, review_of_one{}, parent) {
-    // A row of the cartable's answered or sent list brings its answer into the answer box.
-    const QString given = item && !item->answerable && item->document == serial ? item->answer : QString();
+    // A row of the cartable's answered or sent list brings its answer into the answer box, whatever
+    // document it is about; only a row about this request lets the answer be saved.
+    const QString given = item && !item->answerable ? item->answer : QString();
     build_review(serial, goods_request_referral(), std::move(item));
     if (!given.isEmpty())
         if (auto* reply = findChild<documents::referral_reply_panel*>()) reply->set_answer(given);
@@ -34,9 +35,11 @@ stock_request_view::stock_request_view(session_state& session, qint64 serial, st
 void register_goods_request_screens() {
     screen_registry::add_keyed(n("stock_request_view"), [](QWidget* p, const QVariant& key) {
         // Opened from the personal cartable, the request is the one its item is about; opened
-        // elsewhere (a pro-forma) while the cartable stands on a row about it, that row.
-        auto item = cartable_link::referral_for(goods_request_referral().automation, key.toLongLong());
+        // elsewhere (a pro-forma), the request asked for, with the cartable's current row,
+        // whichever document that row is about.
+        std::optional<cartable_link::item> item = cartable_link::take(goods_request_referral().automation);
         const qint64 serial = item ? item->document : key.toLongLong();
+        if (!item) item = cartable_link::selected();
         return new stock_request_view(current_session(), serial, std::move(item), p);
     });
     screen_registry::add_keyed(n("stock_request"), [](QWidget* p, const QVariant& serial) {

@@ -529,11 +529,27 @@ TEST_P(kharid_final_test, an_import_stores_the_files_as_they_stand_in_their_orde
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(fee) FROM sale_book_radif WHERE no_sanad = 2 AND serial = 4")).toLongLong(),
               100);
 
-    // A file gone by then imports nothing.
+    // The additions file gone by then, or missing from the start: the question is asked, and the
+    // import then fails inside its transaction as an error (the standard report), not a refusal;
+    // nothing is stored.
     QFile::remove(QDir(folder.path()).filePath(QStringLiteral("kharid_add.xml")));
-    EXPECT_FALSE(refusal_of([&] { x.import_set(read, folder.path(), false, [](const QString&) { return true; }); })
-                     .isEmpty());
-    EXPECT_EQ(count(c, QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 4);
+    for (const bool from_the_start : {false, true}) {
+        SCOPED_TRACE(from_the_start);
+        const sales::proforma_exchange_set shown = from_the_start ? x.read(folder.path()) : read;
+        bool asked = false;
+        QString failure = QStringLiteral("(imported)");
+        try {
+            x.import_set(shown, folder.path(), false, [&](const QString&) { return asked = true; });
+        } catch (const refusal& r) {
+            failure = QStringLiteral("(refused) ") + r.message();
+        } catch (const std::exception& e) {
+            failure = QString::fromStdString(e.what());
+        }
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(failure, QStringLiteral(" در مسير مشخص شده  فايل kharid_add.xml  وجود ندارد "));
+        EXPECT_EQ(count(c, QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 4);
+        EXPECT_EQ(count(c, QStringLiteral("kharid_carbar_control"), QStringLiteral("amal = 'انتقال'")), 1);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/lookup_stamp_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -1010,6 +1012,60 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mtayid_date"))->text(), QStringLiteral("1403/05/02"));
 }
 
+// The approval's search lists: the items open to purchase and the requesting units are read again
+// on opening once they changed, their texts trimmed; the item passes only as the row picked last.
+TEST_P(kharid_request_screen_test, the_approval_search_lists_are_read_again_and_the_item_is_the_last_picked) {
+    purchase::kharid_request_ok screen(session, 0);
+    auto* items = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_NE(items, nullptr);
+    auto listed = [&] {
+        QStringList out;
+        for (int r = 0; r < items->rows().record_count(); ++r)
+            out << items->rows().value_at(r, QStringLiteral("name")).toString();
+        out.sort();
+        return out;
+    };
+    ASSERT_EQ(listed(), (QStringList{QStringLiteral("مهره"), QStringLiteral("پيچ")}));
+    masterdata_test::add_item(conn(), QStringLiteral("P4"), QStringLiteral("  واشر  "));
+    masterdata_test::add_item(conn(), QStringLiteral("P5"), QStringLiteral("بست"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE number = 'P4'"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 0 WHERE number = 'P5'"));
+    items->showPopup();
+    items->hidePopup();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("مهره"), QStringLiteral("پيچ")})) << "no stamp moved";
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+    items->showPopup();
+    items->hidePopup();
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("مهره"), QStringLiteral("واشر"), QStringLiteral("پيچ")}));
+
+    // Picked, the item passes; a name typed over it afterwards is refused by the search.
+    auto* calc = screen.findChild<QPushButton*>(QStringLiteral("m_calc"));
+    ASSERT_TRUE(items->select_value(QStringLiteral("P4")));
+    emit items->chosen(items->position());
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mpart_code"))->text(), QStringLiteral("P4"));
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mpart_name"))->text(), QStringLiteral("واشر"));
+    said.messages.clear();
+    calc->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u' ').toStdString();
+    items->setEditText(QStringLiteral("مهره"));
+    calc->click();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(said.messages[0], QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+
+    // The units: a unit added to the list is offered at the next opening, trimmed, the typed text kept.
+    QComboBox* units = combo(screen, "mvahead1");
+    ASSERT_EQ(units->count(), 2);
+    units->setEditText(QStringLiteral("تول"));
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('3', ' انبار ', 22, 1, '')"));
+    update_tables_status(conn(), QStringLiteral("list_group"), 1);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(units, &f4);
+    ASSERT_EQ(units->count(), 3);
+    EXPECT_GE(units->findText(QStringLiteral("انبار")), 0);
+    EXPECT_EQ(units->currentText(), QStringLiteral("تول"));
+}
+
 // The approval screen's search: the browsing buttons walk the requests found, the list follows
 // the request shown and the clear button gives the whole set back; a number is found by the
 // go-to box; the approval sheet prints the lines in line order with what was saved.
@@ -1044,6 +1100,7 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     ASSERT_NE(items, nullptr);
     EXPECT_FALSE(items->select_value(QStringLiteral("P1")));  // not open to purchase
     ASSERT_TRUE(items->select_value(QStringLiteral("P2")));
+    emit items->chosen(items->position());
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
     ASSERT_EQ(results->row_count(), 2);

@@ -749,7 +749,7 @@ TEST_P(goods_request_view_test, a_row_already_answered_brings_its_answer_into_th
     const struct {
         qint64 document;
         const char* shown;
-    } cases[] = {{12, "تحويل شد"}, {13, ""}};
+    } cases[] = {{12, "تحويل شد"}, {13, "تحويل شد"}};
     for (const auto& x : cases) {
         SCOPED_TRACE(x.document);
         cartable_link::item row = answered;
@@ -757,4 +757,46 @@ TEST_P(goods_request_view_test, a_row_already_answered_brings_its_answer_into_th
         stock::stock_request_view view(session, 12, row);
         EXPECT_EQ(child<QPlainTextEdit>(&view, "mpasokh")->toPlainText(), QString::fromUtf8(x.shown));
     }
+}
+
+// Opened by another opener while the cartable stands on a row: the request asked for is shown
+// with the row's answer, whatever document the row is about; a row about another document, or of
+// another kind, lets nothing be saved.
+TEST_P(goods_request_view_test, opened_elsewhere_the_review_takes_the_cartables_current_row) {
+    stock::register_stock_screens();
+    current_session() = session;
+    const struct {
+        qint64 document;
+        int kind;
+        bool answerable;
+        const char* answer;
+        const char* shown;
+        bool saves;
+    } cases[] = {{12, 20, true, "", "", true},
+                 {13, 20, false, "تحويل شد", "تحويل شد", false},
+                 {12, 24, false, "ارسال شد", "ارسال شد", false},
+                 {13, 20, true, "", "", false}};
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.document * 100 + x.kind);
+        cartable_link::item row = item;
+        row.document = x.document;
+        row.kind = x.kind;
+        row.answerable = x.answerable;
+        row.answer = QString::fromUtf8(x.answer);
+        cartable_link::set_selection_source([row] { return std::optional<cartable_link::item>(row); });
+        std::unique_ptr<QWidget> w(screen_registry::create_on(QStringLiteral("stock_request_view"), 12));
+        auto* view = qobject_cast<stock::stock_request_view*>(w.get());
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->shown_serial(), 12);
+        EXPECT_EQ(child<QPlainTextEdit>(view, "mpasokh")->toPlainText(), QString::fromUtf8(x.shown));
+        const QStringList before = test_db::snapshot(conn());
+        view->show();
+        child<QCheckBox>(view, "ok")->click();
+        child<QPushButton>(view, "m_save")->click();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(test_db::snapshot(conn()) != before, x.saves);
+    }
+    cartable_link::set_selection_source({});
+    stock::open_cartable_context().reset();
+    current_session() = session_state{};
 }

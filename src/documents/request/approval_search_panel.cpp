@@ -40,6 +40,7 @@ widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
 
 // The approval search's item list: the stock items that are no service, by name.
 const QString search_items_kind = QStringLiteral("stock_request_ok_part_list");
+const QString purchase_items_kind = QStringLiteral("kharid_request_ok_part_list");
 
 }  // namespace
 
@@ -72,12 +73,10 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     // request keeps the chosen item's code and name apart.
     items_ = lookup(panel, "part_list1");
     single(goods ? QStringLiteral("كالا") : QStringLiteral("نام كالا"), items_);
-    if (goods) {
-        part_code_ = box("mpart_code1", false);
-        part_name_ = box("mpart_name1", false);
-        part_code_->hide();
-        part_name_->hide();
-    }
+    part_code_ = box(goods ? "mpart_code1" : "mpart_code", false);
+    part_name_ = box(goods ? "mpart_name1" : "mpart_name", false);
+    part_code_->hide();
+    part_name_->hide();
     pair(QStringLiteral("از تعداد درخواست"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
     single(QStringLiteral("ملاحظات درخواست كننده"), box("mattach1", false));
     single(goods ? QStringLiteral("پرسنل تاييد كننده") : QStringLiteral("شخص تاييد كننده"), box("person_list_ok1", false));
@@ -140,20 +139,7 @@ void approval_search_panel::bind_goods_lists(session_state& session, int units_l
                                     {{n("number"), QStringLiteral("كد كالا"), 100}, {n("name"), QStringLiteral("نام"), 220}},
                                     n("name"),
                                     n("number")});
-    bind_lookup(items_, lookups_, session, search_items_kind);
-    items_->setCurrentIndex(-1);
-    // A chosen row gives the item's code and name; a typed name passes only as the one chosen.
-    connect(items_, &widgets::lookup_combo::chosen, this, [this](int) {
-        part_name_->setText(items_->value(n("name")).toString().trimmed());
-        part_code_->setText(items_->value(n("number")).toString().trimmed());
-    });
-    require_last_choice(
-        items_, this, [this] { return part_name_->text(); }, {},
-        [this] {
-            part_name_->setText(items_->value(n("name")).toString().trimmed());
-            part_code_->setText(items_->value(n("number")).toString().trimmed());
-        });
-    filter_by_words_on_f9(items_, n("name"));
+    bind_items(session, search_items_kind);
 
     // The centre and project lists show the code first.
     bind_lookup(centres_, lookups_, session, n("list_center"),
@@ -177,6 +163,41 @@ void approval_search_panel::bind_goods_lists(session_state& session, int units_l
         require_in_list(box, this);
     }
     dishes_->setCurrentIndex(-1);
+    bind_units(session, units_list);
+}
+
+void approval_search_panel::bind_purchase_lists(session_state& session, int units_list) {
+    if (goods_ || !session.conn) return;
+    lookup_catalogue::shared().add({purchase_items_kind,
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& conn, int co) { return request_purchase_items(conn, co); },
+                                    {{n("name"), QStringLiteral("نام كالا"), 220}, {n("number"), QStringLiteral("كد كالا"), 100}},
+                                    n("name"),
+                                    n("number")});
+    bind_items(session, purchase_items_kind);
+    bind_units(session, units_list);
+}
+
+// The item list, read again on opening when the items changed: a chosen row gives the item's
+// code and name; a typed name passes only as the one chosen; F9 narrows by the words typed.
+void approval_search_panel::bind_items(session_state& session, const QString& kind) {
+    bind_lookup(items_, lookups_, session, kind);
+    items_->setCurrentIndex(-1);
+    connect(items_, &widgets::lookup_combo::chosen, this, [this](int) {
+        part_name_->setText(items_->value(n("name")).toString().trimmed());
+        part_code_->setText(items_->value(n("number")).toString().trimmed());
+    });
+    require_last_choice(
+        items_, this, [this] { return part_name_->text(); }, {},
+        [this] {
+            part_name_->setText(items_->value(n("name")).toString().trimmed());
+            part_code_->setText(items_->value(n("number")).toString().trimmed());
+        });
+    filter_by_words_on_f9(items_, n("name"));
+}
+
+void approval_search_panel::bind_units(session_state& session, int units_list) {
     // The requesting units are read again when their list drops down after the list changed.
     refill_on_drop_down(units_, session, coded_list_stamp(), [&session, units_list](QComboBox* units) {
         QStringList read;
@@ -213,16 +234,11 @@ goods_request_filter approval_search_panel::filter() const {
     f.date_to = text("mdate2");
     f.name_person = persons_->currentText();
     f.vahead = units_->currentText();
-    if (goods_) {
-        // The item chosen last, while its name is in the box.
-        const QString typed = items_->currentText().trimmed();
-        if (!typed.isEmpty()) {
-            if (typed != part_name_->text().trimmed()) throw refusal(not_in_list_text(), items_->objectName());
-            f.part = part_code_->text().trimmed();
-        }
-    } else if (!items_->currentText().trimmed().isEmpty()) {
-        if (items_->position() < 0) throw refusal(not_in_list_text(), items_->objectName());
-        f.part = items_->value(n("number")).toString().trimmed();
+    // The item chosen last, while its name is in the box.
+    const QString typed = items_->currentText().trimmed();
+    if (!typed.isEmpty()) {
+        if (typed != part_name_->text().trimmed()) throw refusal(not_in_list_text(), items_->objectName());
+        f.part = part_code_->text().trimmed();
     }
     // Quantities are searched in whole numbers.
     auto quantity = [this](const char* name) { return whole_quantity_bound(text(name)); };

@@ -30,7 +30,7 @@ class approval_search_panel : public QWidget {
     Q_OBJECT
 public:
     // `book`: goods requests (item by code, with centre, project, contract and attributes) or
-    // purchase requests (item picked by name from `items()`, which the screen binds).
+    // purchase requests (item picked by name).
     explicit approval_search_panel(request_book book, QWidget* parent = nullptr);
 
     QPushButton* calc() const { return calc_; }
@@ -42,6 +42,9 @@ public:
     // filters (the containers from coded list `attributes_list`), and the requesting units (coded
     // list `units_list`) read again when their list drops down.
     void bind_goods_lists(session_state& session, int units_list, int attributes_list);
+    // Purchase requests: the items open to purchase, picked by name, and the requesting units (coded
+    // list `units_list`), both read again on opening when their list changed.
+    void bind_purchase_lists(session_state& session, int units_list);
     // The captions of the attribute filters (goods requests only).
     void set_attribute_captions(const QString& dish_name, const QString& dish_name2);
 
@@ -53,6 +56,8 @@ public:
     void clear();
 
 private:
+    void bind_items(session_state& session, const QString& kind);
+    void bind_units(session_state& session, int units_list);
     QString text(const char* name) const;
     // The code of the row chosen in a look-up box; empty for a blank box; a text that is not
     // the chosen row's shown value is refused.
@@ -62,7 +67,7 @@ private:
     QComboBox* persons_ = nullptr;
     QComboBox* units_ = nullptr;
     widgets::lookup_combo* items_ = nullptr;
-    // Goods requests: the chosen item's code and name, the centre, project, contract and
+    // The chosen item's code and name; goods requests: the centre, project, contract and
     // container look-ups.
     QLineEdit* part_code_ = nullptr;
     QLineEdit* part_name_ = nullptr;

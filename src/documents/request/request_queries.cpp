@@ -99,6 +99,13 @@ db::row_set request_search_items(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set request_purchase_items(db::connection& c, int company) {
+    return c.query(db::named(c,
+                             u"SELECT TRIM({number}) AS {number}, TRIM({name}) AS {name} FROM "
+                             "{stock_part} WHERE {company} = ? AND {active} = 1 AND {active_kharid} = 1 ORDER BY {name}"),
+                   {company});
+}
+
 db::row_set search_goods_requests(db::connection& c, int company, const goods_request_filter& f, request_book book) {
     const QString empty_date = QStringLiteral("    /  /  ");
     QString where;

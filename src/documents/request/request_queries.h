@@ -39,6 +39,8 @@ db::row_set request_contracts(db::connection& c, int company, const std::optiona
 // The items the goods request approval's search offers: active stock items that are no
 // service (`number`, `name`), by name.
 db::row_set request_search_items(db::connection& c, int company);
+// The items open to purchase, trimmed, by name: the purchase approval's search list.
+db::row_set request_purchase_items(db::connection& c, int company);
 
 // The search of the approval screen: every filled field narrows the requests (a blank field, or
 // a date field holding the empty date, adds nothing); the line conditions apply to one and the

@@ -167,7 +167,7 @@ void request_screen::show_review(qint64 serial) {
     });
     show_serial(shown);
     context_.reset();
-    if (item_ && item_->document == shown_serial() && shown_serial() != 0)
+    if (item_ && item_->kind == referral_.automation && item_->document == shown_serial() && shown_serial() != 0)
         context_ = cartable_context{item_->document, item_->inbox,   item_->subject, item_->sender,
                                    item_->kind_text, QString(), item_->answerable ? 0 : 1};
     if (auto* reply = findChild<documents::referral_reply_panel*>()) reply->refresh();
