@@ -345,8 +345,8 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
 void kharid_sanad::apply_settings() {
     const masterdata::base_data::kharid_settings& s = settings();
     f2f5_ = s.f2f5 == 1 && !look_.proforma;
-    const sales::sale_settings sale = sales::load_sale_settings(*session().conn, session().company);
-    stock_settings_ = sale.stock;
+    const sales::stock_setup stock = sales::load_stock_settings(*session().conn, session().company);
+    stock_settings_ = stock;
     check("mcontrol_red")->setText(s.title_red);
     // The printed layout the print button shows.
     box("form_factor")->setToolTip(QStringLiteral("براي تعيين فرم چاپي فاكتور خريد"));
@@ -393,9 +393,8 @@ void kharid_sanad::apply_settings() {
     // company's names, empty ones included; the other reviews keep their own captions for an
     // empty name.
     const bool dish_as_stored = as_stored || (look_.proforma && !look_.review);
-    if (dish_as_stored || !sale.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), sale.stock.dish_name);
-    if (dish_as_stored || !sale.stock.dish_name2.isEmpty())
-        lines_->set_caption(n("dish_serial"), sale.stock.dish_name2);
+    if (dish_as_stored || !stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), stock.dish_name);
+    if (dish_as_stored || !stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), stock.dish_name2);
     // The natures of a purchase: those whose name begins with "خريد"; of a return, the issue
     // natures whose name holds it.
     // The search tab's nature list offers the same natures, read when the screen opens.

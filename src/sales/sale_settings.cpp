@@ -178,6 +178,16 @@ sale_settings load_sale_settings(db::connection& c, int company) {
     return s;
 }
 
+stock_setup load_stock_settings(db::connection& c, int company) {
+    stock_setup s;
+    db::row_set stock = setup_row(c, QStringLiteral("stock_setup"), company);
+    if (!stock.empty()) {
+        stock.move_first();
+        copy_row(stock, stock_fields, s);
+    }
+    return s;
+}
+
 std::pair<QString, db::binds> auto_final_read(const db::connection& c, int company) {
     const auto& d = c.sql();
     return {d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

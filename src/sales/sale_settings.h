@@ -119,6 +119,10 @@ struct sale_settings {
 // missing accounting row is not created (its code width is then 3). Errors throw db_error.
 sale_settings load_sale_settings(db::connection& c, int company);
 
+// Reads the company's stock settings alone, the row first inserted with the table's defaults when
+// missing; the sales settings row is neither read nor created. Errors throw db_error.
+stock_setup load_stock_settings(db::connection& c, int company);
+
 // The one setting the save reads again at every press: whether a new invoice is stored final.
 bool read_auto_final(db::connection& c, int company);
 // Its read, for a caller that runs it beside reads of its own (connection::query_all), and the

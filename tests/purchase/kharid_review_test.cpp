@@ -214,6 +214,20 @@ TEST_P(kharid_review_test, the_invoice_review_shows_the_stored_nature_and_the_ca
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil3"))->text(), QStringLiteral("راننده"));
 }
 
+// The reviews read the stock settings, creating a missing row for the company with the
+// table's defaults; the sales settings are none of theirs and no row of them is made.
+TEST_P(kharid_review_test, the_reviews_create_a_missing_stock_settings_row_and_no_sales_one) {
+    store_documents();
+    for (const bool returns : {false, true}) {
+        conn().exec(QStringLiteral("DELETE FROM sale_setup"));
+        conn().exec(QStringLiteral("DELETE FROM stock_setup"));
+        const auto view = review(1, returns);
+        ASSERT_TRUE(shown(*view)) << returns;
+        EXPECT_EQ(count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")), 1) << returns;
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_setup"), QStringLiteral("1 = 1")), 0) << returns;
+    }
+}
+
 // The invoice's review opened from the cartable logs its viewing with one blank before the serial.
 TEST_P(kharid_review_test, the_invoice_reviews_viewing_row_names_the_serial_after_its_words) {
     store_documents();
