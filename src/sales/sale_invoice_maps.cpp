@@ -290,6 +290,11 @@ std::vector<R> stored_rows(db::connection& c, const table_map<R>& m, const QStri
 }
 }  // namespace
 
+std::vector<sale_invoice> stored_headers(db::connection& c, int company, const std::vector<int>& no_sanad,
+                                         qint64 serial) {
+    return stored_rows(c, sale_book_map(), n("serial"), company, no_sanad, serial);
+}
+
 std::vector<sale_invoice_line> stored_lines(db::connection& c, const table_map<sale_invoice_line>& m, int company,
                                             const std::vector<int>& no_sanad, qint64 serial) {
     return stored_rows(c, m, n("serial"), company, no_sanad, serial);

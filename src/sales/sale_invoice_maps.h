@@ -35,8 +35,10 @@ const table_map<sale_invoice_addition>& sale_untick_add_menus_map();
 // The lines map a document of kind `no_sanad` is read with.
 const table_map<sale_invoice_line>& sale_book_radif_map_of(int no_sanad);
 
-// The stored lines and additions of the document `serial` of any of the kinds `no_sanad`, read with
-// `m` (a rewrite reads them before it deletes them).
+// The stored header, lines and additions of the document `serial` of any of the kinds `no_sanad`
+// (lines read with `m`; a rewrite reads them before it deletes them).
+std::vector<sale_invoice> stored_headers(db::connection& c, int company, const std::vector<int>& no_sanad,
+                                         qint64 serial);
 std::vector<sale_invoice_line> stored_lines(db::connection& c, const table_map<sale_invoice_line>& m, int company,
                                             const std::vector<int>& no_sanad, qint64 serial);
 std::vector<sale_invoice_addition> stored_additions(db::connection& c, int company, const std::vector<int>& no_sanad,

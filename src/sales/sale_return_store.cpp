@@ -386,11 +386,13 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
             const sale_invoice w =
                 written_return(r, serial, rates_of(c, company, r.document.additions), ctx_.user_name);
             const db::binds scope{company, r.no_sanad()};
-            // What other screens stored in the lines and additions a rewrite writes again.
+            // What other screens stored in the header, lines and additions a rewrite writes again.
+            std::vector<sale_invoice> kept_header;
             std::vector<sale_invoice_line> kept_lines;
             std::vector<sale_invoice_addition> kept_additions;
             if (!is_new) {
                 const std::vector<int> kinds{sale_return_earlier_kind, sale_return_kind};
+                kept_header = stored_headers(c, company, kinds, serial);
                 kept_lines = stored_lines(c, sale_book_radif_map(), company, kinds, serial);
                 kept_additions = stored_additions(c, company, kinds, serial);
                 for (const auto& [table, column] :
@@ -402,7 +404,9 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
             }
             insert_keeping_stored(c, sale_untick_add_menus_map(), sale_sanad_add_menus_map(), w.additions,
                                   kept_additions, {company, r.no_sanad(), serial}, same_addition);
-            sale_return_book_map().insert(c, w, scope);
+            // The header columns the return does not write keep what other screens stored.
+            insert_keeping_stored(c, sale_return_book_map(), sale_book_map(), std::vector<sale_invoice>{w}, kept_header,
+                                  scope, [](const sale_invoice&, const sale_invoice&) { return true; });
             insert_keeping_stored(c, sale_return_radif_map(), sale_book_radif_map(), w.lines, kept_lines,
                                   {company, r.no_sanad(), serial, w.date}, same_line);
             if (!w.serials.empty()) {

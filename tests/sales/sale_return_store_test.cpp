@@ -132,7 +132,8 @@ TEST_P(sale_return_store_test, stores_negated_rows_and_reads_them_back_as_shown)
 // The lines carry only the return's own columns: the company discount, the share of the other
 // additions and the tax code stay at their defaults on a new return and keep what is stored when
 // the return is written again (also moved to the other kind); a line new to the rewrite takes the
-// defaults, as does a line whose item changed. The additions' tick is kept likewise.
+// defaults, as does a line whose item changed. The additions' tick and the header's unwritten
+// columns are kept likewise.
 TEST_P(sale_return_store_test, a_rewrite_keeps_the_line_columns_the_return_does_not_write) {
     const char* line_sql = "SELECT CAST(takhfif_s AS VARCHAR(20)) || '|' || CAST(sum_sayer_row AS VARCHAR(20)) || '|' "
                            "|| CAST(CAST(code_arzesh AS INTEGER) AS VARCHAR(20)) FROM sale_book_radif WHERE "
@@ -142,6 +143,7 @@ TEST_P(sale_return_store_test, a_rewrite_keeps_the_line_columns_the_return_does_
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif_s = 40, sum_sayer_row = 12, code_arzesh = 9 WHERE "
                                "no_sanad IN (5, 7) AND serial = 1"));
     conn().exec(QStringLiteral("UPDATE sale_sanad_add_menus SET tik = 1 WHERE no_sanad IN (5, 7) AND factor = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET tasviyeh = 'x', sum_takhfif = 55 WHERE no_sanad IN (5, 7) AND serial = 1"));
     const auto loaded = store().load(1);
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->ret.document.lines.size(), 2u);
@@ -165,6 +167,10 @@ TEST_P(sale_return_store_test, a_rewrite_keeps_the_line_columns_the_return_does_
     } cases[] = {{1, "40|12|9"}, {2, "0|0|0"}, {3, "0|0|0"}};
     for (const auto& c : cases) EXPECT_EQ(text(line_sql, {c.radif}), QString::fromUtf8(c.stored)) << "radif " << c.radif;
     EXPECT_EQ(text("SELECT CAST(tik AS VARCHAR(20)) FROM sale_sanad_add_menus WHERE no_sanad = 5 AND factor = 1"), "1");
+    // So are the header's columns the return does not write.
+    EXPECT_EQ(text("SELECT TRIM(tasviyeh) || '|' || CAST(CAST(sum_takhfif AS INTEGER) AS VARCHAR(20)) FROM sale_book "
+                   "WHERE no_sanad = 5 AND serial = 1"),
+              "x|55");
 }
 
 TEST_P(sale_return_store_test, a_return_is_read_by_its_lines_of_negative_quantity) {
