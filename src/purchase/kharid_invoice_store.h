@@ -100,6 +100,7 @@ struct kharid_save_outcome {
     QStringList notices;         // shown before the outcome, in order
     std::optional<refusal> refused;
     qint64 refused_line = 0;  // the line (its number) a refusal of one line names; 0 for none
+    bool lines_passed = false;  // the checks went over every line without refusing one
     bool saved() const { return serial != 0 && !refused; }
 };
 

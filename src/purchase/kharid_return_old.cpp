@@ -211,9 +211,12 @@ std::optional<QString> kharid_return_old::save_record() {
     q.sum_final = totals_.sum_amount_f;
     const kharid_save_outcome out =
         return_store().save(q, [this](const QString& s) { return active_prompts().yes_no(this, s); });
-    // A refused line is made the lines grid's current row.
+    // A refused line is made the lines grid's current row; lines that all passed put the grid
+    // back on its first row.
     if (out.refused && out.refused_line > 0 && out.refused_line <= lines_->row_count())
         lines_->set_current(int(out.refused_line) - 1, n("part"));
+    else if (out.lines_passed && lines_->row_count() > 0)
+        lines_->set_current(0, lines_->current_column().isEmpty() ? n("part") : lines_->current_column());
     if (out.refused) throw *out.refused;
     if (!out.saved()) return std::nullopt;
     search_again(out.serial);

@@ -293,6 +293,7 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
                     {company, l.dabir, letter_kind(l.no_dabir)}))
             refuse(texts::line_bad_letter);
     }
+    lines_passed_ = true;
     if (codes.isEmpty()) throw refusal(rt::no_item);
 }
 
@@ -303,6 +304,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
     const db::dialect& d = c.sql();
     const int company = ctx_.company;
     refused_line_ = 0;
+    lines_passed_ = false;
     // A document moved down by the delete of an earlier one is saved where it stands now.
     kharid_return_save_request request = asked;
     request.loaded = documents::follow_moves(c, kind(), company, asked.loaded);
@@ -326,6 +328,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
                                      texts::no_right}));
         }
         check(r, is_new, request.sum_final);
+        out.lines_passed = true;
         const kharid_rates rates = invoice_rates(r.document, read_kharid_facts(c, company, r.document));
 
         for (;;) {
@@ -409,6 +412,7 @@ kharid_save_outcome kharid_return_store::save(const kharid_return_save_request& 
         kharid_save_outcome refused;
         refused.refused = x;
         refused.refused_line = refused_line_;
+        refused.lines_passed = lines_passed_;
         return refused;
     }
 }

@@ -81,6 +81,7 @@ private:
     kharid_invoice_context ctx_;
     std::optional<masterdata::base_data::kharid_settings> settings_;
     qint64 refused_line_ = 0;  // the line the checks last refused
+    bool lines_passed_ = false;  // the checks last went over every line without refusing one
 };
 
 }  // namespace purchase

@@ -185,6 +185,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         std::function<void(purchase::kharid_return&)> change;
         QString message;
         qint64 line = 0;  // the line the refusal names, for the screen to stand on
+        bool lines_passed = false;  // every line passed, for the screen to go back to the first
     };
     const refused_case cases[] = {
         {"an invoice number no purchase of this vendor has",
@@ -208,7 +209,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
          },
          QStringLiteral("خطا در خط 3\r تعداد خريد وارد نشده است . "), 3},
         {"no line at all", [](purchase::kharid_return& r) { r.document.lines[0] = {}; },
-         QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست ")},
+         QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست "), 0, true},
     };
     for (const refused_case& c : cases) {
         purchase::kharid_return r = sample_return(1);
@@ -217,7 +218,11 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         ASSERT_TRUE(out.refused) << c.what;
         EXPECT_EQ(out.refused->message(), c.message) << c.what;
         EXPECT_EQ(out.refused_line, c.line) << c.what;
+        EXPECT_EQ(out.lines_passed, c.lines_passed) << c.what;
     }
+    const auto passed = save(sample_return(1));
+    ASSERT_FALSE(passed.refused);
+    EXPECT_TRUE(passed.lines_passed) << "a return saved";
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
 }
 
