@@ -862,10 +862,17 @@ void kharid_sanad::tab_shown(int index) {
     pictures_[slot]->clear();
     picture_radif_[slot] = 0;
     // The invoice's own picture is its first row whatever its number; the others start at 1.
-    guarded(n("SSTab1"), [this, slot] { show_slot_picture(slot, slot == 0 ? 0 : 1); });
-    // Only a tab that found its picture skips the next look for the same invoice; one that found
-    // none looks again on every visit.
-    if (picture_radif_[slot] != 0) picture_serial_[slot] = serial;
+    // A tab that read a row, with a picture in it or not, skips the next look for the same
+    // invoice; one that read none looks again on every visit.
+    guarded(n("SSTab1"), [this, slot, serial] {
+        const int radif = slot == 0 ? 0 : 1;
+        const std::optional<stored_picture> row = picture_store().row(picture_kind(slot), serial, radif);
+        if (!row) return;
+        picture_serial_[slot] = serial;
+        if (row->bytes.isEmpty() || !pictures_[slot]->set_bytes(row->bytes)) return;
+        pictures_[slot]->set_fit(false);
+        picture_radif_[slot] = radif == 0 ? 1 : radif;
+    });
 }
 
 }  // namespace purchase

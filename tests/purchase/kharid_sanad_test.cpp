@@ -1675,6 +1675,19 @@ TEST_P(kharid_sanad_test, a_picture_tab_that_found_nothing_looks_again) {
     conn().exec(QStringLiteral("DELETE FROM pictures WHERE no_sanad = 14"));
     tabs->setCurrentIndex(picture_tab);
     EXPECT_TRUE(view->is_displayed());
+    // A row without a picture is read as well: the invoice is not read again on the next visit,
+    // so a picture stored in that row meanwhile is not shown.
+    purchase::kharid_sanad empty_row(session);
+    empty_row.button("m_last")->click();
+    conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (14, 1, 1, 1)"));
+    auto* empty_tabs = empty_row.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* empty_view = empty_row.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    empty_tabs->setCurrentIndex(picture_tab);
+    EXPECT_FALSE(empty_view->is_displayed());
+    empty_tabs->setCurrentIndex(0);
+    conn().exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE no_sanad = 14"), {bytes});
+    empty_tabs->setCurrentIndex(picture_tab);
+    EXPECT_FALSE(empty_view->is_displayed()) << "the row read before stands for this invoice";
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);
