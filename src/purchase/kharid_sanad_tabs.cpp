@@ -798,12 +798,11 @@ void kharid_sanad::clear_search() {
     if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));
     results_->clear_rows();
     found_lines_->clear_rows();
-    if (look_.proforma || invoice) {
-        // The emptied lists take their saved layouts again.
-        take_saved_grid_layout(session().layout_report_folder, results_, look_.name + n("3.grd"));
+    // The emptied lists take their saved layouts again: the return has only its result list.
+    take_saved_grid_layout(session().layout_report_folder, results_, look_.name + n("3.grd"));
+    if (look_.proforma || invoice)
         take_saved_grid_layout(session().layout_report_folder, found_lines_,
                                look_.name + (look_.proforma ? n("4.grd") : n("6.grd")));
-    }
     for (const char* name : {"sum_quantity11", "sum_fee11", "sum_amount11"})
         if (auto* l = findChild<QLabel*>(n(name))) l->setText(QStringLiteral("0"));
 }
