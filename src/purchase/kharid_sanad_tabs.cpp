@@ -865,7 +865,9 @@ void kharid_sanad::tab_shown(int index) {
     // invoice; one that read none looks again on every visit.
     guarded(n("SSTab1"), [this, slot, serial] {
         const int radif = slot == 0 ? 0 : 1;
-        const std::optional<stored_picture> row = picture_store().row(picture_kind(slot), serial, radif);
+        kharid_picture_store pictures = picture_store();
+        const std::optional<stored_picture> row =
+            radif == 0 ? pictures.first_row(picture_kind(slot), serial) : pictures.row(picture_kind(slot), serial, radif);
         if (!row) return;
         picture_serial_[slot] = serial;
         if (row->bytes.isEmpty() || !pictures_[slot]->set_bytes(row->bytes)) return;

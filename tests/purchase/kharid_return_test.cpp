@@ -220,10 +220,10 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
         EXPECT_EQ(out.refused_line, c.line) << c.what;
         EXPECT_EQ(out.lines_passed, c.lines_passed) << c.what;
     }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
     const auto passed = save(sample_return(1));
     ASSERT_FALSE(passed.refused);
     EXPECT_TRUE(passed.lines_passed) << "a return saved";
-    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (6, 8)")), 0);
 }
 
 // The voucher and stock-issue links of a return are the posting's: a save keeps the stored ones
@@ -437,7 +437,18 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
         EXPECT_LT(middle, left + results->horizontalHeader()->sectionSize(logical)) << name;
     }
     screen.hide();
+    // The clear takes the result list's saved layout again.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    auto* header = results->horizontalHeader();
+    header->moveSection(header->visualIndex(results->column_index(QStringLiteral("serial"))), 0);
+    results->save_layout(QDir(folder.path()).filePath(QStringLiteral("kharid_return_old3.grd")));
+    header->moveSection(header->visualIndex(results->column_index(QStringLiteral("serial"))), header->count() - 1);
+    ASSERT_NE(results->visual_order().value(0), QStringLiteral("serial"));
     screen.findChild<QWidget*>(QStringLiteral("SSPanel1"))->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->visual_order().value(0), QStringLiteral("serial")) << "the saved layout taken again";
+    session.layout_report_folder.clear();
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("0"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
 

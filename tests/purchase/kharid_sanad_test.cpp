@@ -128,18 +128,6 @@ TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
     purchase::kharid_sanad again(session);
     EXPECT_EQ(again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"))->visual_order().value(0),
               QStringLiteral("serial"));
-    // The return's search clear takes its result list's saved layout again.
-    {
-        purchase::kharid_return_old screen(session);
-        auto* list = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
-        auto* header = list->horizontalHeader();
-        header->moveSection(header->visualIndex(list->column_index(QStringLiteral("serial"))), 0);
-        list->save_layout(dir.filePath(QStringLiteral("kharid_return_old3.grd")));
-        header->moveSection(header->visualIndex(list->column_index(QStringLiteral("serial"))), header->count() - 1);
-        ASSERT_NE(list->visual_order().value(0), QStringLiteral("serial"));
-        screen.button("m_undo")->click();
-        EXPECT_EQ(list->visual_order().value(0), QStringLiteral("serial")) << "the return's clear";
-    }
     // A saved lines layout that cannot be read, or that knows no discount column, is replaced by
     // the designed one; a layout that knows it is taken.
     const QString lines_file = dir.filePath(QStringLiteral("kharid_sanad.grd"));
