@@ -188,7 +188,8 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     } else {
         marks->addWidget(cancelled);
     }
-    marks->addWidget(widgets::check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
+    // The return's official mark stands on its supplementary tab.
+    if (!look_.returns) marks->addWidget(widgets::check_box(panel, "mrasmi", QStringLiteral("فاکتور رسمي")));
     marks->addWidget(widgets::check_box(panel, "mcontrol_red", QString()));
     marks->addWidget(widgets::check_box(panel, "mcontrol_green", QString()));
     if (look_.returns) marks->addWidget(widgets::check_box(panel, "old_year", QStringLiteral("مرجوع سالهاي قبل")));
@@ -312,9 +313,15 @@ QWidget* kharid_sanad::build_more(QWidget* page) {
                      k / 3, (k % 3) * 2 + 1);
         ++k;
     }
-    g->addWidget(widgets::caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
-    g->addWidget(checked_date_box(more, "mdate_pool"), 2, 1);
+    // The review names the settlement date by its tool tip alone.
+    auto* pool = checked_date_box(more, "mdate_pool");
+    if (look_.review)
+        pool->setToolTip(QStringLiteral("تاريخ تسويه"));
+    else
+        g->addWidget(widgets::caption_label(more, nullptr, QStringLiteral("تاريخ تسويه")), 2, 0);
+    g->addWidget(pool, 2, 1);
     g->addWidget(widgets::check_box(more, "mnasab", QStringLiteral("حد نصاب")), 2, 2);
+    if (look_.returns) g->addWidget(widgets::check_box(more, "mrasmi", QStringLiteral("فاکتور رسمي")), 2, 3);
     g->setRowStretch(3, 1);
     return more;
 }
