@@ -563,6 +563,8 @@ void kharid_sanad::build_grids(QWidget* page) {
     if (look_.returns) std::reverse(request_columns.begin(), request_columns.end());
     requests->set_columns(std::move(request_columns));
     requests->set_value_column(n("serial"));
+    // On the invoice a typed number finds the request of that number only.
+    if (!look_.proforma && !look_.returns) requests->set_search_mode(widgets::lookup_combo::search_mode::equal);
     if (look_.returns) {
         // Until it first drops down the return's list holds one empty request.
         const QVariant zero = 0, none = QString();

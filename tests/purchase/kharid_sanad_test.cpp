@@ -247,6 +247,8 @@ TEST_P(kharid_sanad_test, the_invoice_line_lists_show_their_rows_as_the_invoice_
         EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list))->search_mode(),
                   widgets::lookup_combo::search_mode::contains)
             << list;
+    EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("list_request"))->search_mode(),
+              widgets::lookup_combo::search_mode::equal);
     auto* contracts = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
     ASSERT_NE(contracts, nullptr);
     QStringList names;

@@ -165,7 +165,7 @@ int lookup_combo::search(const QString& typed) {
             return r;
         }
     }
-    for (int r = 0; r < rs.record_count(); ++r) {
+    for (int r = 0; mode_ != search_mode::equal && r < rs.record_count(); ++r) {
         const QString s = rs.text_at(r, col).trimmed();
         const bool hit = mode_ == search_mode::begins_with ? s.startsWith(t, Qt::CaseInsensitive)
                                                            : s.contains(t, Qt::CaseInsensitive);

@@ -31,8 +31,9 @@ struct list_look {
 class lookup_combo : public QComboBox {
     Q_OBJECT
 public:
-    // `none`: typing leaves the list where it stands.
-    enum class search_mode { begins_with, contains, narrow, none };
+    // `equal`: only an entry equal to the typed text; `none`: typing leaves the list where it
+    // stands.
+    enum class search_mode { begins_with, contains, narrow, none, equal };
 
     explicit lookup_combo(QWidget* parent = nullptr);
 

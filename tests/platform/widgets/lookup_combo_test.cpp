@@ -54,6 +54,11 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
         {"مهره", lookup_combo::search_mode::begins_with, "name", 1},
         {"102", lookup_combo::search_mode::none, "number", -1},  // no type-ahead: the list stays
         {"9", lookup_combo::search_mode::none, "number", -1},
+        // Only an equal entry: a text that begins or is held in an entry stays on the first row.
+        {"2010", lookup_combo::search_mode::equal, "number", 2},
+        {"201", lookup_combo::search_mode::equal, "number", 0},
+        {"3000 ", lookup_combo::search_mode::equal, "number", 3},
+        {"30", lookup_combo::search_mode::equal, "number", 0},
     };
     for (const row& c : cases) {
         lookup_combo combo;
