@@ -1,5 +1,7 @@
 #include "library/list_refresh.h"
 
+#include <utility>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,14 +51,15 @@ struct stamp_watch {
 
 class drop_down_watch : public QObject {
 public:
-    drop_down_watch(QComboBox* box, stamp_watch w, std::function<void(QComboBox*)> fill)
-        : QObject(box), box_(box), watch_(std::move(w)), fill_(std::move(fill)) {}
+    drop_down_watch(QComboBox* box, stamp_watch w, std::function<void(QComboBox*)> fill, bool first)
+        : QObject(box), box_(box), watch_(std::move(w)), fill_(std::move(fill)), first_(first) {}
 
     void refill_if_moved() {
         if (!box_ || busy_) return;
         busy_ = true;
         guarded(box_, box_->objectName(), [this] {
-            if (!watch_.moved()) return;
+            const bool first = std::exchange(first_, false);
+            if (!watch_.moved() && !first) return;
             const QString typed = box_->currentText();
             const bool editable = box_->isEditable();
             const QSignalBlocker quiet(box_);
@@ -86,6 +89,7 @@ private:
     QPointer<QComboBox> box_;
     stamp_watch watch_;
     std::function<void(QComboBox*)> fill_;
+    bool first_ = false;  // the next drop-down fills the box whatever the stamp
     bool busy_ = false;
 };
 
@@ -105,10 +109,10 @@ stamp_watch start_watch(session_state& session, const QString& table) {
 }  // namespace
 
 void refill_on_drop_down(QComboBox* box, session_state& session, const QString& table,
-                         std::function<void(QComboBox* box)> fill, bool fill_now) {
+                         std::function<void(QComboBox* box)> fill, bool fill_now, bool fill_at_first_drop_down) {
     if (!box || !fill) return;
     if (fill_now) fill(box);
-    auto* watch = new drop_down_watch(box, start_watch(session, table), std::move(fill));
+    auto* watch = new drop_down_watch(box, start_watch(session, table), std::move(fill), fill_at_first_drop_down);
     box->installEventFilter(watch);
     if (box->lineEdit()) box->lineEdit()->installEventFilter(watch);
 }

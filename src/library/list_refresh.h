@@ -21,9 +21,10 @@ class lookup_combo;
 }  // namespace widgets
 
 // `fill` puts the entries into the box (it may clear it first); it runs once now only when
-// `fill_now` is true.
+// `fill_now` is true, and at the first drop-down whatever the stamp when `fill_at_first_drop_down`.
 void refill_on_drop_down(QComboBox* box, session_state& session, const QString& table,
-                         std::function<void(QComboBox* box)> fill, bool fill_now = false);
+                         std::function<void(QComboBox* box)> fill, bool fill_now = false,
+                         bool fill_at_first_drop_down = false);
 // The same for a grid cell's drop-down: `fill` sets the list's rows.
 void refill_on_drop_down(widgets::grid_drop_down* list, session_state& session, const QString& table,
                          std::function<void()> fill);

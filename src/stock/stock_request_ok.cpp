@@ -81,11 +81,8 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
     findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     if (session_.conn)
         guarded(this, n("SSPanel1"), [&] {
-            QStringList units;
-            db::row_set u = documents::request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units,
-                                                          session_.company, false);
-            for (u.move_first(); !u.eof(); u.move_next()) units << u.text(n("explain"));
-            search_page_->set_lists(request_persons(*session_.conn, session_.company), units);
+            // The requesting units stay empty until their list drops down (bind_goods_lists).
+            search_page_->set_lists(request_persons(*session_.conn, session_.company), {});
         });
     if (session_.conn)
         guarded(this, n("SSPanel1"), [&] {

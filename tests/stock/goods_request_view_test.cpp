@@ -4,6 +4,7 @@
 // and on rejection leaves the request as it was; and the openings from the cartable, which show
 // the document its item is about (goods requests and warehouse documents alike).
 
+#include <QMouseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -606,6 +607,20 @@ TEST_P(goods_request_view_test, the_approval_search_lists_the_requests_found_and
     EXPECT_EQ(screen.shown_serial(), 14);
 }
 
+// The search's requesting units are empty until the list first drops down.
+TEST_P(goods_request_view_test, the_approval_search_units_are_read_when_their_list_first_drops_down) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, \"explain\", company) VALUES (22, 'انبار', 1)"));
+    stock::stock_request_ok screen(session, 13);
+    auto* units = child<QComboBox>(&screen, "mvahead1");
+    EXPECT_EQ(units->count(), 0);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(units, &press);
+    units->hidePopup();
+    ASSERT_EQ(units->count(), 1);
+    EXPECT_EQ(units->itemText(0).trimmed(), QStringLiteral("انبار"));
+}
+
 TEST_P(goods_request_view_test, the_approval_search_filters_by_the_entries_chosen_in_its_lists) {
     db::connection& c = conn();
     c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_stock = 1"));
@@ -638,6 +653,10 @@ TEST_P(goods_request_view_test, the_approval_search_filters_by_the_entries_chose
     choose(&screen, "mgharar", QStringLiteral("G5"));
     choose(&screen, "dish_list1", QStringLiteral("بشکه"));
     EXPECT_EQ(search(), QStringLiteral("15"));
+    // The container searched is the one of the row the typing stands on, not the text typed.
+    child<widgets::lookup_combo>(&screen, "dish_list1")->setEditText(QStringLiteral("بش"));
+    EXPECT_EQ(search(), QStringLiteral("15"));
+    choose(&screen, "dish_list1", QStringLiteral("بشکه"));
     // The clear keeps the centre, project, contract and container filters, and they still count.
     child<QPushButton>(&screen, "m_undo")->click();
     EXPECT_EQ(results->row_count(), 0);

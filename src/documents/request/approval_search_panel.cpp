@@ -198,7 +198,8 @@ void approval_search_panel::bind_items(session_state& session, const QString& ki
 }
 
 void approval_search_panel::bind_units(session_state& session, int units_list) {
-    // The requesting units are read again when their list drops down after the list changed.
+    // The requesting units are read again when their list drops down after the list changed;
+    // the goods approval's are read when it first drops down, too.
     refill_on_drop_down(units_, session, coded_list_stamp(), [&session, units_list](QComboBox* units) {
         QStringList read;
         db::row_set u = request_coded_list(*session.conn, units_list, session.company, false);
@@ -209,7 +210,7 @@ void approval_search_panel::bind_units(session_state& session, int units_list) {
         units->addItems(read);
         units->setCurrentIndex(-1);
         units->setEditText(typed);
-    });
+    }, false, goods_);
 }
 
 QString approval_search_panel::chosen_code(widgets::lookup_combo* box) const {
@@ -255,7 +256,10 @@ goods_request_filter approval_search_panel::filter() const {
         f.center = chosen_code(centres_);
         f.projeh = chosen_code(projects_);
         f.gharar = chosen_code(contracts_);
-        f.dish = dishes_->currentText().trimmed();
+        // The container of the row chosen in the list; a text that chose no row searches none.
+        f.dish = dishes_->position() >= 0 && !dishes_->currentText().trimmed().isEmpty()
+                     ? dishes_->value(n("explain")).toString().trimmed()
+                     : QString();
     }
     f.dish_serial_from = text("mdish1");
     f.dish_serial_to = text("mdish2");
