@@ -295,6 +295,19 @@ void kharid_sanad::open_at(qint64 open_serial) {
 void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
     QTabWidget* tabs = document_tabs();
     auto* inner = findChild<QTabWidget*>(n("SSTab2"));
+    // The invoice's review shows the final state by the picture of its finalise button, in the
+    // header beside the marks; the button does nothing and the focus passes over it.
+    QPushButton* final = look_.returns ? nullptr : button("final");
+    if (final) {
+        if (auto* header = qobject_cast<QGridLayout*>(box("mserial")->parentWidget()->layout()))
+            header->addWidget(final, 3, 6);
+        else
+            final = nullptr;
+    }
+    if (final) {
+        disconnect(final, &QPushButton::clicked, nullptr, nullptr);
+        final->setFocusPolicy(Qt::NoFocus);
+    }
     set_apart({tabs->widget(1), tabs->widget(2), tab_page(inner, QStringLiteral("ابزار"))});
     // The receipt's (or issue's) button goes by the review's name.
     if (QPushButton* slip = button("SSCommand2")) {
@@ -334,7 +347,9 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
     // The return's account takes typing as well, refused on leaving unless it is the account
     // loaded (or emptied); nothing stores it.
     if (look_.returns) kept << pick("moein_list");
+    if (final) kept << final;
     use_review_mode(kept, {lines_, additions_});
+    if (final) final->setEnabled(shown.has_value());
     // The invoice's dates are passed over by the focus; the return's own date keeps it.
     for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool"}) {
         if (look_.returns && std::string_view(passed) == "MDATE") continue;

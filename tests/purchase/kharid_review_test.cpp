@@ -212,6 +212,13 @@ TEST_P(kharid_review_test, the_invoice_review_shows_the_stored_nature_and_the_ca
     EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->currentText(), QStringLiteral("نوع كهنه"));
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil1"))->text(), QString()) << "an empty setting";
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil3"))->text(), QStringLiteral("راننده"));
+    // The final state shows on the finalise button's picture, in the header.
+    auto* final = view.findChild<QPushButton*>(QStringLiteral("final"));
+    ASSERT_NE(final, nullptr);
+    EXPECT_TRUE(final->isVisibleTo(&view));
+    EXPECT_TRUE(final->isEnabled());
+    EXPECT_EQ(final->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(final->icon().isNull());
 }
 
 // The reviews read the stock settings, creating a missing row for the company with the
@@ -425,7 +432,7 @@ TEST_P(kharid_review_test, each_review_shows_every_listed_control_and_writes_not
         for (const QString& name : listed) EXPECT_EQ(names.count(name.toLower()), 1) << name.toStdString();
 
         EXPECT_EQ(test_db::open_buttons(*view), returns ? QStringLiteral("SSCommand1,SSCommand4,not_ok,ok")
-                                           : QStringLiteral("SSCommand1,SSCommand4,not_ok,ok,picture_next,picture_next1,"
+                                           : QStringLiteral("SSCommand1,SSCommand4,final,not_ok,ok,picture_next,picture_next1,"
                                                             "picture_pre,picture_pre1"));
         auto* lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
         lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("9"));
