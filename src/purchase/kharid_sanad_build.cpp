@@ -627,7 +627,7 @@ void kharid_sanad::build_grids(QWidget* page) {
                          document_column(n("no_add"), n("no_add"), {}, 60, false)};
     } else {
         // The return hides the kind and bases and shows the percentage with a decimal.
-        std::vector<widgets::grid_column> entry_columns{
+        entry_columns = {
             document_column(n("num_add"), QStringLiteral("مبلغ"), {}, 90),
             document_column(n("percent_add"), QStringLiteral("درصد"), look_.returns ? QStringLiteral("###,##0.0#") : QString(), 60),
             document_column(n("name"), QStringLiteral("نام"), {}, 200),

@@ -182,13 +182,19 @@ TEST_P(kharid_sanad_test, each_purchase_screens_line_lists_follow_its_rules) {
         std::function<QWidget*()> open;
         bool zero_centre;
         QStringList expiry;
+        QStringList additions;  // the additions list's shown columns, by caption
     };
     const QStringList with_reserve{QStringLiteral("موجودي قطعي"), QStringLiteral("موجودي رزرو"), QStringLiteral("تاريخ اعتبار")};
     const screen_case cases[] = {
         {"kharid_sanad_pish", [this] { return new purchase::kharid_sanad_pish(session); }, false,
-         {QStringLiteral("موجودي قطعي"), QStringLiteral("تاريخ انقضا")}},
-        {"kharid_sanad", [this] { return new purchase::kharid_sanad(session); }, true, with_reserve},
-        {"kharid_return_old", [this] { return new purchase::kharid_return_old(session); }, true, with_reserve},
+         {QStringLiteral("موجودي قطعي"), QStringLiteral("تاريخ انقضا")},
+         {QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام")}},
+        {"kharid_sanad", [this] { return new purchase::kharid_sanad(session); }, true, with_reserve,
+         {QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"), QStringLiteral("سريال"),
+          QStringLiteral("no_add"), QStringLiteral("arzesh"), QStringLiteral("mabna"), QStringLiteral("mabna_takhfif"),
+          QStringLiteral("takhfif")}},
+        {"kharid_return_old", [this] { return new purchase::kharid_return_old(session); }, true, with_reserve,
+         {QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"), QStringLiteral("سريال")}},
     };
     const QStringList similar{QStringLiteral("بالاترين فروش"), QStringLiteral("آخرين فروش"), QStringLiteral("بالاترين خريد"),
                               QStringLiteral("آخرين خريد"),    QStringLiteral("موجودي قطعي"), QStringLiteral("موجودي رزرو"),
@@ -210,6 +216,12 @@ TEST_P(kharid_sanad_test, each_purchase_screens_line_lists_follow_its_rules) {
             for (const widgets::grid_column& g : columns) out << g.caption;
             return out;
         };
+        auto* additions = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown3"));
+        ASSERT_NE(additions, nullptr);
+        QStringList shown;
+        for (const widgets::grid_column& g : additions->list().columns())
+            if (g.visible) shown << g.caption;
+        EXPECT_EQ(shown, c.additions);
         if (auto* expiry = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("expire_List"))) {
             EXPECT_EQ(captions(expiry->list().columns()), c.expiry);
         }
