@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,10 +24,12 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/print_layouts.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/stock_part_queries.h"
@@ -127,6 +130,12 @@ void kharid_request_ok::show_history(qint64 serial) {
     for (const kharid_request_store::action& h :
          kharid_request_store(kharid_request_context::from(session_)).history(serial, true))
         history_->add_row({h.carbar, h.amal, h.datetime});
+}
+
+void kharid_request_ok::changeEvent(QEvent* e) {
+    // Each activation sets the history's row height by the user's zoom.
+    if (screen_activated(this, e)) set_activation_row_heights(this, session_.zoom, {n("history")});
+    documents::request_approval_screen::changeEvent(e);
 }
 
 void kharid_request_ok::swap() {

@@ -26,6 +26,9 @@ public:
     // What the approval sheet prints: the header and the lines as shown.
     kharid_request_print_data print_data() const;
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     documents::request_store store() const override;
     void build_head(QWidget* entry, QGridLayout* head) override;

@@ -61,8 +61,9 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
                          widgets::make_column("carbar", QStringLiteral("نام كاربر"), 140)});
     users_->set_allow_add_new(true);
     users_->set_allow_delete(true);
-    // The cells are filled by choosing from the lists only.
+    // The cells are filled by choosing from the lists only; a typed key is dropped silently.
     for (const char* c : {"person", "vahead", "carbar"}) users_->set_key_filter(n(c), [](QChar) { return false; });
+    users_->set_refused_keys_silent(true);
     limits_ = new widgets::data_grid(this);
     limits_->setObjectName(n("SSDBGrid2"));
     limits_->set_columns({widgets::make_column("center", QStringLiteral("مرکز"), 90),

@@ -290,6 +290,9 @@ void warehouse_document_view::build() {
     reply_ = new documents::referral_reply_panel(std::move(h), lower);
     reply_->set_still_open([] { return open_cartable_context().has_value(); });
     connect(reply_, &documents::referral_reply_panel::done, this, &QWidget::close);
+    // The reply button takes the main window's save picture.
+    if (auto* save = reply_->findChild<QPushButton*>(QStringLiteral("m_save")))
+        widgets::show_list_picture(save, {"MAIN_IMAGELIST", 7});
     lower->addTab(reply_, QStringLiteral("تاييد سند"));
 
     // The document's scanned pictures, one at a time.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1010,6 +1011,27 @@ TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approv
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND quantity_ok = 7")), 1);
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
     EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mtayid_date"))->text(), QStringLiteral("1403/05/02"));
+}
+
+// Each activation of the approval sets the history's row height by the zoom: 250 twips at 25, 300
+// at 50 and 75; other zooms leave it.
+TEST_P(kharid_request_screen_test, the_approval_sets_the_history_row_height_at_each_activation) {
+    ASSERT_NO_FATAL_FAILURE(save_request());
+    const std::pair<int, int> cases[] = {{25, 250}, {50, 300}, {75, 300}, {0, 0}};
+    for (const auto& [zoom, twips] : cases) {
+        SCOPED_TRACE(zoom);
+        session.zoom = zoom;
+        purchase::kharid_request_ok screen(session, 1);
+        auto* history = screen.findChild<widgets::data_grid*>(QStringLiteral("history"));
+        ASSERT_NE(history, nullptr);
+        const int before = history->verticalHeader()->defaultSectionSize();
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QEvent activated(QEvent::ActivationChange);
+        QApplication::sendEvent(&screen, &activated);
+        EXPECT_EQ(history->verticalHeader()->defaultSectionSize(), twips ? twips * history->logicalDpiY() / 1440 : before);
+    }
+    session.zoom = 0;
 }
 
 // The approval's search lists: the items open to purchase and the requesting units are read again

@@ -794,6 +794,7 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     auto* users = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     auto* limits = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
     ASSERT_TRUE(users && limits);
+    EXPECT_TRUE(users->refused_keys_silent()) << "a key typed into the users grid makes no sound";
     // A typed centre or project finds the first code holding the text, not only one beginning with it.
     for (const char* list : {"center_DropDown", "projeh_DropDown"})
         EXPECT_EQ(screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list))->search_mode(),

@@ -177,6 +177,9 @@ public:
     // With `on`, Ctrl+C and Ctrl+V are dropped with a beep in the columns that have a key filter.
     void set_clipboard_keys_filtered(bool on) { clipboard_keys_filtered_ = on; }
     bool clipboard_keys_filtered() const { return clipboard_keys_filtered_; }
+    // With `on`, a key the grid refuses is dropped without the beep (off by default).
+    void set_refused_keys_silent(bool on) { refused_keys_silent_ = on; }
+    bool refused_keys_silent() const { return refused_keys_silent_; }
     // How a number column (one with a number pattern and no drop-down) takes keys. `drop`, the
     // default: a key that cannot belong to a number (anything but a digit, ",", ".", "-" or "%",
     // or what the column's key filter does not take) is dropped with a beep. `any`: every key is typed, and an entry that is
@@ -256,6 +259,7 @@ private:
     QHash<int, grid_drop_down*> drop_downs_;
     QHash<int, std::function<bool(QChar)>> key_filters_;
     bool clipboard_keys_filtered_ = false;
+    bool refused_keys_silent_ = false;
     QSet<int> any_keys_;
     QSet<int> unchecked_dates_;
     std::function<bool(const QList<int>&)> before_delete_;

@@ -111,6 +111,10 @@ bool grid_delegate::number_accepted(const QString& text, int logical) const {
     return is_number_text(ascii, passes(u'%'));
 }
 
+void grid_delegate::refuse_grid_key() const {
+    if (!grid_->refused_keys_silent()) refuse_key();
+}
+
 void grid_delegate::refuse_entry(const QModelIndex& index, const QString& typed, const QString& message) const {
     if (refusal_at_.isValid() && refusal_at_ == index) return;
     refusal_at_ = index;
@@ -328,7 +332,7 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
             // reader of the cell expects; a text cell keeps what was typed.
             if (accept && grid_->clipboard_keys_filtered() &&
                 (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))) {
-                refuse_key();
+                refuse_grid_key();
                 return true;
             }
             if (accept || number) {
@@ -336,7 +340,7 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
                     case typed_key::pass:
                         break;
                     case typed_key::refused:
-                        refuse_key();
+                        refuse_grid_key();
                         return true;
                     case typed_key::as_ascii:
                         send_as_ascii(edit ? static_cast<QWidget*>(edit) : editor, key);

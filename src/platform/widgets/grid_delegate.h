@@ -40,6 +40,8 @@ private:
     bool number_accepted(const QString& text, int logical) const;
     // Refuses an entry once with `message`: the cell keeps its value and opens again with `typed`.
     void refuse_entry(const QModelIndex& index, const QString& typed, const QString& message) const;
+    // A refused key: the beep, unless the grid drops its refused keys silently.
+    void refuse_grid_key() const;
 
     data_grid* grid_;
     // A refusal whose message is still to come: a second commit of the same entry (the editor

@@ -474,6 +474,13 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
         EXPECT_EQ(g.text(0, column), QStringLiteral("7"));
     }
     g.set_number_keys(QStringLiteral("amount"), data_grid::number_keys::drop);
+    // A grid that drops its refused keys silently keeps the same cells without the beep.
+    g.set_refused_keys_silent(true);
+    beeps = 0;
+    type_cell(QStringLiteral("quantity"), QStringLiteral("1a00"));
+    EXPECT_EQ(g.text(0, QStringLiteral("quantity")), QStringLiteral("100"));
+    EXPECT_EQ(beeps, 0);
+    g.set_refused_keys_silent(false);
     set_beep_hook({});
     // ...and the next entry is taken as typed, with no message coming back.
     messages.clear();
