@@ -159,10 +159,10 @@ QStringList radif_columns_but(const QStringList& left_out) {
 }  // namespace
 
 const table_map<sale_invoice_line>& sale_proforma_radif_written_map() {
-    // The pro-forma's own line columns; the tax code and the share of the other additions stay,
-    // as an invoice issued from the pro-forma takes them from its stored lines.
-    static const auto m =
-        sale_proforma_radif_map().owning_only(radif_columns_but({n("dabir"), n("no_dabir"), n("amtiyaz")}));
+    // The pro-forma's own line columns; the tax code stays, as an invoice issued from the
+    // pro-forma takes each line's tax from it.
+    static const auto m = sale_proforma_radif_map().owning_only(
+        radif_columns_but({n("dabir"), n("no_dabir"), n("amtiyaz"), n("sum_sayer_row")}));
     return m;
 }
 

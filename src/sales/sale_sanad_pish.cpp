@@ -502,9 +502,11 @@ sale_proforma sale_sanad_pish::read_proforma() {
     d.company = session().company;
     d.date = date_->date_text();
     // A code counts only while its combo and its name box show a name: an emptied combo names
-    // nobody, whether or not it was left before the save.
+    // nobody, whether or not it was left before the save (agents 2 and 3 keep the "0" of a
+    // cleared choice, whose name box still holds the name; one never chosen stays empty).
     auto coded = [this](const char* list, const char* name, const char* code) {
-        if (pick(list)->currentText().trimmed().isEmpty()) return emptied_agent_code(code);
+        if (pick(list)->currentText().trimmed().isEmpty())
+            return box(name)->text().trimmed().isEmpty() ? QString() : emptied_agent_code(code);
         return box(name)->text().trimmed().isEmpty() ? QString() : box(code)->text().trimmed();
     };
     d.person = coded("person_list", "Mperson", "mperson_code");

@@ -247,13 +247,14 @@ TEST_P(sale_proforma_store_test, the_build_serial_is_kept_as_typed_and_only_the_
 }
 
 // The lines and additions carry only the pro-forma's own columns: the letter register, its kind,
-// the points and the additions' tick take their defaults on a new pro-forma, keep what is stored
-// when it is written again, and a line new to the rewrite takes the defaults; the tax code and the
-// share of the other additions, which an issued invoice takes over, are still written.
+// the points, the share of the other additions and the additions' tick take their defaults on a
+// new pro-forma, keep what is stored when it is written again, and a line new to the rewrite takes
+// the defaults; the tax code, which an issued invoice takes over, is still written.
 TEST_P(sale_proforma_store_test, lines_and_additions_write_only_the_proformas_own_columns) {
     const char* line_sql = "SELECT COALESCE(CAST(dabir AS VARCHAR(20)), 'null') || '|' || COALESCE(no_dabir, 'null') "
-                           "|| '|' || COALESCE(CAST(amtiyaz AS VARCHAR(20)), 'null') FROM sale_book_radif WHERE "
-                           "no_sanad = 3 AND serial = 1 AND radif = ?";
+                           "|| '|' || COALESCE(CAST(amtiyaz AS VARCHAR(20)), 'null') || '|' || "
+                           "COALESCE(CAST(CAST(sum_sayer_row AS INTEGER) AS VARCHAR(20)), 'null') FROM sale_book_radif "
+                           "WHERE no_sanad = 3 AND serial = 1 AND radif = ?";
     const char* tick_sql = "SELECT COALESCE(CAST(tik AS VARCHAR(20)), 'null') FROM sale_sanad_add_menus WHERE "
                            "no_sanad = 3 AND factor = 1";
     sales::sale_proforma p = proforma_test::sample(1);
@@ -265,7 +266,7 @@ TEST_P(sale_proforma_store_test, lines_and_additions_write_only_the_proformas_ow
     ASSERT_FALSE(p.document.additions.empty());
     p.document.additions[0].tik = 1;
     ASSERT_EQ(proforma_test::save_new(conn(), p), 1);
-    EXPECT_EQ(text(line_sql, {1}), "0||0");
+    EXPECT_EQ(text(line_sql, {1}), "0||0|0");
     EXPECT_EQ(text(tick_sql), "null");
     EXPECT_NE(text("SELECT CAST(code_arzesh AS VARCHAR(20)) FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 "
                    "AND radif = 1")
@@ -274,8 +275,8 @@ TEST_P(sale_proforma_store_test, lines_and_additions_write_only_the_proformas_ow
 
     auto loaded = store().load(1);
     ASSERT_TRUE(loaded);
-    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dabir = 9, no_dabir = 'صادره', amtiyaz = 4 WHERE "
-                               "no_sanad = 3 AND serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dabir = 9, no_dabir = 'صادره', amtiyaz = 4, "
+                               "sum_sayer_row = 12 WHERE no_sanad = 3 AND serial = 1"));
     conn().exec(QStringLiteral("UPDATE sale_sanad_add_menus SET tik = 1 WHERE no_sanad = 3 AND factor = 1"));
     sales::proforma_save_request r;
     r.proforma = loaded->proforma;
@@ -289,9 +290,9 @@ TEST_P(sale_proforma_store_test, lines_and_additions_write_only_the_proformas_ow
     r.loaded = store().identity(1);
     const auto out = store().save(r, [](const QString&) { return false; });
     ASSERT_TRUE(out.saved()) << (out.refused ? out.refused->message().toStdString() : std::string());
-    EXPECT_EQ(text(line_sql, {1}), "9|صادره|4");
-    EXPECT_EQ(text(line_sql, {2}), "9|صادره|4");
-    EXPECT_EQ(text(line_sql, {qint64(added.radif)}), "0||0");
+    EXPECT_EQ(text(line_sql, {1}), "9|صادره|4|12");
+    EXPECT_EQ(text(line_sql, {2}), "9|صادره|4|12");
+    EXPECT_EQ(text(line_sql, {qint64(added.radif)}), "0||0|0");
     EXPECT_EQ(text(tick_sql), "1");
 }
 

@@ -617,6 +617,21 @@ TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choi
                       QString::fromLatin1(e.stored))
                 << e.column;
     }
+    // Agents 2 and 3 never chosen (their name boxes empty too) are stored empty, not "0".
+    {
+        sales::sale_sanad_pish screen(session, 1);
+        for (const char* list : {"person_sale_list2", "person_sale_list3"})
+            screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(list))->setEditText(QString());
+        for (const char* name : {"mperson_sale2", "mperson_sale3"}) box(screen, name)->clear();
+        said.messages.clear();
+        screen.button("m_update")->click();
+        EXPECT_TRUE(said.messages.empty()) << said.messages.value(0).toStdString();
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT COALESCE(person_sale2, 'null') || '|' || COALESCE(person_sale3, 'null') "
+                                             "FROM sale_book WHERE no_sanad = 3 AND serial = 1"))
+                      .toString(),
+                  QStringLiteral("|"));
+    }
 }
 
 // Without the viewing right, the customer-request button of a pro-forma without a request does
