@@ -2247,10 +2247,16 @@ task walker::day_invoice(QString step, QString action, QString screen, QString n
             if (m->headerData(c, Qt::Horizontal).toString().trimmed() == caption) return c;
         return -1;
     };
-    // A new invoice has no line yet: Insert in the grid adds one.
+    // A new invoice has no line yet: the screen's "درج رديف" adds one where it has that button
+    // (the purchase invoice's grid takes no Insert key), else Insert in the grid.
     if (lp->model() && lp->model()->rowCount() == 0) {
-        post([lp] {
+        QPointer<QAbstractButton> add_line = child<QAbstractButton>(w, QStringLiteral("insert_row"));
+        post([lp, add_line] {
             if (!lp) return;
+            if (add_line && add_line->isVisible() && add_line->isEnabled()) {
+                add_line->click();
+                return;
+            }
             lp->setFocus(Qt::TabFocusReason);
             press_key(lp, Qt::Key_Insert);
         });
@@ -2258,7 +2264,7 @@ task walker::day_invoice(QString step, QString action, QString screen, QString n
         WALK_AWAIT(until([&rounds, lp] { return find_message() || !lp || lp->model()->rowCount() > 0 || ++rounds > 5; }, open_ms));
         WALK_AWAIT(answer_messages(step, false));
         if (!lp || lp->model()->rowCount() == 0) {
-            day_fault(step, QStringLiteral("Insert in the lines grid adds no line"));
+            day_fault(step, QStringLiteral("neither the line button nor Insert in the lines grid adds a line"));
             co_return;
         }
     }
