@@ -2791,17 +2791,26 @@ task walker::start_invoice(screen_record& r, QWidget* frame, QWidget* content, Q
 // Every tab of every tab control the screen shows, one after another, as a click on the tab.
 task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRect area) {
     std::set<QTabWidget*> done;
+    // A tab control is known by its name and place too: one a tab builds again when it is
+    // entered is a new object but no new control, and is visited once.
+    std::set<QString> done_names;
+    auto place_of = [](QWidget* t) {
+        QStringList names;
+        for (QWidget* w = t; w; w = w->parentWidget()) names << w->objectName();
+        return names.join(u'/') + u'#' + QString::number(static_cast<QTabWidget*>(t)->count());
+    };
     QPointer<QWidget> cp(content);
     for (;;) {
         if (!cp) co_return;
         QTabWidget* next = nullptr;
         for (QTabWidget* t : content->findChildren<QTabWidget*>())
-            if (t->isVisible() && !done.count(t)) {
+            if (t->isVisible() && !done.count(t) && !done_names.count(place_of(t))) {
                 next = t;
                 break;
             }
         if (!next) co_return;
         done.insert(next);
+        done_names.insert(place_of(next));
         QPointer<QTabWidget> tp(next);
         const int start = next->currentIndex();
         for (int i = 0; i < next->count(); ++i) {
