@@ -90,6 +90,8 @@ const QString user_password = QStringLiteral("1234512345");
 // Waits: a window that a click opens appears within this time even on a machine busy with
 // other builds; a wait that is met returns at once, so only a stuck walk waits this long.
 constexpr int open_ms = 120000;
+// How long a tab switch is waited for: a tab control switches at once.
+constexpr int tab_ms = 3000;
 constexpr int close_ms = 60000;
 
 struct screen_record {
@@ -2819,7 +2821,8 @@ task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRec
             post([tp, i] {
                 if (tp) tp->setCurrentIndex(i);
             });
-            WALK_AWAIT(until([tp, i] { return find_message() || !tp || tp->currentIndex() == i; }, open_ms));
+            // A tab is entered at once; one the screen turns away from is not waited for.
+            WALK_AWAIT(until([tp, i] { return find_message() || !tp || tp->currentIndex() == i; }, tab_ms));
             WALK_AWAIT(answer_messages(r.screen, true));
             if (!tp || !cp) co_return;
             WALK_AWAIT(ready_to_draw(frame));
@@ -2831,7 +2834,7 @@ task walker::visit_tabs(screen_record& r, QWidget* frame, QWidget* content, QRec
             post([tp, start] {
                 if (tp) tp->setCurrentIndex(start);
             });
-            WALK_AWAIT(until([tp, start] { return find_message() || !tp || tp->currentIndex() == start; }, open_ms));
+            WALK_AWAIT(until([tp, start] { return find_message() || !tp || tp->currentIndex() == start; }, tab_ms));
             WALK_AWAIT(answer_messages(r.screen, true));
         }
     }
