@@ -477,6 +477,9 @@ private:
     // window that holds the keyboard, a click the window on top at the pointer, and a window
     // that a modal one blocks takes neither.
     task x_input(QStringList args);
+    // Text typed through the X server into the box with the focus, typed again over itself when
+    // the box does not show it whole (a key the X server dropped under load).
+    task x_type(QString step, QString text);
     task x_click(QWidget* w);
     // The window a screen lives in (its child window, or itself) and the tabs that hide `w` made current.
     static void bring_to_view(QWidget* w);
@@ -1137,9 +1140,9 @@ task walker::keyboard_day() {
         day_fault(step, QStringLiteral("New leaves the focus outside the code box"));
         co_return;
     }
-    WALK_AWAIT(x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("3")}));
+    WALK_AWAIT(x_type(step, QStringLiteral("3")));
     WALK_AWAIT(key(step, {QStringLiteral("Tab")}));
-    WALK_AWAIT(x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("انبار سوم")}));
+    WALK_AWAIT(x_type(step, QStringLiteral("انبار سوم")));
     WALK_AWAIT(key(step, {QStringLiteral("Tab")}));
     // The costing method from its list; the keyboard stays in the screen when the list closes.
     auto* method = child<QComboBox>(w, QStringLiteral("mcalculate"));
@@ -1618,6 +1621,20 @@ task walker::x_input(QStringList args) {
         if (run->state() != QProcess::NotRunning) run->kill();
         throw std::runtime_error("xdotool");
     }
+}
+
+task walker::x_type(QString step, QString text) {
+    QPointer<QLineEdit> box(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) {
+            WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+a")}));
+        }
+        WALK_AWAIT(x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}));
+        if (!box) co_return;
+        WALK_AWAIT_OK(shown, until([box, text] { return !box || box->text().contains(text); }, 3000));
+        if (shown) co_return;
+    }
+    day_fault(step, QStringLiteral("typed \"%1\", the box shows \"%2\"").arg(text, box ? box->text() : QString()));
 }
 
 task walker::x_click(QWidget* w) {
