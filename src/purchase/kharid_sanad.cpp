@@ -455,8 +455,16 @@ void kharid_sanad::apply_rights() {
 
 void kharid_sanad::mode_changed() {
     documents::document_screen::mode_changed();
+    // The pro-forma's emptied screen leaves its control marks as they were (see apply_rights).
+    QCheckBox* marks[] = {check("mcontrol_red"), check("mcontrol_green")};
+    const bool keep_marks = look_.proforma && !look_.review && mode() == screen_mode::empty;
+    bool marks_open[2] = {};
+    if (keep_marks)
+        for (int i = 0; i < 2; ++i) marks_open[i] = !marks[i]->testAttribute(Qt::WA_ForceDisabled);
     // Nothing shown: the header and the grids take no typing until a new invoice is begun.
     set_fields_enabled(mode() != screen_mode::empty);
+    if (keep_marks)
+        for (int i = 0; i < 2; ++i) marks[i]->setEnabled(marks_open[i]);
     // On the invoice the kind and the header's lists are closed too while nothing is shown.
     if (!look_.returns && !look_.proforma && !look_.review) {
         const bool shown = mode() != screen_mode::empty;

@@ -75,14 +75,13 @@ using sales::lookup_min_width;
 
 using namespace sales::screen_cells;
 
-// The received pro-forma's own limits and entry shapes of its line cells. The number cells take
-// no entry shape: an input mask places a stored "2.5" digit by digit and would read it back as 25.
+// The received pro-forma's own limits and entry shapes of its line cells.
 void quotation_line_cells(std::vector<widgets::grid_column>& columns) {
     static const struct {
         const char* name;
         int length;
         const char* mask;
-    } cells[] = {{"part_name", 40, ""},       {"quantity", 12, ""},           {"carton", 4, ""},
+    } cells[] = {{"part_name", 40, ""},       {"quantity", 12, ""},           {"carton", 4, "####.#"},
                  {"fee", 12, ""},             {"amount", 15, ""},             {"expire_date", 10, "####/##/##"},
                  {"tolid_date", 10, "####/##/##"}, {"dollar", 10, ""},         {"dollar_convert", 9, ""},
                  {"dish", 50, ""},            {"dish_serial", 50, ""}};

@@ -32,6 +32,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "sales/sale_line_lists.h"
+#include "grid_typing.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -313,6 +314,57 @@ TEST_P(kharid_pish_screen_test, coming_back_during_a_new_quotation_offers_delete
         screen.button("m_delete")->click();
         EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 4")), 1) << may_delete;
         EXPECT_TRUE(screen.adding()) << may_delete;
+    }
+}
+
+// The carton cell takes four whole digits and one decimal through its mask; a stored 2.5 opens as
+// 2.5 and is left as 2.5.
+TEST_P(kharid_pish_screen_test, the_carton_cell_takes_its_mask_and_keeps_a_stored_decimal) {
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    screen.show();
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("carton"), QStringLiteral("2.5"));
+    lines->set_current(0, QStringLiteral("carton"));
+    lines->edit(lines->currentIndex());
+    auto* entry = qobject_cast<QLineEdit*>(lines->indexWidget(lines->currentIndex()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->inputMask(), QStringLiteral("0000.0"));
+    EXPECT_EQ(entry->text(), QStringLiteral("2.5"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(entry, &enter);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lines->text(0, QStringLiteral("carton")), QStringLiteral("2.5"));
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"2.5", "2.5"}, {"12", "12"}, {"1234.5", "1234.5"}, {"123456", "1234.5"}, {"3a.7", "3.7"}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(test_db::key_in_cell(lines, 0, "carton", QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored))
+            << c.typed;
+}
+
+// A screen emptied by the delete of its quotation leaves the control marks as they were: open
+// with the mark's right, closed without it.
+TEST_P(kharid_pish_screen_test, the_emptied_screen_leaves_the_control_marks_as_they_were) {
+    const QSet<QString> plain = session.rights;
+    for (const bool with_rights : {true, false}) {
+        save_ok(sample(1));
+        session.rights = plain;
+        if (with_rights)
+            session.rights += {QStringLiteral("MENU_KHARID_CONTROL_RED"), QStringLiteral("MENU_KHARID_CONTROL_GREEN")};
+        purchase::kharid_sanad_pish screen(session);
+        ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+        for (const char* mark : {"mcontrol_red", "mcontrol_green"})
+            ASSERT_EQ(screen.findChild<QCheckBox*>(QString::fromLatin1(mark))->isEnabled(), with_rights) << mark;
+        // Deleting the only quotation leaves the screen empty.
+        screen.button("m_delete")->click();
+        ASSERT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 4")), 0) << with_rights;
+        for (const char* mark : {"mcontrol_red", "mcontrol_green"})
+            EXPECT_EQ(screen.findChild<QCheckBox*>(QString::fromLatin1(mark))->isEnabled(), with_rights)
+                << mark << with_rights;
     }
 }
 

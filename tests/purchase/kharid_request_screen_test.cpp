@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <set>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -1439,3 +1440,32 @@ TEST_P(kharid_request_screen_test, the_review_shows_every_listed_control_and_wri
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(kharid_request_screen_test);
+
+// Without a request on show every other tab turns the screen back to the entry tab; with one each
+// tab is entered and stays. Entering the tabs, twice over, makes and removes no control.
+TEST_P(kharid_request_screen_test, the_approval_tabs_are_entered_without_building_anything_again) {
+    for (const bool with_request : {false, true}) {
+        SCOPED_TRACE(with_request ? "a request shown" : "no request");
+        if (with_request) save_request();
+        purchase::kharid_request_ok screen(session, 0);
+        ASSERT_EQ(screen.shown_serial(), with_request ? 1 : 0);
+        screen.show();
+        QApplication::processEvents();
+        auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        ASSERT_EQ(tabs->count(), 4);
+        // The objects, whatever their order: a page shown is raised to the end of its siblings.
+        auto objects = [&screen] {
+            const QList<QObject*> all = screen.findChildren<QObject*>();
+            return std::set<QObject*>(all.begin(), all.end());
+        };
+        const std::set<QObject*> built = objects();
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < tabs->count(); ++i) {
+                EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                EXPECT_EQ(tabs->currentIndex(), with_request ? i : 0) << i;
+                EXPECT_TRUE(objects() == built) << i;
+            }
+    }
+}

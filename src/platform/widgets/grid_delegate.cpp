@@ -261,8 +261,10 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        const QString text = edit->inputMask().isEmpty() ? edit->text() : unmasked_text(edit);
+        QString text = edit->inputMask().isEmpty() ? edit->text() : unmasked_text(edit);
         if (is_number_column(index.column())) {
+            // A number's mask leaves its point after a whole number typed ("12." for 12).
+            if (!edit->inputMask().isEmpty() && text.endsWith(u'.')) text.chop(1);
             if (refusal_at_.isValid() && refusal_at_ == index) return;
             if (!number_accepted(text, index.column())) {
                 refuse_entry(index, text, number_refused_text());
