@@ -68,14 +68,18 @@ qint64 number_of(const QString& text) {
     return text.trimmed().remove(QLatin1Char(',')).toLongLong();
 }
 
-// Which list of the screen a settlement row stands in.
+// The lists of the screen that hold settlement rows.
 enum class list { sales, purchases, endorsee_sales, endorsee_purchases, statements, petty_cash };
 
-list list_of(const settlement_link& l) {
+// Whether a settlement row stands in a list of the screen: a row naming both a sales and a
+// purchase invoice stands in both lists of its side, a row naming neither in the purchase list.
+bool in_list(const settlement_link& l, list w) {
     const bool sales = !blank(l.zavlin);
-    if (l.statement_kind) return sales ? list::statements : list::petty_cash;
-    if (l.vagozar == 1) return sales ? list::endorsee_sales : list::endorsee_purchases;
-    return sales ? list::sales : list::purchases;
+    const bool purchase = !blank(l.kharid) || !sales;
+    if (l.statement_kind) return (w == list::statements && sales) || (w == list::petty_cash && purchase);
+    if (l.vagozar == 1)
+        return (w == list::endorsee_sales && sales) || (w == list::endorsee_purchases && purchase);
+    return (w == list::sales && sales) || (w == list::purchases && purchase);
 }
 
 const char* grid_of(list w) {
@@ -103,7 +107,7 @@ void check_centre(const cheque_document& doc, const cheque_check_context& x) {
 void check_statements(const cheque_document& doc, const cheque_check_context& x) {
     for (list w : {list::statements, list::petty_cash})
         for (const settlement_link& l : doc.links) {
-            if (list_of(l) != w || l.year != 0) continue;
+            if (!in_list(l, w) || l.year != 0) continue;
             const qint64 serial = number_of(w == list::statements ? l.zavlin : l.kharid);
             if (serial == 0) continue;
             if (w == list::statements && x.statement_open && !x.statement_open(serial))
@@ -229,7 +233,7 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
             sales ? u(" شماره چک در ليست فاکتورهاي فروش متناسب با شماره چکهاي اصلي وارد نشده است ")
                   : u(" شماره چک در ليست فاکتورهاي خريد متناسب با شماره چکهاي اصلي وارد نشده است ");
         for (const settlement_link& l : doc.links) {
-            if (list_of(l) != w) continue;
+            if (!in_list(l, w)) continue;
             const QString number = l.number_check.trimmed();
             if (number.isEmpty()) refuse_alone(no_cheque, grid_of(w));
             if (w == list::sales || w == list::purchases) {
@@ -283,7 +287,7 @@ void check_payment(const cheque_document& doc, const cheque_check_context& x) {
     check_designation_and_contract(doc, x, u(" شماره قرارداد ثبت نشده ميباشد . "));
     for (list w : {list::sales, list::purchases})
         for (const settlement_link& l : doc.links)
-            if (list_of(l) == w) check_invoice(l, w, doc.person, x);
+            if (in_list(l, w)) check_invoice(l, w, doc.person, x);
     // The invoices an issued cheque settles may not add up to more than the cheque.
     core::money settled;
     for (const settlement_link& l : doc.links)

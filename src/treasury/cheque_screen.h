@@ -125,10 +125,11 @@ private:
     };
     std::vector<settlement_grid> settlements_;
     // The links as loaded. A link that no grid shows is written back as it was; a link a grid
-    // shows keeps, through the save, the columns its grid row does not hold.
+    // shows keeps, through the save, the columns its grid rows do not hold.
     std::vector<settlement_link> stored_links_;
-    // The settlement grid that shows a link, or -1 when none does.
-    int grid_of(const settlement_link& l) const;
+    // The settlement grids that show a link: the sales-side grid when it names a sales invoice
+    // (statement), the purchase-side grid when it names a purchase (advance); both, or none.
+    std::vector<int> grids_of(const settlement_link& l) const;
     std::vector<std::pair<widgets::data_grid*, QLineEdit*>> totals_;  // each grid with its total box
     void show_settlement_totals();
     // `check_list` on the `check` column of a received document's settlement grid.

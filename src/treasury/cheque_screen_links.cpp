@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "documents/document_column.h"
@@ -178,30 +179,31 @@ void cheque_screen::show_settlement_totals() {
                               total);
 }
 
-int cheque_screen::grid_of(const settlement_link& l) const {
-    const bool sales_side = !l.zavlin.trimmed().isEmpty();
+std::vector<int> cheque_screen::grids_of(const settlement_link& l) const {
+    std::vector<int> out;
     for (size_t i = 0; i < settlements_.size(); ++i) {
         const settlement_grid& g = settlements_[i];
-        if (g.statement_kind == l.statement_kind && g.sales_side == sales_side && g.vagozar == (l.vagozar == 1 ? 1 : 0))
-            return int(i);
+        if (g.statement_kind != l.statement_kind || g.vagozar != (l.vagozar == 1 ? 1 : 0)) continue;
+        if (!(g.sales_side ? l.zavlin : l.kharid).trimmed().isEmpty()) out.push_back(int(i));
     }
-    return -1;
+    return out;
 }
 
 void cheque_screen::show_links(const std::vector<settlement_link>& links) {
     for (const settlement_grid& g : settlements_) g.grid->clear_rows();
     for (const auto& [grid, total] : totals_) total->clear();
     stored_links_ = links;
-    for (const settlement_link& l : links) {
-        const int at = grid_of(l);
-        if (at < 0) continue;
-        const settlement_grid& g = settlements_[size_t(at)];
-        QStringList row;
-        if (receipt()) row << l.number_check;
-        row << (g.sales_side ? l.zavlin : l.kharid) << QString::number(l.amount.rials()) << QString::number(l.year);
-        if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
-        g.grid->add_row(row);
-    }
+    // A link naming both a sales and a purchase invoice is listed in both grids of its side.
+    for (const settlement_link& l : links)
+        for (const int at : grids_of(l)) {
+            const settlement_grid& g = settlements_[size_t(at)];
+            QStringList row;
+            if (receipt()) row << l.number_check.trimmed();
+            row << (g.sales_side ? l.zavlin : l.kharid).trimmed() << QString::number(l.amount.rials())
+                << QString::number(l.year);
+            if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
+            g.grid->add_row(row);
+        }
     show_settlement_totals();
     // A received document's own invoice totals and its statement totals show "0" while the
     // document has no settlement of that kind at all (the endorsee's totals stay empty).
@@ -218,7 +220,9 @@ void cheque_screen::show_links(const std::vector<settlement_link>& links) {
 
 std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {
     std::vector<settlement_link> out;
-    std::vector<bool> taken(stored_links_.size(), false);
+    // Per stored link, the rows of `out` read from the grids that show it (one per grid).
+    std::vector<std::vector<size_t>> shown_as(stored_links_.size());
+    std::vector<std::vector<int>> taken_in(stored_links_.size());
     for (size_t gi = 0; gi < settlements_.size(); ++gi) {
         const settlement_grid& g = settlements_[gi];
         for (int i = 0; i < g.grid->row_count(); ++i) {
@@ -236,15 +240,20 @@ std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) co
             l.vagozar = g.vagozar;
             // A received cheque's row names its cheque; an issued document is one cheque.
             l.number_check = receipt() ? g.grid->text(i, QStringLiteral("check")).trimmed() : cheque;
-            if (number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
-            // The stored link this row shows keeps what the row does not hold (the other
-            // reference, an endorsement mark other than 1); the row's own cells replace the rest.
+            if (number.isEmpty()) continue;  // a row naming no invoice is no link
+            // The stored link this row shows keeps what the row does not hold (an endorsement
+            // mark other than 1); the row's own cells replace the rest.
             for (size_t j = 0; j < stored_links_.size(); ++j) {
                 const settlement_link& was = stored_links_[j];
-                if (taken[j] || grid_of(was) != int(gi) || (g.sales_side ? was.zavlin : was.kharid).trimmed() != number)
+                const std::vector<int> grids = grids_of(was);
+                if (std::find(grids.begin(), grids.end(), int(gi)) == grids.end() ||
+                    std::find(taken_in[j].begin(), taken_in[j].end(), int(gi)) != taken_in[j].end() ||
+                    (g.sales_side ? was.zavlin : was.kharid).trimmed() != number)
                     continue;
-                taken[j] = true;
+                taken_in[j].push_back(int(gi));
+                shown_as[j].push_back(out.size());
                 settlement_link kept = was;
+                (g.sales_side ? kept.kharid : kept.zavlin).clear();
                 (g.sales_side ? kept.zavlin : kept.kharid) = number;
                 kept.amount = l.amount;
                 kept.year = l.year;
@@ -256,14 +265,31 @@ std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) co
             out.push_back(l);
         }
     }
+    // A stored link shown in both grids goes back as the one link while its two rows still agree;
+    // rows that came apart are two links, each naming its own invoice.
+    std::vector<bool> dropped(out.size(), false);
+    for (const std::vector<size_t>& rows : shown_as) {
+        if (rows.size() != 2) continue;
+        settlement_link& first = out[rows[0]];
+        const settlement_link& second = out[rows[1]];
+        if (first.amount != second.amount || first.year != second.year ||
+            first.no_kharid_zavlin != second.no_kharid_zavlin || first.number_check != second.number_check)
+            continue;
+        if (first.zavlin.isEmpty()) first.zavlin = second.zavlin;
+        if (first.kharid.isEmpty()) first.kharid = second.kharid;
+        dropped[rows[1]] = true;
+    }
+    std::vector<settlement_link> joined;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!dropped[i]) joined.push_back(out[i]);
     // Links no grid shows go back as they were; an issued document's links follow its one cheque.
     for (const settlement_link& was : stored_links_) {
-        if (grid_of(was) >= 0) continue;
+        if (!grids_of(was).empty()) continue;
         settlement_link kept = was;
         if (!receipt()) kept.number_check = cheque;
-        out.push_back(kept);
+        joined.push_back(kept);
     }
-    return out;
+    return joined;
 }
 
 }  // namespace treasury

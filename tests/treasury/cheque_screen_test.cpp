@@ -581,7 +581,8 @@ TEST_P(cheque_screen_test, a_voucher_or_book_number_that_is_no_whole_number_is_r
 }
 
 // The issued-cheque screen saved again keeps the settlement rows it shows none of (those of a
-// cheque passed on) and writes back both references of a row that holds a sale and a purchase.
+// cheque passed on) and writes back both references of a row that holds a sale and a purchase,
+// which both invoice grids list, while its two lines agree.
 TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_not_show_whole) {
     treasury::cheque_store s(treasury_test::context(conn()));
     treasury::cheque_document d = treasury_test::sample_payment(1);
@@ -593,9 +594,13 @@ TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_
                                "(1, 4, 'F9', '12', 700, 'P1', -1, -1, 0, 1)"));
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    auto* purchases = field<widgets::data_grid>(screen, "SSDBGrid5");
     ASSERT_EQ(sales->row_count(), 1);
+    ASSERT_EQ(purchases->row_count(), 1);
     EXPECT_EQ(sales->text(0, QStringLiteral("money")).remove(u','), QStringLiteral("700"));
+    EXPECT_EQ(purchases->text(0, QStringLiteral("NAME")), QStringLiteral("12"));
     sales->set_text(0, QStringLiteral("money"), QStringLiteral("800"));
+    purchases->set_text(0, QStringLiteral("money"), QStringLiteral("800"));
     click(screen, "m_update");
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
@@ -610,6 +615,43 @@ TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_
     };
     for (const auto& k : kept)
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QString::fromLatin1(k.where)), 1) << k.where;
+}
+
+// A settlement row naming both a sale and a purchase whose two lines came apart goes back as two
+// rows, each naming its own invoice; one whose purchase line was removed names the sale alone; a
+// row naming neither is listed in no grid, and the save keeps no row that names no invoice.
+TEST_P(cheque_screen_test, a_row_naming_a_sale_and_a_purchase_follows_its_two_lines) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document d = treasury_test::sample_payment(1);
+    d.links.clear();
+    s.save(d);
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, "
+                               "\"year\", no_kharid_zavlin, vagozar, company) VALUES "
+                               "(1, 4, 'F9', '12', 700, 'P1', -1, 0, 0, 1), (1, 4, 'F8', '13', 300, 'P1', -1, 0, 0, 1), "
+                               "(1, 4, '', '', 50, 'P1', -1, 0, 0, 1)"));
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    auto* purchases = field<widgets::data_grid>(screen, "SSDBGrid5");
+    ASSERT_EQ(sales->row_count(), 2);
+    ASSERT_EQ(purchases->row_count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(sales->text(i, QStringLiteral("NAME")).isEmpty());
+        EXPECT_FALSE(purchases->text(i, QStringLiteral("NAME")).isEmpty());
+    }
+    const int f9 = sales->text(0, QStringLiteral("NAME")) == QLatin1String("F9") ? 0 : 1;
+    const int p13 = purchases->text(0, QStringLiteral("NAME")) == QLatin1String("13") ? 0 : 1;
+    sales->set_text(f9, QStringLiteral("money"), QStringLiteral("650"));
+    purchases->remove_row(p13);
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 3);
+    for (const char* where : {"zavlin = 'F9' AND kharid = '' AND amount = 650", "zavlin = '' AND kharid = '12' AND amount = 700",
+                              "zavlin = 'F8' AND kharid = '' AND amount = 300"})
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"),
+                        QStringLiteral("no_sanad = 4 AND number_check = 'P1' AND ") + QString::fromLatin1(where)),
+                  1)
+            << where;
 }
 
 // A column width the user saved for a grid of a cheque screen survives the screen's opening,
