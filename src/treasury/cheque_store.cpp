@@ -558,9 +558,13 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     // A document moved down by the delete of an earlier one is saved where it stands now; one
     // deleted meanwhile only as a new document, when the user says so.
     documents::document_identity loaded = documents::follow_moves(c, kind, ctx_.company, asked);
+    // Saved as new so, it takes the next serial, 1 when no document is left: the settings' first
+    // serial is only for a document begun as new.
+    bool deleted_meanwhile = false;
     if (loaded.stored() && deleted_since_loaded(c, kind, ctx_.company, loaded)) {
         if (!ask || !ask(save_as_new_question)) return {};
         loaded = {};
+        deleted_meanwhile = true;
     }
     const bool is_new = !loaded.stored();
     check_voucher_links(doc, is_new ? 0 : loaded.serial);
@@ -574,7 +578,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     if (is_new) {
         check_scope(doc, 0);
         serial = documents::next_document_serial(c, kind, ctx_.company);
-        if (serial == 1) serial = s.first_serial;
+        if (serial == 1 && !deleted_meanwhile) serial = s.first_serial;
     } else {
         if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
         check_scope(doc, loaded.serial);

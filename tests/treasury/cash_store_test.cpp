@@ -498,6 +498,21 @@ TEST_P(cash_store_test, a_save_after_another_users_delete_follows_the_document_o
               4);
 }
 
+// The only document of its kind deleted by another user and saved again as new takes serial 1:
+// the first serial of the settings starts a document begun as new, not one saved anew.
+TEST_P(cash_store_test, the_only_document_saved_anew_after_its_delete_takes_serial_one) {
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET res_nagad = 500 WHERE company = 1"));
+    const cash_save_outcome first = store().save(treasury_test::sample_cash(cash_receipt_kind, 1), {}, options);
+    EXPECT_EQ(first.serial, 500);
+    auto shown = store().load(cash_receipt_kind, 500);
+    ASSERT_TRUE(shown);
+    store().remove(cash_receipt_kind, shown->identity, options);
+    const cash_save_outcome anew =
+        store().save(shown->document, shown->identity, options, [](const QString&) { return true; });
+    EXPECT_EQ(anew.serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1 AND serial = 1")), 1);
+}
+
 TEST_P(cash_store_test, a_user_confined_to_a_cash_box_and_a_centre_finds_only_their_documents) {
     // Receipts 1 and 3 in the cash box, 2 and 4 at the bank; 4 also of centre 02.
     for (int seed = 1; seed <= 4; ++seed) {

@@ -529,6 +529,19 @@ TEST_P(cheque_store_test, a_save_after_another_users_delete_follows_the_document
               4);
 }
 
+// The only cheque payment deleted by another user and saved again as new takes serial 1: the
+// first serial of the settings starts a document begun as new, not one saved anew.
+TEST_P(cheque_store_test, the_only_document_saved_anew_after_its_delete_takes_serial_one) {
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET pay_check = 500 WHERE company = 1"));
+    EXPECT_EQ(save(treasury_test::sample_payment(1)), 500);
+    auto shown = store().load(cheque_payment_kind, 500);
+    ASSERT_TRUE(shown);
+    store().remove(cheque_payment_kind, shown->identity);
+    const save_outcome anew = store().save(shown->document, shown->identity, {}, [](const QString&) { return true; });
+    EXPECT_EQ(anew.serial, 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND serial = 1")), 1);
+}
+
 TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_of_a_period_in_one_unit_of_work) {
     for (int seed = 1; seed <= 3; ++seed) save(treasury_test::sample_receipt(seed));  // dated 05/02 .. 05/04
     save(treasury_test::sample_payment(1));

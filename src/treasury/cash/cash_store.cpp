@@ -510,9 +510,13 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     // A document moved down by the delete of an earlier one is saved where it stands now; one
     // deleted meanwhile only as a new document, when the user says so.
     documents::document_identity loaded = documents::follow_moves(c, kind, ctx_.company, asked);
+    // Saved as new so, it takes the next serial, 1 when no document is left: the settings' first
+    // serial is only for a document begun as new.
+    bool deleted_meanwhile = false;
     if (loaded.stored() && deleted_since_loaded(c, kind, ctx_.company, loaded)) {
         if (!ask || !ask(save_as_new_question)) return {};
         loaded = {};
+        deleted_meanwhile = true;
     }
     // Moved down, it keeps the leaf number the delete gave it.
     if (loaded.stored() && loaded.serial != asked.serial)
@@ -568,7 +572,7 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     qint64 serial = 0;
     if (is_new) {
         serial = documents::next_document_serial(c, kind, ctx_.company);
-        if (serial == 1) serial = s.first_serial;
+        if (serial == 1 && !deleted_meanwhile) serial = s.first_serial;
     } else {
         if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
         serial = loaded.serial;

@@ -72,6 +72,8 @@ private:
         x.gharar = r.gharar;
         x.check = check;
         x.date = date;
+        x.dabir = r.dabir;
+        x.no_dabir = r.no_dabir;
         accounting::cut_levels(x, col_width_);
         d_.rows.push_back(std::move(x));
     }
