@@ -783,6 +783,10 @@ TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
     EXPECT_FALSE(refusal_of([&] {
                      store().finalise(cash_receipt_kind, QStringLiteral("1403/05/04"), QStringLiteral("1403/05/03"));
                  }).isEmpty());
+    // A higher final serial that carries an earlier date: the serial and the date each are the highest.
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"date\" = '1403/04/01', \"final\" = '1' WHERE no_sanad = 1 AND "
+                               "serial = 3"));
+    EXPECT_EQ(store().last_final(cash_receipt_kind), std::make_pair(qint64(3), QStringLiteral("1403/05/03")));
 }
 
 // Two finalising runs start while a save of the same document holds the kind's lock between its

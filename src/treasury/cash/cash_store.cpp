@@ -735,14 +735,13 @@ void cash_store::remove(int kind_code, const documents::document_identity& loade
 }
 
 std::pair<qint64, QString> cash_store::last_final(int kind) {
-    const db::row_set r =
-        ctx_.conn->query(ctx_.conn->sql().limit(
-                             db::named(*ctx_.conn,
-                                       u"SELECT serial, {date} FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                                       "{final} = '1' ORDER BY {date} DESC, serial DESC"),
-                             1),
-                         {ctx_.company, kind});
-    if (r.empty()) return {0, empty_date};
+    // The highest serial and the latest date of the final documents, each on its own.
+    const db::row_set r = ctx_.conn->query(
+        db::named(
+            *ctx_.conn,
+            u"SELECT MAX(serial), MAX({date}) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND {final} = '1'"),
+        {ctx_.company, kind});
+    if (r.empty() || r.value_at(0, 0).isNull()) return {0, empty_date};
     return {r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toString()};
 }
 
