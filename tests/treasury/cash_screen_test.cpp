@@ -126,6 +126,7 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     // The quick balance of its cash box counts it with the documents that are not final.
     {
         treasury::cash_balance_screen balance(session, treasury_test::cash_box);
+        EXPECT_EQ(field<QComboBox>(balance, "bank_list")->currentText(), QStringLiteral("صندوق,,1"));
         field<QCheckBox>(balance, "mfinal")->click();
         balance.calculate();
         EXPECT_EQ(balance.figure(QStringLiteral("col1")), QStringLiteral("1,000,000"));

@@ -144,8 +144,9 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     guarded(this, objectName(), [&] {
         cash_store store(treasury_context::from(session_));
         to_->set_date_text(store.latest_date(false));
+        // Each account reads as its bank, branch and number, an empty one kept in its place.
         for (const auto& a : cheque_store(treasury_context::from(session_)).accounts())
-            bank_list_->addItem(a.text, a.serial);
+            bank_list_->addItem(QStringList{a.name, a.branch, a.number}.join(QLatin1Char(',')), a.serial);
         int at = bank_list_->findData(account);
         if (account != 0 && at < 0) at = bank_list_->count() - 1;
         bank_list_->setCurrentIndex(account != 0 ? at : std::min(1, bank_list_->count() - 1));
