@@ -73,6 +73,8 @@ protected:
 TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_and_deleted) {
     treasury::cash_screen screen(session, treasury::cash_receipt_kind);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    // The unsettled-list buttons of the statements page are there, hidden.
+    for (const char* name : {"sorat_hasab", "tankhah_hasab"}) EXPECT_TRUE(field<QPushButton>(screen, name)->isHidden());
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));

@@ -280,22 +280,14 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     auto* ov = new QVBoxLayout(others);
     statements_ = list(others, ov, cash_settlement::against::statement, "SSDBGrid9", "sum_sorat", sum_sorat_);
     petty_ = list(others, ov, cash_settlement::against::petty_cash, "SSDBGrid10", "sum_tankhah", sum_tankhah_);
-    // The unsettled statements and petty-cash lists, opened on the current row's serial.
+    // The list buttons of this page stay hidden and carry no action on the cash screens.
     auto* reports_row = new QHBoxLayout;
-    auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen) {
+    for (const auto& [name, caption] :
+         {std::pair{"sorat_hasab", "ليست صورت وضعيت"}, std::pair{"tankhah_hasab", "ليست تنخواه"}}) {
         auto* b = widgets::push_button(others, name, QString::fromUtf8(caption));
+        b->hide();
         reports_row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, b, grid, screen] {
-            guarded(b->objectName(), [&] {
-                const int row = grid->current_row();
-                const qint64 serial = row >= 0 ? grid->text(row, QStringLiteral("serial")).trimmed().toLongLong() : 0;
-                open_named_screen_on(this, QString::fromLatin1(screen), b->text(),
-                                     serial != 0 ? QVariant(serial) : QVariant());
-            });
-        });
-    };
-    report_button("sorat_hasab", "ليست صورت وضعيت", statements_, "nagad_sorat_hasab");
-    report_button("tankhah_hasab", "ليست تنخواه", petty_, "nagad_tankhah_hasab");
+    }
     reports_row->addStretch(1);
     ov->addLayout(reports_row);
     tabs->addTab(others, QStringLiteral("صورت وضعيت و تنخواه"));
