@@ -20,6 +20,7 @@
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -309,7 +310,7 @@ void cheque_screen::show_document(const cheque_document& d) {
         show_coded_boxes({{person_list_, mperson_, person_, mno_person_},
                           {center_list_, mcenter_, center_},
                           {projeh_list_, mprojeh_, projeh_}});
-        babat_->setEditText(d.babat);
+        babat_->setEditText(d.babat.trimmed());
         moein_list_->setEditText(d.hasab_finding.trimmed());
         sorat_->setText(d.sorat.trimmed());
         sorat_list_->setEditText(d.sorat.trimmed());
@@ -317,7 +318,7 @@ void cheque_screen::show_document(const cheque_document& d) {
         const int currency = no_dollar_->findText(d.no_dollar);
         if (currency < 0 && !d.no_dollar.trimmed().isEmpty()) no_dollar_->addItem(d.no_dollar);
         no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(d.no_dollar)));
-        dollar_->setText(d.dollar.is_zero() ? QString() : currency_text(d.dollar, true));
+        dollar_->setText(currency_text(d.dollar, true));
         dollar_change_->setText(figure_text(d.dollar_change, 0));
         const qint64 account = receipt() ? d.pos : (d.cheques.empty() ? 0 : d.cheques.front().bank);
         account_list_->setCurrentIndex(std::max(0, account_list_->findData(account)));
@@ -327,9 +328,8 @@ void cheque_screen::show_document(const cheque_document& d) {
         if (moein_vaghozar_)
             moein_vaghozar_->setEditText(d.cheques.empty() ? QString() : d.cheques.front().hasab_finding_vaghozar.trimmed());
         shown_final_ = d.final;
-        if (final_)
-            final_->setText(d.final == 1 ? QStringLiteral("قطعي شده")
-                                         : (receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن")));
+        // The button keeps its caption; its picture says whether the document is final.
+        if (final_) widgets::show_list_picture(final_, {"ImageList1", d.final != 0 ? 2 : 3});
         if (cheques_) {
             cheques_->clear_rows();
             for (const cheque_row& r : d.cheques) {
@@ -545,6 +545,7 @@ void cheque_screen::begin_new() {
         }
         if (cheques_) cheques_->add_row({});
         for (const settlement_grid& g : settlements_) g.grid->add_row({});
+        if (final_) widgets::show_list_picture(final_, {"ImageList1", 3});
     });
     date_->setFocus();
 }
@@ -603,6 +604,7 @@ void cheque_screen::use_review_mode(const review_context& review) {
     // The finality button stays enabled, showing by its picture whether the document is final,
     // but does nothing and takes no focus.
     QPushButton* final = findChild<QPushButton*>(QStringLiteral("final"));
+    final->setText(QStringLiteral("قطعي نمودن"));
     QObject::disconnect(final, &QPushButton::clicked, nullptr, nullptr);
     final->setFocusPolicy(Qt::NoFocus);
     QList<QWidget*> kept{reply, final};

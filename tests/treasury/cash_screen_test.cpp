@@ -655,6 +655,19 @@ TEST_P(cash_screen_test, a_number_box_holding_letters_is_refused_at_the_save_and
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// A shown document's description and remark lose their outer blanks; a book or letter number of 0
+// shows as "0".
+TEST_P(cash_screen_test, a_shown_document_trims_its_texts_and_shows_zero_numbers) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET babat = '  اجاره  ', attach = ' يادداشت ', daftar = 0, dabir = 0"));
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(field<QComboBox>(screen, "mbabat")->currentText(), QStringLiteral("اجاره"));
+    EXPECT_EQ(field(screen, "mattach")->text(), QStringLiteral("يادداشت"));
+    EXPECT_EQ(field(screen, "mdaftar")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(screen, "MDABIR")->text(), QStringLiteral("0"));
+}
+
 // A refused save sends the user to the field to correct, on whichever tab it sits.
 TEST_P(cash_screen_test, a_refused_save_puts_the_focus_on_the_field_to_correct) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});

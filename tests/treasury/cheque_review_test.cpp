@@ -18,6 +18,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/scripted_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
 #include "treasury/review/review_screen.h"
@@ -257,6 +258,35 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
             EXPECT_FALSE(field<QWidget>(*screen, QLatin1String(name))->isEnabled()) << name;
     }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The cheque payment review shows the description trimmed, a currency amount of 0 as "0.0", the
+// company's captions on the approval marks, and the final state by the picture of `final`, whose
+// caption stays (on the receipt review too).
+TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state_as_stored) {
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET title_red = 'مدير', title_green = 'حسابرس' WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET babat = '  اجاره  ', dollar_pay = 0 WHERE no_sanad = 4"));
+    struct final_case {
+        int kind;
+        const char* final;
+        int picture;
+    };
+    for (const final_case& c : {final_case{treasury::cheque_payment_kind, "1", 2},
+                                final_case{treasury::cheque_payment_kind, "0", 3},
+                                final_case{treasury::cheque_receipt_kind, "1", 2}}) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.final);
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = ? WHERE no_sanad = ?"),
+                    {QLatin1String(c.final), c.kind});
+        auto screen = review(c.kind);
+        auto* final = field<QAbstractButton>(*screen, QStringLiteral("final"));
+        EXPECT_EQ(widgets::shown_list_picture(final).number, c.picture);
+        EXPECT_EQ(final->text(), QStringLiteral("قطعي نمودن"));
+        if (c.kind != treasury::cheque_payment_kind) continue;
+        EXPECT_EQ(field<QComboBox>(*screen, QStringLiteral("mbabat"))->currentText(), QStringLiteral("اجاره"));
+        EXPECT_EQ(field(*screen, QStringLiteral("mdollar_pay"))->text(), QStringLiteral("0.0"));
+        EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->text(), QStringLiteral("مدير"));
+        EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->text(), QStringLiteral("حسابرس"));
+    }
 }
 
 // A company without a document of the kind opens every review empty, its serial "0" and its

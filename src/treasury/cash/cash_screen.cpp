@@ -334,8 +334,8 @@ void cash_screen::show_document(const cash_document& d) {
         dollar_->setText(currency_text(d.dollar, true));
         show_currency(d.no_dollar);
         dollar_change_->setText(figure_text(d.dollar_change, 0));
-        babat_->setEditText(d.babat);
-        attach_->setText(d.attach);
+        babat_->setEditText(d.babat.trimmed());
+        attach_->setText(d.attach.trimmed());
         center_->setText(d.center);
         projeh_->setText(d.projeh);
         show_lookups();
@@ -345,8 +345,8 @@ void cash_screen::show_document(const cash_document& d) {
         sorat_->setText(d.sorat);
         sorat_list_->setEditText(d.sorat);
         fish_->setText(d.fish);
-        daftar_->setText(d.daftar == 0 ? QString() : QString::number(d.daftar));
-        dabir_->setText(d.dabir == 0 ? QString() : QString::number(d.dabir));
+        daftar_->setText(QString::number(d.daftar));
+        dabir_->setText(QString::number(d.dabir));
         no_dabir_->setCurrentIndex(no_dabir_->findText(d.no_dabir.trimmed()));
         hasab_->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
         batel_->setChecked(d.batel);
