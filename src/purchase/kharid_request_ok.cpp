@@ -152,13 +152,10 @@ void kharid_request_ok::swap() {
     if (!shown) tabs_->setCurrentIndex(0);
     show_picture();
     if (!shown) {
+        // The empty state empties the date, the number and the requester's remark only.
         mserial_->setText(QStringLiteral("0"));
         mdate_->setText(QStringLiteral("    /  /  "));
-        for (QLineEdit* b : {mname_person_, mvahead_, mname_person_ok_, mtayid_date_}) b->clear();
         mattach_->clear();
-        mattach_ok_->clear();
-        mtayid_->setChecked(false);
-        mbatel_->setChecked(false);
         show_totals();
         return;
     }

@@ -226,6 +226,59 @@ TEST_P(kharid_request_screen_test, the_empty_approval_closes_only_the_request_fi
         EXPECT_FALSE(screen.findChild<QPushButton*>(QString::fromLatin1(b))->isEnabled()) << b;
 }
 
+// A request gone when the approver moves on empties the date, the number, the requester's remark
+// and the lines; the unit, the approver's name, date and remark and the marks are left as shown.
+TEST_P(kharid_request_screen_test, the_emptied_approval_empties_only_the_date_number_and_remark) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral(
+        "INSERT INTO kharid_request (serial, \"date\", person, name_person, vahead, tayid, tayid_date, batel, attach, "
+        "attach_ok, name_person_ok, company) VALUES "
+        "(1, '1403/01/01', '', 'رضايي', 'توليد', 1, '1403/01/05', 1, 'فوري', 'بسيار خوب', 'مدير', 1)"));
+    c.exec(QStringLiteral("INSERT INTO kharid_request_radif (serial, radif, part, quantity, quantity_ok, center, projeh, "
+                          "gharar, description, company) VALUES (1, 1, 'P1', 8, 5, '', '', '', '', 1)"));
+    purchase::kharid_request_ok screen(session, 1);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    c.exec(QStringLiteral("DELETE FROM kharid_request_radif"));
+    c.exec(QStringLiteral("DELETE FROM kharid_request"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_next"))->click();
+    ASSERT_EQ(screen.shown_serial(), 0);
+    auto text = [&screen](const char* name) {
+        if (auto* e = screen.findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
+        return screen.findChild<QPlainTextEdit*>(QString::fromLatin1(name))->toPlainText();
+    };
+    EXPECT_EQ(text("mserial"), QStringLiteral("0"));
+    EXPECT_EQ(text("MDATE"), QStringLiteral("    /  /  "));
+    EXPECT_EQ(text("mattach"), QString());
+    EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))->row_count(), 0);
+    EXPECT_EQ(text("person_list"), QStringLiteral("رضايي"));
+    EXPECT_EQ(text("mvahead"), QStringLiteral("توليد"));
+    EXPECT_EQ(text("mname_person_ok"), QStringLiteral("مدير"));
+    EXPECT_EQ(text("mtayid_date"), QStringLiteral("1403/01/05"));
+    EXPECT_EQ(text("mattach_ok"), QStringLiteral("بسيار خوب"));
+    for (const char* mark : {"mtayid", "mbatel"})
+        EXPECT_TRUE(screen.findChild<QCheckBox*>(QString::fromLatin1(mark))->isChecked()) << mark;
+}
+
+// The search page's quantity bounds show the plain number, left-aligned and at most 9 characters,
+// while typed in, and the grouped number, right-aligned and at most 11, once left.
+TEST_P(kharid_request_screen_test, the_search_quantity_bounds_change_their_form_with_the_focus) {
+    purchase::kharid_request_screen screen(session);
+    for (const char* name : {"mquantity1", "mquantity2"}) {
+        auto* box = screen.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setText(QStringLiteral("12345"));
+        emit box->editingFinished();
+        EXPECT_EQ(box->text(), QStringLiteral("12,345")) << name;
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
+        EXPECT_EQ(box->maxLength(), 11) << name;
+        QFocusEvent enter(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &enter);
+        EXPECT_EQ(box->text(), QStringLiteral("12345")) << name;
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << name;
+        EXPECT_EQ(box->maxLength(), 9) << name;
+    }
+}
+
 // A line saved with a quantity of 0 (the checks let it pass) shows empty, as every 0 of the column
 // does, and the request is saved again as it stands, typed 0 or reopened.
 // A saved line layout of an older form, without the attribute column `dish`, is replaced by the

@@ -63,9 +63,8 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent, const
     items_ = lookup(panel, "part_list1");
     single(words.item, items_);
     pair(QStringLiteral("تعداد"), box("mquantity1", true), box("mquantity2", true), "SSCommand12");
-    // The goods request's quantity bounds change their form with the focus.
-    if (delivery)
-        for (const char* q : {"mquantity1", "mquantity2"}) use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
+    // The quantity bounds change their form with the focus.
+    for (const char* q : {"mquantity1", "mquantity2"}) use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
     centres_ = lookup(panel, "center_list1");
     single(QStringLiteral("مرکز"), centres_);
     projects_ = lookup(panel, "projeh_list1");
