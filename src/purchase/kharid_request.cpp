@@ -20,6 +20,7 @@
 #include "documents/request/request_search_panel.h"
 #include "library/document_referral.h"
 #include "library/input_checks.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
@@ -191,8 +192,14 @@ void kharid_request_screen::build_kind_lists() {
         d->set_value_column(n("explain"));
         d->set_rows(documents::request_coded_list(c, kind, company, true));
         lines_->attach_drop_down(n(column), d);
-        // The first attribute must name an entry; the second takes any text.
-        if (kind == masterdata::coded_list_kind::first_attributes) require_in_list(d, n("explain"), this);
+        // The first attribute must name an entry, and its list is read again when it drops down
+        // after the attributes changed; the second takes any text.
+        if (kind == masterdata::coded_list_kind::first_attributes) {
+            require_in_list(d, n("explain"), this);
+            refill_on_drop_down(d, session_, n("stock_dish"), [this, d, kind] {
+                d->set_rows(documents::request_coded_list(*session_.conn, kind, session_.company, true));
+            });
+        }
     }
 
     // Centres, projects and contracts: under the user's request control only those of the user's

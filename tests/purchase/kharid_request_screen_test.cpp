@@ -687,6 +687,15 @@ TEST_P(kharid_request_screen_test, the_name_list_is_by_name_and_f9_takes_the_who
         emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
         EXPECT_EQ(names->rows().record_count(), c.listed) << c.typed;
     }
+    // Opened, both lists give their name column the width of the grid's name column.
+    lines->setColumnWidth(lines->column_index(QStringLiteral("part_name")), 333);
+    for (widgets::grid_drop_down* list : {codes, names}) {
+        emit list->opened();
+        int width = 0;
+        for (const widgets::grid_column& c : list->list().columns())
+            if (c.name == u"name") width = c.width;
+        EXPECT_EQ(width, 333) << list->objectName().toStdString();
+    }
 }
 
 TEST_P(kharid_request_screen_test, the_requesters_are_picked_from_the_personnel_and_saved_only_with_the_right) {
@@ -811,6 +820,15 @@ TEST_P(kharid_request_screen_test, the_attribute_cells_pick_from_their_lists) {
         EXPECT_EQ(cell.list->validate(QString::fromUtf8(cell.typed)), cell.passes) << cell.typed;
         EXPECT_EQ(said.messages.size(), cell.passes ? 0 : 1) << cell.typed;
     }
+    // An attribute added elsewhere is offered when the first list drops down after the
+    // attributes' stamp moved, not before.
+    c.exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES ('3', 'سبز', 94, 1, '')"));
+    emit first->opened();
+    EXPECT_EQ(first->rows().record_count(), 2) << "no stamp moved";
+    update_tables_status(c, QStringLiteral("stock_dish"), 1);
+    emit first->opened();
+    EXPECT_EQ(first->rows().record_count(), 3);
+    EXPECT_TRUE(first->validate(QStringLiteral("سبز")));
     auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
     ASSERT_GE(centres->list().columns().size(), 2u);
     EXPECT_EQ(centres->list().columns()[0].name, QStringLiteral("center_code"));
