@@ -43,7 +43,9 @@ struct cheque_row {
     QString person_trans, babat_trans, hasab_finding_vaghozar;  // states 7 and 8 only
     QString person_name;  // not stored: the endorsee's name as the persons list shows it, read on load
     qint64 daftar = 0;
-    // Kind 4 only.
+    // Kind 4 only. `vosol`: the stored collected mark, shown as loaded; a save writes it from the
+    // state (collected is state 3).
+    bool vosol = false;
     QString vosol_date = empty_date;
     qint64 vosol_hasab = 0;
     // Kind 3, not stored: the account was typed but names none of the company's accounts.

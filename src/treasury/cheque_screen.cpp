@@ -355,7 +355,7 @@ void cheque_screen::show_document(const cheque_document& d) {
             other_->setChecked(false);
             attach_->setText(r.attach);
             tahvil_->setChecked(d.tahvil);
-            vosol_->setChecked(r.situation == 3);
+            vosol_->setChecked(r.vosol);
             return_->setChecked(r.situation == 4);
             vosol_date_->set_date_text(r.vosol_date);
             sorat_bank_->setText(r.sorat_bank);
@@ -595,7 +595,7 @@ void cheque_screen::use_review_mode(const review_context& review) {
         relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت"));
     } else {
-        for (QLineEdit* e : {barg_, number_}) align_left_while_focused(e);
+        align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
         relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
     }

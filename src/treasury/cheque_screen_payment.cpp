@@ -29,6 +29,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     auto* f = new QFormLayout(box);
     money_ = widgets::text_box(box, "mmoney_pay", 19);
     number_ = widgets::text_box(box, "mnumber_check", 20);
+    align_left_while_focused(number_);
     due_ = checked_date_box(box, "mresead_date");
     hamel_ = widgets::check_box(box, "mhamel", QStringLiteral("حامل"));
     other_ = widgets::check_box(box, "mother", QStringLiteral("حذف حامل"));

@@ -193,15 +193,14 @@ void cheque_screen::bind_transfer_accounts(const db::row_set& accounts) {
     if (accounts.empty()) {
         guarded(QStringLiteral("moein_DropDown"),
                 [&] { bind_lookup(list, lookups_, session(), QStringLiteral("list_hasab_moein")); });
-        require_in_list(list, QStringLiteral("number"), this);
-        return;
+    } else {
+        list->set_columns({widgets::make_column("number", "كد حساب", 90), widgets::make_column("name", "نام حساب", 200),
+                           widgets::make_column("taf_ok", "تفصيلي پذير", 80)});
+        list->set_rows(accounts);
     }
-    list->set_columns({widgets::make_column("number", "كد حساب", 90), widgets::make_column("name", "نام حساب", 200),
-                       widgets::make_column("taf_ok", "تفصيلي پذير", 80)});
-    list->set_rows(accounts);
-    // A listed account passes unless it is blocked; a blank cell passes.
-    list->set_validate([this, accounts](const QString& text) {
-        const auto why = masterdata::base_data::account_cell_refusal(accounts, text);
+    // A listed account passes unless it is blocked, whichever list offers it; a blank cell passes.
+    list->set_validate([this, list](const QString& text) {
+        const auto why = masterdata::base_data::account_cell_refusal(list->rows(), text);
         if (why) active_prompts().message(this, *why);
         return !why;
     });

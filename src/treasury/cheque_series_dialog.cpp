@@ -176,11 +176,17 @@ void cheque_series_dialog::hand_over() {
                                                QStringLiteral("sorat"),        QStringLiteral("desc")};
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
     const QStringList columns = grid_->column_names();
+    const QStringList target_columns = target_->column_names();
+    // The empty row a new document's grid opens with is the grid's line for a new cheque, not a
+    // cheque: the first row handed over takes it. A row with anything typed in it stays as it is.
+    auto wholly_blank = [&](int row) {
+        for (const QString& c : target_columns)
+            if (!target_->text(row, c).trimmed().isEmpty()) return false;
+        return true;
+    };
     for (int r = 0; r < grid_->row_count(); ++r) {
-        // A blank last row of the target grid is filled first, as a row typed there would be.
         int at = target_->row_count();
-        if (at > 0 && target_->text(at - 1, QStringLiteral("CHECK_NUMBER")).trimmed().isEmpty() &&
-            target_->text(at - 1, QStringLiteral("MONEY")).trimmed().isEmpty())
+        if (at > 0 && wholly_blank(at - 1))
             --at;
         else
             target_->add_row({});

@@ -947,6 +947,7 @@ std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 s
         row.babat_trans = t(k, "babat_trans");
         row.hasab_finding_vaghozar = t(k, "hasab_finding_vaghozar");
         row.daftar = i(k, "daftar");
+        row.vosol = i(k, "vosol") == 1;
         row.vosol_date = t(k, "vosol_date");
         row.vosol_hasab = i(k, "vosol_hasab");
         d.cheques.push_back(row);
@@ -1125,11 +1126,12 @@ std::pair<qint64, QString> cheque_store::last_final(int kind) {
 }
 
 int cheque_store::finalise(int kind_code, const QString& from, const QString& to) {
-    return finalise_documents_between(*ctx_.conn, ctx_.rights, cheque_document_kind(kind_code),
-                                      {ctx_.company, ctx_.user_serial, ctx_.user_name}, kind_code, from, to,
-                                      kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
-                                                                       : n(" اسناد نقدينگي پرداخت چک از تاريخ "),
-                                      QStringLiteral("\n\n"));
+    return finalise_documents_between(
+        *ctx_.conn, ctx_.rights, cheque_document_kind(kind_code), {ctx_.company, ctx_.user_serial, ctx_.user_name},
+        kind_code, from, to,
+        kind_code == cheque_receipt_kind ? n(" اسناد نقدينگي دريافت چک از تاريخ ")
+                                         : n(" اسناد نقدينگي پرداخت چک از تاريخ "),
+        QStringLiteral("\n\n"), kind_code == cheque_payment_kind ? finalise_log::per_row : finalise_log::per_document);
 }
 
 void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_final) {
@@ -1167,7 +1169,7 @@ int cheque_store::keep_picture(int kind, const documents::document_identity& loa
     db::transaction t(c);
     if (!documents::identity_holds(c, cheque_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
     check_picture_locks(kind, loaded.serial, may_change_final);
-    const int radif = store_treasury_picture(c, ctx_.company, code, loaded.serial, replace, bytes, ctx_.user_name);
+    const int radif = store_treasury_picture(c, ctx_.company, code, loaded.serial, replace, bytes);
     t.commit();
     return radif;
 }

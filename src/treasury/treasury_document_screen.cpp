@@ -105,7 +105,7 @@ void treasury_document_screen::follow_amount_focus(QObject* watched, QEvent* e, 
     quietly([&] {
         reformat_amount_box(box,
                             box == currency ? amount_kind::currency
-                            : box == money  ? amount_kind::money
+                            : box == money  ? (reviewing_ ? amount_kind::money : amount_kind::long_money)
                                             : amount_kind::rate,
                             e->type() == QEvent::FocusIn);
     });
@@ -116,6 +116,7 @@ QString treasury_document_screen::delete_question_text() const {
 }
 
 review_reply_panel* treasury_document_screen::start_review(const review_context& review) {
+    reviewing_ = true;
     auto* reply = new review_reply_panel(session(), kind_, review, this);
     reply->set_shown(shown_serial());
     guarded(QStringLiteral("load"),

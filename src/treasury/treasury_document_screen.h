@@ -81,6 +81,7 @@ protected:
 
     int kind_;
     bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
+    bool reviewing_ = false;       // the screen reviews one document (`start_review`)
     cash_scope scope_;
     std::vector<account_choice> accounts_;
     // Every account of the company, the ones a confined cashier is not offered too.

@@ -66,11 +66,11 @@ namespace {
 const QString bad_number = QStringLiteral(" عدد وارد شده معتبر نيست ");
 
 // A typed number rounded to whole units (half away from zero); empty when the text is no number.
+// Read as whole units, so that the longest amount a box takes (15 digits) is read too.
 std::optional<qint64> whole_of(const QString& text) {
-    const auto q = core::quantity::parse(text.trimmed());
-    if (!q) return std::nullopt;
-    const qint64 u = q->units(), one = core::quantity::one;
-    return u >= 0 ? (u + one / 2) / one : -((-u + one / 2) / one);
+    qint64 v = 0;
+    if (!core::detail::parse_fixed(text.trimmed(), 0, core::rounding::half_away, v, true)) return std::nullopt;
+    return v;
 }
 
 // A whole number with ("###,###") or without ("######") separators; 0 shows nothing.
@@ -115,7 +115,7 @@ QString figure_text(core::quantity q, int places) {
 
 void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing) {
     const int length = kind == amount_kind::currency || kind == amount_kind::money ? (editing ? 12 : 15)
-                       : kind == amount_kind::search_money                         ? (editing ? 15 : 19)
+                       : kind == amount_kind::long_money                           ? (editing ? 15 : 19)
                                                                                    : (editing ? 9 : 11);
     QString text = box->text();
     if (kind == amount_kind::currency) {

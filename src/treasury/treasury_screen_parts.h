@@ -62,7 +62,10 @@ QString figure_text(core::quantity q, int places);
 // The amount boxes show bare and left-aligned while edited, grouped and right-aligned after; a
 // text that is no number stays as typed (the save refuses it). A document's amount takes 12
 // characters while edited and 15 after, a search amount 15 and 19.
-enum class amount_kind { money, search_money, currency, rate };
+// The lengths while typed / after: `money` 12 / 15 (a review's amount, a statement's),
+// `long_money` 15 / 19 (an entry screen's amount, the search boxes), `currency` 12 / 15,
+// `rate` 9 / 11.
+enum class amount_kind { money, long_money, currency, rate };
 void reformat_amount_box(QLineEdit* box, amount_kind kind, bool editing);
 // The box's text stands left while it has the focus and right otherwise.
 void align_left_while_focused(QLineEdit* box);

@@ -325,7 +325,7 @@ bool treasury_search_panel::eventFilter(QObject* watched, QEvent* e) {
         for (QLineEdit* m : money_boxes_) {
             if (m != watched) continue;
             const bool editing = e->type() == QEvent::FocusIn;
-            reformat_amount_box(m, amount_kind::search_money, editing);
+            reformat_amount_box(m, amount_kind::long_money, editing);
             // Left, the box takes 18 characters on the received-cheque screen and 19 elsewhere.
             if (!editing && kind_ == cheque_receipt_kind) m->setMaxLength(std::max<int>(18, int(m->text().size())));
         }

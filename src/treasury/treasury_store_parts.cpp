@@ -1,5 +1,7 @@
 #include "treasury/treasury_store_parts.h"
 
+#include <set>
+
 #include "documents/document_numbering.h"
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
@@ -51,7 +53,7 @@ QString treasury_document_date(db::connection& c, int company, int kind_code, st
 }
 
 int store_treasury_picture(db::connection& c, int company, int code, qint64 serial, int replace,
-                           const QByteArray& bytes, const QString& user) {
+                           const QByteArray& bytes) {
     const bool exists = replace > 0 && c.scalar(n("SELECT COUNT(*) FROM pictures WHERE company = ? AND no_sanad = ? "
                                                   "AND sanad = ? AND radif = ?"),
                                                 {company, code, serial, replace})
@@ -66,8 +68,9 @@ int store_treasury_picture(db::connection& c, int company, int code, qint64 seri
                      {company, code, serial})
                 .toLongLong()) +
         1;
-    c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES (?, ?, ?, ?, ?, ?)"),
-           {company, serial, code, radif, bytes, user});
+    // The row's other columns (its `person` among them) keep their defaults.
+    c.exec(n("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (?, ?, ?, ?, ?)"),
+           {company, serial, code, radif, bytes});
     return radif;
 }
 
@@ -80,20 +83,26 @@ void remove_treasury_picture(db::connection& c, int company, int code, qint64 se
 
 int finalise_treasury_documents(db::connection& c, const documents::document_kind& kind,
                                 const documents::document_actor& who, int kind_code, const QString& from,
-                                const QString& to, const QString& audit) {
+                                const QString& to, const QString& audit, finalise_log log) {
     db::transaction t(c);
     // Under the numbering lock, as a save checks its document under it: a save that passed its
     // checks writes before this run reads, never over what it made final.
     documents::lock_document_serials(c, kind, who.company);
-    // A cheque document has a row a cheque: each document is logged once.
-    const db::row_set open =
-        c.query(db::named(c,
-                          u"SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
-                          "({final} IS NULL OR {final} <> '1') AND {date} >= ? AND {date} <= ? "
-                          "ORDER BY serial"),
-                {who.company, kind_code, from, to});
-    for (int i = 0; i < open.record_count(); ++i)
-        documents::log_document_action(c, kind, who, open.value_at(i, 0).toLongLong(), n("قطعي"));
+    // A cheque document has a row a cheque: logged once, or once a row not yet final.
+    const QString open_rows = log == finalise_log::per_row
+                                  ? n("SELECT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                      "({final} IS NULL OR {final} <> '1') AND {date} >= ? AND {date} <= ? "
+                                      "ORDER BY serial, radif")
+                                  : n("SELECT DISTINCT serial FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND "
+                                      "({final} IS NULL OR {final} <> '1') AND {date} >= ? AND {date} <= ? "
+                                      "ORDER BY serial");
+    const db::row_set open = c.query(db::named(c, open_rows), {who.company, kind_code, from, to});
+    std::set<qint64> documents_open;
+    for (int i = 0; i < open.record_count(); ++i) {
+        const qint64 serial = open.value_at(i, 0).toLongLong();
+        documents_open.insert(serial);
+        documents::log_document_action(c, kind, who, serial, n("قطعي"));
+    }
     write_texts_bound(
         c,
         db::named(c,
@@ -102,17 +111,17 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
         {who.company, kind_code, from, to});
     documents::write_document_audit(c, kind, who, n("قطعي نمودن"), audit);
     t.commit();
-    return open.record_count();
+    return int(documents_open.size());
 }
 
 int finalise_documents_between(db::connection& c, const rights_guard& rights, const documents::document_kind& kind,
                                const documents::document_actor& who, int kind_code, const QString& from,
-                               const QString& to, const QString& documents, const QString& breaks) {
+                               const QString& to, const QString& documents, const QString& breaks, finalise_log log) {
     // Finalising changes the documents: only a user who may change treasury documents does it.
     rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     if (from > to)
         throw refusal(n(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ") + breaks + n(" لطفا تصحيح نماييد "));
-    return finalise_treasury_documents(c, kind, who, kind_code, from, to, documents + from + n(" تا تاريخ ") + to);
+    return finalise_treasury_documents(c, kind, who, kind_code, from, to, documents + from + n(" تا تاريخ ") + to, log);
 }
 
 }  // namespace treasury

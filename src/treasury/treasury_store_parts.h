@@ -36,17 +36,22 @@ QString treasury_document_date(db::connection& c, int company, int kind_code, st
 // document without pictures), so that no picture is lost and no number is held twice. Returns
 // the picture's number. Runs inside the caller's transaction, after its locks and checks.
 int store_treasury_picture(db::connection& c, int company, int code, qint64 serial, int replace,
-                           const QByteArray& bytes, const QString& user);
+                           const QByteArray& bytes);
 // Removes picture `radif` of the document and renumbers the later ones, inside the caller's
 // transaction.
 void remove_treasury_picture(db::connection& c, int company, int code, qint64 serial, int radif);
 
-// Marks final every document of kind `kind_code` dated `from` to `to` in one unit of work: an
-// action-log row for each one not yet final, the marks, and the usage-log row `audit`. Returns
-// how many documents were not final before.
+// What the action log of a finalise run holds: a row for each document not yet final, or (issued
+// cheques) a row for each of their cheque rows not yet final, so that a document of three such
+// cheques is logged three times.
+enum class finalise_log { per_document, per_row };
+
+// Marks final every document of kind `kind_code` dated `from` to `to` in one unit of work: the
+// action-log rows as `log` says, the marks, and the usage-log row `audit`. Returns how many
+// documents were not final before.
 int finalise_treasury_documents(db::connection& c, const documents::document_kind& kind,
                                 const documents::document_actor& who, int kind_code, const QString& from,
-                                const QString& to, const QString& audit);
+                                const QString& to, const QString& audit, finalise_log log);
 
 // The finalise command of a treasury screen: under the right to change treasury documents, every
 // document of kind `kind_code` dated `from` to `to` is marked final as above, its usage-log row
@@ -54,6 +59,7 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
 // message parted by `breaks`.
 int finalise_documents_between(db::connection& c, const rights_guard& rights, const documents::document_kind& kind,
                                const documents::document_actor& who, int kind_code, const QString& from,
-                               const QString& to, const QString& documents, const QString& breaks);
+                               const QString& to, const QString& documents, const QString& breaks,
+                               finalise_log log = finalise_log::per_document);
 
 }  // namespace treasury

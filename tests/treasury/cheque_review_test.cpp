@@ -5,22 +5,26 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QPlainTextEdit>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
 #include "library/record_screen.h"
 #include "library/screen_registry.h"
-#include "library/session_state.h"
 #include "library/scripted_prompts.h"
+#include "library/session_state.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
+#include "treasury/cash/cash_screen.h"
+#include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
 #include "treasury_fixture.h"
 
@@ -225,6 +229,36 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
 
 // The marks: shown only on a cheque receipt and on cash documents; on a cheque payment each is
 // set by its right alone, stored at once, and the reply stays the cartable's.
+// A document's amount takes 15 characters typed and 19 shown on the entry screens, 12 and 15 on
+// their reviews.
+TEST_P(cheque_review_test, the_amount_box_lengths_follow_entry_and_review) {
+    struct amount_case {
+        int kind;
+        const char* box;
+    };
+    for (const amount_case& c : {amount_case{treasury::cash_receipt_kind, "mmoney_res"},
+                                 amount_case{treasury::cash_payment_kind, "mmoney_pay"},
+                                 amount_case{treasury::cheque_payment_kind, "mmoney_pay"}}) {
+        SCOPED_TRACE(c.kind);
+        const bool cash = c.kind == treasury::cash_receipt_kind || c.kind == treasury::cash_payment_kind;
+        std::unique_ptr<QWidget> entry;
+        if (cash)
+            entry = std::make_unique<treasury::cash_screen>(session, c.kind);
+        else
+            entry = std::make_unique<treasury::cheque_screen>(session, c.kind);
+        const std::unique_ptr<QWidget> reviewed = review(c.kind);
+        for (const auto& [screen, typed, shown] :
+             {std::tuple{entry.get(), 15, 19}, std::tuple{reviewed.get(), 12, 15}}) {
+            QLineEdit* box = field(*screen, QString::fromLatin1(c.box));
+            QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->maxLength(), typed) << screen->objectName().toStdString();
+            QCoreApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->maxLength(), shown) << screen->objectName().toStdString();
+        }
+    }
+}
+
 TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
     struct mark_case {
         int kind;

@@ -332,6 +332,39 @@ TEST_P(cheque_screen_test, a_series_without_its_due_date_is_refused_as_missing_a
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3")), 0);
 }
 
+// The series joins the cheque grid after the rows already there: a last row the clerk began
+// (a due date, a bank, no number or amount yet) keeps what was typed, and only the empty line a new
+// document opens with is taken by the first cheque.
+TEST_P(cheque_screen_test, a_series_leaves_a_begun_last_row_of_the_cheque_grid_as_it_was) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 1);
+    grid->set_text(0, QStringLiteral("RASEAD_DATE"), QStringLiteral("1403/07/01"));
+    grid->set_text(0, QStringLiteral("bank"), QStringLiteral("صادرات"));
+    auto run_series = [&](const char* first, const char* last) {
+        treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(), grid);
+        field(dialog, "mserial_in1")->setText(QString::fromUtf8(first));
+        field(dialog, "mserial_in2")->setText(QString::fromUtf8(last));
+        field(dialog, "mmoney")->setText(QStringLiteral("100000"));
+        field<QPushButton>(dialog, "SSCommand3")->click();
+        said.answers = {true};
+        dialog.hand_over();
+    };
+    run_series("701", "702");
+    ASSERT_EQ(grid->row_count(), 3);
+    EXPECT_EQ(grid->text(0, QStringLiteral("RASEAD_DATE")), QStringLiteral("1403/07/01"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("bank")), QStringLiteral("صادرات"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("CHECK_NUMBER")), QString());
+    EXPECT_EQ(grid->text(1, QStringLiteral("CHECK_NUMBER")), QStringLiteral("701"));
+    EXPECT_EQ(grid->text(2, QStringLiteral("CHECK_NUMBER")), QStringLiteral("702"));
+    // A wholly empty last row is the grid's line for a new cheque and is taken.
+    grid->add_row({});
+    run_series("801", "801");
+    ASSERT_EQ(grid->row_count(), 4);
+    EXPECT_EQ(grid->text(3, QStringLiteral("CHECK_NUMBER")), QStringLiteral("801"));
+}
+
 // A picture kept on either cheque screen is stored as a bitmap file, as the cheque pictures are
 // kept; one stored earlier in another format still shows.
 TEST_P(cheque_screen_test, a_cheque_picture_is_kept_as_a_bitmap_and_an_earlier_one_still_shows) {
@@ -937,6 +970,54 @@ TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_e
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("check_hasab = 'B1' AND bank = 7")), 1);
 }
 
+// An issued cheque's "وصول شده" shows the stored collected mark, whatever the state says, and
+// "برگشتي" the returned state.
+TEST_P(cheque_screen_test, an_issued_cheque_shows_its_stored_collected_mark) {
+    save_collected_payment();
+    struct shown_case {
+        int vosol, situation;
+        bool collected, returned;
+    };
+    for (const shown_case& c : {shown_case{1, 3, true, false}, shown_case{0, 3, false, false},
+                                shown_case{1, 0, true, false}, shown_case{0, 4, false, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.vosol).arg(c.situation).toStdString());
+        conn().exec(QStringLiteral("UPDATE nagad_sanad SET vosol = ?, situation = ? WHERE no_sanad = 4"),
+                    {c.vosol, c.situation});
+        treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+        ASSERT_EQ(screen.shown_serial(), 1);
+        EXPECT_EQ(field<QCheckBox>(screen, "mvosol")->isChecked(), c.collected);
+        EXPECT_EQ(field<QCheckBox>(screen, "mreturn")->isChecked(), c.returned);
+    }
+}
+
+// The transfer account of a received cheque row is refused when blocked, also when the company
+// offers no accounts of its own and the cell takes every ledger account.
+TEST_P(cheque_screen_test, a_blocked_transfer_account_is_refused_from_either_account_list) {
+    conn().exec(
+        QStringLiteral("INSERT INTO hasab_hasab (\"number\", name, level_hasab, active, company) VALUES "
+                       "('104002', 'مسدود', 4, 0, 1), ('104003', 'باز', 4, 1, 1)"));
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered);
+        if (offered)
+            conn().exec(
+                QStringLiteral("INSERT INTO hasab_finding (no_sanad, moein, company) VALUES "
+                               "(1, '104002', 1), (1, '104003', 1)"));
+        treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+        auto* accounts = field<widgets::grid_drop_down>(screen, "moein_DropDown");
+        said.messages.clear();
+        EXPECT_FALSE(accounts->validate(QStringLiteral("104002")));
+        EXPECT_EQ(said.messages.value(0), QStringLiteral(" حساب مسدود ميباشد .. امكان ثبت وجود ندارد "));
+        said.messages.clear();
+        EXPECT_FALSE(accounts->validate(QStringLiteral("999999")));
+        EXPECT_EQ(said.messages.value(0),
+                  QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        said.messages.clear();
+        EXPECT_TRUE(accounts->validate(QStringLiteral("104003")));
+        EXPECT_TRUE(accounts->validate(QString()));
+        EXPECT_TRUE(said.messages.isEmpty());
+    }
+}
+
 namespace {
 
 // A received cheque entered without a centre, a project or a person: the pickers give their code
@@ -1068,18 +1149,25 @@ TEST_P(cheque_screen_test, the_main_tabs_of_both_cheque_screens_carry_their_capt
     }
 }
 
-// The payment's amount takes 12 characters while typed into and 15 once left, grouped then.
-TEST_P(cheque_screen_test, the_payment_amount_box_takes_12_characters_typed_and_15_grouped) {
+// The payment's amount takes 15 characters while typed into and 19 once left, grouped then; the
+// cheque number stands left while typed into and right once left.
+TEST_P(cheque_screen_test, the_payment_amount_box_takes_15_characters_typed_and_19_grouped) {
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     QLineEdit* box = field(screen, "mmoney_pay");
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(box, &in);
-    EXPECT_EQ(box->maxLength(), 12);
-    box->setText(QStringLiteral("123456789012"));
+    EXPECT_EQ(box->maxLength(), 15);
+    box->setText(QStringLiteral("123456789012345"));
+    EXPECT_EQ(box->text(), QStringLiteral("123456789012345"));
     QFocusEvent out(QEvent::FocusOut);
     QCoreApplication::sendEvent(box, &out);
-    EXPECT_EQ(box->text(), QStringLiteral("123,456,789,012"));
-    EXPECT_EQ(box->maxLength(), 15);
+    EXPECT_EQ(box->text(), QStringLiteral("123,456,789,012,345"));
+    EXPECT_EQ(box->maxLength(), 19);
+    QLineEdit* number = field(screen, "mnumber_check");
+    QCoreApplication::sendEvent(number, &in);
+    EXPECT_EQ(number->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCoreApplication::sendEvent(number, &out);
+    EXPECT_EQ(number->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 // The search tab's amount boxes: digits only, plain while typed into, grouped once left, and then

@@ -570,6 +570,29 @@ TEST_P(cheque_store_test, batch_finalisation_marks_the_documents_of_a_period_in_
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), log_before + 2);
 }
 
+// Issued cheques are logged once a cheque row not yet final: a document holding two such rows
+// (as a peer may store them) gets two action-log rows; received cheques once a document.
+TEST_P(cheque_store_test, batch_finalisation_logs_each_issued_cheque_row) {
+    save(treasury_test::sample_payment(1));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET radif = 0 WHERE no_sanad = 4"));
+    cheque_document second = treasury_test::sample_payment(2);
+    save(second);
+    // The second document's row joins the first as its second cheque.
+    conn().exec(
+        QStringLiteral("UPDATE nagad_sanad SET serial = 1, radif = 1, \"date\" = '1403/05/02' "
+                       "WHERE no_sanad = 4 AND serial = 2"));
+    save(treasury_test::sample_receipt(1));  // two cheque rows, one document
+    const auto logged = [&](int code) {
+        return count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("no_sanad = ? AND amal = ?"),
+                     {code, QStringLiteral("قطعي")});
+    };
+    EXPECT_EQ(store().finalise(cheque_payment_kind, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")), 1);
+    EXPECT_EQ(logged(5), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND \"final\" = '1'")), 2);
+    EXPECT_EQ(store().finalise(cheque_receipt_kind, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31")), 1);
+    EXPECT_EQ(logged(4), 1);
+}
+
 TEST_P(cheque_store_test, pictures_are_kept_replaced_and_removed_without_gaps) {
     const save_outcome s = store().save(treasury_test::sample_payment(1));
     const QByteArray a("AAA"), b("BBB"), c2("CCC");
@@ -580,6 +603,8 @@ TEST_P(cheque_store_test, pictures_are_kept_replaced_and_removed_without_gaps) {
     store().remove_picture(cheque_payment_kind, s.identity, 1, false);
     EXPECT_EQ(store().pictures(cheque_payment_kind, 1), (std::vector<QByteArray>{QByteArray("B2"), c2}));
     EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 5 AND radif = 2")), 1);
+    // The rows name no user: their `person` keeps its default.
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 5 AND person = ''")), 2);
     EXPECT_TRUE(store().pictures(cheque_receipt_kind, 1).empty());
 
     // A final document keeps its pictures unless the user may change final documents.

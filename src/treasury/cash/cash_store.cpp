@@ -1082,7 +1082,7 @@ int cash_store::keep_picture(int kind, const documents::document_identity& loade
     documents::lock_document_serials(c, cash_document_kind(kind), ctx_.company);
     if (!documents::identity_holds(c, cash_document_kind(kind), ctx_.company, loaded)) throw refusal(moved_by_others);
     check_picture_locks(kind, loaded.serial, options);
-    const int radif = store_treasury_picture(c, ctx_.company, code, loaded.serial, replace, bytes, ctx_.user_name);
+    const int radif = store_treasury_picture(c, ctx_.company, code, loaded.serial, replace, bytes);
     t.commit();
     return radif;
 }
