@@ -53,7 +53,10 @@ QWidget* cheque_screen::build_header(QWidget* page) {
         // Received cheques go to a cash box, issued ones are drawn on a bank account; a confined
         // user is offered his own account alone.
         if (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == (receipt() ? 2 : 1))
-            account_list_->addItem(a.text, a.serial);
+            // The receiving place reads bank, branch and number; the paying account as its cheques
+            // name it.
+            account_list_->addItem(receipt() ? QStringList{a.name, a.branch, a.number}.join(QLatin1Char(',')) : a.text,
+                                   a.serial);
     if (receipt())
         add_account_companions(account_list_, "mpos", "mpos_code");
     else

@@ -163,7 +163,8 @@ void cheque_screen::bind_cheque_drop_downs() {
     person_dropdown_->set_value_column(QStringLiteral("name"));
     cheques_->attach_drop_down(QStringLiteral("person_trans"), person_dropdown_);
     // F9 narrows the endorsee list to the names holding the words of the row's endorsee, while the
-    // document names its person; without one it shows every person again.
+    // document names its person; without one it shows every person again. The list shows every
+    // person again once it closes.
     connect(cheques_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9) return;
         const int row = cheques_->current_row();
@@ -171,6 +172,8 @@ void cheque_screen::bind_cheque_drop_downs() {
         narrow_by_words(person_dropdown_, QStringLiteral("name"),
                         named && row >= 0 ? cheques_->text(row, QStringLiteral("person_trans")).trimmed() : QString());
     });
+    connect(person_dropdown_, &widgets::grid_drop_down::closed, this,
+            [this] { narrow_by_words(person_dropdown_, QStringLiteral("name"), QString()); });
     require_in_list(
         person_dropdown_, QStringLiteral("name"), this,
         [this](int) {

@@ -1,16 +1,17 @@
 #include "treasury/treasury_document_screen.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QBoxLayout>
 #include <QTabWidget>
+#include <functional>
 
 #include "library/session_state.h"
 #include "library/show_form.h"
-#include "platform/widgets/key_filter.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/key_filter.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
@@ -61,8 +62,28 @@ void treasury_document_screen::open_at(qint64 open_serial) {
     document_tabs()->setCurrentIndex(0);
 }
 
+namespace {
+
+// The description box reads the standard descriptions again each time its list opens.
+class description_combo : public QComboBox {
+public:
+    description_combo(QWidget* parent, std::function<void()> opening)
+        : QComboBox(parent), opening_(std::move(opening)) {}
+
+protected:
+    void showPopup() override {
+        opening_();
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void()> opening_;
+};
+
+}  // namespace
+
 QPushButton* treasury_document_screen::make_description_box(QWidget* parent) {
-    babat_ = new QComboBox(parent);
+    babat_ = new description_combo(parent, [this] { refill_descriptions(); });
     babat_->setObjectName(QStringLiteral("mbabat"));
     babat_->setEditable(true);
     // A description whose trimmed text is already past 100 characters takes no more typing;

@@ -739,6 +739,35 @@ TEST_P(cash_screen_test, the_descriptions_dialog_asks_before_replacing_a_changed
     EXPECT_EQ(said.errors.size() + said.messages.size(), 1) << "only the failed reading is reported";
 }
 
+// The description box reads the standard descriptions again each time its list opens: one added
+// by another user since shows, what is typed stays, and an emptied list leaves the items as they were.
+TEST_P(cash_screen_test, the_description_list_is_read_again_at_every_opening) {
+    for (const int kind : {treasury::cash_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        conn().exec(QStringLiteral("DELETE FROM list_desc"));
+        std::unique_ptr<QWidget> screen;
+        if (kind == treasury::cash_receipt_kind)
+            screen = std::make_unique<treasury::cash_screen>(session, kind);
+        else
+            screen = std::make_unique<treasury::cheque_screen>(session, kind);
+        auto* box = field<QComboBox>(*screen, "mbabat");
+        conn().exec(
+            QStringLiteral("INSERT INTO list_desc (code, explain, company, radif) VALUES "
+                           "(7, 'کرايه', 1, 1), (7, 'اجاره', 1, 2), (1, 'ديگر', 1, 3)"));
+        box->setEditText(QStringLiteral("نوشته"));
+        box->showPopup();
+        box->hidePopup();
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        EXPECT_EQ(items, (QStringList{QStringLiteral("اجاره"), QStringLiteral("کرايه")}));
+        EXPECT_EQ(box->currentText(), QStringLiteral("نوشته"));
+        conn().exec(QStringLiteral("DELETE FROM list_desc"));
+        box->showPopup();
+        box->hidePopup();
+        EXPECT_EQ(box->count(), 2);
+    }
+}
+
 // The description box takes typing until its trimmed text is past 100 characters; from then on
 // a typed character is dropped, while blanks around the text do not count.
 TEST_P(cash_screen_test, the_description_box_stops_taking_characters_past_a_hundred) {

@@ -87,6 +87,8 @@ protected:
 
 const QString cash_box_text = QStringLiteral("1,,صندوق");
 const QString bank_text = QStringLiteral("100,مرکزي,ملت");
+// The cash box as the receiving place reads it: bank, branch and number.
+const QString cash_box_place = QStringLiteral("صندوق,,1");
 
 TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_deleted) {
     treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
@@ -94,7 +96,7 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
-    choose(screen, "pos_list", cash_box_text);
+    choose(screen, "pos_list", cash_box_place);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     ASSERT_EQ(grid->row_count(), 1);
     grid->set_text(0, QStringLiteral("CHECK_NUMBER"), QStringLiteral("123456"));
@@ -233,7 +235,7 @@ TEST_P(cheque_screen_test, a_series_of_cheques_is_handed_over_and_the_history_to
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
-    choose(screen, "pos_list", cash_box_text);
+    choose(screen, "pos_list", cash_box_place);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     {
         treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(), grid);
@@ -305,7 +307,7 @@ TEST_P(cheque_screen_test, a_series_without_its_due_date_is_refused_as_missing_a
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
-    choose(screen, "pos_list", cash_box_text);
+    choose(screen, "pos_list", cash_box_place);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     {
         treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(), grid);
@@ -528,7 +530,7 @@ TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_ch
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));  // the latest of his cash box
     auto* places = field<QComboBox>(screen, "pos_list");
     EXPECT_EQ(places->count(), 2);  // blank and his cash box
-    EXPECT_EQ(places->itemText(1), cash_box_text);
+    EXPECT_EQ(places->itemText(1), cash_box_place);
 
     find_through(screen, "mserial", "mfind_sanad", QStringLiteral("3"));  // another cashier's
     EXPECT_EQ(said.notices.value(0), QStringLiteral("اين شماره سند وجود ندارد"));
@@ -877,7 +879,7 @@ TEST_P(cheque_screen_test, receiving_places_search_pickers_and_settlement_totals
         treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
         auto* places = field<QComboBox>(screen, "pos_list");
         ASSERT_EQ(places->count(), 2);  // blank and the one cash box
-        EXPECT_EQ(places->itemText(1), cash_box_text);
+        EXPECT_EQ(places->itemText(1), cash_box_place);
 
         // Totals as loaded: document 3 has invoice links and no statement, document 2 none at all.
         const std::vector<std::pair<const char*, QString>> third = {
@@ -955,6 +957,9 @@ TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_e
     ASSERT_EQ(grid->row_count(), 2);
     EXPECT_EQ(grid->text(0, QStringLiteral("hasab")), cash_box_text);
     EXPECT_EQ(grid->text(1, QStringLiteral("hasab")), QStringLiteral("1,صندوق,"));
+    // The receiving place reads bank, branch and number.
+    EXPECT_EQ(field(screen, "mpos")->text(), cash_box_place);
+    EXPECT_EQ(field<QComboBox>(screen, "pos_list")->currentText(), cash_box_place);
     EXPECT_EQ(grid->text(0, QStringLiteral("person_trans")), QStringLiteral("نمونه"));
 
     grid->set_current(0, QStringLiteral("person_trans"));
@@ -988,6 +993,27 @@ TEST_P(cheque_screen_test, an_issued_cheque_shows_its_stored_collected_mark) {
         EXPECT_EQ(field<QCheckBox>(screen, "mvosol")->isChecked(), c.collected);
         EXPECT_EQ(field<QCheckBox>(screen, "mreturn")->isChecked(), c.returned);
     }
+}
+
+// F9 in the cheque grid narrows the endorsee list to the names holding the row's words; once the
+// list closes it holds every person again.
+TEST_P(cheque_screen_test, the_endorsee_list_shows_every_person_again_once_closed) {
+    conn().exec(
+        QStringLiteral("INSERT INTO file_person (serial, name, company) VALUES ('3001', 'علي رضايي', 1), "
+                       "('3002', 'حسن محمدي', 1)"));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    field<QComboBox>(screen, "person_list")->setEditText(QStringLiteral("نمونه"));
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    grid->set_text(0, QStringLiteral("person_trans"), QStringLiteral("رضايي"));
+    grid->set_current(0, QStringLiteral("person_trans"));
+    auto* endorsee = field<widgets::grid_drop_down>(screen, "person_dropdown");
+    const int everyone = endorsee->rows().record_count();
+    ASSERT_GE(everyone, 3);
+    emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+    EXPECT_EQ(endorsee->rows().record_count(), 1);
+    emit endorsee->closed();
+    EXPECT_EQ(endorsee->rows().record_count(), everyone);
 }
 
 // The transfer account of a received cheque row is refused when blocked, also when the company
@@ -1042,7 +1068,7 @@ TEST_P(cheque_screen_test, no_centre_no_project_and_no_person_are_zero_from_the_
     EXPECT_EQ(field(screen, "mcenter_code")->text(), QStringLiteral("0"));
     EXPECT_EQ(field(screen, "mprojeh_code")->text(), QStringLiteral("0"));
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
-    choose(screen, "pos_list", cash_box_text);
+    choose(screen, "pos_list", cash_box_place);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     grid->set_text(0, QStringLiteral("CHECK_NUMBER"), QStringLiteral("777"));
     grid->set_text(0, QStringLiteral("bank"), QStringLiteral("ملت"));
@@ -1104,7 +1130,7 @@ TEST_P(cheque_screen_test, a_refused_cheque_leaves_the_grid_on_its_row) {
     click(screen, "m_append");
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
-    choose(screen, "pos_list", cash_box_text);
+    choose(screen, "pos_list", cash_box_place);
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
     grid->add_row({});
     grid->add_row({});
