@@ -32,6 +32,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/list_width.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
@@ -237,6 +238,8 @@ void kharid_request_screen::build_kind_lists() {
                                 widgets::make_column("f_quantity", QStringLiteral("موجودي قطعي"), 80)
                                     .with_format(QStringLiteral("###,###.##"))},
                     .order_by = n("name")});
+    // Opened, the item lists' name column is as wide as the grid's name column.
+    for (widgets::grid_drop_down* d : {items_, names_}) widgets::widen_on_open(lines_, d, n("name"), n("part_name"));
     search_page_->bind_lists(session_, lookups_,
                              {n("kharid_request_part_list"), masterdata::coded_list_kind::first_attributes, limits});
 }

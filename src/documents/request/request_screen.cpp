@@ -282,15 +282,6 @@ void request_screen::attach_item_list(const QString& list, const lookup_view& by
     items_ = make("SSDBDropDown1", "number", "part", by_code);
     names_ = make("SSDBDropDown2", "name", "part_name", by_name);
     for (widgets::grid_drop_down* d : {items_, names_}) {
-        // Opened, either list's name column is as wide as the grid's name column.
-        connect(d, &widgets::grid_drop_down::opened, this, [this, d] {
-            const int width = lines_->columnWidth(lines_->column_index(n("part_name")));
-            if (width <= 0) return;
-            std::vector<widgets::grid_column> columns = d->list().columns();
-            for (widgets::grid_column& c : columns)
-                if (c.name == u"name") c.width = width;
-            d->set_columns(std::move(columns));
-        });
         const bool by_code = d == items_;
         d->set_validate([this, d, by_code](const QString& typed) {
             const int row = lines_->current_row();
