@@ -619,6 +619,18 @@ TEST_P(goods_request_view_test, the_approval_search_units_are_read_when_their_li
     units->hidePopup();
     ASSERT_EQ(units->count(), 1);
     EXPECT_EQ(units->itemText(0).trimmed(), QStringLiteral("انبار"));
+    // A list of one column under its caption; a typed text that is no entry is refused on leaving.
+    auto* list = qobject_cast<widgets::lookup_combo*>(units);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list().columns().size(), 1u);
+    EXPECT_EQ(list->list().columns()[0].caption, QStringLiteral("واحد درخواست کننده"));
+    prompts.messages.clear();
+    list->setEditText(QStringLiteral("انبار"));
+    EXPECT_TRUE(list->leave());
+    list->setEditText(QStringLiteral("توليد"));
+    EXPECT_FALSE(list->leave());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
 }
 
 TEST_P(goods_request_view_test, the_approval_search_filters_by_the_entries_chosen_in_its_lists) {

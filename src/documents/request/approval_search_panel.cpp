@@ -67,7 +67,17 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     pair(QStringLiteral("از تاريخ درخواست"), date("mdate1"), date("mdate2"), "SSCommand10");
     persons_ = combo("person_list_ok2");
     single(goods ? QStringLiteral("پرسنل درخواست كننده") : QStringLiteral("شخص درخواست كننده"), persons_);
-    units_ = combo("mvahead1");
+    if (goods) {
+        // The goods approval's units are a list of one column, empty until it drops down.
+        widgets::lookup_combo* units = lookup(panel, "mvahead1");
+        units->set_columns({widgets::make_column("explain", QStringLiteral("واحد درخواست کننده"), 200)});
+        units->set_display_column(n("explain"));
+        units->set_value_column(n("explain"));
+        require_in_list(units, this);
+        units_ = units;
+    } else {
+        units_ = combo("mvahead1");
+    }
     single(QStringLiteral("واحد درخواست كننده"), units_);
     // The item is picked by its name (a purchase request's screen binds the list); a goods
     // request keeps the chosen item's code and name apart.
@@ -121,6 +131,7 @@ void approval_search_panel::set_attribute_captions(const QString& dish_name, con
 
 void approval_search_panel::set_lists(const QStringList& persons, const QStringList& units) {
     for (const auto& [combo, items] : {std::pair{persons_, &persons}, std::pair{units_, &units}}) {
+        if (goods_ && combo == units_) continue;  // read when the list drops down (bind_units)
         combo->clear();
         combo->addItems(*items);
         combo->setCurrentIndex(-1);
@@ -200,12 +211,20 @@ void approval_search_panel::bind_items(session_state& session, const QString& ki
 void approval_search_panel::bind_units(session_state& session, int units_list) {
     // The requesting units are read again when their list drops down after the list changed;
     // the goods approval's are read when it first drops down, too.
-    refill_on_drop_down(units_, session, coded_list_stamp(), [&session, units_list](QComboBox* units) {
+    const bool goods = goods_;
+    refill_on_drop_down(units_, session, coded_list_stamp(), [&session, units_list, goods](QComboBox* units) {
         QStringList read;
         db::row_set u = request_coded_list(*session.conn, units_list, session.company, false);
         for (u.move_first(); !u.eof(); u.move_next()) read << u.text(n("explain"));
         if (read.isEmpty()) return;
         const QString typed = units->currentText();
+        if (goods) {
+            auto* list = static_cast<widgets::lookup_combo*>(units);
+            list->set_rows(std::move(u));
+            list->setCurrentIndex(-1);
+            list->setEditText(typed);
+            return;
+        }
         units->clear();
         units->addItems(read);
         units->setCurrentIndex(-1);
