@@ -466,12 +466,27 @@ bool cheque_screen::chk_sanad() {
     return true;
 }
 
+void cheque_screen::clear_document_details() {
+    quietly([&] {
+        for (QLineEdit* e : {sorat_, gharar_, dollar_, dollar_change_}) e->clear();
+        moein_list_->setEditText(QString());
+        if (moein_vaghozar_) moein_vaghozar_->setEditText(QString());
+        sorat_list_->setEditText(QString());
+        no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(QString(20, QLatin1Char(' ')))));
+        for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+        stored_links_.clear();
+        for (const auto& [grid, total] : totals_) total->clear();
+        if (daftar_) daftar_->clear();
+    });
+}
+
 void cheque_screen::empty_file() {
     identity_ = {};
+    // The issued-cheque screen's empty state leaves the accounts, contract, currency, book number
+    // and settlement grids as they were (all locked); a new document empties them.
+    if (receipt()) clear_document_details();
     quietly([&] {
-        for (QLineEdit* e :
-             {serial_, barg_, person_, center_, projeh_, sorat_, gharar_, hasab_, dollar_, dollar_change_})
-            e->clear();
+        for (QLineEdit* e : {serial_, barg_, person_, center_, projeh_, hasab_}) e->clear();
         // No centre and no project are "0", as a picker left empty gives them and the save stores;
         // no document shows serial "0".
         for (QLineEdit* e : {center_, projeh_, serial_}) e->setText(QStringLiteral("0"));
@@ -480,14 +495,7 @@ void cheque_screen::empty_file() {
                           {center_list_, mcenter_, center_},
                           {projeh_list_, mprojeh_, projeh_}});
         babat_->setEditText(QString());
-        moein_list_->setEditText(QString());
-        if (moein_vaghozar_) moein_vaghozar_->setEditText(QString());
-        sorat_list_->setEditText(QString());
-        no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(QString(20, QLatin1Char(' ')))));
         account_list_->setCurrentIndex(0);
-        for (const settlement_grid& g : settlements_) g.grid->clear_rows();
-        stored_links_.clear();
-        for (const auto& [grid, total] : totals_) total->clear();
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         automation_.clear();
         if (cheques_) {
@@ -503,7 +511,6 @@ void cheque_screen::empty_file() {
             vosol_date_->clear_date();
             sorat_bank_->clear();
             vosol_hasab_->clear();
-            daftar_->clear();
         }
     });
 }
@@ -521,6 +528,7 @@ void cheque_screen::begin_new() {
     const int account = account_list_->currentIndex();
     const bool hamel = hamel_ && hamel_->isChecked();
     empty_file();
+    clear_document_details();
     quietly([&] {
         // A new document has no serial until it is stored; a payment's book number starts at 0.
         serial_->clear();
@@ -530,7 +538,11 @@ void cheque_screen::begin_new() {
             account_list_->setCurrentIndex(account);
             hamel_->setChecked(hamel);
         }
-        if (!s.clear_on_new) {
+        if (s.clear_on_new) {
+            // No person is the code "0", of kind "0".
+            person_->setText(QStringLiteral("0"));
+            mno_person_->setText(QStringLiteral("0"));
+        } else {
             person_->setText(person);
             show_coded_boxes({{person_list_, mperson_, person_, mno_person_}});
             babat_->setEditText(babat);

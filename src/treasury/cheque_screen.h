@@ -64,6 +64,9 @@ protected:
 
     bool chk_sanad() override;
     void empty_file() override;
+    // Empties the counter accounts, cash-flow category, contract, currency, book number and the
+    // settlement grids with their totals.
+    void clear_document_details();
     void copy_to_mem() override {}
     bool chk_exist() override;
     void begin_new() override;

@@ -275,6 +275,8 @@ void show_coded_boxes(const std::vector<coded_box>& boxes) {
             b.box->setCurrentIndex(-1);
             b.box->setEditText(QString());
             b.chosen->clear();
+            // No person shown is of kind "0", not of the kind shown before.
+            if (b.person_kind) b.person_kind->setText(QStringLiteral("0"));
         }
     }
 }

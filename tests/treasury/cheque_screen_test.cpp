@@ -770,7 +770,7 @@ TEST_P(cheque_screen_test, a_new_document_keeps_what_the_settings_keep_of_the_on
         EXPECT_EQ(field<widgets::jalali_date_edit>(screen, "mdate")->date_text(),
                   r.add_new_date == 2 ? session.today : QStringLiteral("1403/05/02"));
         const bool kept = r.clear == 0;
-        EXPECT_EQ(field(screen, "mperson_code")->text(), kept ? (receipt ? u"1001"_s : u"2002"_s) : QString());
+        EXPECT_EQ(field(screen, "mperson_code")->text(), kept ? (receipt ? u"1001"_s : u"2002"_s) : u"0"_s);
         EXPECT_EQ(field<QComboBox>(screen, "mbabat")->currentText(),
                   kept ? (receipt ? u"بابت فاکتور 1"_s : u"پرداخت 1"_s) : QString());
         EXPECT_EQ(field<QComboBox>(screen, receipt ? "pos_list" : "bank_list")->currentText(),
@@ -1014,6 +1014,37 @@ TEST_P(cheque_screen_test, the_endorsee_list_shows_every_person_again_once_close
     EXPECT_EQ(endorsee->rows().record_count(), 1);
     emit endorsee->closed();
     EXPECT_EQ(endorsee->rows().record_count(), everyone);
+}
+
+// The issued-cheque screen without a document: serial "0", no person (kind "0"), while the
+// counter account and the contract stay as they were, locked; a new document, with the settings
+// clearing it, starts with the person code and kind "0" and those fields empty.
+TEST_P(cheque_screen_test, an_issued_cheque_screen_without_a_document_keeps_its_accounts_until_new) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document d = treasury_test::sample_payment(1);
+    d.hasab_finding = QStringLiteral("104001");
+    d.gharar = QStringLiteral("Q1");
+    s.save(d);
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET clear_pay_check = 1"));
+    conn().exec(
+        QStringLiteral("INSERT INTO file_person (serial, name, no_person, company) VALUES ('2002', 'پارس', 2, 1)"));
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("2"));
+    said.answers = {true};
+    click(screen, "m_delete");
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(screen, "mperson_code")->text(), QString());
+    EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QStringLiteral("104001"));
+    EXPECT_EQ(field(screen, "mgharar")->text(), QStringLiteral("Q1"));
+    click(screen, "m_append");
+    EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QString());
+    EXPECT_EQ(field(screen, "mgharar")->text(), QString());
+    EXPECT_EQ(field(screen, "mdaftar")->text(), QStringLiteral("0"));
 }
 
 // The transfer account of a received cheque row is refused when blocked, also when the company
