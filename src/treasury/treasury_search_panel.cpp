@@ -17,6 +17,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "treasury/cash/cash_store.h"
 #include "treasury/cheque_states.h"
 #include "treasury/treasury_screen_parts.h"
 #include "treasury/treasury_store_parts.h"
@@ -133,7 +134,18 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     for (const auto& a : accounts) banks->addItem(a.text, a.serial);
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
     filter_number_keys(text("mhasab1", "حسابداري", 10));
-    text("sorat_list1", "صورت گردش", 50);
+    // The cash-flow category: one of the company's categories of the screen's direction, by name.
+    auto* categories = widgets::lookup_box(panel, "sorat_list1");
+    categories->set_columns({widgets::make_column("name", "نام", 200), widgets::make_column("amal", "فعاليت", 100)});
+    categories->set_display_column(QStringLiteral("name"));
+    if (session.conn)
+        screen.guarded(QStringLiteral("sorat_list1"), [&] {
+            categories->set_rows(cash_store(treasury_context::from(session))
+                                     .categories(receipt ? cash_receipt_kind : cash_payment_kind));
+        });
+    categories->setEditText(QString());
+    require_in_list(categories, &screen);
+    place(QStringLiteral("صورت گردش"), categories);
     // The contract: one of the company's final contracts, by its number.
     auto* contracts = widgets::lookup_box(panel, "mgharar1");
     contracts->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),
@@ -269,7 +281,7 @@ cash_search treasury_search_panel::read() const {
     f.projeh = picked("projeh_list1", "mprojeh_code1");
     f.bank = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"))->currentData().toLongLong();
     f.hasab = numeric(text("mhasab1"));
-    f.sorat = text("sorat_list1");
+    f.sorat = panel_->findChild<widgets::lookup_combo*>(QStringLiteral("sorat_list1"))->currentText().trimmed();
     f.gharar = panel_->findChild<widgets::lookup_combo*>(QStringLiteral("mgharar1"))->currentText().trimmed();
     f.fish = text("mfish1");
     f.daftar = numeric(text("mdaftar1"));

@@ -909,6 +909,34 @@ TEST_P(cash_screen_test, the_search_contract_filter_offers_the_final_contracts_o
     EXPECT_TRUE(contracts->leave());
 }
 
+// The search's cash-flow category is one of the company's categories of the screen's direction:
+// a typed name not among them is refused and stays; an emptied box passes.
+TEST_P(cash_screen_test, the_search_category_filter_offers_the_categories_of_the_direction) {
+    conn().exec(
+        QStringLiteral("INSERT INTO nagad_gardesh_nagad (name, amal, \"no\", company) VALUES "
+                       "('فروش', 'عملياتي', 'ورود', 1), ('خريد', 'عملياتي', 'خروج', 1)"));
+    for (const auto& [kind, offered] : {std::pair{treasury::cash_receipt_kind, QStringLiteral("فروش")},
+                                        std::pair{treasury::cheque_payment_kind, QStringLiteral("خريد")}}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<QWidget> screen;
+        if (kind == treasury::cash_receipt_kind)
+            screen = std::make_unique<treasury::cash_screen>(session, kind);
+        else
+            screen = std::make_unique<treasury::cheque_screen>(session, kind);
+        auto* categories = field<widgets::lookup_combo>(*screen, "sorat_list1");
+        ASSERT_EQ(categories->rows().record_count(), 1);
+        EXPECT_EQ(categories->rows().text_at(0, 0).trimmed(), offered);
+        said.messages.clear();
+        // The other direction's category.
+        categories->setEditText(offered == QStringLiteral("فروش") ? QStringLiteral("خريد") : QStringLiteral("فروش"));
+        EXPECT_FALSE(categories->leave());
+        EXPECT_EQ(said.messages.value(0),
+                  QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        categories->setEditText(QString());
+        EXPECT_TRUE(categories->leave());
+    }
+}
+
 // The voucher a new document posts carries the description as the user typed it, blanks and
 // all; the document itself stores it trimmed.
 TEST_P(cash_screen_test, the_posted_voucher_carries_the_description_as_typed) {
