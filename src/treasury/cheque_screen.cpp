@@ -334,13 +334,16 @@ void cheque_screen::show_document(const cheque_document& d) {
             cheques_->clear_rows();
             for (const cheque_row& r : d.cheques) {
                 const auto st = received_state(r.situation);
-                cheques_->add_row({r.check_hasab, r.resead_date, QString::number(r.amount.rials()),
-                                   st ? st->name : QString(), r.situation_date, account_text(r.bank), r.bank_hasab,
-                                   r.shoab_hasab, r.number_hasab,
-                                   r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank, r.attach,
-                                   QString::number(r.hasab), r.person_name, r.babat_trans,
-                                   r.hasab_finding_vaghozar, r.person_trans,
-                                   r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab});
+                // The endorsee's code only when it names a person on record.
+                const QString endorsee = r.person_name.trimmed().isEmpty() ? QString() : r.person_trans.trimmed();
+                cheques_->add_row({r.check_hasab.trimmed(), r.resead_date, QString::number(r.amount.rials()),
+                                   st ? st->name : QString(), r.situation_date.trimmed(), account_text(r.bank),
+                                   r.bank_hasab.trimmed(), r.shoab_hasab.trimmed(), r.number_hasab.trimmed(),
+                                   r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank,
+                                   r.attach.trimmed(), QString::number(r.hasab), r.person_name,
+                                   r.babat_trans.trimmed(), r.hasab_finding_vaghozar.trimmed(), endorsee,
+                                   QString::number(r.bank), QString(),
+                                   r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab.trimmed()});
             }
             history_->clear_rows();
             if (cheques_->row_count() > 0) cheques_->set_current(0, QStringLiteral("CHECK_NUMBER"));
@@ -353,7 +356,7 @@ void cheque_screen::show_document(const cheque_document& d) {
             due_->set_date_text(r.resead_date);
             hamel_->setChecked(d.hamel);
             other_->setChecked(false);
-            attach_->setText(r.attach);
+            attach_->setText(r.attach.trimmed());
             tahvil_->setChecked(d.tahvil);
             vosol_->setChecked(r.vosol);
             return_->setChecked(r.situation == 4);
@@ -605,7 +608,8 @@ void cheque_screen::use_review_mode(const review_context& review) {
     if (receipt()) {
         batel_->setText(QStringLiteral("باطل شده"));
         relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
-        history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت"));
+        history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
+        cheques_->set_column_visible(QStringLiteral("moein_trans"), false);
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));

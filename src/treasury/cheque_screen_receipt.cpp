@@ -78,6 +78,8 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
          widgets::make_column("babat_trans", "بابت", 320).with_max_length(50),
          widgets::make_column("moein_trans", "تشخيص حساب", 90).with_alignment(cell_alignment::trailing),
          widgets::make_column(QStringLiteral("person_code_trans"), QString(), 60, false),
+         widgets::make_column(QStringLiteral("hasab_code"), QString(), 60, false),
+         widgets::make_column(QStringLiteral("situation_copy"), QString(), 60, false),
          widgets::make_column("daftar", "دفتر", 50).with_max_length(6).with_alignment(cell_alignment::centre),
          widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
     // The series' groups, the further details reaching the voucher, then the endorsement.
@@ -85,6 +87,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     groups.back().last = QStringLiteral("sanad");
     groups.push_back({QStringLiteral("اطلاعات واگذاري به شخص"), QStringLiteral("person_trans"),
                       QStringLiteral("moein_trans")});
+    groups.push_back({QStringLiteral("group5"), QStringLiteral("person_code_trans"), QStringLiteral("situation_copy")});
     groups.push_back({QStringLiteral("شماره"), QStringLiteral("daftar"), QStringLiteral("daftar")});
     cheques_->set_column_groups(groups);
     cheques_->set_enter_as_tab(true);
@@ -281,7 +284,7 @@ QWidget* cheque_screen::build_history_tab() {
     auto* v = new QVBoxLayout(page);
     history_ = make_grid(
         page, QStringLiteral("SSDBGrid2"),
-        {widgets::make_column("situation", "وضعيت ", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
+        {widgets::make_column("situation", "وضعيت", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
          widgets::make_column("hasab", "حساب", 180), widgets::make_column("sorat_bank", "صورتحساب بانك", 100),
          widgets::make_column("sanad", "سند", 80), widgets::make_column("sanad_click", "", 20).with_button(),
          widgets::make_column("bank", "bank", 40), widgets::make_column("person_trans", "شخص واگذار شده", 150),
@@ -325,7 +328,7 @@ void cheque_screen::show_history() {
             history_->clear_rows();
             for (const history_row& h : rows)
                 history_->add_row({h.name, h.date, any_account_text(h.bank), h.sorat_bank,
-                                   h.hasab == 0 ? QString() : QString::number(h.hasab), QString(), QString(),
+                                   QString::number(h.hasab), QString(), QString(),
                                    h.person_name, h.babat_trans,
                                    QString::number(h.radif)});
         });

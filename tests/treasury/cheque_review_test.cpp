@@ -299,7 +299,8 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
 // caption stays (on the receipt review too).
 TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state_as_stored) {
     conn().exec(QStringLiteral("UPDATE nagad_setup SET title_red = 'مدير', title_green = 'حسابرس' WHERE company = 1"));
-    conn().exec(QStringLiteral("UPDATE nagad_sanad SET babat = '  اجاره  ', dollar_pay = 0 WHERE no_sanad = 4"));
+    conn().exec(
+        QStringLiteral("UPDATE nagad_sanad SET babat = '  اجاره  ', attach = ' يادداشت ', dollar_pay = 0 WHERE no_sanad = 4"));
     struct final_case {
         int kind;
         const char* final;
@@ -318,9 +319,33 @@ TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state
         if (c.kind != treasury::cheque_payment_kind) continue;
         EXPECT_EQ(field<QComboBox>(*screen, QStringLiteral("mbabat"))->currentText(), QStringLiteral("اجاره"));
         EXPECT_EQ(field(*screen, QStringLiteral("mdollar_pay"))->text(), QStringLiteral("0.0"));
+        EXPECT_EQ(field(*screen, QStringLiteral("mattach"))->text(), QStringLiteral("يادداشت"));
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->text(), QStringLiteral("مدير"));
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->text(), QStringLiteral("حسابرس"));
     }
+}
+
+// The cheque receipt review lists each cheque with its texts trimmed, its account's serial, and
+// the endorsee's code only when a person on record has it; the history shows a voucher of 0 as
+// "0" under the caption "وضعيت ".
+TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) {
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET bank_hasab = ' ملت ', attach = ' يادداشت ', "
+                               "babat_trans = ' بابت ', person_trans = '9999' WHERE no_sanad = 3"));
+    auto screen = review(treasury::cheque_receipt_kind);
+    auto* grid = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(grid->row_count(), 0);
+    const qint64 bank =
+        conn().scalar(QStringLiteral("SELECT bank FROM nagad_sanad WHERE no_sanad = 3 ORDER BY radif")).toLongLong();
+    const std::pair<const char*, QString> cells[] = {
+        {"bank", QStringLiteral("ملت")},         {"desc", QStringLiteral("يادداشت")},
+        {"babat_trans", QStringLiteral("بابت")}, {"person_code_trans", QString()},
+        {"hasab_code", QString::number(bank)},   {"situation_copy", QString()}};
+    for (const auto& [column, text] : cells) EXPECT_EQ(grid->text(0, QLatin1String(column)), text) << column;
+    EXPECT_FALSE(grid->column(QStringLiteral("moein_trans")).visible);
+    auto* history = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid2"));
+    EXPECT_EQ(history->column(QStringLiteral("situation")).caption, QStringLiteral("وضعيت "));
+    ASSERT_GT(history->row_count(), 0);
+    EXPECT_EQ(history->text(0, QStringLiteral("sanad")), QStringLiteral("0"));
 }
 
 // A company without a document of the kind opens every review empty, its serial "0" and its
