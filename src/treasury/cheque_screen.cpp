@@ -605,8 +605,8 @@ void cheque_screen::use_review_mode(const review_context& review) {
         for (QLabel* l : findChildren<QLabel*>())
             if (l->text() == from) l->setText(to);
     };
+    batel_->setText(QStringLiteral("باطل شده"));
     if (receipt()) {
-        batel_->setText(QStringLiteral("باطل شده"));
         relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
         cheques_->set_column_visible(QStringLiteral("moein_trans"), false);
