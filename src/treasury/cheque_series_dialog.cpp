@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,8 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     setWindowTitle(QStringLiteral("فرم ورود چکهاي سريالي & نقدينگي"));
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
-    auto* panel = new QWidget(this);
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
     auto* g = new QGridLayout(panel);
     auto number_box = [&](const char* name, int length) {
         QLineEdit* e = widgets::text_box(panel, name, length);
@@ -86,38 +88,52 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     auto* build = new QPushButton(QStringLiteral("تجميع اطلاعات"), panel);
     build->setObjectName(QStringLiteral("SSCommand3"));
     auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), panel); };
+    // Three bands parted by thin lines: the numbers, amount and due date; the state, its date and
+    // the cash box; the cheque's bank data.
+    auto band_line = [&](int row) {
+        auto* line = new QFrame(panel);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        g->addWidget(line, row, 0, 1, 9);
+    };
     g->addWidget(label("شماره چک از"), 0, 0);
     g->addWidget(first_, 0, 1);
     g->addWidget(to, 0, 2);
     g->addWidget(last_, 0, 3);
-    g->addWidget(label("مبلغ"), 0, 4);
-    g->addWidget(money_, 0, 5);
-    g->addWidget(label("سررسيد"), 0, 6);
-    g->addWidget(due_, 0, 7);
-    g->addWidget(build, 0, 8);
-    g->addWidget(label("وضعيت چک"), 1, 0);
-    g->addWidget(situation_, 1, 1);
-    g->addWidget(label("واگذاري"), 1, 2);
-    g->addWidget(date_, 1, 3);
-    g->addWidget(label("نام حساب"), 1, 4);
-    g->addWidget(bank_list_, 1, 5, 1, 3);
-    g->addWidget(label("بانک"), 2, 0);
-    g->addWidget(bank_, 2, 1);
-    g->addWidget(label("شعبه"), 2, 2);
-    g->addWidget(shoab_, 2, 3);
-    g->addWidget(label("ش حساب"), 2, 4);
-    g->addWidget(number_hasab_, 2, 5);
-    g->addWidget(label("صورتحساب"), 2, 6);
-    g->addWidget(sorat_, 2, 7);
-    g->addWidget(label("توضيحات"), 3, 0);
-    g->addWidget(desc_, 3, 1, 1, 3);
-    g->addWidget(city_, 3, 4);
+    g->addWidget(build, 0, 4);
+    g->addWidget(label("مبلغ"), 0, 5);
+    g->addWidget(money_, 0, 6);
+    g->addWidget(label("سررسيد"), 0, 7);
+    g->addWidget(due_, 0, 8);
+    band_line(1);
+    g->addWidget(label("وضعيت چک"), 2, 0);
+    g->addWidget(situation_, 2, 1);
+    g->addWidget(label("واگذاري"), 2, 2);
+    g->addWidget(date_, 2, 3);
+    g->addWidget(label("نام حساب"), 2, 5);
+    g->addWidget(bank_list_, 2, 6, 1, 3);
+    band_line(3);
+    g->addWidget(label("بانک"), 4, 0);
+    g->addWidget(bank_, 4, 1);
+    g->addWidget(label("شعبه"), 4, 2);
+    g->addWidget(shoab_, 4, 3);
+    g->addWidget(label("ش حساب"), 4, 5);
+    g->addWidget(number_hasab_, 4, 6);
+    g->addWidget(label("صورتحساب"), 4, 7);
+    g->addWidget(sorat_, 4, 8);
+    g->addWidget(label("توضيحات"), 5, 0);
+    g->addWidget(desc_, 5, 1, 1, 3);
+    g->addWidget(city_, 5, 5);
+    // Tab goes through the fields in this order, each button after the box it follows.
+    const std::vector<QWidget*> order = {first_,     to,    last_,  build,         money_, due_,  situation_, date_,
+                                         bank_list_, bank_, shoab_, number_hasab_, sorat_, desc_, city_};
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     v->addWidget(panel);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({widgets::make_column("CHECK_NUMBER", "شماره", 110),
+    grid_->set_columns({widgets::make_column("CHECK_NUMBER", "شماره", 110).with_max_length(20),
                         documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
-                        documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110),
+                        documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110).with_max_length(12),
                         widgets::make_column("situation", "وضعيت چك", 110),
                         documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
                         widgets::make_column("hasab", "نام حساب", 180), widgets::make_column("bank", "بانك", 90),

@@ -334,6 +334,25 @@ TEST_P(cheque_screen_test, a_series_without_its_due_date_is_refused_as_missing_a
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3")), 0);
 }
 
+// The series dialog: Tab goes through its fields with each button after the box it follows, and
+// the series grid holds a cheque number of at most 20 characters and an amount of at most 12.
+TEST_P(cheque_screen_test, the_series_dialog_takes_its_fields_in_order_and_limits_number_and_amount) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(),
+                                          field<widgets::data_grid>(screen, "SSDBGrid1"));
+    const QStringList expected = {"mserial_in1",  "SSCommand5",    "mserial_in2", "SSCommand3", "mmoney",
+                                  "mrasead_date", "msituation",    "mdate",       "bank_list",  "mbank1",
+                                  "mshoab",       "mnumber_hasab", "msorat",      "mdesc",      "mcity"};
+    QStringList order;
+    QWidget* w = dialog.findChild<QWidget*>(expected.front());
+    for (int guard = 0; w && order.size() < expected.size() && guard < 200; ++guard, w = w->nextInFocusChain())
+        if (expected.contains(w->objectName()) && !order.contains(w->objectName())) order << w->objectName();
+    EXPECT_EQ(order, expected);
+    auto* run = field<widgets::data_grid>(dialog, "SSDBGrid1");
+    EXPECT_EQ(run->column(QStringLiteral("CHECK_NUMBER")).max_length, 20);
+    EXPECT_EQ(run->column(QStringLiteral("MONEY")).max_length, 12);
+}
+
 // The series joins the cheque grid after the rows already there: a last row the clerk began
 // (a due date, a bank, no number or amount yet) keeps what was typed, and only the empty line a new
 // document opens with is taken by the first cheque.
