@@ -195,12 +195,13 @@ void cheque_screen::build() {
 }
 
 void cheque_screen::bind_lookups() {
-    bind_coded_box(*this, session(), lookups_, {person_list_, mperson_, person_, mno_person_},
+    bind_coded_box(*this, session(), lookups_, cheque_person_box(person_list_, mperson_, person_, mno_person_),
                    QStringLiteral("list_file_person"));
     filter_by_words_on_f9(person_list_, QStringLiteral("name"));
-    bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"),
-                   scope_.center);
-    bind_coded_box(*this, session(), lookups_, {projeh_list_, mprojeh_, projeh_}, QStringLiteral("list_projeh"));
+    bind_coded_box(*this, session(), lookups_, cheque_center_box(center_list_, mcenter_, center_),
+                   QStringLiteral("list_center"), scope_.center);
+    bind_coded_box(*this, session(), lookups_, cheque_projeh_box(projeh_list_, mprojeh_, projeh_),
+                   QStringLiteral("list_projeh"));
     filter_by_text_on_f9(center_list_, QStringLiteral("center_name"));
     filter_by_text_on_f9(projeh_list_, QStringLiteral("projeh_name"));
     guarded(QStringLiteral("moein_list"), [this] {
@@ -314,7 +315,7 @@ void cheque_screen::show_document(const cheque_document& d) {
         moein_list_->setEditText(d.hasab_finding.trimmed());
         sorat_->setText(d.sorat.trimmed());
         sorat_list_->setEditText(d.sorat.trimmed());
-        gharar_->setText(d.gharar.trimmed());
+        gharar_->setEditText(d.gharar.trimmed());
         const int currency = no_dollar_->findText(d.no_dollar);
         if (currency < 0 && !d.no_dollar.trimmed().isEmpty()) no_dollar_->addItem(d.no_dollar);
         no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(d.no_dollar)));
@@ -384,7 +385,7 @@ cheque_document cheque_screen::read_document() const {
     d.babat = babat_->currentText().trimmed();
     d.center = center_->text().trimmed();
     d.projeh = projeh_->text().trimmed();
-    d.gharar = gharar_->text().trimmed();
+    d.gharar = gharar_->currentText().trimmed();
     d.sorat = sorat_->text().trimmed();
     d.hasab_finding = moein_list_->currentText().trimmed();
     d.no_dollar = no_dollar_->currentText().trimmed();
@@ -471,7 +472,8 @@ bool cheque_screen::chk_sanad() {
 
 void cheque_screen::clear_document_details() {
     quietly([&] {
-        for (QLineEdit* e : {sorat_, gharar_, dollar_, dollar_change_}) e->clear();
+        for (QLineEdit* e : {sorat_, dollar_, dollar_change_}) e->clear();
+        gharar_->setEditText(QString());
         moein_list_->setEditText(QString());
         if (moein_vaghozar_) moein_vaghozar_->setEditText(QString());
         sorat_list_->setEditText(QString());

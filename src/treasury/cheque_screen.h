@@ -155,7 +155,7 @@ private:
     widgets::lookup_combo* moein_vaghozar_ = nullptr;  // received cheques: `moein_list_vaghozar`
     widgets::lookup_combo* sorat_list_ = nullptr;
     QLineEdit* sorat_ = nullptr;
-    QLineEdit* gharar_ = nullptr;
+    widgets::lookup_combo* gharar_ = nullptr;
     QLineEdit* hasab_ = nullptr;  // `list_hasab_sanad`
     QLineEdit* vosol_hasab_ = nullptr;  // issued cheques: `list_hasab_sanad1`, the collection's voucher
     QLineEdit* daftar_ = nullptr;       // issued cheques: `mdaftar`

@@ -163,6 +163,7 @@ void cheque_screen::bind_cheque_drop_downs() {
     person_dropdown_->setObjectName(QStringLiteral("person_dropdown"));
     guarded(QStringLiteral("person_dropdown"),
             [this] { bind_lookup(person_dropdown_, lookups_, session(), QStringLiteral("list_file_person")); });
+    person_dropdown_->set_columns({widgets::make_column("serial", "كد", 80), widgets::make_column("name", "نام", 220)});
     person_dropdown_->set_value_column(QStringLiteral("name"));
     cheques_->attach_drop_down(QStringLiteral("person_trans"), person_dropdown_);
     // F9 narrows the endorsee list to the names holding the words of the row's endorsee, while the

@@ -193,6 +193,27 @@ QStringList cash_person_columns() {
     return {QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")};
 }
 
+coded_box cheque_person_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code, QLineEdit* person_kind) {
+    coded_box b{box, chosen, code, person_kind};
+    b.columns = cash_person_columns();
+    b.captions = {QStringLiteral("سريال"), QStringLiteral("no_person"), QStringLiteral("نام")};
+    return b;
+}
+
+coded_box cheque_center_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code) {
+    coded_box b{box, chosen, code};
+    b.columns = {QStringLiteral("center_code"), QStringLiteral("center_name")};
+    b.captions = {QStringLiteral("مركز"), QStringLiteral("نام")};
+    return b;
+}
+
+coded_box cheque_projeh_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code) {
+    coded_box b{box, chosen, code};
+    b.columns = {QStringLiteral("projeh_code"), QStringLiteral("projeh_name")};
+    b.captions = {QStringLiteral("پروژه"), QStringLiteral("نام")};
+    return b;
+}
+
 void bind_coded_box(documents::document_screen& screen, session_state& session, lookup_lists& lists, const coded_box& b,
                     const QString& kind, const QString& confine_center) {
     widgets::lookup_combo* box = b.box;
@@ -229,9 +250,12 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
         order = {QStringLiteral("projeh_code"), QStringLiteral("projeh_name")};
     if (const lookup_kind* k = lists.catalogue().find(kind); k && !order.isEmpty()) {
         std::vector<widgets::grid_column> shown;
-        for (const QString& name : order)
+        for (int i = 0; i < order.size(); ++i)
             for (const lookup_column& lc : k->columns)
-                if (lc.name == name) shown.push_back(widgets::make_column(lc.name, lc.caption, lc.width, lc.visible));
+                if (lc.name == order[i])
+                    // A column the screen captions itself is shown.
+                    shown.push_back(widgets::make_column(lc.name, b.captions.value(i, lc.caption), lc.width,
+                                                         lc.visible || i < b.captions.size()));
         box->set_columns(shown);
     }
     const QString name_column = box->display_column();

@@ -96,10 +96,17 @@ struct coded_box {
     // The list's columns in this order, as the look-up kind describes them; none else shows. Empty:
     // the kind's own columns; a centre or project list shows its code before its name.
     QStringList columns = {};
+    // Their captions, in the same order (none given: the kind's own).
+    QStringList captions = {};
 };
 
 // The columns of the cash screens' person lists: code, kind, name.
 QStringList cash_person_columns();
+// The cheque screens' lists as they show them: the persons by serial, kind and name, the centres
+// and projects by code and name.
+coded_box cheque_person_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code, QLineEdit* person_kind);
+coded_box cheque_center_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code);
+coded_box cheque_projeh_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code);
 
 // Binds the box to the look-up `kind`: choosing a row fills the companions; a typed text that was
 // not chosen is refused on leaving; an emptied box gives its code (and person kind) "0", unless it

@@ -71,13 +71,18 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         return d;
     };
     // A look-up filter: the box, and hidden beside it the name chosen and the code the search reads.
+    // The cheque screens show their lists with their own columns and captions.
     auto picker = [&](const char* name, const char* chosen_name, const char* code_name, const char* caption,
                       const char* kind_name, const QString& confine = {}, const QStringList& columns = {}) {
-        coded_box b;
-        b.columns = columns;
-        b.box = widgets::lookup_box(panel, name);
-        b.chosen = widgets::text_box(panel, chosen_name, 0, true);
-        b.code = widgets::text_box(panel, code_name, 0, true);
+        auto* box = widgets::lookup_box(panel, name);
+        QLineEdit* chosen = widgets::text_box(panel, chosen_name, 0, true);
+        QLineEdit* code = widgets::text_box(panel, code_name, 0, true);
+        const QLatin1String kind_text(kind_name);
+        coded_box b = !cheques                          ? coded_box{box, chosen, code}
+                      : kind_text == "list_file_person" ? cheque_person_box(box, chosen, code, nullptr)
+                      : kind_text == "list_center"      ? cheque_center_box(box, chosen, code)
+                                                        : cheque_projeh_box(box, chosen, code);
+        if (!cheques) b.columns = columns;
         b.keeps_code_when_emptied = QLatin1String(kind_name) == QLatin1String("list_file_person");
         place(QString::fromUtf8(caption), b.box);
         bind_coded_box(screen, session, lists, b, QString::fromLatin1(kind_name), confine);
@@ -115,7 +120,7 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     if (cheques) date_range("mresead_date1", "از سررسيد", "mresead_date2", "SSCommand9");
     // The cash screens' person list shows the code, the kind and the name.
     picker("person_list1", "mperson_name1", "mperson_code1", "شخص", "list_file_person", {},
-           cheques ? QStringList{} : cash_person_columns());
+           cheques ? QStringList{} : cash_person_columns());  // the cheque screens' own: serial, kind, name
     auto* money1 = text("mmoney1", "از مبلغ", 19);
     auto* money2 = text("mmoney2", "تا", 19);
     for (QLineEdit* m : {money1, money2}) {

@@ -4,33 +4,33 @@
 // shows it and offers no reply without a cartable row.
 
 #include "treasury/cash/cash_screen.h"
-#include "treasury/cheque_screen.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QImage>
-#include <QTabWidget>
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QValidator>
 #include <functional>
 #include <map>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -46,6 +46,7 @@
 #include "treasury_fixture.h"
 
 using masterdata_test::count;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -867,7 +868,9 @@ TEST_P(cash_screen_test, the_document_pickers_filter_on_f9_and_the_letter_kind_a
 }
 
 // The cash screens' look-up lists show their columns in the screen's order: person code, kind and
-// name; centre and project code before the name. The cheque screens' person lists keep the list's own.
+// name; centre and project code before the name. The cheque screens show the persons by "سريال",
+// "no_person" and "نام", the centres and projects by their code and "نام", the endorsee by "كد" and
+// "نام", and offer the final contracts in the contract box.
 TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_order) {
     auto names = [](widgets::lookup_combo* box) {
         QStringList out;
@@ -886,8 +889,37 @@ TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_ord
         EXPECT_EQ(names(field<widgets::lookup_combo>(screen, box)),
                   (QStringList{QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}))
             << box;
-    treasury::cheque_screen cheques(session, treasury::cheque_receipt_kind);
-    EXPECT_TRUE(names(field<widgets::lookup_combo>(cheques, "person_list")).contains(QStringLiteral("char_name")));
+    auto captions = [](const std::vector<widgets::grid_column>& columns) {
+        QStringList out;
+        for (const widgets::grid_column& c : columns) out << c.name + QLatin1Char('=') + c.caption;
+        return out;
+    };
+    conn().exec(
+        QStringLiteral("INSERT INTO gharar_sanad (serial, \"number\", mozoh, \"final\", company) VALUES "
+                       "(2, 'Q7', 'ساخت', '1', 1)"));
+    for (const int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cheque_screen cheques(session, kind);
+        for (const char* box : {"person_list", "person_list1"})
+            EXPECT_EQ(captions(field<widgets::lookup_combo>(cheques, box)->list().columns()),
+                      (QStringList{u"serial=سريال"_s, u"no_person=no_person"_s, u"name=نام"_s}))
+                << box;
+        for (const char* box : {"center_list", "center_list1"})
+            EXPECT_EQ(captions(field<widgets::lookup_combo>(cheques, box)->list().columns()),
+                      (QStringList{u"center_code=مركز"_s, u"center_name=نام"_s}))
+                << box;
+        for (const char* box : {"projeh_list", "projeh_list1"})
+            EXPECT_EQ(captions(field<widgets::lookup_combo>(cheques, box)->list().columns()),
+                      (QStringList{u"projeh_code=پروژه"_s, u"projeh_name=نام"_s}))
+                << box;
+        auto* contracts = field<widgets::lookup_combo>(cheques, "mgharar");
+        ASSERT_EQ(contracts->rows().record_count(), 1);
+        EXPECT_EQ(contracts->display_column(), QStringLiteral("number"));
+        if (kind == treasury::cheque_receipt_kind) {
+            EXPECT_EQ(captions(field<widgets::grid_drop_down>(cheques, "person_dropdown")->list().columns()),
+                      (QStringList{u"serial=كد"_s, u"name=نام"_s}));
+        }
+    }
 }
 
 // The search tab's contract filter lists the company's final contracts; a number it does not

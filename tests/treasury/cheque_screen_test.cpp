@@ -1057,12 +1057,12 @@ TEST_P(cheque_screen_test, an_issued_cheque_screen_without_a_document_keeps_its_
     EXPECT_EQ(field(screen, "mperson_code")->text(), QString());
     EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
     EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QStringLiteral("104001"));
-    EXPECT_EQ(field(screen, "mgharar")->text(), QStringLiteral("Q1"));
+    EXPECT_EQ(field<QComboBox>(screen, "mgharar")->currentText(), QStringLiteral("Q1"));
     click(screen, "m_append");
     EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("0"));
     EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
     EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QString());
-    EXPECT_EQ(field(screen, "mgharar")->text(), QString());
+    EXPECT_EQ(field<QComboBox>(screen, "mgharar")->currentText(), QString());
     EXPECT_EQ(field(screen, "mdaftar")->text(), QStringLiteral("0"));
 }
 
