@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,9 +162,15 @@ void stock_request_ok::add_inner_tabs(QTabWidget* inner) {
 QWidget* stock_request_ok::build_picture_page(QTabWidget* tabs) {
     auto* page = new QWidget(tabs);
     auto* pv = new QVBoxLayout(page);
-    picture_ = new widgets::picture_panel(page);
+    // The viewer stands in the sunken frame `Picture1` (the same look at every activation).
+    auto* frame = new QFrame(page);
+    frame->setObjectName(n("Picture1"));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* fv = new QVBoxLayout(frame);
+    picture_ = new widgets::picture_panel(frame);
     picture_->setObjectName(n("ImgEdit1"));
-    pv->addWidget(picture_, 1);
+    fv->addWidget(picture_);
+    pv->addWidget(frame, 1);
     auto* pb = new QHBoxLayout;
     const std::pair<const char*, const char*> picture_buttons[] = {
         {"mfind", "انتخاب"}, {"mzoom", "بزرگ نمايي"},         {"mscanner", "اسكنر"},          {"mclear", "پاك كن"},

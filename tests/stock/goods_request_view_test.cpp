@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "documents/request/request_screen.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
 #include "library/refusal.h"
@@ -90,6 +91,11 @@ protected:
     }
     void TearDown() override {
         cartable_link::set_answer_listener({});
+        // A window a test left open would outlive the session it refers to and take the next
+        // test's activations.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<documents::request_screen*>(w)) delete w;
         test_db::backend_test::TearDown();
     }
     qint64 count(const char* table, const QString& where) {
