@@ -64,7 +64,7 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
         if (inner->tabText(i).trimmed() != QStringLiteral("ابزار")) continue;
         QWidget* old = inner->widget(i);
         inner->removeTab(i);
-        old->deleteLater();
+        delete old;  // at once: its buttons must not be found by name beside the return's
         inner->insertTab(i, build_return_tools(inner), QStringLiteral("ابزار"));
         break;
     }
@@ -103,8 +103,7 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
     add_number_button(h, "m_copy", QStringLiteral("کپي از فاکتور خريد"), "copy_sanad1", [this] { copy_invoice(); });
     const std::pair<const char*, QString> buttons[] = {{"m_auto", QStringLiteral("ارسال سند به اتوماسيون")},
                                                        {"mm_pos", QStringLiteral("اسناد دريافت نقدي و چك")},
-                                                       {"SSCommand3", QStringLiteral("تعريف كالا")},
-                                                       {"final", QStringLiteral("قطعي نمودن")}};
+                                                       {"SSCommand3", QStringLiteral("تعريف كالا")}};
     for (const auto& [name, caption] : buttons) {
         auto* b = widgets::push_button(tools, name, caption);
         const QString key = n(name);
@@ -112,6 +111,10 @@ QWidget* kharid_return_old::build_return_tools(QWidget* page) {
         h->addWidget(b);
     }
     h->addStretch(1);
+    // The finalising button stands with the document buttons, not among the tools.
+    auto* final = widgets::push_button(record_buttons(), "final", QStringLiteral("قطعي نمودن"));
+    connect(final, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { side_button(n("final")); }); });
+    if (auto* row = qobject_cast<QHBoxLayout*>(record_buttons()->layout())) row->addWidget(final);
     return tools;
 }
 

@@ -395,11 +395,12 @@ void kharid_sanad::apply_settings() {
     for (const char* c : {"dabir", "no_dabir"})
         lines_->set_column_visible(n(c), (look_.returns || look_.review) && s.dabir != 0);
     // A received offer and a return store neither a request number nor a line discount: neither
-    // is shown. The return and the reviews name the cartons and amount plainly.
-    if (look_.proforma || look_.returns)
-        for (const char* c : {"request", "takhfif"}) lines_->set_column_visible(n(c), false);
+    // is shown (the return's lines have no discount column). The return and the reviews name the
+    // cartons and amount plainly.
+    if (look_.proforma || look_.returns) lines_->set_column_visible(n("request"), false);
+    if (look_.proforma && !look_.returns) lines_->set_column_visible(n("takhfif"), false);
     // The reviews list no line discount either.
-    if (look_.review) lines_->set_column_visible(n("takhfif"), false);
+    if (look_.review && !look_.returns) lines_->set_column_visible(n("takhfif"), false);
     if (look_.returns || look_.review) {
         lines_->set_caption(n("carton"), QStringLiteral("كارتن"));
         lines_->set_caption(n("amount"), QStringLiteral("مبلغ"));

@@ -268,8 +268,9 @@ protected:
 
 // The lines of a purchase document's lines grid (the invoice, the return, the received pro-forma
 // and their reviews share it), in the grid's designed order; the hidden columns carry the
-// attribute as loaded, the unit serials and the tax class the totals write.
-const line_description<kharid_line>& kharid_lines();
+// attribute as loaded, the unit serials and the tax class the totals write. The return's lines
+// (`with_discount` false) have no line discount column.
+const line_description<kharid_line>& kharid_lines(bool with_discount = true);
 
 // Registers the purchase invoice screen with the main window's screen registry.
 void register_purchase_screens();

@@ -171,8 +171,16 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     // The review names the voucher box by its tool tip alone.
     if (look_.review) voucher->setToolTip(QStringLiteral("سند حسابداري"));
     place(2, 1, look_.review ? QString() : QStringLiteral("سند حسابداري"), with_button(voucher, "SSCommand4"));
-    auto* nature = new QComboBox(panel);
-    nature->setObjectName(n("MIN_OUT"));
+    // A review shows the nature as a read-only text box (locked with the review's look-ups).
+    QComboBox* nature = nullptr;
+    if (look_.review) {
+        widgets::lookup_combo* shown = widgets::lookup_box(panel, "MIN_OUT");
+        shown->setEditable(true);
+        nature = shown;
+    } else {
+        nature = new QComboBox(panel);
+        nature->setObjectName(n("MIN_OUT"));
+    }
     // The invoice's kind is only chosen from its list: a typed character picks nothing.
     if (!look_.returns && !look_.proforma) nature->installEventFilter(this);
     place(2, 2, QStringLiteral("ماهيت"), nature);
@@ -419,7 +427,7 @@ void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& l
 }
 
 void kharid_sanad::build_grids(QWidget* page) {
-    std::vector<widgets::grid_column> line_columns = kharid_lines().columns();
+    std::vector<widgets::grid_column> line_columns = kharid_lines(!look_.returns).columns();
     if (look_.proforma) quotation_line_cells(line_columns);
     lines_ = make_grid(page, n("SSDBGrid1"), line_columns);
     // The number cells take number keys only: the quantity, and on an invoice its fee and amount.

@@ -67,9 +67,9 @@ using namespace sales::screen_cells;
 
 }  // namespace
 
-const line_description<kharid_line>& kharid_lines() {
+const line_description<kharid_line>& kharid_lines(bool with_discount) {
     using L = kharid_line;
-    static const line_description<L> lines = [] {
+    auto build = [](bool discount) {
         // The cells take their lengths and digits from the stored lines.
         line_description<L> d(QStringLiteral("sale_book_radif"), schema::declared_text_length,
                               schema::declared_number_digits);
@@ -129,14 +129,17 @@ const line_description<kharid_line>& kharid_lines() {
         for (const char* work : {"quantity_serial", "amtiyaz", "sample1"}) c.hidden(work, none);
         c.hidden("sample2", [](const L& l) { return l.sample2.format(); },
                  [](L& l, const QString& t) { l.sample2 = core::rate::parse(t.trimmed()).value_or(core::rate()); });
-        c.money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
+        // The line discount: the invoice's; a return stores none.
+        if (discount) c.money("takhfif", QStringLiteral("تخفيف"), &L::takhfif, 90);
         return d;
-    }();
-    return lines;
+    };
+    static const line_description<L> lines = build(true);
+    static const line_description<L> return_lines = build(false);
+    return with_discount ? lines : return_lines;
 }
 
 void kharid_sanad::add_line_row(const kharid_line& l) {
-    lines_->add_row(kharid_lines().row(l));
+    lines_->add_row(kharid_lines(!look_.returns).row(l));
 }
 
 void kharid_sanad::show_lines(const kharid_invoice& inv) {
@@ -182,7 +185,7 @@ void kharid_sanad::read_lines(kharid_invoice& inv) {
     for (int row = 0; row < lines_->row_count(); ++row) {
         kharid_line l;
         l.radif = row + 1;
-        kharid_lines().read_row(lines_, row, l);
+        kharid_lines(!look_.returns).read_row(lines_, row, l);
         inv.lines.push_back(l);
     }
 }

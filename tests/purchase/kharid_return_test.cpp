@@ -468,6 +468,11 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     EXPECT_EQ(results->row_count(), 0);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount11"))->text(), QStringLiteral("1,000"));
     EXPECT_FALSE(screen.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled()) << "nothing shown";
+    // The finalising button stands with the document buttons, not on the inner tabs.
+    EXPECT_FALSE(screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"))
+                     ->isAncestorOf(screen.findChild<QPushButton*>(QStringLiteral("final"))));
+    EXPECT_EQ(screen.findChild<QPushButton*>(QStringLiteral("final"))->parentWidget(),
+              screen.button("m_append")->parentWidget());
     // The empty state: the copy from an invoice works, both grids take typing, the totals show "0".
     EXPECT_TRUE(screen.findChild<QPushButton*>(QStringLiteral("m_copy"))->isEnabled()) << "the copy works in every state";
     for (const char* grid : {"SSDBGrid1", "SSDBGrid3"})
@@ -571,8 +576,8 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
     purchase::kharid_return_old screen(session);
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
-    for (const char* hidden : {"request", "takhfif"})
-        EXPECT_FALSE(lines->column(QString::fromLatin1(hidden)).visible) << hidden << ": a return stores none";
+    EXPECT_FALSE(lines->column(QStringLiteral("request")).visible) << "a return stores no request";
+    EXPECT_LT(lines->column_index(QStringLiteral("takhfif")), 0) << "a return's lines have no discount column";
     for (const char* shown : {"dabir", "no_dabir"})
         EXPECT_TRUE(lines->column(QString::fromLatin1(shown)).visible) << shown << ": by the setting";
     EXPECT_EQ(lines->column(QStringLiteral("carton")).caption, QStringLiteral("كارتن"));

@@ -210,6 +210,11 @@ TEST_P(kharid_review_test, the_invoice_review_shows_the_stored_nature_and_the_ca
     EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"))->row_count(), 1)
         << "one row per stored addition";
     EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->currentText(), QStringLiteral("نوع كهنه"));
+    // The nature stands as a read-only text box, not a greyed list.
+    auto* nature = view.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+    EXPECT_TRUE(nature->isEnabled());
+    ASSERT_NE(nature->lineEdit(), nullptr);
+    EXPECT_TRUE(nature->lineEdit()->isReadOnly());
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil1"))->text(), QString()) << "an empty setting";
     EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("mtakmil3"))->text(), QStringLiteral("راننده"));
     // The final state shows on the finalise button's picture, in the header.
@@ -474,10 +479,12 @@ TEST_P(kharid_review_test, each_review_takes_typing_where_it_should_and_stores_n
                              QStringLiteral("اتوماسيون"), QStringLiteral("تاييد سند")};
         if (!returns) expected << QStringLiteral("سامانه");
         EXPECT_EQ(tabs, expected);
-        // No line discount column.
-        EXPECT_FALSE(view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))
-                         ->column(QStringLiteral("takhfif"))
-                         .visible);
+        // No line discount column: hidden on the invoice's review, none on the return's.
+        auto* review_lines = view->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        if (returns)
+            EXPECT_LT(review_lines->column_index(QStringLiteral("takhfif")), 0);
+        else
+            EXPECT_FALSE(review_lines->column(QStringLiteral("takhfif")).visible);
         // Both show the quorum mark of the invoice's layout.
         EXPECT_FALSE(view->findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden());
 
