@@ -617,6 +617,20 @@ void cheque_screen::use_review_mode(const review_context& review) {
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
         relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
     }
+    // The entry screen's tools and its action log are not part of a review: the person and
+    // voucher buttons, the balance, the description list, the cheque print, the cheque tools and
+    // seek box, the history's write buttons; the received cheque's review has no statement page.
+    for (const char* name : {"SSCommand1", "SSCommand3", "SSCommand7", "SSCommand8", "SSCommand15", "SSCommand_babat",
+                             "insert_row", "del_row", "Command1", "m_update1", "m_delete1", "history"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    delete findChild<QWidget*>(QStringLiteral("check_Frame"));
+    if (receipt()) {
+        for (const char* column : {"person_trans", "babat_trans", "radif"})
+            history_->set_column_visible(QString::fromLatin1(column), false);
+        for (QTabWidget* t : findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i) == QStringLiteral("صورت وضعيت و تنخواه")) t->removeTab(i--);
+    }
     // The reviewer of a cheque payment sets the approval marks and the delivery, each by its
     // right (the write checks it again); on a cheque receipt they only show.
     // The finality button stays enabled, showing by its picture whether the document is final,

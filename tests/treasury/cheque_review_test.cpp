@@ -346,6 +346,28 @@ TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) 
     EXPECT_EQ(history->column(QStringLiteral("situation")).caption, QStringLiteral("وضعيت "));
     ASSERT_GT(history->row_count(), 0);
     EXPECT_EQ(history->text(0, QStringLiteral("sanad")), QStringLiteral("0"));
+    for (const char* column : {"person_trans", "babat_trans", "radif"})
+        EXPECT_FALSE(history->column(QLatin1String(column)).visible) << column;
+}
+
+// Neither review carries the entry screen's tools or its action log; the received cheque's
+// review has no statement page.
+TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        auto screen = review(kind);
+        for (const char* name : {"SSCommand1", "SSCommand3", "SSCommand7", "SSCommand8", "SSCommand15",
+                                 "SSCommand_babat", "insert_row", "del_row", "Command1", "m_update1", "m_delete1",
+                                 "history", "check_Frame"}) {
+            auto* w = screen->findChild<QWidget*>(QLatin1String(name));
+            EXPECT_TRUE(!w || w->isHidden()) << name;
+        }
+        bool statement_page = false;
+        for (QTabWidget* t : screen->findChildren<QTabWidget*>())
+            for (int i = 0; i < t->count(); ++i)
+                statement_page = statement_page || t->tabText(i) == QStringLiteral("صورت وضعيت و تنخواه");
+        EXPECT_EQ(statement_page, kind == treasury::cheque_payment_kind);
+    }
 }
 
 // A company without a document of the kind opens every review empty, its serial "0" and its
