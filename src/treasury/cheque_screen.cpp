@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
@@ -615,6 +616,25 @@ void cheque_screen::use_review_mode(const review_context& review) {
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
+        // Beside the remark, its two picture buttons, which do nothing on the review.
+        if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {
+            auto* row = new QWidget(attach_->parentWidget());
+            auto* h = new QHBoxLayout(row);
+            h->setContentsMargins(0, 0, 0, 0);
+            const struct {
+                const char* name;
+                const char* caption;
+                widgets::picture picture;
+            } buttons[] = {{"attach", "ملاحظات", widgets::picture::remark},
+                           {"image_nameh", "ذخيره صوت", widgets::picture::record_voice}};
+            for (const auto& button : buttons) {
+                QPushButton* b = widgets::push_button(row, button.name, QString::fromUtf8(button.caption));
+                widgets::show_picture(b, button.picture);
+                h->addWidget(b);
+            }
+            h->addStretch(1);
+            f->addRow(row);
+        }
         relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
     }
     // The entry screen's tools and its action log are not part of a review: the person and

@@ -367,6 +367,12 @@ TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
             for (int i = 0; i < t->count(); ++i)
                 statement_page = statement_page || t->tabText(i) == QStringLiteral("صورت وضعيت و تنخواه");
         EXPECT_EQ(statement_page, kind == treasury::cheque_payment_kind);
+        // The payment's remark has its two picture buttons, which do nothing.
+        if (kind == treasury::cheque_payment_kind)
+            for (const char* name : {"attach", "image_nameh"}) {
+                auto* b = field<QPushButton>(*screen, QLatin1String(name));
+                if (b) b->click();
+            }
     }
 }
 
