@@ -49,15 +49,16 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     QPushButton* babat_list = make_description_box(header);
     account_list_ = new QComboBox(header);
     account_list_->setObjectName(receipt() ? QStringLiteral("pos_list") : QStringLiteral("bank_list"));
-    account_list_->addItem(QString());
+    std::vector<std::pair<qint64, QString>> offered;
     for (const auto& a : accounts_)
         // Received cheques go to a cash box, issued ones are drawn on a bank account; a confined
         // user is offered his own account alone.
         if (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == (receipt() ? 2 : 1))
             // The receiving place reads bank, branch and number; the paying account as its cheques
             // name it.
-            account_list_->addItem(receipt() ? QStringList{a.name, a.branch, a.number}.join(QLatin1Char(',')) : a.text,
-                                   a.serial);
+            offered.emplace_back(a.serial,
+                                 receipt() ? QStringList{a.name, a.branch, a.number}.join(QLatin1Char(',')) : a.text);
+    set_account_entries(account_list_, receipt() ? QStringLiteral("محل تحويل") : QStringLiteral("نام بانک"), offered);
     if (receipt())
         add_account_companions(account_list_, "mpos", "mpos_code");
     else

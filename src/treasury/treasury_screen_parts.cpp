@@ -8,12 +8,15 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
@@ -47,6 +50,27 @@ void add_account_companions(QComboBox* list, const char* name_box, const char* c
         name->setText(serial == 0 ? QString() : list->currentText().trimmed());
         code->setText(serial == 0 ? no_code : QString::number(serial));
     });
+}
+
+void set_account_entries(QComboBox* box, const QString& caption,
+                         const std::vector<std::pair<qint64, QString>>& accounts) {
+    auto* model = new QStandardItemModel(0, 2, box);
+    model->setHorizontalHeaderLabels({QStringLiteral("serial"), caption});
+    auto add = [&](const QString& serial, const QString& text, qint64 data) {
+        auto* name = new QStandardItem(text);
+        name->setData(data, Qt::UserRole);
+        model->appendRow({new QStandardItem(serial), name});
+    };
+    add(QString(), QString(), 0);
+    for (const auto& [serial, text] : accounts) add(QString::number(serial), text.trimmed(), serial);
+    box->setModel(model);
+    box->setModelColumn(1);
+    auto* view = new QTableView(box);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setMinimumWidth(300);
+    box->setView(view);
 }
 
 QTabWidget* screen_tabs(QWidget* screen) {

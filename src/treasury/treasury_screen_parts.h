@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "library/lookup_catalogue.h"
@@ -38,6 +39,12 @@ class picture_panel;
 }  // namespace widgets
 
 namespace treasury {
+
+// Fills an account combo with a blank first entry and one entry per account (its serial and its
+// text): the open list shows both in two columns captioned "serial" and `caption`, the box shows
+// the text, and each entry's data is the account's serial.
+void set_account_entries(QComboBox* box, const QString& caption,
+                         const std::vector<std::pair<qint64, QString>>& accounts);
 
 // The hidden boxes beside a cash box or account list that hold the chosen entry's name and serial
 // (`no_code`, '' unless given, for none), kept in step with the list.

@@ -135,8 +135,14 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     picker("projeh_list1", "mprojeh1", "mprojeh_code1", "پروژه", "list_projeh");
     auto* banks = new QComboBox(panel);
     banks->setObjectName(QStringLiteral("bank_list1"));
-    banks->addItem(QString(), 0);
-    for (const auto& a : accounts) banks->addItem(a.text, a.serial);
+    if (cheques) {
+        std::vector<std::pair<qint64, QString>> every;
+        for (const auto& a : accounts) every.emplace_back(a.serial, a.text);
+        set_account_entries(banks, QStringLiteral("بانك"), every);
+    } else {
+        banks->addItem(QString(), 0);
+        for (const auto& a : accounts) banks->addItem(a.text, a.serial);
+    }
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
     filter_number_keys(text("mhasab1", "حسابداري", 10));
     // The cash-flow category: one of the company's categories of the screen's direction, by name.

@@ -912,6 +912,22 @@ TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_ord
             EXPECT_EQ(captions(field<widgets::lookup_combo>(cheques, box)->list().columns()),
                       (QStringList{u"projeh_code=پروژه"_s, u"projeh_name=نام"_s}))
                 << box;
+        // The account lists show the serial beside the name; the box shows the name.
+        const bool receipt = kind == treasury::cheque_receipt_kind;
+        for (const auto& [name, caption] :
+             {std::pair{receipt ? "pos_list" : "bank_list", receipt ? u"محل تحويل"_s : u"نام بانک"_s},
+              std::pair{"bank_list1", u"بانك"_s}}) {
+            SCOPED_TRACE(name);
+            auto* accounts = field<QComboBox>(cheques, name);
+            ASSERT_EQ(accounts->model()->columnCount(), 2);
+            EXPECT_EQ(accounts->model()->headerData(0, Qt::Horizontal).toString(), u"serial"_s);
+            EXPECT_EQ(accounts->model()->headerData(1, Qt::Horizontal).toString(), caption);
+            ASSERT_GE(accounts->count(), 2);
+            const qint64 serial = accounts->itemData(1).toLongLong();
+            EXPECT_EQ(accounts->model()->index(1, 0).data().toString(), QString::number(serial));
+            accounts->setCurrentIndex(1);
+            EXPECT_EQ(accounts->currentData().toLongLong(), serial);
+        }
         auto* contracts = field<widgets::lookup_combo>(cheques, "mgharar");
         ASSERT_EQ(contracts->rows().record_count(), 1);
         EXPECT_EQ(contracts->display_column(), QStringLiteral("number"));
