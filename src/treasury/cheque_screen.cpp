@@ -616,6 +616,20 @@ void cheque_screen::use_review_mode(const review_context& review) {
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
+        // The payment review's second page holds the centre, project, statement and contract frame
+        // (the statement and petty-cash lists are the entry screen's); the invoices follow it.
+        auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+        QWidget* references = findChild<QWidget*>(QStringLiteral("SSFrame1"));
+        for (int i = 0; inner && references && i < inner->count(); ++i) {
+            if (inner->tabText(i) != QStringLiteral("صورت وضعيت و تنخواه")) continue;
+            inner->removeTab(i);
+            auto* page = new QWidget;
+            auto* pv = new QVBoxLayout(page);
+            pv->addWidget(references);
+            pv->addStretch(1);
+            inner->insertTab(1, page, QStringLiteral("صورت وضعيت و تنخواه"));
+            break;
+        }
         // Beside the remark, its two picture buttons, which do nothing on the review.
         if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {
             auto* row = new QWidget(attach_->parentWidget());

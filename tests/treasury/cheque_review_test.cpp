@@ -367,6 +367,17 @@ TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
             for (int i = 0; i < t->count(); ++i)
                 statement_page = statement_page || t->tabText(i) == QStringLiteral("صورت وضعيت و تنخواه");
         EXPECT_EQ(statement_page, kind == treasury::cheque_payment_kind);
+        // The payment's pages: the basic data, the centre, project, statement and contract frame,
+        // the invoices, the automation.
+        if (kind == treasury::cheque_payment_kind) {
+            auto* inner = field<QTabWidget>(*screen, QStringLiteral("SSTab2"));
+            QStringList pages;
+            for (int i = 0; i < inner->count(); ++i) pages << inner->tabText(i);
+            EXPECT_EQ(pages, (QStringList{QStringLiteral("اطلاعات پايه"), QStringLiteral("صورت وضعيت و تنخواه"),
+                                          QStringLiteral("فاکتورهاي خريد و فروش"), QStringLiteral("اتوماسيون / تاييد سند")}));
+            EXPECT_TRUE(inner->widget(1)->isAncestorOf(field<QWidget>(*screen, QStringLiteral("center_list"))));
+            EXPECT_TRUE(inner->widget(2)->isAncestorOf(field<QWidget>(*screen, QStringLiteral("SSDBGrid4"))));
+        }
         // The payment's remark has its two picture buttons, which do nothing.
         if (kind == treasury::cheque_payment_kind)
             for (const char* name : {"attach", "image_nameh"}) {
