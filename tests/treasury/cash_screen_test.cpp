@@ -129,7 +129,14 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     // The quick balance of its cash box counts it with the documents that are not final.
     {
         treasury::cash_balance_screen balance(session, treasury_test::cash_box);
-        EXPECT_EQ(field<QComboBox>(balance, "bank_list")->currentText(), QStringLiteral("صندوق,,1"));
+        auto* accounts = field<QComboBox>(balance, "bank_list");
+        EXPECT_EQ(accounts->currentText(), QStringLiteral("صندوق,,1"));
+        QStringList captions;
+        for (int c = 0; c < 5; ++c) captions << accounts->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("serial"), QStringLiteral("موجودي اوليه"),
+                                         QStringLiteral("شماره حساب"), QStringLiteral("شعبه"), QStringLiteral("بانك")}));
+        EXPECT_EQ(accounts->model()->index(accounts->currentIndex(), 0).data().toString(),
+                  QString::number(treasury_test::cash_box));
         field<QCheckBox>(balance, "mfinal")->click();
         balance.calculate();
         EXPECT_EQ(balance.figure(QStringLiteral("col1")), QStringLiteral("1,000,000"));

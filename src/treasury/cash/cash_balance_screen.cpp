@@ -3,8 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -72,7 +75,6 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     auto* inputs = new QGridLayout;
     bank_list_ = new QComboBox(this);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
-    bank_list_->addItem(QString(), 0);
     to_ = new widgets::jalali_date_edit(this);
     to_->setObjectName(QStringLiteral("mdate2"));
     with_not_final_ = new QCheckBox(QStringLiteral("با اسناد غير قطعي"), this);
@@ -144,9 +146,7 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     guarded(this, objectName(), [&] {
         cash_store store(treasury_context::from(session_));
         to_->set_date_text(store.latest_date(false));
-        // Each account reads as its bank, branch and number, an empty one kept in its place.
-        for (const auto& a : cheque_store(treasury_context::from(session_)).accounts())
-            bank_list_->addItem(QStringList{a.name, a.branch, a.number}.join(QLatin1Char(',')), a.serial);
+        show_accounts(store.balance_accounts());
         int at = bank_list_->findData(account);
         if (account != 0 && at < 0) at = bank_list_->count() - 1;
         bank_list_->setCurrentIndex(account != 0 ? at : std::min(1, bank_list_->count() - 1));
@@ -161,6 +161,36 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     });
     to_->set_check(widgets::jalali_date_edit::check::on_finish);
     resize(900, 420);
+}
+
+void cash_balance_screen::show_accounts(const db::row_set& accounts) {
+    // The open list shows each account's serial, opening balance, number, branch and bank; the box
+    // shows the chosen one's bank, branch and number (an empty one kept in its place).
+    auto* model = new QStandardItemModel(0, 6, bank_list_);
+    model->setHorizontalHeaderLabels({QStringLiteral("serial"), QStringLiteral("موجودي اوليه"),
+                                      QStringLiteral("شماره حساب"), QStringLiteral("شعبه"), QStringLiteral("بانك"),
+                                      QString()});
+    auto add = [&](const QStringList& cells, qint64 serial) {
+        QList<QStandardItem*> row;
+        for (const QString& c : cells) row << new QStandardItem(c);
+        row.back()->setData(serial, Qt::UserRole);
+        model->appendRow(row);
+    };
+    add(QStringList(6, QString()), 0);
+    for (int i = 0; i < accounts.record_count(); ++i) {
+        auto t = [&](int column) { return accounts.value_at(i, column).toString().trimmed(); };
+        add({t(0), t(1), t(2), t(3), t(4), QStringList{t(4), t(3), t(2)}.join(QLatin1Char(','))},
+            accounts.value_at(i, 0).toLongLong());
+    }
+    bank_list_->setModel(model);
+    bank_list_->setModelColumn(5);
+    auto* view = new QTableView(bank_list_);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setMinimumWidth(420);
+    bank_list_->setView(view);
+    view->setColumnHidden(5, true);
 }
 
 void cash_balance_screen::calculate() {

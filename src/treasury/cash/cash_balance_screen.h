@@ -16,6 +16,10 @@ class QLabel;
 
 struct session_state;
 
+namespace db {
+class row_set;
+}
+
 namespace widgets {
 class jalali_date_edit;
 }
@@ -37,6 +41,7 @@ public:
 
 private:
     void fill_cheques(QComboBox* list, int figure);
+    void show_accounts(const db::row_set& accounts);
 
     session_state& session_;
     QComboBox* bank_list_ = nullptr;

@@ -969,6 +969,12 @@ QString balance_terms(qint64 account, const QString& to, bool with_not_final, in
 }
 }  // namespace
 
+db::row_set cash_store::balance_accounts() {
+    return ctx_.conn->query(n("SELECT serial, first_inventory, num_hasab, shoab, bank FROM nagad_bank WHERE company = ? "
+                              "ORDER BY serial"),
+                            {ctx_.company});
+}
+
 cash_balance cash_store::balance(qint64 account, const QString& to, bool with_not_final) {
     db::connection& c = *ctx_.conn;
     cash_balance b;

@@ -197,6 +197,9 @@ public:
     // The names of the company's active automation users, in name order.
     std::vector<QString> automation_users();
 
+    // The company's cash boxes and bank accounts as the quick balance lists them, by serial:
+    // `serial`, `first_inventory`, `num_hasab`, `shoab`, `bank`.
+    db::row_set balance_accounts();
     // The quick balance of `account` (0: every account) up to `to`; not final documents count
     // with `with_not_final`. The empty date counts nothing.
     cash_balance balance(qint64 account, const QString& to, bool with_not_final);
