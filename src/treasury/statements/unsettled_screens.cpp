@@ -69,6 +69,11 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     QGridLayout* g = filter_grid();
     date_ = add_closing_date();
     person_ = add_person_picker(1, statements_ ? u"نام پيمانکار"_s : u"نام تنخواه دار"_s, person_code_, person_name_);
+    if (!statements_) {
+        // The holder's box is named by its hint, not by a label beside it.
+        if (QLayoutItem* label = g->itemAtPosition(1, 0)) delete label->widget();
+        person_->setToolTip(u"نام تنخواه دار"_s);
+    }
     // A typed name must be the name of the person chosen from the list.
     person_->set_leave_check([this] {
         const QString typed = person_->currentText().trimmed();
@@ -107,7 +112,6 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
             active_prompts().message(self, invalid_text);
             kind_->setFocus();
         });
-        g->addWidget(new QLabel(u"نوع تنخواه"_s, page), 2, 0);
         g->addWidget(kind_, 2, 1);
     }
     only_ok_ = new QCheckBox(u"فقط تسويه شده"_s, page);
@@ -131,8 +135,10 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
         boxes->addWidget(b);
         connect(b, &QCheckBox::clicked, this, [this] { calculate(); });
     }
-    boxes->addWidget(with_sanad_);
-    boxes->addWidget(new_year_);
+    if (statements_) {
+        boxes->addWidget(with_sanad_);
+        boxes->addWidget(new_year_);
+    }
     boxes->addStretch();
     g->addLayout(boxes, 3, 1);
 
@@ -184,6 +190,17 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
                       report_column(u"babat"_s, u"نوع سند"_s, 100), report_column(u"serial"_s, u"سند"_s, 70)});
         add_total(grid2, u"money_res"_s, u"sum_sum_res"_s);
         add_total(grid2, u"money_pay"_s, u"sum_sum_pay"_s);
+        // The filters and the buttons stand above the two tabs, so that opening the current
+        // settlement row's document leaves that row current; the document boxes stand on the
+        // report's tab under its list.
+        filters_above_tabs();
+        auto* document_boxes = new QHBoxLayout;
+        document_boxes->addWidget(with_sanad_);
+        document_boxes->addWidget(new_year_);
+        document_boxes->addStretch();
+        static_cast<QVBoxLayout*>(grid1->parentWidget()->layout())->addLayout(document_boxes);
+        // A calculation leaves the settlement tab as it was.
+        keep_layouts_at_run({2});
         // The settlement tab follows the main list's current row whenever the tabs are switched.
         connect(tabs(), &QTabWidget::currentChanged, this, [this] { guarded(this, u"SSTab1"_s, [this] { show_current(); }); });
     }
@@ -200,10 +217,11 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     if (statements_)
         connect(grid1, &widgets::data_grid::row_column_changed, this,
                 [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_current(); }); });
-    QPushButton* open = add_open_button(statements_ ? u"سند صورت وضعيت"_s : u"سند نقدينگي"_s);
+    QPushButton* open = statements_ ? add_open_button(u"سند صورت وضعيت"_s)
+                                    : add_open_button(u"سند نقدينگي"_s, {"ImageList1", 19});
     disconnect(open, &QPushButton::clicked, nullptr, nullptr);
     connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_document_of_row(); }); });
-    auto* person = add_open_button(u"اشخاص"_s);
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
@@ -277,7 +295,10 @@ reports::report_frame::calc_job unsettled_report::prepare_calc() {
                     // The opener's document becomes current; the first row when it is not listed.
                     int at = 0;
                     for (int r = 0; r < g->row_count(); ++r)
-                        if (g->source().value_at(r, u"serial"_s).toLongLong() == open_serial_) at = r;
+                        if (g->source().value_at(r, u"serial"_s).toLongLong() == open_serial_) {
+                            at = r;
+                            break;
+                        }
                     g->set_current(at, u"serial"_s);
                 }
                 first_calc_ = false;

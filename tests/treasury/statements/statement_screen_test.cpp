@@ -347,16 +347,45 @@ TEST_P(statement_screen_test, the_unsettled_petty_cash_lists_settlement_rows_and
                                "'1403/03/01', '1001', 1, 0, 500, '', 0, '1', 0)"),
                 {q("نقد")});
     conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, kharid, zavlin, number_check, amount, "
-                               "\"year\", no_kharid_zavlin, vagozar, company) VALUES (1, 6, '1', '', '', 500, 0, 0, 0, 1)"));
+                               "\"year\", no_kharid_zavlin, vagozar, company) VALUES (1, 6, '1', '', '', 500, 0, 0, 0, 1), "
+                               "(7, 5, '1', '', '', 200, 0, 0, 0, 1)"));
     auto* screen = new treasury::unsettled_report(s, false, 0);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 2);  // neither box ticked: settled ones too
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_mandeh"))->text(), QStringLiteral("300"));
-    screen->tabs()->setCurrentIndex(2);
-    ASSERT_EQ(screen->grid(2)->row_count(), 1);
+    // Two tabs: the report with its document boxes, and the settlement rows; the other filters
+    // and the buttons stand outside them.
+    QTabWidget* tabs = screen->tabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), q("گزارش"));
+    EXPECT_EQ(tabs->tabText(1), q("دريافت و پرداخت "));
+    for (const char* name : {"with_sanad", "mnew_year"}) EXPECT_TRUE(tabs->widget(0)->isAncestorOf(field<QCheckBox>(*screen, name)));
+    for (const char* name : {"only_ok", "not_only_ok"}) EXPECT_FALSE(tabs->isAncestorOf(field<QCheckBox>(*screen, name)));
+    auto* open = field<QPushButton>(*screen, "m_sanad");
+    EXPECT_FALSE(tabs->isAncestorOf(open));
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(screen->grid(2)->row_count(), 2);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_sum_res"))->text(), QStringLiteral("500"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_sum_pay"))->text(), QStringLiteral("200"));
+    // "سند نقدينگي" opens the document of the settlement row chosen, by its kind, for a user who
+    // holds that screen's right.
+    std::vector<std::pair<QString, qint64>> opened;
+    for (const char* kind : {"nagad_sanad_res_nagad", "nagad_sanad_pay_nagad"})
+        screen_registry::add_keyed(QString::fromLatin1(kind), [&opened, kind](QWidget*, const QVariant& serial) {
+            opened.emplace_back(QString::fromLatin1(kind), serial.toLongLong());
+            return nullptr;
+        });
+    s.rights << QStringLiteral("MENU_NAGAD_SANAD_PAY_NAGAD");
+    screen->grid(2)->set_current(1, QStringLiteral("serial"));
+    open->click();
+    screen->grid(2)->set_current(0, QStringLiteral("serial"));
+    open->click();  // no right to the cash receipt: nothing opens
+    for (const char* kind : {"nagad_sanad_res_nagad", "nagad_sanad_pay_nagad"}) screen_registry::remove(QString::fromLatin1(kind));
+    EXPECT_EQ(opened, (std::vector<std::pair<QString, qint64>>{{QStringLiteral("nagad_sanad_pay_nagad"), 1}}));
+    tabs->setCurrentIndex(1);
     // Each switch of the tabs gives the settlement list its saved layout again.
+    int moved = 0;
     {
         widgets::data_grid* g = screen->grid(2);
         ASSERT_TRUE(QFile::exists(
@@ -365,11 +394,15 @@ TEST_P(statement_screen_test, the_unsettled_petty_cash_lists_settlement_rows_and
         g->set_column_width(QStringLiteral("money_pay"), saved + 37);
         screen->tabs()->setCurrentIndex(0);
         EXPECT_EQ(g->column(QStringLiteral("money_pay")).width, saved);
-        screen->tabs()->setCurrentIndex(2);
-        EXPECT_EQ(g->row_count(), 1);
+        screen->tabs()->setCurrentIndex(1);
+        EXPECT_EQ(g->row_count(), 2);
+        // A calculation leaves the settlement tab as it was.
+        moved = saved + 37;
+        g->set_column_width(QStringLiteral("money_pay"), moved);
     }
     field<QCheckBox>(*screen, "not_only_ok")->click();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(2)->column(QStringLiteral("money_pay")).width, moved);
     EXPECT_EQ(screen->grid(1)->row_count(), 1);
     field<QCheckBox>(*screen, "only_ok")->click();
     EXPECT_FALSE(field<QCheckBox>(*screen, "not_only_ok")->isChecked());
