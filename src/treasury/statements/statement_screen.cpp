@@ -534,6 +534,7 @@ void statement_screen::show_balance() {
             balance += (debit ? debit->rials() : 0) - (credit ? credit->rials() : 0);
             lines_->set_text(r, QStringLiteral("mandeh"), QString::number(balance));
         }
+        lines_->set_current(0, QStringLiteral("name"));
     });
 }
 
@@ -551,13 +552,21 @@ statement statement_screen::read_statement() const {
     s.money = rials(money_->text());
     s.attach = attach_->text().trimmed();
     s.batel = batel_->isChecked();
-    for (int r = 0; r < lines_->row_count(); ++r) {
+    // The empty rows the grid offers past the last typed one are no lines; an empty row between
+    // typed ones is a line without its item, which the checks refuse, so that each line keeps
+    // its position in the grid.
+    const auto empty_row = [this](int r) {
+        for (const char* column : {"name", "debit", "credit", "attach"})
+            if (!lines_->text(r, QString::fromLatin1(column)).trimmed().isEmpty()) return false;
+        return true;
+    };
+    int rows = lines_->row_count();
+    while (rows > 0 && empty_row(rows - 1)) --rows;
+    for (int r = 0; r < rows; ++r) {
         statement_line l;
         l.name = lines_->text(r, QStringLiteral("name")).trimmed();
         const QString debit = lines_->text(r, QStringLiteral("debit")), credit = lines_->text(r, QStringLiteral("credit"));
         l.attach = lines_->text(r, QStringLiteral("attach")).trimmed();
-        // The empty row the grid offers past the last one is no line.
-        if (l.name.isEmpty() && debit.trimmed().isEmpty() && credit.trimmed().isEmpty() && l.attach.isEmpty()) continue;
         l.debit = rials(debit);
         l.credit = rials(credit);
         s.lines.push_back(l);
@@ -569,6 +578,7 @@ statement statement_screen::read_statement() const {
 bool statement_screen::chk_sanad() {
     const statement s = read_statement();
     check_statement(s, !adding() && identity_.serial != 0 && store().stored_final(identity_.serial) == 1);
+    if (lines_->row_count() > 0) lines_->set_current(0, QStringLiteral("name"));
     return true;
 }
 

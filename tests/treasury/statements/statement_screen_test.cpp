@@ -113,11 +113,23 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
                                           q(" ثبت امكان پذير نيست "));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 0);
 
+    // So is an empty row between two lines (each line is stored at its row of the grid); empty
+    // rows past the last line are none.
     said.messages.clear();
     auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
     grid->set_text(1, QStringLiteral("name"), q("بيمه"));
+    grid->insert_row(1);
     grid->add_row({q("بيمه"), QString(), QStringLiteral("20"), QString(), QString()});
     click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), q(" بايد نام متغير هزينه و کسور وارد گردد ") + QStringLiteral("\r\r") +
+                                          q(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 0);
+    said.messages.clear();
+    grid->remove_row(1);
+    grid->add_row({QString(), QString(), QString(), QString(), QString()});
+    grid->set_current(1, QStringLiteral("name"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat_radif")), 3);
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(said.notices.value(0), q(" ذخيره شد "));
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
