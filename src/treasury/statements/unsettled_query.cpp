@@ -141,7 +141,8 @@ db::row_set run_statement_treasury(db::connection& c, int company, qint64 serial
                 "= ? AND COALESCE(n.batel, 0) = 0 AND n.{final} = '1' AND n.{date} <= ? AND f.{year} = ? AND "
                 "TRIM(f.zavlin) = ?%1")
                 .arg(later ? QString() : n(" AND f.no_kharid_zavlin IN (0, -1)"),
-                     db::join_present({n("b.bank"), n("b.shoab"), n("b.num_hasab")}, n(","))),
+                     n("TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || "
+                       "TRIM(COALESCE(b.num_hasab, ''))")),
             {company, o.date_to, year, QString::number(serial)});
         for (int i = 0; i < r.record_count(); ++i) {
             const int kind = r.value_at(i, 1).toInt(), situation = r.value_at(i, 2).toInt(),

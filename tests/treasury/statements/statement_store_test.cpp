@@ -390,6 +390,8 @@ TEST_P(statement_store_test, the_unsettled_statements_and_their_sums_match_the_h
     ASSERT_EQ(lines2.record_count(), 1);
     EXPECT_EQ(lines2.value_at(0, QStringLiteral("sum_pay")).toLongLong(), 200000);
     EXPECT_EQ(lines2.value_at(0, QStringLiteral("year_sanad")).toInt(), 1403);
+    // The account is bank, branch and number, each part in its place (the cash box has no branch).
+    EXPECT_EQ(lines2.value_at(0, QStringLiteral("bank_name")).toString(), q("صندوق,,1"));
     o.with_notes = true;
     const db::row_set with_notes = run_statement_treasury(conn(), 1, 2, o, 1403);
     ASSERT_EQ(with_notes.record_count(), 2);
