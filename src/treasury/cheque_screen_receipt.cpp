@@ -218,8 +218,8 @@ void cheque_screen::bind_marks() {
     // on a document that is shown (a new document saves them with it).
     guarded(QStringLiteral("mcontrol_red"), [this] {
         const auto titles = cash_store(treasury_context::from(session())).mark_titles();
-        if (!titles.first.trimmed().isEmpty()) control_red_->setText(titles.first);
-        if (!titles.second.trimmed().isEmpty()) control_green_->setText(titles.second);
+        control_red_->setText(titles.first);
+        control_green_->setText(titles.second);
     });
     const std::pair<QCheckBox*, const char*> marks[] = {{control_red_, "control_red"},
                                                         {control_green_, "control_green"}};

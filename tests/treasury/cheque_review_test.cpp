@@ -331,7 +331,11 @@ TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state
 TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) {
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET bank_hasab = ' ملت ', attach = ' يادداشت ', "
                                "babat_trans = ' بابت ', person_trans = '9999' WHERE no_sanad = 3"));
+    // The marks carry the company's titles, an empty one too.
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET title_red = '', title_green = 'حسابرس' WHERE company = 1"));
     auto screen = review(treasury::cheque_receipt_kind);
+    EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->text(), QString());
+    EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->text(), QStringLiteral("حسابرس"));
     auto* grid = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid1"));
     ASSERT_GT(grid->row_count(), 0);
     const qint64 bank =
