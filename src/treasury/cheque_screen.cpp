@@ -616,40 +616,8 @@ void cheque_screen::use_review_mode(const review_context& review) {
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
-        // The payment review's second page holds the centre, project, statement and contract frame
-        // (the statement and petty-cash lists are the entry screen's); the invoices follow it.
-        auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
-        QWidget* references = findChild<QWidget*>(QStringLiteral("SSFrame1"));
-        for (int i = 0; inner && references && i < inner->count(); ++i) {
-            if (inner->tabText(i) != QStringLiteral("صورت وضعيت و تنخواه")) continue;
-            inner->removeTab(i);
-            auto* page = new QWidget;
-            auto* pv = new QVBoxLayout(page);
-            pv->addWidget(references);
-            pv->addStretch(1);
-            inner->insertTab(1, page, QStringLiteral("صورت وضعيت و تنخواه"));
-            break;
-        }
-        // Beside the remark, its two picture buttons, which do nothing on the review.
-        if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {
-            auto* row = new QWidget(attach_->parentWidget());
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            const struct {
-                const char* name;
-                const char* caption;
-                widgets::picture picture;
-            } buttons[] = {{"attach", "ملاحظات", widgets::picture::remark},
-                           {"image_nameh", "ذخيره صوت", widgets::picture::record_voice}};
-            for (const auto& button : buttons) {
-                QPushButton* b = widgets::push_button(row, button.name, QString::fromUtf8(button.caption));
-                widgets::show_picture(b, button.picture);
-                h->addWidget(b);
-            }
-            h->addStretch(1);
-            f->addRow(row);
-        }
         relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
+        arrange_payment_review();
     }
     // The entry screen's tools and its action log are not part of a review: the person and
     // voucher buttons, the balance, the description list, the cheque print, the cheque tools and

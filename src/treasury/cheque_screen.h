@@ -86,6 +86,8 @@ private:
     QWidget* build_header(QWidget* page);
     QWidget* build_receipt_fields(QWidget* page);
     QWidget* build_payment_fields(QWidget* page);
+    // The payment review's frames and pages as its own design has them.
+    void arrange_payment_review();
     QWidget* build_references(QWidget* page);
     QWidget* build_history_tab();
     QWidget* build_search_tab();

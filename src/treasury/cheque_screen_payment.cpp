@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,8 +17,10 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
@@ -134,6 +139,90 @@ void cheque_screen::print_leaf() {
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
     });
+}
+
+void cheque_screen::arrange_payment_review() {
+    // The header holds the whole cheque: its amount, number, due date, bearer mark and voucher;
+    // beside it the cancelled mark and the clearing. The basic page holds the book number, the
+    // account determination, the currency, the marks and the remark.
+    QWidget* header = serial_->parentWidget();
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
+    QWidget* basic = money_->parentWidget();
+    auto* f = qobject_cast<QFormLayout*>(basic->layout());
+    QWidget* references = findChild<QWidget*>(QStringLiteral("SSFrame1"));
+    if (!g || !f || !references) return;
+    const auto drop_label = [](QWidget* in, const QString& text) {
+        for (QLabel* l : in->findChildren<QLabel*>())
+            if (l->text() == text) {
+                delete l;
+                return;
+            }
+    };
+    const auto unlabel = [f](QWidget* w) {
+        if (QWidget* l = f->labelForField(w)) delete l;
+    };
+    const int row = g->rowCount();
+    const auto place = [&](QGridLayout* in, int r, int c, const QString& caption, QWidget* w) {
+        in->addWidget(new QLabel(caption, in->parentWidget()), r, c);
+        in->addWidget(w, r, c + 1);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{money_, number_, due_, vosol_date_, sorat_bank_}) unlabel(w);
+    place(g, row, 0, QStringLiteral("مبلغ"), money_);
+    place(g, row, 2, QStringLiteral("ش چك "), number_);
+    place(g, row, 4, QStringLiteral("سررسيد"), due_);
+    g->addWidget(hamel_, row + 1, 0);
+    drop_label(references, QStringLiteral("حسابداري"));
+    place(g, row + 1, 2, QStringLiteral("حسابداري"), hasab_);
+    auto* clearing = new QFrame(header);
+    clearing->setFrameShape(QFrame::StyledPanel);
+    auto* c = new QGridLayout(clearing);
+    drop_label(basic, QStringLiteral("سند حسابداري"));
+    c->addWidget(vosol_, 0, 0);
+    c->addWidget(return_, 0, 1);
+    place(c, 1, 0, QStringLiteral("تاريخ"), vosol_date_);
+    place(c, 2, 0, QStringLiteral("صورتحساب بانك"), sorat_bank_);
+    place(c, 3, 0, QStringLiteral("سند حسابداري"), vosol_hasab_);
+    g->addWidget(batel_, row + 2, 0);
+    g->addWidget(clearing, row + 2, 1, 1, 5);
+    drop_label(header, QStringLiteral("تشخيص حساب"));
+    for (const char* text : {"نوع ارز", "مبلغ ارز", "نرخ تبديل"}) drop_label(references, QString::fromUtf8(text));
+    f->insertRow(0, QStringLiteral("تشخيص حساب"), moein_list_);
+    f->insertRow(1, QStringLiteral("نوع ارز"), no_dollar_);
+    f->insertRow(2, QStringLiteral("مبلغ ارز"), dollar_);
+    f->insertRow(3, QStringLiteral("نرخ تبديل"), dollar_change_);
+
+    // The payment review's second page holds the centre, project, statement and contract frame
+    // (the statement and petty-cash lists are the entry screen's); the invoices follow it.
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    for (int i = 0; inner && i < inner->count(); ++i) {
+        if (inner->tabText(i) != QStringLiteral("صورت وضعيت و تنخواه")) continue;
+        inner->removeTab(i);
+        auto* page = new QWidget;
+        auto* pv = new QVBoxLayout(page);
+        pv->addWidget(references);
+        pv->addStretch(1);
+        inner->insertTab(1, page, QStringLiteral("صورت وضعيت و تنخواه"));
+        break;
+    }
+    // Beside the remark, its two picture buttons, which do nothing on the review.
+    if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {
+        auto* row = new QWidget(attach_->parentWidget());
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        const struct {
+            const char* name;
+            const char* caption;
+            widgets::picture picture;
+        } buttons[] = {{"attach", "ملاحظات", widgets::picture::remark},
+                       {"image_nameh", "ذخيره صوت", widgets::picture::record_voice}};
+        for (const auto& button : buttons) {
+            QPushButton* b = widgets::push_button(row, button.name, QString::fromUtf8(button.caption));
+            widgets::show_picture(b, button.picture);
+            h->addWidget(b);
+        }
+        h->addStretch(1);
+        f->addRow(row);
+    }
 }
 
 }  // namespace treasury

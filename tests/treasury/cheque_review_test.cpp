@@ -381,6 +381,14 @@ TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
                                           QStringLiteral("فاکتورهاي خريد و فروش"), QStringLiteral("اتوماسيون / تاييد سند")}));
             EXPECT_TRUE(inner->widget(1)->isAncestorOf(field<QWidget>(*screen, QStringLiteral("center_list"))));
             EXPECT_TRUE(inner->widget(2)->isAncestorOf(field<QWidget>(*screen, QStringLiteral("SSDBGrid4"))));
+            // The header holds the cheque and its clearing; the basic page the rest of its data.
+            QWidget* header = field<QWidget>(*screen, QStringLiteral("mserial"))->parentWidget();
+            for (const char* name : {"mmoney_pay", "mnumber_check", "mresead_date", "mhamel", "list_hasab_sanad",
+                                     "mbatel", "mvosol", "mreturn", "mvosol_date", "msorat_bank", "list_hasab_sanad1"})
+                EXPECT_TRUE(header->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+            for (const char* name : {"mdaftar", "moein_list", "mNO_DOLLAR", "mdollar_pay", "mdollar_change",
+                                     "mcontrol_red", "mcontrol_green", "mtahvil", "mother", "mattach"})
+                EXPECT_TRUE(inner->widget(0)->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
         }
         // The payment's remark has its two picture buttons, which do nothing.
         if (kind == treasury::cheque_payment_kind)
