@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
@@ -168,6 +170,18 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
 
 namespace {
 
+// Shows every row of a narrowed list again, the box standing on the row it stood on (a choice
+// made in the narrowed list) with the text it shows.
+void every_row_on_the_same_row(widgets::lookup_combo* box) {
+    const QString typed = box->currentText();
+    db::row_set& rows = box->rows();
+    std::optional<db::row_set::bookmark> held;
+    if (rows.move_to(box->position())) held = rows.current_bookmark();
+    show_every_row(box);
+    if (held && rows.go_to(*held)) box->set_position(rows.position());
+    box->setEditText(typed);
+}
+
 // Lives as a child of the box it filters; watches the box and its line edit for F9.
 class word_filter : public QObject {
 public:
@@ -192,25 +206,22 @@ public:
                 QTimer::singleShot(0, this, [this] {
                     if (!filtered_) return;
                     filtered_ = false;
-                    const QVariant held = box_->value();
-                    const QString typed = box_->currentText();
-                    show_every_row(box_);
-                    const db::row_set& rows = box_->rows();
-                    const int c = rows.column_index(box_->value_column());
-                    for (int i = 0; held.isValid() && c >= 0 && i < rows.record_count(); ++i)
-                        if (rows.value_at(i, c) == held) {
-                            box_->set_position(i);
-                            break;
-                        }
-                    box_->setEditText(typed);
+                    every_row_on_the_same_row(box_);
                 });
             });
             return;
         }
+        // A row picked from the narrowed list has been handed on when the list closes; the box
+        // stays on it among every row.
+        connect(box, &widgets::lookup_combo::chosen, this, [this] { chosen_ = true; });
         connect(box, &widgets::lookup_combo::closed, this, [this] {
+            const bool chosen = std::exchange(chosen_, false);
             if (!filtered_) return;
             filtered_ = false;
-            show_every_row(box_);
+            if (chosen)
+                every_row_on_the_same_row(box_);
+            else
+                show_every_row(box_);
         });
     }
 
@@ -228,6 +239,7 @@ protected:
         else
             box_->rows().apply_filter(build_like_filter(column_, typed));
         filtered_ = !typed.isEmpty();
+        chosen_ = false;
         box_->refresh();
         box_->setEditText(shown);
         if (!drops_down_) return false;  // the key goes on to the box
@@ -243,6 +255,7 @@ private:
     bool whole_text_;  // the typed text as one piece, not word by word
     bool drops_down_;  // the list drops down at once with the rows left
     bool filtered_ = false;
+    bool chosen_ = false;  // a row was chosen since the narrowing or the last closing
     std::function<void()> reread_;  // reads the list again at each opening and before each narrowing
     bool narrowing_ = false;        // the list drops down with the rows of a narrowing
 };

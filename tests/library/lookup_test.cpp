@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QAbstractItemView>
 
 #include "library/account_queries.h"
 #include "library/list_refresh.h"
@@ -228,6 +230,63 @@ TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_a
     box.setEditText(QString());
     f9();
     EXPECT_EQ(box.rows().record_count(), 3);
+}
+
+// A row picked from a list narrowed by F9, by Enter or by a click, is handed on as that row, and the
+// box stays on it among every row again; closing without a pick shows every row with no row taken.
+TEST(lookup_word_filter, a_row_picked_from_the_narrowed_list_is_taken) {
+    for (const bool by_click : {false, true}) {
+        SCOPED_TRACE(by_click ? "click" : "Enter");
+        widgets::lookup_combo box;
+        box.set_rows(db::row_set({QStringLiteral("code"), QStringLiteral("name")},
+                                 {{QStringLiteral("1"), QStringLiteral("پيچ سر گرد")},
+                                  {QStringLiteral("2"), QStringLiteral("مهره گرد")},
+                                  {QStringLiteral("3"), QStringLiteral("پيچ سر تخت")}}));
+        box.set_display_column(QStringLiteral("name"));
+        box.set_value_column(QStringLiteral("code"));
+        filter_by_words_on_f9(&box, QStringLiteral("name"));
+        QString read_at_choice;
+        int rows_at_close = -1;
+        QObject::connect(&box, &widgets::lookup_combo::chosen, &box, [&] { read_at_choice = box.value().toString(); });
+        QObject::connect(&box, &widgets::lookup_combo::closed, &box, [&] { rows_at_close = box.rows().record_count(); });
+        box.show();
+        QCoreApplication::processEvents();  // the window settles before the typing
+        box.setEditText(QStringLiteral("سر پيچ"));
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(box.lineEdit(), &f9);
+        ASSERT_EQ(box.rows().record_count(), 2);
+        QAbstractItemView* view = box.view();
+        ASSERT_TRUE(view->isVisible());
+        const QModelIndex second = box.model()->index(1, box.modelColumn());
+        view->setCurrentIndex(second);
+        if (by_click) {
+            const QPoint at = view->visualRect(second).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &release);
+        } else {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(view, &enter);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(read_at_choice, QStringLiteral("3"));
+        EXPECT_EQ(rows_at_close, 3);
+        EXPECT_EQ(box.rows().record_count(), 3);
+        EXPECT_EQ(box.value().toString(), QStringLiteral("3"));
+        EXPECT_EQ(box.currentText(), QStringLiteral("پيچ سر تخت"));
+
+        box.setEditText(QStringLiteral("مهره"));
+        QApplication::sendEvent(box.lineEdit(), &f9);
+        ASSERT_EQ(box.rows().record_count(), 1);
+        box.hidePopup();
+        EXPECT_EQ(box.rows().record_count(), 3);
+        EXPECT_EQ(box.position(), -1);
+        EXPECT_EQ(box.currentText(), QStringLiteral("مهره"));
+    }
 }
 
 // A view may show some columns' texts without their outer blanks; the kind's rows keep them.

@@ -6,6 +6,7 @@
 #include "stock/stock_request.h"
 #include "stock/stock_request_ok.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -353,6 +354,24 @@ TEST_P(stock_request_test, the_search_filters_by_the_entries_chosen_in_its_lists
     EXPECT_EQ(items->rows().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("P2"));
     items->hidePopup();
     EXPECT_EQ(items->rows().record_count(), 2);
+
+    // The item picked by Enter from the narrowed list is the one searched for, and the list shows
+    // every item again with the pick kept.
+    empty("center_list1");
+    empty("projeh_list1");
+    screen.show();
+    QCoreApplication::processEvents();
+    items->setEditText(QStringLiteral("مه"));
+    QApplication::sendEvent(items->lineEdit(), &f9);
+    ASSERT_EQ(items->rows().record_count(), 1);
+    ASSERT_TRUE(items->view()->isVisible());
+    items->view()->setCurrentIndex(items->model()->index(0, items->modelColumn()));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(items->view(), &enter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items->rows().record_count(), 2);
+    EXPECT_EQ(items->currentText(), QStringLiteral("مهره"));
+    EXPECT_EQ(search(), QStringLiteral("17"));
 }
 
 // The first attribute's cell takes a listed entry as the list writes it; an unlisted text is refused.

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "platform/db/value_text.h"
@@ -31,6 +33,7 @@ lookup_combo::lookup_combo(QWidget* parent) : QComboBox(parent) {
     view_->horizontalHeader()->setHighlightSections(false);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setView(view_);
+    watch_picks();
     own_model_ = new row_set_model(this);
     model_ = own_model_;
     bind_model();
@@ -39,7 +42,59 @@ lookup_combo::lookup_combo(QWidget* parent) : QComboBox(parent) {
         position_ = index;
         clear_narrowing();
         emit chosen(index);
+        end_pick();
     });
+}
+
+namespace {
+
+// Sees Enter and a left click in the open list before the list's own handling, which closes the
+// list and only then hands on the row it stands on.
+class pick_watch : public QObject {
+public:
+    pick_watch(QAbstractItemView* view, std::function<void()> picking)
+        : QObject(view), view_(view), picking_(std::move(picking)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        bool pick = false;
+        // The list acts on Enter when it is offered as a shortcut, before the key itself.
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            pick = key == Qt::Key_Return || key == Qt::Key_Enter;
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            pick = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+        }
+        if (pick && view_->currentIndex().isValid()) picking_();
+        return false;
+    }
+
+private:
+    QAbstractItemView* view_;
+    std::function<void()> picking_;
+};
+
+}  // namespace
+
+void lookup_combo::watch_picks() {
+    // Installed after the list's own handling, so seen before it.
+    auto* watch = new pick_watch(view_, [this] {
+        picking_ = true;
+        // A pick that the list does not act on after all ends with this event. The list's closing
+        // may wait for events (a flash of the picked row): a pick being closed on is kept.
+        QTimer::singleShot(0, this, [this] {
+            if (!hiding_) end_pick();
+        });
+    });
+    view_->installEventFilter(watch);
+    view_->viewport()->installEventFilter(watch);
+}
+
+void lookup_combo::end_pick() {
+    picking_ = false;
+    if (!close_pending_) return;
+    close_pending_ = false;
+    emit closed();
 }
 
 void lookup_combo::bind_model() {
@@ -322,8 +377,17 @@ void lookup_combo::keep_popup_on_screen() {
 }
 
 void lookup_combo::hidePopup() {
+    hiding_ = true;
     QComboBox::hidePopup();
+    hiding_ = false;
     popup_open_ = false;
+    if (picking_) {
+        // The picked row is handed on next and the closing follows it, or follows this event when
+        // the list hands on no row after all.
+        close_pending_ = true;
+        QTimer::singleShot(0, this, [this] { end_pick(); });
+        return;
+    }
     emit closed();
 }
 

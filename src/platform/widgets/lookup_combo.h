@@ -26,8 +26,10 @@ struct list_look {
 // the display column, `value()` gives the value column of the current row. Typing jumps the
 // list to the first row whose search column begins with (or contains) the typed text, or, in
 // narrow mode, hides the rows that do not contain it; the typed text itself stays as typed.
-// Events: opened (before the list shows, so a handler may refresh the rows), chosen, closed,
-// left (after the leave check accepted).
+// Events: opened (before the list shows, so a handler may refresh the rows), chosen, closed
+// (after chosen when a row is picked from the open list, so that a handler of the closing that
+// changes the rows comes after the picked row was handed on), left (after the leave check
+// accepted).
 class lookup_combo : public QComboBox {
     Q_OBJECT
 public:
@@ -99,6 +101,8 @@ private:
     void set_list_current(int position);
     void clear_narrowing();
     void keep_popup_on_screen();
+    void watch_picks();
+    void end_pick();
 
     row_set_model* own_model_ = nullptr;  // owned by the combo until a shared model replaces it
     row_set_model* model_ = nullptr;
@@ -108,6 +112,9 @@ private:
     int position_ = -1;
     bool narrowed_ = false;
     bool popup_open_ = false;
+    bool picking_ = false;       // Enter or a click in the open list is about to hand on its row
+    bool close_pending_ = false;  // the list closed for a pick; `closed` follows the choice
+    bool hiding_ = false;         // inside the list's own closing
     bool locked_ = false;
     leave_guard leave_;
 };
