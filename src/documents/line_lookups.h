@@ -55,6 +55,9 @@ public:
     // other code, unless `zero_centre_is_none`: then it passes like an empty cell.
     virtual void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const line_lists& lists,
                                      bool zero_centre_is_none) = 0;
+    // An F9 narrowing of the list lasts until a row of it is chosen or its rows are read again,
+    // instead of until it closes.
+    virtual void narrowing_lasts_until_chosen(widgets::grid_drop_down* list) = 0;
     // F9 in any cell of a line, not only in its name cell, narrows the item-by-name list to the
     // names holding the words of the line's item name.
     virtual void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;

@@ -2,6 +2,8 @@
 // the lines and additions grids and their columns.
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,6 +424,26 @@ QWidget* kharid_sanad::build_tools(QWidget* page) {
     return tools;
 }
 
+namespace {
+
+// Stock in two decimals, prices in whole rials; a 0 shows nothing.
+void show_stock_and_prices(widgets::grid_drop_down* list) {
+    std::vector<widgets::grid_column> cols = list->list().columns();
+    for (widgets::grid_column& c : cols) {
+        if (c.name == u"quantity" || c.name == u"f_quantity")
+            c.format = QStringLiteral("###,###.##");
+        else if (c.name == u"price" || c.name == u"last_sale" || c.name == u"max_sale" || c.name == u"last_kharid" ||
+                 c.name == u"max_kharid")
+            c.format = QStringLiteral("###,###");
+        else
+            continue;
+        c.alignment = widgets::cell_alignment::trailing;
+    }
+    list->set_columns(cols);
+}
+
+}  // namespace
+
 void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& list_column, const QString& grid_column) {
     widgets::widen_on_open(lines_, list, list_column, grid_column);
 }
@@ -429,6 +451,10 @@ void kharid_sanad::widen_on_open(widgets::grid_drop_down* list, const QString& l
 void kharid_sanad::build_grids(QWidget* page) {
     std::vector<widgets::grid_column> line_columns = kharid_lines(!look_.returns).columns();
     if (look_.proforma) quotation_line_cells(line_columns);
+    // The return's item name takes 40 characters (a name is not stored with the line).
+    if (look_.returns)
+        for (widgets::grid_column& c : line_columns)
+            if (c.name == u"part_name") c.max_length = 40;
     lines_ = make_grid(page, n("SSDBGrid1"), line_columns);
     // The number cells take number keys only: the quantity, and on an invoice its fee and amount.
     const QStringList number_cells = look_.returns ? QStringList{n("quantity")}
@@ -503,10 +529,27 @@ void kharid_sanad::build_grids(QWidget* page) {
     const documents::line_lists lists = documents::installed_line_lookups().attach_line_lists(
         this, lines_, lookups_, session(), look_.proforma ? n("kharid_pish_part_list") : n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
-    if (!look_.proforma && !look_.returns) {
-        // The invoice's item lists open with their name column as wide as the grid's.
+    if (!look_.proforma) {
+        // The invoice's and the return's item lists open with their name column as wide as the
+        // grid's.
         widen_on_open(lists.items_by_code, n("name"), n("part_name"));
         widen_on_open(lists.items_by_name, n("name"), n("part_name"));
+    }
+    if (look_.returns) {
+        // The return lists the names in the order of the codes too; their F9 narrowing lasts
+        // until a name is chosen.
+        widgets::grid_drop_down* names = lists.items_by_name;
+        auto sorting = std::make_shared<bool>(false);
+        const auto by_code = [names, sorting] {
+            if (std::exchange(*sorting, true)) return;
+            names->rows().sort(n("number"));
+            names->reset();
+            *sorting = false;
+        };
+        by_code();
+        // Rows read again (or narrowed) are put in the order of the codes again.
+        connect(&names->list(), &QAbstractItemModel::modelReset, this, by_code);
+        documents::installed_line_lookups().narrowing_lasts_until_chosen(lists.items_by_name);
     }
     if (look_.proforma) {
         // On the quotation F9 narrows the names from any cell of the line.
@@ -516,30 +559,24 @@ void kharid_sanad::build_grids(QWidget* page) {
             connect(list, &widgets::grid_drop_down::chosen, this, [this, list](int position) {
                 guarded(n("SSDBGrid1"), [&] { take_chosen_price(list, position); });
             });
-            // Stock in two decimals, prices in whole rials; a 0 shows nothing.
-            std::vector<widgets::grid_column> cols = list->list().columns();
-            for (widgets::grid_column& c : cols) {
-                if (c.name == u"quantity" || c.name == u"f_quantity")
-                    c.format = QStringLiteral("###,###.##");
-                else if (c.name == u"price" || c.name == u"last_sale" || c.name == u"max_sale" || c.name == u"last_kharid")
-                    c.format = QStringLiteral("###,###");
-                else
-                    continue;
-                c.alignment = widgets::cell_alignment::trailing;
-            }
-            list->set_columns(cols);
+            show_stock_and_prices(list);
         }
     }
+    if (look_.returns)
+        for (widgets::grid_drop_down* list : {lists.items_by_code, lists.items_by_name}) show_stock_and_prices(list);
     // An item not listed is refused without a word while the list holds items. "0" is no centre on
     // the invoice and the return; the received pro-forma looks it up like any other centre. A
     // contract is picked from its list or typed freely.
     documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists, !look_.proforma);
     if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
-    if (!look_.proforma && !look_.returns) {
-        // On the invoice the centre and project lists find a typed code anywhere in their codes;
-        // the contracts list their number first and move with no typing.
+    if (!look_.proforma) {
+        // On the invoice and the return the centre and project lists find a typed code anywhere in
+        // their codes.
         for (widgets::grid_drop_down* list : {lists.center, lists.projeh})
             if (list) list->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    }
+    if (!look_.proforma && !look_.returns) {
+        // On the invoice the contracts list their number first and move with no typing.
         if (lists.gharar) {
             lists.gharar->set_columns({document_column(n("number"), QStringLiteral("شماره"), {}, 90),
                                        document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
@@ -570,8 +607,8 @@ void kharid_sanad::build_grids(QWidget* page) {
     if (look_.returns) std::reverse(request_columns.begin(), request_columns.end());
     requests->set_columns(std::move(request_columns));
     requests->set_value_column(n("serial"));
-    // On the invoice a typed number finds the request of that number only.
-    if (!look_.proforma && !look_.returns) requests->set_search_mode(widgets::lookup_combo::search_mode::equal);
+    // On the invoice and the return a typed number finds the request of that number only.
+    if (!look_.proforma) requests->set_search_mode(widgets::lookup_combo::search_mode::equal);
     if (look_.returns) {
         // Until it first drops down the return's list holds one empty request.
         const QVariant zero = 0, none = QString();
@@ -594,14 +631,16 @@ void kharid_sanad::build_grids(QWidget* page) {
     // order; F9 narrows either to the typed words. The received pro-forma's container cells are
     // typed freely.
     if (!look_.proforma) guarded(n("dish_list"), [this] {
-        // The invoice reads its containers again only when their stamp moved; each list opens as
-        // wide as its grid column.
-        const bool invoice = !look_.proforma && !look_.returns;
+        // The invoice and the return read their containers again only when their stamp moved; each
+        // list opens as wide as its grid column.
         const documents::characteristic_lists lists =
-            documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true, invoice);
-        if (invoice) {
-            widen_on_open(lists.dish, n("explain"), n("dish"));
-            widen_on_open(lists.dish_serial, n("explain"), n("dish_serial"));
+            documents::installed_line_lookups().attach_characteristic_lists(this, lines_, session(), true, true, true);
+        widen_on_open(lists.dish, n("explain"), n("dish"));
+        widen_on_open(lists.dish_serial, n("explain"), n("dish_serial"));
+        if (look_.returns) {
+            // The return's narrowings last until an entry is chosen.
+            documents::installed_line_lookups().narrowing_lasts_until_chosen(lists.dish);
+            documents::installed_line_lookups().narrowing_lasts_until_chosen(lists.dish_serial);
         }
     });
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "documents/document_screen.h"
 #include "library/error_handler.h"
@@ -72,9 +73,34 @@ db::row_set coded_texts(db::connection& c, int company, int kind, bool by_name =
     return db::row_set({QStringLiteral("explain")}, rows);
 }
 
+// The F9 narrowing of a line list; lives as a child of the list. It is undone when the list
+// closes (after a row picked was handed on), or, once it lasts until a choice, when a row of the
+// list is chosen.
+class line_narrowing : public QObject {
+public:
+    explicit line_narrowing(widgets::grid_drop_down* list) : QObject(list), list_(list) {
+        undo_ = connect(list, &widgets::grid_drop_down::closed, this, [this] { show_every_entry(); });
+    }
+    void last_until_chosen() {
+        disconnect(undo_);
+        // Once whoever listens to the choice has read the chosen row.
+        undo_ = connect(list_, &widgets::grid_drop_down::chosen, this,
+                        [this] { QTimer::singleShot(0, this, [this] { show_every_entry(); }); });
+    }
+
+private:
+    void show_every_entry() {
+        list_->rows().clear_filter();
+        list_->reset();
+    }
+
+    widgets::grid_drop_down* list_;
+    QMetaObject::Connection undo_;
+};
+
 // F9 in `column` of the lines narrows `list` to the entries whose `list_column` holds the words
-// being typed in the cell (its text when it is not in edit); on a blank cell, and when the list
-// closes, every entry shows again.
+// being typed in the cell (its text when it is not in edit); on a blank cell every entry shows
+// again, and a text the filter cannot take leaves the list as it was.
 void narrow_on_f9(QWidget* screen, widgets::data_grid* lines, const QString& column, widgets::grid_drop_down* list,
                   const QString& list_column) {
     QObject::connect(lines, &widgets::data_grid::key_down, screen,
@@ -84,16 +110,17 @@ void narrow_on_f9(QWidget* screen, widgets::data_grid* lines, const QString& col
                          QString typed = editor && lines->isAncestorOf(editor)
                                              ? editor->text().trimmed()
                                              : lines->text(lines->current_row(), column).trimmed();
-                         if (typed.isEmpty())
-                             list->rows().clear_filter();
-                         else
-                             list->rows().apply_filter(build_like_filter(list_column, typed));
-                         list->reset();
+                         try {
+                             if (typed.isEmpty())
+                                 list->rows().clear_filter();
+                             else
+                                 list->rows().apply_filter(build_like_filter(list_column, typed));
+                             list->reset();
+                         } catch (...) {
+                             // a filter that cannot be applied leaves the list as it was
+                         }
                      });
-    QObject::connect(list, &widgets::grid_drop_down::closed, screen, [list] {
-        list->rows().clear_filter();
-        list->reset();
-    });
+    new line_narrowing(list);
 }
 
 // Writes the code and name of `list`'s current item into the current line.
@@ -296,6 +323,12 @@ void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_
     }
 }
 
+void narrowing_lasts_until_chosen(widgets::grid_drop_down* list) {
+    if (!list) return;
+    for (QObject* child : list->children())
+        if (auto* narrowing = dynamic_cast<line_narrowing*>(child)) narrowing->last_until_chosen();
+}
+
 void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists) {
     widgets::grid_drop_down* gharar = lists.gharar;
     if (!gharar) return;
@@ -481,6 +514,9 @@ public:
     void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const documents::line_lists& lists,
                              bool zero_centre_is_none) override {
         sales::quiet_item_refusals(screen, lines, lists, zero_centre_is_none);
+    }
+    void narrowing_lasts_until_chosen(widgets::grid_drop_down* list) override {
+        sales::narrowing_lasts_until_chosen(list);
     }
     void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines,
                                     const documents::line_lists& lists) override {

@@ -25,6 +25,9 @@ void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists
 // `zero_centre_is_none` (then it passes like an empty cell).
 void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists,
                          bool zero_centre_is_none);
+// An F9 narrowing of the list (the item names, the characteristics) lasts until a row of it is
+// chosen or its rows are read again, instead of until it closes.
+void narrowing_lasts_until_chosen(widgets::grid_drop_down* list);
 // On the pro-forma and the customer request F9 in any cell of a line, not only in its name cell,
 // narrows the item-by-name list to the names holding the words of the line's item name.
 void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);

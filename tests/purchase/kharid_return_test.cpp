@@ -586,7 +586,7 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
     const std::pair<const char*, int> lengths[] = {{"part", 20},        {"center", 5},      {"projeh", 5},
                                                    {"expire_date", 10}, {"lot_number", 20}, {"gharar", 20},
                                                    {"no_dabir", 5},     {"dish", 50},       {"dish_serial", 50},
-                                                   {"description", 100}};
+                                                   {"description", 100}, {"part_name", 40}};
     for (const auto& [column, length] : lengths)
         EXPECT_EQ(lines->column(QString::fromLatin1(column)).max_length, length) << column;
     EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("mnasab"))->isHidden()) << "a return stores no quorum mark";
@@ -621,6 +621,44 @@ TEST_P(kharid_return_screen_test, the_lines_show_what_a_return_stores_and_their_
     lines->set_current(0, QStringLiteral("dish"));
     emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
     EXPECT_EQ(kinds->rows().record_count(), 1) << "F9 narrows the attribute list";
+    // The narrowing outlasts the list closing without a choice and ends with a chosen entry.
+    emit kinds->closed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kinds->rows().record_count(), 1);
+    emit kinds->chosen(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kinds->rows().record_count(), 2);
+}
+
+// The return's item-name list stands in the order of the codes, and its F9 narrowing lasts until
+// a name is chosen.
+TEST_P(kharid_return_screen_test, the_item_names_follow_the_codes_and_their_narrowing_lasts_until_a_choice) {
+    masterdata_test::add_item(conn(), QStringLiteral("C"), QStringLiteral("آجر"), 1);
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE company = 1"));
+    purchase::kharid_return_old screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_TRUE(lines && names);
+    auto codes = [&] {
+        QStringList out;
+        for (int i = 0; i < names->rows().record_count(); ++i)
+            out << names->rows().text_at(i, QStringLiteral("number")).trimmed();
+        return out.join(u',');
+    };
+    EXPECT_EQ(codes(), QStringLiteral("A,B,C,S"));
+    screen.button("m_append")->click();
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part_name"), QStringLiteral("  كالا  "));
+    lines->set_current(0, QStringLiteral("part_name"));
+    emit lines->key_down(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_EQ(codes(), QStringLiteral("A,B"));
+    emit names->closed();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes(), QStringLiteral("A,B")) << "closed without a choice";
+    names->set_position(1);
+    emit names->chosen(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes(), QStringLiteral("A,B,C,S"));
 }
 
 // Going to the list tab after another return was brought up by its serial puts the list on a
