@@ -550,6 +550,9 @@ void kharid_sanad::build_grids(QWidget* page) {
         // Rows read again (or narrowed) are put in the order of the codes again.
         connect(&names->list(), &QAbstractItemModel::modelReset, this, by_code);
         documents::installed_line_lookups().narrowing_lasts_until_chosen(lists.items_by_name);
+        // Typing moves each item list to its first row that begins with the text.
+        for (widgets::grid_drop_down* list : {lists.items_by_code, lists.items_by_name})
+            list->set_search_mode(widgets::lookup_combo::search_mode::first_beginning);
     }
     if (look_.proforma) {
         // On the quotation F9 narrows the names from any cell of the line.

@@ -214,7 +214,7 @@ int lookup_combo::search(const QString& typed) {
     const int col = c < 0 ? modelColumn() : c;
     // A text that is an entry is that entry, even when another entry that begins with it comes
     // first ("متر" is not "متر مربع").
-    for (int r = 0; r < rs.record_count(); ++r) {
+    for (int r = 0; mode_ != search_mode::first_beginning && r < rs.record_count(); ++r) {
         if (rs.text_at(r, col).trimmed().compare(t, Qt::CaseInsensitive) == 0) {
             set_list_current(r);
             return r;
@@ -222,8 +222,9 @@ int lookup_combo::search(const QString& typed) {
     }
     for (int r = 0; mode_ != search_mode::equal && r < rs.record_count(); ++r) {
         const QString s = rs.text_at(r, col).trimmed();
-        const bool hit = mode_ == search_mode::begins_with ? s.startsWith(t, Qt::CaseInsensitive)
-                                                           : s.contains(t, Qt::CaseInsensitive);
+        const bool hit = mode_ == search_mode::begins_with || mode_ == search_mode::first_beginning
+                             ? s.startsWith(t, Qt::CaseInsensitive)
+                             : s.contains(t, Qt::CaseInsensitive);
         if (hit) {
             set_list_current(r);
             return r;

@@ -34,8 +34,9 @@ class lookup_combo : public QComboBox {
     Q_OBJECT
 public:
     // `equal`: only an entry equal to the typed text; `none`: typing leaves the list where it
-    // stands.
-    enum class search_mode { begins_with, contains, narrow, none, equal };
+    // stands; `first_beginning`: the first entry that begins with the typed text, even when a
+    // later one equals it (the others take an equal entry first).
+    enum class search_mode { begins_with, contains, narrow, none, equal, first_beginning };
 
     explicit lookup_combo(QWidget* parent = nullptr);
 

@@ -74,6 +74,24 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
     }
 }
 
+// An entry equal to the typed text is taken before an earlier one that only begins with it,
+// except where the first beginning row is asked for.
+TEST(widgets_lookup_combo, an_equal_entry_comes_first_unless_the_first_beginning_row_is_asked_for) {
+    const std::pair<lookup_combo::search_mode, int> cases[] = {{lookup_combo::search_mode::begins_with, 1},
+                                                               {lookup_combo::search_mode::first_beginning, 0}};
+    for (const auto& [mode, position] : cases) {
+        lookup_combo combo;
+        combo.set_rows(db::row_set({QStringLiteral("name")}, {{QStringLiteral("پيچ بزرگ")}, {QStringLiteral("پيچ")},
+                                                              {QStringLiteral("مهره")}}));
+        combo.set_display_column(QStringLiteral("name"));
+        combo.set_search_mode(mode);
+        type_text(&combo, QStringLiteral(" پيچ"));
+        EXPECT_EQ(combo.position(), position);
+        type_text(&combo, QStringLiteral("x"));
+        EXPECT_EQ(combo.position(), 0) << "none begins with it: the first row";
+    }
+}
+
 TEST(widgets_lookup_combo, narrow_mode_hides_rows_that_do_not_contain_the_text) {
     lookup_combo combo;
     combo.set_rows(items());
