@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "platform/core/exact_total.h"
@@ -307,6 +308,59 @@ read linked_treasury_read(db::connection& c, int company, const statement_option
         binds);
 }
 
+// The next fiscal year's treasury rows linked back to this year's documents (link `year` -1),
+// in the columns and order of linked_treasury_read; which of them settle the person's open
+// documents is decided against this year's documents (see next_year_rows).
+read next_year_treasury_read(db::connection& next, int company, const statement_options& o, const QString& row_columns,
+                             const QString& bank) {
+    const QString date = next.sql().quote(u"date"_s), fin = next.sql().quote(u"final"_s),
+                  year = next.sql().quote(u"year"_s);
+    const int with = o.with_sanad ? 1 : 0;
+    db::binds binds;
+    QString block = u"CASE"_s;
+    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments})
+        block += u" WHEN %1 THEN %2"_s.arg(block_condition(tb, true, binds, with)).arg(int(tb));
+    block += u" END"_s;
+    binds.insert(binds.end(), {company, company, company, o.date});
+    return read(
+        u"SELECT * FROM (SELECT %1 AS block, %2, %3, n.radif AS line, l.amount, l.zavlin, l.kharid, l.number_check AS link_check,"
+        " l.%4 AS link_year, l.no_kharid_zavlin, l.vagozar"
+        " FROM nagad_sanad_factor l JOIN nagad_sanad n ON n.serial = l.serial AND n.no_sanad = l.no_sanad AND n.company = ?"
+        " LEFT JOIN nagad_bank b ON b.serial = n.bank AND b.company = ?"
+        " WHERE l.company = ? AND l.%4 = -1 AND (n.no_sanad IN (1, 2) OR l.number_check = n.check_hasab)"
+        " AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1' AND n.%6 <= ?) t"
+        " WHERE t.block IS NOT NULL ORDER BY t.block, t.serial, t.line"_s.arg(block, row_columns, bank, year, fin, date),
+        binds);
+}
+
+// The rows of `next_rows` (read by next_year_treasury_read) whose link names one of the person's
+// open documents of this year: a sales invoice (`no_kharid_zavlin` 0) or a sales return of kind 7
+// (-1) by its trimmed number, a purchase invoice by its serial.
+db::row_set next_year_rows(db::connection& c, int company, const statement_options& o, const db::row_set& next_rows) {
+    if (next_rows.record_count() == 0) return next_rows;
+    const db::row_set docs = c.query(
+        u"SELECT no_sanad, TRIM(factor) AS factor, TRIM(CAST(serial AS varchar(20))) AS serial FROM sale_book"
+        " WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+        " AND person = ? AND no_sanad IN (1, 2, 7)"_s.arg(c.sql().quote(u"date"_s)),
+        {company, o.date, o.person.trimmed()});
+    QSet<QString> invoices, returns, purchases;
+    for (int i = 0; i < docs.record_count(); ++i) {
+        const int kind = docs.value_at(i, u"no_sanad"_s).toInt();
+        if (kind == 2) purchases.insert(docs.value_at(i, u"serial"_s).toString());
+        else (kind == 1 ? invoices : returns).insert(docs.value_at(i, u"factor"_s).toString());
+    }
+    std::vector<QVector<QVariant>> kept;
+    for (int i = 0; i < next_rows.record_count(); ++i) {
+        const QString kharid = next_rows.value_at(i, u"kharid"_s).toString().trimmed();
+        const QString zavlin = next_rows.value_at(i, u"zavlin"_s).toString().trimmed();
+        const int kind = next_rows.value_at(i, u"no_kharid_zavlin"_s).toInt();
+        if ((!kharid.isEmpty() && purchases.contains(kharid)) || (kind == 0 && invoices.contains(zavlin)) ||
+            (kind == -1 && returns.contains(zavlin)))
+            kept.push_back(next_rows.row_at(i));
+    }
+    return db::row_set(next_rows.columns(), std::move(kept));
+}
+
 // The treasury rows of the person's own documents, block `tb`, by treasury serial and line.
 read person_treasury_read(db::connection& c, int company, const statement_options& o, treasury_block tb,
                           const QString& row_columns, const QString& bank) {
@@ -416,14 +470,24 @@ QVector<QVariant> treasury_row(const db::row_set& rows, const treasury_fields& f
 
 const treasury_block treasury_blocks[] = {cash_receipts, cash_payments, cheque_receipts, cheque_payments};
 
+// The account and the treasury row's columns of the treasury reads.
+// The account is its bank, branch and number, each trimmed, joined with "," (an empty part keeps
+// its place: "bank,,123").
+QString treasury_bank_columns() {
+    return u"TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || TRIM(COALESCE(b.num_hasab, ''))"
+           " AS bank_name, b.serial AS bank_serial"_s;
+}
+QString treasury_row_columns(db::connection& c) {
+    return u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
+           " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s.arg(c.sql().quote(u"date"_s),
+                                                                                    c.sql().quote(u"no"_s));
+}
+
 // The reads of the treasury blocks: one per block for the person's own documents, else the one
 // of the links.
 std::vector<read> treasury_reads(db::connection& c, int company, const statement_options& o) {
-    const QString bank = db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s) +
-                         u" AS bank_name, b.serial AS bank_serial"_s;
-    const QString row_columns = u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
-                                " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s
-                                    .arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s));
+    const QString bank = treasury_bank_columns();
+    const QString row_columns = treasury_row_columns(c);
     std::vector<read> reads;
     if (o.by_person)
         for (treasury_block tb : treasury_blocks) reads.push_back(person_treasury_read(c, company, o, tb, row_columns, bank));
@@ -432,22 +496,11 @@ std::vector<read> treasury_reads(db::connection& c, int company, const statement
     return reads;
 }
 
-// The treasury blocks' rows from the reads of treasury_reads, starting at `first`.
-void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, const statement_options& o,
-                       std::vector<QVector<QVariant>>& out) {
-    // Each block's rows are numbered from the block's own base.
-    auto block_base = [](treasury_block tb) { return qint64(4 + int(tb) + 1) * statement_block_width; };
-    if (o.by_person) {
-        size_t k = first;
-        for (treasury_block tb : treasury_blocks) {
-            const db::row_set& rows = read_rows[k++];
-            const treasury_fields f(rows);
-            qint64 n = block_base(tb);
-            for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, f, i, tb, n++, true));
-        }
-        return;
-    }
-    const db::row_set& rows = read_rows[first];
+// The rows of block `tb` in `rows` (read in the columns and order of linked_treasury_read) added
+// to `out`, numbered on from `n`. A settlement link is listed once in its block, however many
+// lines its treasury document has; `seen` holds the links already listed, under `year_tag`.
+void add_linked_rows(const db::row_set& rows, treasury_block tb, const QString& year_tag, qint64& n, QSet<QString>& seen,
+                     std::vector<QVector<QVariant>>& out) {
     const treasury_fields f(rows);
     const int block = rows.column_index(u"block"_s);
     // What tells one settlement link from another.
@@ -455,24 +508,35 @@ void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, 
     for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
                           "no_kharid_zavlin", "vagozar", "amount"})
         link_key.push_back(column_of(rows, k));
-    int current = -1;
-    qint64 n = 0;
-    QSet<QString> seen;
     for (int i = 0; i < rows.record_count(); ++i) {
-        const auto tb = treasury_block(rows.value_at(i, block).toInt());
-        if (int(tb) != current) {
-            current = int(tb);
-            n = block_base(tb);
-            seen.clear();
-        }
-        // A settlement link is listed once in its block, however many lines its treasury
-        // document has.
-        QStringList key;
+        if (rows.value_at(i, block).toInt() != int(tb)) continue;
+        QStringList key{year_tag};
         for (int k : link_key) key << rows.value_at(i, k).toString().trimmed();
         const QString joined = key.join(u'\x1f');
         if (seen.contains(joined)) continue;
         seen.insert(joined);
         out.push_back(treasury_row(rows, f, i, tb, n++, false));
+    }
+}
+
+// The treasury blocks' rows from the reads of treasury_reads, starting at `first`, each block
+// followed by the next fiscal year's linked rows of that block (`next`, when read).
+void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, const statement_options& o,
+                       const db::row_set* next, std::vector<QVector<QVariant>>& out) {
+    // Each block's rows are numbered from the block's own base.
+    auto block_base = [](treasury_block tb) { return qint64(4 + int(tb) + 1) * statement_block_width; };
+    size_t k = first;
+    for (treasury_block tb : treasury_blocks) {
+        qint64 n = block_base(tb);
+        QSet<QString> seen;
+        if (o.by_person) {
+            const db::row_set& rows = read_rows[k++];
+            const treasury_fields f(rows);
+            for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, f, i, tb, n++, true));
+        } else {
+            add_linked_rows(read_rows[first], tb, u"0"_s, n, seen, out);
+        }
+        if (next) add_linked_rows(*next, tb, u"1"_s, n, seen, out);
     }
 }
 
@@ -508,7 +572,7 @@ db::row_set statement_persons(db::connection& c, int company) {
                    {company, company, company});
 }
 
-db::row_set buyer_statement(db::connection& c, int company, const statement_options& o) {
+db::row_set buyer_statement(db::connection& c, int company, const statement_options& o, db::connection* next) {
     std::vector<QVector<QVariant>> rows;
     {
         // One person's documents, asked for again and again with another person: each read is
@@ -525,7 +589,12 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
                 if (read == 0) lines = std::move(read_now);
                 if (read == 1) add_trade_rows(lines, read_now, nulls_last, rows);
             });
-        add_treasury_rows(read_rows, 2, o, rows);
+        std::optional<db::row_set> next_rows;
+        if (next) {
+            const read r = next_year_treasury_read(*next, company, o, treasury_row_columns(*next), treasury_bank_columns());
+            next_rows = next_year_rows(c, company, o, next->query(r.first, r.second));
+        }
+        add_treasury_rows(read_rows, 2, o, next_rows ? &*next_rows : nullptr, rows);
     }
     // The rows in the statement's order: by date1, then serial, each key read once.
     struct place {

@@ -37,8 +37,10 @@ struct statement_options {
 db::row_set statement_persons(db::connection& c, int company);
 
 // The whole statement in its order (date1, then serial), its document rows numbered 1, 2, … and
-// the running balance on the rows that carry a debit or a credit.
-db::row_set buyer_statement(db::connection& c, int company, const statement_options& o);
+// the running balance on the rows that carry a debit or a credit. With the next fiscal year's
+// database (`next`), each treasury block also takes in that year's treasury rows linked back
+// (link `year` -1) to the person's open documents of this year, dated up to the statement date.
+db::row_set buyer_statement(db::connection& c, int company, const statement_options& o, db::connection* next = nullptr);
 
 // The treasury rows of a statement, in its order, as numbered in it.
 db::row_set statement_treasury(const db::row_set& statement);

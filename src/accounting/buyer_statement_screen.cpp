@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "accounting/buyer_statement_query.h"
 #include "library/jalali_calendar.h"
@@ -143,6 +144,7 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     add_total(g5, u"debit"_s, u"sum_debit1"_s);
     statement_look(g5);
 
+    grids_made_ = true;
     reports::checked_dates(this, {date_});
     auto rebuild = [this](const QString& name) { guarded(this, name, [this] { build_statement(); }); };
     connect(g1, &widgets::data_grid::row_column_changed, this, [this, rebuild](int old_row, const QString&) {
@@ -179,24 +181,39 @@ reports::report_frame::calc_job buyer_statement_screen::prepare_calc() {
 
 void buyer_statement_screen::show_persons(const db::row_set& rows) {
     persons_ = rows;
+    shown_person_.clear();
     apply_letter();
-    if (grid(1)->row_count() == 0) {
-        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
-        return;
-    }
-    grid(1)->set_current(0, u"person_name"_s);
-    build_statement();
 }
 
 void buyer_statement_screen::apply_letter() {
     const int row = letters_->current_row();
     const QString letter = row >= 0 ? letters_->text(row, u"letter"_s) : QString();
-    grid(1)->bind(reports::rows_with_letter(persons_, letter, true));
+    widgets::data_grid* g1 = grid(1);
+    g1->bind(reports::rows_with_letter(persons_, letter, true));
+    if (!grids_made_) return;
+    if (g1->row_count() == 0) {
+        shown_person_.clear();
+        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
+        return;
+    }
+    int at = -1;
+    for (int r = 0; r < g1->row_count() && at < 0 && !shown_person_.isEmpty(); ++r)
+        if (g1->source().value_at(r, u"person"_s).toString().trimmed() == shown_person_) at = r;
+    if (at >= 0) {
+        g1->set_current(at, u"person_name"_s);
+        return;
+    }
+    // The row change builds the statement; a list that already stood on its first row raises none.
+    const int runs = build_runs_;
+    g1->set_current(0, u"person_name"_s);
+    if (build_runs_ == runs) build_statement();
 }
 
 bool buyer_statement_screen::build_statement() {
     session_state& s = session();
-    if (new_year_->isChecked() && !reports::next_year_database(s)) {
+    ++build_runs_;
+    std::optional<db::connection_params> next_params;
+    if (new_year_->isChecked() && !(next_params = reports::next_year_database(s))) {
         // The statement needs the next fiscal year; the tabs keep what they showed.
         active_prompts().message(this, reports::missing_year_text(s));
         return false;
@@ -209,7 +226,11 @@ bool buyer_statement_screen::build_statement() {
     o.date = date_->date_text();
     o.by_person = by_person_->isChecked();
     o.with_sanad = with_sanad_->isChecked();
-    const db::row_set all = buyer_statement(*s.conn, s.company, o);
+    // The next fiscal year's treasury documents linked to this year's come from its own database.
+    std::unique_ptr<db::connection> next;
+    if (next_params) next = db::connection::open(*next_params);
+    const db::row_set all = buyer_statement(*s.conn, s.company, o, next.get());
+    shown_person_ = o.person;
     // Each statement shows in the lists' saved layouts: columns moved and not saved go back.
     reload_layout(4);
     grid(4)->bind(all);

@@ -19,6 +19,9 @@ public:
     // Builds the statement of the current person and fills the three tabs (the buttons
     // SSDBCommand1 and SSDBCommand2); false when the next fiscal year is asked for and missing.
     bool build_statement();
+    // The letter filter of the persons list. The list then stands on the person whose statement
+    // the tabs show, or, when he is filtered out, on the first person listed, whose statement is
+    // built: the printed header names the current person above the tabs' rows.
     void apply_letter();
     // The current person's master record, and the treasury document of the treasury tab's
     // current row; the screen opened or empty.
@@ -38,6 +41,9 @@ private:
     QCheckBox *new_year_ = nullptr, *by_person_ = nullptr, *with_sanad_ = nullptr, *only_cashed_ = nullptr;
     widgets::data_grid* letters_ = nullptr;
     db::row_set persons_;  // before the letter filter
+    QString shown_person_;  // the person of the statement the tabs show
+    int build_runs_ = 0;
+    bool grids_made_ = false;    // builds begun, so that a row change that built is not built again
     bool activated_ = false;
 };
 

@@ -232,6 +232,64 @@ TEST_P(buyer_statement_test, links_are_matched_by_trimmed_number_kind_and_year_o
                                  q("112:0/50"), q("110:300/0"), q("113:70/0")}));
 }
 
+// With the next fiscal year: its treasury documents linked back (year -1) to the person's open
+// documents join their blocks, dated up to the statement date; others stay out. An account
+// without a branch keeps the branch's place in the account text.
+TEST_P(buyer_statement_test, the_next_years_linked_treasury_rows_join_the_statement) {
+    test_db::scratch_database next_db(kind());
+    std::unique_ptr<db::connection> next = next_db.open();
+    create_company(*next);
+    masterdata_test::create_tables(*next, {q("nagad_sanad"), q("nagad_sanad_factor"), q("nagad_bank")});
+    insert(*next, q("nagad_bank"), {{q("company"), 1}, {q("serial"), 1}, {q("bank"), q(" ملت ")}, {q("shoab"), q("")},
+                                    {q("num_hasab"), q("7")}});
+    struct linked {
+        qint64 serial;
+        int kind;
+        const char *date, *zavlin, *kharid;
+        int year, no_kharid_zavlin;
+        qint64 amount;
+    };
+    const linked cases[] = {
+        {200, 1, "1403/01/15", "F1", "", -1, 0, 900},   // a receipt on this year's F1
+        {201, 2, "1403/01/16", "", "3", -1, 0, 250},    // a payment on this year's purchase 3
+        {202, 1, "1403/01/17", "F1", "", 0, 0, 80},     // next year's own F1: left out
+        {203, 1, "1403/01/18", "F5", "", -1, 0, 60},    // no open document of the person: left out
+        {204, 1, "1403/03/01", "F1", "", -1, 0, 40},    // after the statement date: left out
+    };
+    for (const linked& l : cases) {
+        insert(*next, q("nagad_sanad"),
+               {{q("company"), 1}, {q("serial"), l.serial}, {q("no_sanad"), l.kind}, {q("situation"), 0},
+                {q("final"), q("1")}, {q("batel"), 0}, {q("date"), q(l.date)}, {q("person"), q("10")}, {q("bank"), 1},
+                {q("no"), q("نقد")}, {l.kind == 1 ? q("money_res") : q("money_pay"), l.amount}});
+        insert(*next, q("nagad_sanad_factor"),
+               {{q("company"), 1}, {q("serial"), l.serial}, {q("no_sanad"), l.kind}, {q("number_check"), q("")},
+                {q("zavlin"), q(l.zavlin)}, {q("kharid"), q(l.kharid)}, {q("year"), l.year},
+                {q("no_kharid_zavlin"), l.no_kharid_zavlin}, {q("amount"), l.amount}});
+    }
+    accounting::statement_options o;
+    o.person = q("10");
+    o.date = q("1403/02/01");
+    for (bool by_person : {false, true}) {
+        SCOPED_TRACE(by_person);
+        o.by_person = by_person;
+        const db::row_set without = accounting::statement_treasury(accounting::buyer_statement(conn(), 1, o));
+        const db::row_set with = accounting::statement_treasury(accounting::buyer_statement(conn(), 1, o, next.get()));
+        ASSERT_EQ(with.record_count(), without.record_count() + 2);
+        const int last = with.record_count() - 1;
+        EXPECT_EQ(with.value_at(last - 1, q("sanad")).toLongLong(), 200);
+        EXPECT_EQ(with.value_at(last - 1, q("credit")).toDouble(), 900);
+        EXPECT_EQ(with.value_at(last - 1, q("zavlin")).toString(), q("F1"));
+        EXPECT_EQ(with.value_at(last - 1, q("bank_name")).toString(), q("ملت,,7"));
+        EXPECT_EQ(with.value_at(last, q("sanad")).toLongLong(), 201);
+        EXPECT_EQ(with.value_at(last, q("debit")).toDouble(), 250);
+        EXPECT_EQ(with.value_at(last, q("kharid")).toString(), q("3"));
+        // Each keeps its block's numbering after this year's rows of the block.
+        EXPECT_GT(with.value_at(last - 1, q("serial")).toLongLong(), 5 * accounting::statement_block_width);
+        EXPECT_LT(with.value_at(last - 1, q("serial")).toLongLong(), 6 * accounting::statement_block_width);
+        EXPECT_GT(with.value_at(last, q("serial")).toLongLong(), 6 * accounting::statement_block_width);
+    }
+}
+
 TEST_P(buyer_statement_test, amounts_past_32_bits_and_fractions_keep_their_values_and_kinds) {
     db::connection& c = conn();
     // Invoice F7 of 05/08: a line of 3,000,000,000,005 less 5 at a fee with a fraction, an

@@ -122,6 +122,37 @@ TEST_P(receivables_screens_test, buyers_statement_screen_and_its_layouts) {
     EXPECT_EQ(texts_of(doc, u"radif"_s), QStringList{u"1"_s});
     EXPECT_EQ(texts_of(doc, u"grand_sum_sum_res"_s), QStringList{u"2,500"_s});
 
+    // The letter filter: the list stays on the person whose statement is shown, or, when he is
+    // filtered out, builds the first listed person's; the printed header names the person of the
+    // rows under it.
+    auto* letters = w->findChild<widgets::data_grid*>(u"SSDBGrid3"_s);
+    ASSERT_TRUE(letters);
+    auto letter_row = [&](const QString& letter) {
+        for (int r = 0; r < letters->row_count(); ++r)
+            if (letters->source().text_at(r, u"letter"_s) == letter) return r;
+        return -1;
+    };
+    auto printed_person = [&] {
+        return texts_of(accounting::render_receivables_layout(w, u"sale_hasab_sorat1_rep"_s), u"person_code"_s);
+    };
+    const struct {
+        int person_row;  // the person chosen before the letter
+        const char* letter;
+        const char* printed;
+        const char* debit;
+    } cases[] = {{1, "همه", "20", "2,000"}, {1, "ا", "10", "10,000"}, {0, "ر", "20", "2,000"}, {1, "ر", "20", "2,000"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.letter);
+        letters->set_current(letter_row(u"همه"_s), u"letter"_s);
+        w->grid(1)->set_current(k.person_row, u"person_name"_s);
+        letters->set_current(letter_row(QString::fromUtf8(k.letter)), u"letter"_s);
+        QApplication::processEvents();
+        EXPECT_EQ(printed_person(), QStringList{QString::fromUtf8(k.printed)});
+        EXPECT_EQ(total(w, u"sum_debit"_s), QString::fromUtf8(k.debit));
+    }
+    letters->set_current(letter_row(u"همه"_s), u"letter"_s);
+    w->grid(1)->set_current(0, u"person_name"_s);
+
     // The next fiscal year is asked for and missing: said, and the statement stays.
     auto* next = w->findChild<QCheckBox*>(u"mnew_year"_s);
     next->click();
