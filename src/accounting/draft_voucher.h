@@ -36,6 +36,13 @@ struct draft_row {
     // posted.
     qint64 dabir = 0;
     QString no_dabir;
+    // A treasury line's source row, shown in the treasury draft and never posted: its sales
+    // invoice and purchase numbers, the cheque state it posts (empty on cash lines), that state's
+    // row and the row's voucher mark.
+    QString source_zavlin, source_kharid;
+    QString situation;
+    qint64 radif = 0;
+    qint64 hasab = 0;
 };
 
 // The draft and the list of source documents the build took (every one of them is stamped at

@@ -82,6 +82,40 @@ std::vector<widgets::grid_column> draft_columns() {
             widgets::make_column("no_nagad", {}, 0, false)};
 }
 
+// The treasury draft's own columns: the same lines, with the treasury row's references hidden.
+std::vector<widgets::grid_column> treasury_columns() {
+    const QString amount = QStringLiteral("###,###");
+    auto hidden = [](const char* name) { return widgets::make_column(name, QString::fromLatin1(name), 0, false); };
+    return {widgets::make_column("num_hasab", QStringLiteral("كد حساب"), 90),
+            widgets::make_column("hasab_name", QStringLiteral("نام حساب"), 160),
+            widgets::make_column("number5", QStringLiteral("كد تفصيلي"), 80),
+            widgets::make_column("taf_name", QStringLiteral("نام تفصيلي"), 140),
+            widgets::make_column("center", QStringLiteral("مركز"), 50),
+            widgets::make_column("projeh", QStringLiteral("پروژه"), 50),
+            widgets::make_column("desc", QStringLiteral("شرح"), 300),
+            widgets::make_column("debit", QStringLiteral("بدهكار"), 100).with_format(amount),
+            widgets::make_column("credit", QStringLiteral("بستانكار"), 100).with_format(amount),
+            widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(QStringLiteral("###,###.####")),
+            widgets::make_column("no_dollar", QStringLiteral("نوع ارز"), 60),
+            widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount),
+            hidden("nagad"),
+            hidden("no_nagad"),
+            hidden("kharid"),
+            hidden("zavlin"),
+            widgets::make_column("gharar", QStringLiteral("قرارداد"), 60),
+            hidden("check"),
+            widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
+            widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
+            widgets::make_column("number3", QStringLiteral("کل"), 0, false),
+            widgets::make_column("number4", QStringLiteral("معين"), 0, false),
+            hidden("DABIR"),
+            hidden("NO_DABIR"),
+            hidden("situation"),
+            hidden("radif"),
+            hidden("hasab"),
+            hidden("date")};
+}
+
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
 QString amount_text(core::quantity q) { return q.is_zero() ? QStringLiteral("0") : q.format(-1, false); }
 
@@ -93,6 +127,15 @@ QStringList cells_of(const draft_row& r, bool purchase) {
             purchase ? source : QString(), purchase ? QString() : source, r.gharar, r.check, r.number1, r.number2, r.number3,
             r.number4, r.dabir ? QString::number(r.dabir) : QString(), r.no_dabir, r.date, QString(), r.nagad ? QString::number(r.nagad) : QString(),
             r.no_nagad ? QString::number(r.no_nagad) : QString()};
+}
+
+// A treasury line's cells in the order of the treasury draft's columns.
+QStringList treasury_cells_of(const draft_row& r) {
+    auto number = [](qint64 v) { return v ? QString::number(v) : QString(); };
+    return {r.num_hasab, QString(), r.number5, QString(), r.center, r.projeh, r.desc, amount_text(r.debit),
+            amount_text(r.credit), amount_text(r.dollar), r.no_dollar, amount_text(r.dollar_change), number(r.nagad),
+            number(r.no_nagad), r.source_kharid, r.source_zavlin, r.gharar, r.check, r.number1, r.number2, r.number3,
+            r.number4, number(r.dabir), r.no_dabir, r.situation, number(r.radif), QString::number(r.hasab), r.date};
 }
 
 core::money amount_of(const widgets::data_grid* g, int row, const char* column) {
@@ -188,7 +231,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
-    grid_->set_columns(draft_columns());
+    grid_->set_columns(kind_ == generator_kind::treasury ? treasury_columns() : draft_columns());
     // A centre, project, debit, credit or currency figure of 0 shows as an empty cell.
     grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
         static const QStringList zero_shows_empty = {QStringLiteral("center"), QStringLiteral("projeh"),
@@ -422,7 +465,8 @@ std::vector<draft_row> sale_sanad_generate::draft_rows() const {
 void sale_sanad_generate::show_draft(const draft_voucher& d) {
     grid_->set_redraw(false);
     grid_->clear_rows();
-    for (const draft_row& r : d.rows) grid_->add_row(cells_of(r, purchase()));
+    for (const draft_row& r : d.rows)
+        grid_->add_row(kind_ == generator_kind::treasury ? treasury_cells_of(r) : cells_of(r, purchase()));
     fill_names();
     grid_->set_redraw(true);
     taken_ = d.taken;

@@ -546,7 +546,8 @@ void add_cash_receipt(db::connection& c, const QVariantMap& more = {}) {
 TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps_its_pattern) {
     scripted_prompts p;
     db::connection& c = conn();
-    add_cash_receipt(c);
+    add_cash_receipt(c, {{QStringLiteral("zavlin"), QStringLiteral("F7")}, {QStringLiteral("kharid"), QStringLiteral("12")},
+                         {QStringLiteral("dabir"), 5}, {QStringLiteral("no_dabir"), QStringLiteral("وارده")}});
     accounting::generator_source src =
         treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
     src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
@@ -564,6 +565,17 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     click(w, "Command1");
     auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(grid->row_count(), 2);
+    // The treasury draft's 28 columns, in their order; a cash line carries its row's references.
+    EXPECT_EQ(grid->column_names(),
+              QString::fromLatin1("num_hasab hasab_name number5 taf_name center projeh desc debit credit dollar no_dollar "
+                                  "dollar_change nagad no_nagad kharid zavlin gharar check number1 number2 number3 "
+                                  "number4 DABIR NO_DABIR situation radif hasab date")
+                  .split(QLatin1Char(' ')));
+    const std::pair<const char*, QString> cells[] = {
+        {"nagad", QStringLiteral("4")},    {"no_nagad", QStringLiteral("1")},  {"kharid", QStringLiteral("12")},
+        {"zavlin", QStringLiteral("F7")},  {"DABIR", QStringLiteral("5")},     {"NO_DABIR", QStringLiteral("وارده")},
+        {"situation", QString()},          {"hasab", QStringLiteral("0")}};
+    for (const auto& [column, text] : cells) EXPECT_EQ(grid->text(0, QLatin1String(column)), text) << column;
     EXPECT_EQ(grid->text(0, QStringLiteral("num_hasab")), QStringLiteral("103-01"));
     EXPECT_EQ(grid->text(1, QStringLiteral("number5")), QStringLiteral("5001"));
     EXPECT_EQ(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);

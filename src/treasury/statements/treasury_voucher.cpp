@@ -74,6 +74,10 @@ private:
         x.date = date;
         x.dabir = r.dabir;
         x.no_dabir = r.no_dabir;
+        x.source_zavlin = r.zavlin;
+        x.source_kharid = r.kharid;
+        x.radif = r.radif;
+        x.hasab = r.hasab;
         accounting::cut_levels(x, col_width_);
         d_.rows.push_back(std::move(x));
     }
@@ -83,6 +87,8 @@ private:
         k.nagad = r.serial;
         k.no_nagad = kind;
         if (cheque) {
+            // The line just built shows the state its key posts.
+            if (!d_.rows.empty()) d_.rows.back().situation = QString::number(situation);
             k.situation = situation;
             k.radif = r.radif;
             k.hasab = r.hasab;
