@@ -180,10 +180,11 @@ void add_trade_rows(const db::row_set& lines, const db::row_set& adds, bool null
         const int kind = at.kind;
         const int b = at.block;
         if (b != block) {
+            // The sales blocks start without a document date, also when they have no lines; the
+            // purchase blocks carry on the one the block before them left.
+            if (b <= 1 || block < 1) last_date.clear();
             block = b;
             n = qint64(b + 1) * statement_block_width;
-            // The sales blocks start without a document date; the purchase blocks carry on.
-            if (b <= 1) last_date.clear();
         }
         const trade_block& tb = trade_blocks[b];
         if (v(k.radif).toLongLong() == 1) {

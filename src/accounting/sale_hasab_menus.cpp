@@ -1,5 +1,7 @@
 #include "accounting/sale_hasab_menus.h"
 
+#include <stdexcept>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 
 #include "accounting/sale_sanad_generate.h"
 #include "library/lookup_binding.h"
@@ -98,10 +101,12 @@ generator_source register_source(sale_hasab_menus* opener) {
     src.period = [self] {
         return self ? self->period() : std::pair<QString, QString>(QStringLiteral("    /  /  "), QStringLiteral("    /  /  "));
     };
+    // Read when the voucher is posted: a register closed since the build has no list, and the
+    // post fails without writing anything.
     src.listed_serials = [self] {
+        if (!self) throw std::runtime_error("the legal deductions register was closed: its list of invoices cannot be read");
         std::vector<qint64> out;
-        if (self)
-            for (const deduction_row& r : self->typed_rows()) out.push_back(r.serial);
+        for (const deduction_row& r : self->typed_rows()) out.push_back(r.serial);
         return out;
     };
     return src;

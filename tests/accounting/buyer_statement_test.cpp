@@ -354,6 +354,27 @@ TEST_P(buyer_statement_test, documents_and_lines_in_their_order_however_they_wer
                                  q(" برگشت فاكتور فروش بشماره F1 بسريال  12"), q("0/500")}));
 }
 
+// A purchase invoice whose line 1 is not selected lists its other lines under the date the
+// block before left: the sales-return block's last document, or none when that block is empty
+// (the sales blocks start without a date even when they have no lines).
+TEST_P(buyer_statement_test, a_purchase_line_without_its_first_line_takes_the_date_the_returns_left) {
+    db::connection& c = conn();
+    c.exec(q("DELETE FROM sale_book_radif WHERE serial = 3 AND no_sanad = 2"));
+    c.exec(q("DELETE FROM sale_book WHERE serial = 3 AND no_sanad = 2"));
+    add_document(c, 13, 2, 777, 777, {{q("factor"), q("K13")}, {q("date"), q("1402/05/04")}});
+    add_line(c, 13, 2, 2, 777, {{q("quantity"), 1}, {q("fee"), 777}});
+    auto orphan_date = [&] {
+        const db::row_set all = statement();
+        for (int i = 0; i < all.record_count(); ++i)
+            if (all.value_at(i, q("credit")).toDouble() == 777) return all.value_at(i, q("date1")).toString();
+        return q("none");
+    };
+    EXPECT_EQ(orphan_date(), q("1402/05/03"));
+    c.exec(q("DELETE FROM sale_book_radif WHERE serial = 2 AND no_sanad = 7"));
+    c.exec(q("DELETE FROM sale_book WHERE serial = 2 AND no_sanad = 7"));
+    EXPECT_EQ(orphan_date(), QString());
+}
+
 TEST_P(buyer_statement_test, persons_with_documents) {
     const db::row_set persons = accounting::statement_persons(conn(), 1);
     QStringList codes;

@@ -268,7 +268,12 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     EXPECT_EQ(rows[3].debit.rials(), 5);
     EXPECT_EQ(rows[4].credit.rials(), 5);
     delete g;
+    // The post reads the register's list for its usage-log text: once the register is closed
+    // that fails (and the post with it), where an empty list would post naming " 0 تا  0".
+    const accounting::generator_source source = accounting::register_source(r);
+    EXPECT_FALSE(source.listed_serials().empty());
     delete r;
+    EXPECT_THROW(source.listed_serials(), std::runtime_error);
     EXPECT_TRUE(p.errors.isEmpty());
 }
 
