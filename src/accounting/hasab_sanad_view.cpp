@@ -72,10 +72,11 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
     const QString given = item && item->kind_text.trimmed() == n("سند حسابداري") && item->document == paygir_
                               ? item->answer
                               : QString();
-    reply_ = new documents::cartable_reply_panel(
-        session_,
-        documents::referred_kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")},
-        std::move(item), this);
+    documents::referred_kind kind{voucher_referral_kind, n("سند حسابداري"), n("سند حسابداري به شماره پيگيري ")};
+    // The usage-log rows write the tracking number straight after the words, which end in a blank.
+    kind.audit_blank_led = false;
+    kind.viewing_blank_led = false;
+    reply_ = new documents::cartable_reply_panel(session_, kind, std::move(item), this);
     if (!given.isEmpty())
         if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);
     // Here the answerer's caption is a button of its own, which does nothing.
@@ -522,8 +523,13 @@ void hasab_sanad_view::open_source(const QString& button) {
 }
 
 void hasab_sanad_view::show_picture(int radif) {
-    const QByteArray bytes =
+    const std::optional<QByteArray> bytes =
         voucher_view_store(*session_.conn, session_.company).picture(voucher_ ? voucher_->serial : 0, radif);
+    if (bytes) show_picture(radif, *bytes);
+}
+
+void hasab_sanad_view::show_picture(int radif, const QByteArray& bytes) {
+    // An empty image is skipped.
     if (bytes.isEmpty()) return;
     // The picture is shown from memory; no file is written.
     picture_->set_bytes(bytes);
@@ -534,12 +540,13 @@ void hasab_sanad_view::show_first_picture() {
     const qint64 serial = voucher_ ? voucher_->serial : 0;
     if (serial == pictures_of_) return;
     guarded(this, n("SSTab1"), [&] {
-        const QByteArray first = voucher_view_store(*session_.conn, session_.company).picture(serial, 1);
-        // A voucher without picture 1 is looked up again at every visit.
-        pictures_of_ = first.isEmpty() ? 0 : serial;
+        const std::optional<QByteArray> first = voucher_view_store(*session_.conn, session_.company).picture(serial, 1);
+        // A voucher without picture 1 is looked up again at every visit; one whose picture 1 holds
+        // no image is not.
+        pictures_of_ = first ? serial : 0;
         picture_->clear();
         picture_no_ = 0;
-        if (!first.isEmpty()) show_picture(1);
+        if (first) show_picture(1, *first);
     });
 }
 
@@ -547,9 +554,15 @@ void hasab_sanad_view::next_picture() {
     guarded(this, n("picture_next"), [&] {
         voucher_view_store store(*session_.conn, session_.company);
         const qint64 serial = voucher_ ? voucher_->serial : 0;
+        int wanted = picture_no_ + 1;
+        std::optional<QByteArray> bytes = store.picture(serial, wanted);
         // Past the last number the highest picture shows again.
-        const int wanted = store.picture(serial, picture_no_ + 1).isEmpty() ? store.last_picture(serial) : picture_no_ + 1;
-        if (wanted > 0) show_picture(wanted);
+        if (!bytes) {
+            wanted = store.last_picture(serial);
+            if (wanted <= 0) return;
+            bytes = store.picture(serial, wanted);
+        }
+        if (bytes) show_picture(wanted, *bytes);
     });
 }
 

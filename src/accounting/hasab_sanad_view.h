@@ -68,6 +68,7 @@ private:
     void show_balance(core::money debit, core::money credit, const QString& zero_format);
     void totals_from_grid();
     void show_picture(int radif);
+    void show_picture(int radif, const QByteArray& bytes);
     // The line grid's columns by the settings, the account-column mode and the selected line.
     void apply_column_rules();
 

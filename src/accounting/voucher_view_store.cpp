@@ -225,10 +225,12 @@ bool voucher_view_store::source_exists(voucher_source source, qint64 serial) {
         .isValid();
 }
 
-QByteArray voucher_view_store::picture(qint64 serial, int radif) {
-    return c_.scalar(n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = 1 AND sanad = ? AND radif = ?"),
-                     {company_, serial, radif})
-        .toByteArray();
+std::optional<QByteArray> voucher_view_store::picture(qint64 serial, int radif) {
+    const db::row_set r = c_.query(
+        n("SELECT picture FROM pictures WHERE company = ? AND no_sanad = 1 AND sanad = ? AND radif = ?"),
+        {company_, serial, radif});
+    if (r.record_count() == 0) return std::nullopt;
+    return r.value_at(0, 0).toByteArray();
 }
 
 int voucher_view_store::last_picture(qint64 serial) {

@@ -90,9 +90,10 @@ public:
     std::vector<voucher_action> actions(qint64 serial);
     // Whether the source document of `serial` exists among the kinds of `source`.
     bool source_exists(voucher_source source, qint64 serial);
-    // The pictures of voucher `serial`: the one numbered `radif` (empty when none or empty), and
-    // the highest number (0 when the voucher has none).
-    QByteArray picture(qint64 serial, int radif);
+    // The pictures of voucher `serial`: the one numbered `radif` (nullopt when there is no such
+    // row, empty bytes when the row holds no image), and the highest number (0 when the voucher
+    // has none).
+    std::optional<QByteArray> picture(qint64 serial, int radif);
     int last_picture(qint64 serial);
 
 private:

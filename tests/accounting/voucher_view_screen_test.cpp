@@ -102,12 +102,16 @@ TEST_P(voucher_view_screen_test, the_view_shows_a_voucher_switches_its_columns_a
     view.open_source(QStringLiteral("SSCommand3"));
     EXPECT_TRUE(said.messages.isEmpty());
 
-    // Pictures 1 and 3: the next after 1 is the highest, 3; the previous of 3 is 2, which is none.
+    // Pictures 1, 2 holding no image, and 3: the next after 1 finds 2 empty and stays; without
+    // row 2 the next after 1 is the highest, 3; the previous of 3 is 2, which is none.
     conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 4, 1, 1, ?), "
-                               "(1, 4, 1, 3, ?)"),
-                {QByteArray("x"), QByteArray("y")});
+                               "(1, 4, 1, 2, ?), (1, 4, 1, 3, ?)"),
+                {QByteArray("x"), QByteArray(""), QByteArray("y")});
     view.show_first_picture();
     EXPECT_EQ(view.picture_no(), 1);
+    view.next_picture();
+    EXPECT_EQ(view.picture_no(), 1);
+    conn().exec(QStringLiteral("DELETE FROM pictures WHERE sanad = 4 AND radif = 2"));
     view.next_picture();
     EXPECT_EQ(view.picture_no(), 3);
     view.previous_picture();
@@ -251,8 +255,11 @@ TEST_P(voucher_view_screen_test, the_referral_reply_reaches_the_sender_and_close
         conn().query(QStringLiteral("SELECT amal, attach FROM dabir_carbar_control WHERE amal = ?"), {QStringLiteral("پاسخ")});
     ASSERT_EQ(log.record_count(), 1);
     EXPECT_EQ(log.value_at(0, 0).toString().trimmed(), QStringLiteral("پاسخ"));
-    // The usage log writes a number with its leading blank.
-    EXPECT_EQ(log.value_at(0, 1).toString(), QStringLiteral(" سند حسابداري به شماره پيگيري  11 ارسال شده از فرستنده"));
+    // The usage log writes the tracking number straight after the words, the viewing row too.
+    EXPECT_EQ(log.value_at(0, 1).toString(), QStringLiteral(" سند حسابداري به شماره پيگيري 11 ارسال شده از فرستنده"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = ?"), {QStringLiteral("رويت")})
+                  .toString(),
+              QStringLiteral(" سند حسابداري به شماره پيگيري 11 ارجاع شده از فرستنده"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
     cartable_link::set_answer_listener({});

@@ -110,12 +110,16 @@ TEST_P(voucher_view_test, a_voucher_is_read_with_its_account_names_balance_and_s
         EXPECT_EQ(store.source_exists(c.source, c.serial), c.exists) << int(c.source) << " " << c.serial;
     EXPECT_EQ(missing_source_text(voucher_source::stock_issue), QStringLiteral(" خطا اين شماره حواله انبار وجود ندارد "));
 
-    // Pictures 1 and 3: the highest is 3; an absent number gives nothing.
-    exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 1, 1, ?), (1, 1, 1, 3, ?)",
-         {QByteArray("one"), QByteArray("three")});
+    // Pictures 1 and 3 and 4 holding no image: the highest is 4; an absent number gives nothing,
+    // a row without an image empty bytes.
+    exec("INSERT INTO pictures (company, sanad, no_sanad, radif, picture) VALUES (1, 1, 1, 1, ?), (1, 1, 1, 3, ?),"
+         " (1, 1, 1, 4, ?)",
+         {QByteArray("one"), QByteArray("three"), QByteArray("")});
     EXPECT_EQ(store.picture(1, 3), QByteArray("three"));
-    EXPECT_TRUE(store.picture(1, 2).isEmpty());
-    EXPECT_EQ(store.last_picture(1), 3);
+    EXPECT_EQ(store.picture(1, 2), std::nullopt);
+    ASSERT_TRUE(store.picture(1, 4).has_value());
+    EXPECT_TRUE(store.picture(1, 4)->isEmpty());
+    EXPECT_EQ(store.last_picture(1), 4);
     EXPECT_EQ(store.last_picture(2), 0);
 
     // Referrals: an answered rejection carries the refusal mark, an unanswered one none.
