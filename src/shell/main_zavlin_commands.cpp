@@ -271,9 +271,17 @@ void main_zavlin::pick_contract() {
             return;
         }
     }
-    if (auto* e = qobject_cast<QLineEdit*>(target.data())) {
-        static const QStringList names = {u"gharar_list1"_s, u"gharar"_s, u"mgharar1"_s, u"mgharar"_s};
-        if (names.contains(e->objectName(), Qt::CaseInsensitive)) e->setText(number);
+    // A named box takes the number as its text; a contract list (a combo box, or the box typed
+    // into inside one) shows it as its typed text.
+    static const QStringList names = {u"gharar_list1"_s, u"gharar"_s, u"mgharar1"_s, u"mgharar"_s};
+    QWidget* named = target.data();
+    if (named && !qobject_cast<QComboBox*>(named) && qobject_cast<QComboBox*>(named->parentWidget()))
+        named = named->parentWidget();
+    if (named && names.contains(named->objectName(), Qt::CaseInsensitive)) {
+        if (auto* box = qobject_cast<QComboBox*>(named); box && box->isEditable())
+            box->setEditText(number);
+        else if (auto* e = qobject_cast<QLineEdit*>(named))
+            e->setText(number);
     }
     shell.chosen_gharar_number.clear();
 }

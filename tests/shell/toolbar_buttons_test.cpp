@@ -133,8 +133,13 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
         w->setWindowTitle(QStringLiteral("فاكتور فروش"));
         auto* box = new QLineEdit(w);
         box->setObjectName("mgharar");
+        // A contract list typed into: the focus is in its own box.
+        auto* list = new QComboBox(w);
+        list->setEditable(true);
+        list->setObjectName("gharar_list1");
         auto* lay = new QVBoxLayout(w);
         lay->addWidget(box);
+        lay->addWidget(list);
         return w;
     });
     // The contracts list hands back a number through the session; its list, marked to show its
@@ -179,6 +184,13 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     window->pick_contract();
     EXPECT_EQ(box->text(), QStringLiteral("1402-17"));
     EXPECT_TRUE(shell_session().chosen_gharar_number.isEmpty());
+    auto* contracts = invoice->findChild<QComboBox*>("gharar_list1");
+    for (QWidget* focus : {static_cast<QWidget*>(contracts), static_cast<QWidget*>(contracts->lineEdit())}) {
+        contracts->setEditText(QString());
+        focus->setFocus();
+        window->pick_contract();
+        EXPECT_EQ(contracts->currentText(), QStringLiteral("1402-17"));
+    }
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->toolbar_control("rec_count"))->text(), QStringLiteral("2"));
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->toolbar_control("rec_no"))->text(), QStringLiteral("2"));
     screen_registry::remove("sale_sanad");
