@@ -1088,10 +1088,10 @@ TEST_P(cash_store_test, review_marks_need_their_rights) {
         {"control_red", {"MENU_NAGAD_UPDATEABLE", "MENU_NAGAD_CONTROL_GREEN"}, no_right, 0},
         {"control_green", {"MENU_NAGAD_CONTROL_RED"}, no_right, 0},
         {"tahvil", {"MENU_NAGAD_CONTROL_RED", "MENU_NAGAD_UPDATEABLE_FINAL"}, no_right, 0},
-        {"tahvil", {"MENU_NAGAD_UPDATEABLE"}, QStringLiteral(" سند قطعي شده ميباشد "), 0},
-        {"control_red", {"MENU_NAGAD_CONTROL_RED"}, QString(), 200},
-        {"control_green", {"MENU_NAGAD_CONTROL_GREEN"}, QString(), 220},
-        {"tahvil", {"MENU_NAGAD_UPDATEABLE", "MENU_NAGAD_UPDATEABLE_FINAL"}, QString(), 222},
+        // The marks are not locked by the payment being final.
+        {"tahvil", {"MENU_NAGAD_UPDATEABLE"}, QString(), 2},
+        {"control_red", {"MENU_NAGAD_CONTROL_RED"}, QString(), 202},
+        {"control_green", {"MENU_NAGAD_CONTROL_GREEN"}, QString(), 222},
     };
     for (const mark_case& m : cases) {
         SCOPED_TRACE(m.column);
@@ -1101,7 +1101,7 @@ TEST_P(cash_store_test, review_marks_need_their_rights) {
                   m.refused);
         EXPECT_EQ(marks(), m.after);
     }
-    // On a document that is not final the delivery needs only the right to change documents.
+    // On a document that is not final likewise.
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET final = 0, tahvil = 0"));
     with({"MENU_NAGAD_UPDATEABLE"}).set_mark(cheque_payment_kind, shown(), QStringLiteral("tahvil"), true);
     EXPECT_EQ(marks(), 222);

@@ -112,8 +112,8 @@ void review_store::set_mark(int kind, const documents::document_identity& loaded
                                    QStringLiteral("tahvil")};
     if (!marks.contains(column) || (column == QLatin1String("tahvil") && kind != cheque_payment_kind)) return;
     if (loaded.serial == 0) return;
-    // Each mark is set by the user who holds its right; the delivery changes the document, and on
-    // a final one only with the right over final treasury documents.
+    // Each mark is set by the user who holds its right, the delivery by one who may change
+    // treasury documents; none is locked by the document being final.
     if (column == QLatin1String("control_red")) {
         ctx_.rights.require(QStringLiteral("MENU_NAGAD_CONTROL_RED"));
     } else if (column == QLatin1String("control_green")) {
@@ -130,11 +130,6 @@ void review_store::set_mark(int kind, const documents::document_identity& loaded
     db::row_set header;
     if (!documents::identity_holds(c, doc_kind, ctx_.company, loaded, &header) || header.empty())
         throw refusal(n(" سند فوق توسط كاربران ديگر حذف شده است "));
-    bool final = false;
-    for (int i = 0; i < header.record_count(); ++i)
-        final = final || header.value_at(i, header.column_index(QStringLiteral("final"))).toString().trimmed().toInt() == 1;
-    if (column == QLatin1String("tahvil") && final)
-        ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral(" سند قطعي شده ميباشد "));
     const qint64 before = header.value_at(0, header.column_index(column)).toLongLong();
     c.exec(QStringLiteral("UPDATE nagad_sanad SET %1 = ? WHERE company = ? AND no_sanad = ? AND serial = ?").arg(column),
            {on ? 1 : 0, ctx_.company, kind, loaded.serial});
