@@ -158,6 +158,27 @@ void treasury_document_screen::place_review_reply(review_reply_panel* reply, QWi
     inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
     static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
     if (auto* b = findChild<QPushButton*>(QStringLiteral("m_review"))) b->hide();
+    // The picture page of a review holds the viewer alone.
+    for (const char* name : {"picture_situation", "mfind", "mclear", "mprint", "mzoom", "mscanner", "picture_save",
+                             "picture_pre", "picture_next", "picture_delete"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    // The focus passes over the review's date, marks and state boxes (a click still ticks a box),
+    // so that no mark is changed from the keyboard.
+    QStringList passed;
+    if (kind_ == cheque_payment_kind)
+        passed = {QStringLiteral("mbatel"),        QStringLiteral("mhamel"),         QStringLiteral("mother"),
+                  QStringLiteral("mreturn"),       QStringLiteral("mvosol"),         QStringLiteral("mtahvil"),
+                  QStringLiteral("final"),         QStringLiteral("mcontrol_red"),   QStringLiteral("mcontrol_green"),
+                  QStringLiteral("SSDBGrid4"),     QStringLiteral("SSDBGrid5")};
+    else
+        passed = {QStringLiteral("mdate"), QStringLiteral("mbatel"), QStringLiteral("mcontrol_red"),
+                  QStringLiteral("mcontrol_green")};
+    for (const QString& name : passed)
+        for (QWidget* w : findChildren<QWidget*>(name)) {
+            w->setFocusPolicy(Qt::NoFocus);
+            // A date box passes the focus over its inner edit too.
+            for (QWidget* inner : w->findChildren<QWidget*>()) inner->setFocusPolicy(Qt::NoFocus);
+        }
 }
 
 }  // namespace treasury

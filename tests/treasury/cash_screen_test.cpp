@@ -167,6 +167,28 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
         EXPECT_EQ(field<QComboBox>(review, "person_list")->currentText(), QStringLiteral("نمونه"));
         EXPECT_EQ(field(review, "mmoney_res")->text(), QStringLiteral("1,000,000"));
         EXPECT_EQ(field(review, "mdate")->text(), QStringLiteral("1403/05/20"));
+        // Its inner tabs: the basic page, the invoices with the category, contract and letter, and
+        // the automation; the header keeps the document's main boxes.
+        auto* inner = field<QTabWidget>(review, "SSTab2");
+        ASSERT_EQ(inner->count(), 3);
+        EXPECT_EQ(inner->tabText(0), QStringLiteral("اطلاعات پايه "));
+        EXPECT_EQ(inner->tabText(1), QStringLiteral("فاکتورهاي خريد و فروش"));
+        EXPECT_EQ(inner->tabText(2), QStringLiteral("اتوماسيون / تاييد سند"));
+        for (const char* name : {"mattach", "image_nameh", "attach", "moein_list", "mdaftar", "mfish", "center_list",
+                                 "projeh_list", "list_hasab_sanad", "mcontrol_red", "mcontrol_green", "final",
+                                 "mNO_DOLLAR", "mDOLLAR_res", "mdollar_change"})
+            EXPECT_TRUE(inner->widget(0)->isAncestorOf(field<QWidget>(review, name))) << name;
+        for (const char* name : {"sorat_list", "mgharar", "MDABIR", "MNO_DABIR"}) {
+            EXPECT_TRUE(inner->widget(1)->isAncestorOf(field<QWidget>(review, name))) << name;
+            EXPECT_FALSE(field<QWidget>(review, name)->isHidden()) << name;
+        }
+        for (const char* name : {"mserial", "mdate", "mbarg", "mmoney_res", "mbabat", "person_list", "bank_list", "mbatel"})
+            EXPECT_TRUE(field<QWidget>(review, "SSFrame2")->isAncestorOf(field<QWidget>(review, name))) << name;
+        for (const char* name : {"mvosol_date", "SSCommand6", "SSCommand3", "sum_zavlin", "picture_situation", "mfind"})
+            EXPECT_TRUE(field<QWidget>(review, name)->isHidden()) << name;
+        // The focus passes over the date, the cancelled mark and the approval marks.
+        for (const char* name : {"mdate", "mbatel", "mcontrol_red", "mcontrol_green", "final"})
+            EXPECT_EQ(field<QWidget>(review, name)->focusPolicy(), Qt::NoFocus) << name;
         auto* referrals = field<widgets::data_grid>(review, "SSDBGrid_auto");
         ASSERT_EQ(referrals->row_count(), 1);
         EXPECT_EQ(referrals->text(0, QStringLiteral("arja")), QStringLiteral("مدير"));

@@ -134,13 +134,8 @@ void cash_screen::use_review_mode(const review_context& review) {
     place_review_reply(reply, search_->page(), results_->parentWidget(), automation_.referrals->parentWidget());
     document_tabs()->setTabText(document_tabs()->indexOf(pictures_->page()), QStringLiteral("تصوير "));
     batel_->setText(QStringLiteral("باطل شده"));
-    // The receipt's review keeps the letter kind and its indicator row out of sight, labels too.
-    if (kind_ == cash_receipt_kind) {
-        align_left_while_focused(barg_);
-        for (QWidget* w : std::initializer_list<QWidget*>{dabir_, no_dabir_}) w->hide();
-        for (QLabel* l : findChildren<QLabel*>())
-            if (l->text() == QStringLiteral("نوع نامه") || l->text() == QStringLiteral("رديف انديكاتور")) l->hide();
-    }
+    if (kind_ == cash_receipt_kind) align_left_while_focused(barg_);
+    arrange_review();
     // The finality button stays enabled, showing by its picture whether the document is final,
     // but does nothing and takes no focus. The approval marks only show on a cash document's review.
     QObject::disconnect(final_, &QPushButton::clicked, nullptr, nullptr);

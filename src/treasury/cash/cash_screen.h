@@ -66,6 +66,9 @@ protected:
 
 private:
     void use_review_mode(const review_context& review);
+    // The review's own arrangement: the document's main boxes in the header, the rest on the
+    // inner tabs' basic page and beside the invoice lists.
+    void arrange_review();
     cash_store store() override;
     cash_save_options save_options();
     void build();

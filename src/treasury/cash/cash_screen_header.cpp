@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -199,6 +201,91 @@ QWidget* cash_screen::build_header(QWidget* page) {
     });
     refill_descriptions();
     return header;
+}
+
+void cash_screen::arrange_review() {
+    const bool receipt = kind_ == cash_receipt_kind;
+    QWidget* header = serial_->parentWidget();
+    const auto caption = [header](const char* text) -> QLabel* {
+        for (QLabel* l : header->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->text() == QString::fromUtf8(text)) return l;
+        return nullptr;
+    };
+    // A box moves with its caption (when it has one) to the next row of a page's grid.
+    const auto move = [&](QGridLayout* g, int row, int column, const char* text, QWidget* box) {
+        if (text)
+            if (QLabel* l = caption(text)) g->addWidget(l, row, column);
+        g->addWidget(box, row, column + 1);
+    };
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+
+    // The basic page: the remark with its two picture buttons (which do nothing here), the
+    // account determination, book, deposit slip, centre, project, voucher, the marks and the
+    // finality button, then the currency frame.
+    auto* basic = new QWidget;
+    auto* bg = new QGridLayout(basic);
+    move(bg, 0, 0, "توضيحات", attach_);
+    auto* pictures = new QHBoxLayout;
+    QPushButton* voice = widgets::push_button(basic, "image_nameh", QStringLiteral("ذخيره صوت"));
+    widgets::show_picture(voice, widgets::picture::record_voice);
+    QPushButton* remark = widgets::push_button(basic, "attach", QString());
+    remark->setToolTip(QStringLiteral("ملاحظات"));
+    widgets::show_picture(remark, widgets::picture::remark);
+    pictures->addWidget(voice);
+    pictures->addWidget(remark);
+    pictures->addStretch(1);
+    bg->addLayout(pictures, 0, 2, 1, 2);
+    move(bg, 1, 0, "تشخيص حساب", moein_list_);
+    move(bg, 1, 2, "دفتر", daftar_);
+    move(bg, 2, 0, "ش فيش واريز", fish_);
+    move(bg, 2, 2, "سند حسابداري", hasab_);
+    move(bg, 3, 0, "مركز هزينه", center_list_);
+    move(bg, 3, 2, "پروژه", projeh_list_);
+    auto* marks = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{control_red_, control_green_, final_}) marks->addWidget(w);
+    marks->addStretch(1);
+    bg->addLayout(marks, 4, 0, 1, 4);
+    auto* currency = new QGroupBox(basic);
+    currency->setObjectName(QStringLiteral("SSFrame3"));
+    auto* cg = new QGridLayout(currency);
+    move(cg, 0, 0, "نوع ارز", no_dollar_);
+    move(cg, 0, 2, "ارز", dollar_);
+    move(cg, 0, 4, "نرخ تبديل", dollar_change_);
+    bg->addWidget(currency, 5, 0, 1, 4);
+    bg->setRowStretch(6, 1);
+    inner->insertTab(0, basic, QStringLiteral("اطلاعات پايه "));
+
+    // The invoice page: each list under its caption, then the cash-flow category, the contract and
+    // the automation letter (captioned on the receipt). The totals and the person account buttons
+    // are the entry screen's.
+    QWidget* invoices = sales_->parentWidget();
+    auto* iv = static_cast<QVBoxLayout*>(invoices->layout());
+    iv->insertWidget(iv->indexOf(sales_), new QLabel(QStringLiteral("ليست فاكتورهاي فروش"), invoices));
+    iv->insertWidget(iv->indexOf(purchases_), new QLabel(QStringLiteral("ليست فاکتورهاي خريد"), invoices));
+    for (QLineEdit* total : {sum_zavlin_, sum_kharid_}) total->hide();
+    for (QLabel* l : invoices->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("جمع")) l->hide();
+    for (const char* name : {"sale_person", "kharid_person"})
+        if (QWidget* w = invoices->findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    auto* references = new QWidget(invoices);
+    auto* rg = new QGridLayout(references);
+    move(rg, 0, 0, "صورت گردش", sorat_list_);
+    move(rg, 0, 2, "شماره قرارداد", gharar_);
+    move(rg, 1, 0, receipt ? "نوع نامه" : nullptr, no_dabir_);
+    move(rg, 1, 2, receipt ? "رديف انديكاتور" : nullptr, dabir_);
+    iv->addWidget(references);
+
+    // The statement and petty-cash page, the arrival date, the balance and voucher buttons, the
+    // description list and the cashier's notes are the entry screen's.
+    if (QWidget* others = statements_->parentWidget()) {
+        inner->removeTab(inner->indexOf(others));
+        others->hide();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{vosol_date_, caption("تاريخ وصول"), pos_label_, center_label_})
+        if (w) w->hide();
+    for (const char* name : {"SSCommand6", "SSCommand3", "SSCommand_babat", "history"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    inner->setCurrentIndex(0);
 }
 
 }  // namespace treasury
