@@ -146,6 +146,11 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     connect(cheques_, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
         if (cheques_->current_row() != old_row) show_history();
     });
+    // On a review the row cannot change while the grid holds a single cheque: a click on it reads
+    // its history again.
+    connect(cheques_, &QAbstractItemView::clicked, this, [this] {
+        if (reviewing_ && cheques_->row_count() == 1) guarded(QStringLiteral("SSDBGrid1"), [this] { show_history(); });
+    });
     connect(cheques_, &widgets::data_grid::left, this, [this] { show_cheque_total(); });
     return box;
 }

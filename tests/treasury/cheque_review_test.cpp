@@ -325,6 +325,23 @@ TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state
     }
 }
 
+// On the cheque receipt review a click on the grid's only cheque reads its history again.
+TEST_P(cheque_review_test, a_click_on_the_only_cheque_of_a_receipt_review_reads_its_history_again) {
+    conn().exec(QStringLiteral("DELETE FROM nagad_sanad WHERE no_sanad = 3 AND check_hasab <> (SELECT MIN(check_hasab) "
+                               "FROM nagad_sanad WHERE no_sanad = 3)"));
+    auto screen = review(treasury::cheque_receipt_kind);
+    auto* grid = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid1"));
+    auto* history = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid2"));
+    ASSERT_EQ(grid->row_count(), 1);
+    const int before = history->row_count();
+    const QString cheque = grid->text(0, QStringLiteral("check_number_old")).trimmed();
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_situation (company, serial, check_hasab, radif, situation_code, "
+                               "situation_name, \"date\", bank, hasab) VALUES (1, 1, ?, 99, 3, 'x', '1403/06/01', 0, 0)"),
+                {cheque});
+    emit grid->clicked(grid->model()->index(0, 0));
+    EXPECT_EQ(history->row_count(), before + 1);
+}
+
 // The cheque receipt review lists each cheque with its texts trimmed, its account's serial, and
 // the endorsee's code only when a person on record has it; the history shows a voucher of 0 as
 // "0" under the caption "وضعيت ".
