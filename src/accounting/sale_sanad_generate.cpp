@@ -170,7 +170,8 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     : QWidget(parent), s_(s), kind_(kind), source_(std::move(source)) {
     const bool sales = kind == generator_kind::sales, returns = kind == generator_kind::returns,
                treasury = kind == generator_kind::treasury, purchases = kind == generator_kind::purchases,
-               purchase_returns = kind == generator_kind::purchase_returns;
+               purchase_returns = kind == generator_kind::purchase_returns,
+               deductions = kind == generator_kind::deductions;
     const bool purchase = purchases || purchase_returns;
     setObjectName(sales              ? n("sale_sanad_generate")
                   : returns          ? n("sale_sanad_return_generate")
@@ -261,9 +262,10 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         grid_->set_column_format(n("dollar"), QStringLiteral("###,###"));
         for (const char* c : {"hasab_name", "taf_name"}) grid_->set_column_visible(n(c), false);
     }
-    if (returns) {
-        // The return generator's draft: the codes without their names and without the sales
-        // generator's date and line columns; `check` is a plain text column of its own caption.
+    if (returns || deductions) {
+        // The return and deductions generators' draft: the codes without their names and without
+        // the sales generator's date and line columns; `check` is a plain text column of its own
+        // caption.
         for (const char* c : {"hasab_name", "taf_name", "date", "radif", "nagad", "no_nagad"})
             grid_->set_column_visible(n(c), false);
         grid_->set_caption(n("check"), n("check"));
@@ -333,11 +335,9 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         buttons->addWidget(document_b);
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
-    } else if (sales) {
+    } else if (sales || deductions) {
         auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند فروش"));
         buttons->addWidget(document_b);
-        widgets::show_list_picture(insert_b, {"ImageList1", 5});
-        widgets::show_list_picture(delete_b, {"ImageList1", 4});
         widgets::show_list_picture(document_b, {"ImageList1", 12});
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
@@ -346,6 +346,10 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         buttons->addWidget(document_b);
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
+    }
+    if (sales || returns || deductions) {
+        widgets::show_list_picture(insert_b, {"ImageList1", 5});
+        widgets::show_list_picture(delete_b, {"ImageList1", 4});
     }
     buttons->addStretch(1);
     line_tools->addStretch(1);
@@ -401,8 +405,17 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         } else if (kind_ != generator_kind::deductions) {
             const generator_settings g = read_generator_settings(c, s_.company);
             // The remembered layout may be one this box does not list (the two generators share it).
-            if (layout_->findText(g.no_sanad) < 0 && !g.no_sanad.isEmpty()) layout_->addItem(g.no_sanad);
-            layout_->setCurrentIndex(layout_->findText(g.no_sanad));
+            // The return generator shows it as the box's text only, so that its list keeps its two
+            // entries.
+            if (returns && layout_->findText(g.no_sanad) < 0 && !g.no_sanad.isEmpty()) {
+                layout_->setCurrentIndex(-1);
+                layout_->setEditable(true);
+                layout_->lineEdit()->setReadOnly(true);
+                layout_->setEditText(g.no_sanad);
+            } else {
+                if (layout_->findText(g.no_sanad) < 0 && !g.no_sanad.isEmpty()) layout_->addItem(g.no_sanad);
+                layout_->setCurrentIndex(layout_->findText(g.no_sanad));
+            }
             msummery_->setChecked(sales && g.summery);
         }
         show_layout_text(false);
@@ -486,22 +499,9 @@ void sale_sanad_generate::show_keys() {
         for (const QStringList& row : source_.own.marked()) taken_grid_->add_row(row);
 }
 
-void sale_sanad_generate::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
-    if (!screen_activated(this, e)) return;
-    // The second-detail list shows its code as wide as the line's column.
-    const int at = grid_->column_index(n("check"));
-    widgets::grid_drop_down* second = at >= 0 ? grid_->drop_down(at) : nullptr;
-    if (!second) return;
-    std::vector<widgets::grid_column> columns = second->list().columns();
-    if (columns.empty()) return;
-    columns.front().width = grid_->column(n("check")).width;
-    second->set_columns(std::move(columns));
-}
-
 void sale_sanad_generate::open_document() {
     const int row = grid_->current_row();
-    if (purchase() || kind_ == generator_kind::sales) {
+    if (purchase() || kind_ == generator_kind::sales || kind_ == generator_kind::deductions) {
         if (row < 0 || row >= grid_->row_count() || !source_.open_source) return;
         // A summary row names no invoice.
         const qint64 serial = grid_->text(row, n(purchase() ? "kharid" : "zavlin")).trimmed().toLongLong();

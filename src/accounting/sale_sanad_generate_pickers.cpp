@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/list_width.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/jalali_calendar.h"
 #include "masterdata/coded_list_queries.h"
@@ -124,12 +125,18 @@ void sale_sanad_generate::bind_pickers() {
     }
     auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
     auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
-    if (kind_ == generator_kind::sales) {
-        // The sales draft lists the code first.
+    if (kind_ == generator_kind::sales || kind_ == generator_kind::returns || kind_ == generator_kind::deductions) {
+        // The sales drafts list the code first, the names without their outer blanks.
         center->set_columns({widgets::make_column("center_code", QStringLiteral("كد"), 70),
                              widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)});
         projeh->set_columns({widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
                              widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
+        for (const auto& [list, name] : {std::pair{center, QStringLiteral("center_name")}, std::pair{projeh, QStringLiteral("projeh_name")}}) {
+            widgets::row_set_model* model = &list->list();
+            model->set_look_hook([model, name](int position, const QString& column, widgets::cell_look& look) {
+                if (column == name) look.text = model->raw_text(position, column).trimmed();
+            });
+        }
     }
     auto* gharar = make("gharar_DropDown", "gharar", QString(), n("number"));
     gharar->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
@@ -184,13 +191,15 @@ void sale_sanad_generate::bind_pickers() {
     descriptions->set_columns({widgets::make_column("explain", QStringLiteral("شرح"), 300)});
     auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
     currencies->set_columns({widgets::make_column("explain", QStringLiteral("نوع ارز"), 120)});
-    // The second-detail accounts, on every generator but the two returns' (whose `check` is plain
-    // text).
+    // The second-detail accounts, on every generator but the two returns' and the deductions'
+    // (whose `check` is plain text). The code column opens as wide as the line's column.
     widgets::grid_drop_down* second = nullptr;
-    if (kind_ != generator_kind::returns && kind_ != generator_kind::purchase_returns) {
+    if (kind_ != generator_kind::returns && kind_ != generator_kind::purchase_returns &&
+        kind_ != generator_kind::deductions) {
         second = make("taf2_DropDown", "check", QString(), n("number"));
         second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
                              widgets::make_column("name", QStringLiteral("نام حساب"), 200)});
+        widgets::widen_on_open(grid_, second, n("number"), n("check"));
     }
     guarded(this, n("desc_DropDown"), [&] {
         if (!s_.conn) return;

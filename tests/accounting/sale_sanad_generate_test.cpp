@@ -169,7 +169,12 @@ TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_optio
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT summery FROM sale_setup")).toInt(), 1);
     // The return generator opens with the shared layout, which its own list does not hold.
     auto* r = new accounting::sale_sanad_generate(s, accounting::generator_kind::returns, book());
-    EXPECT_EQ(r->findChild<QComboBox*>(QStringLiteral("no_sanad"))->currentText(), QStringLiteral("نوع پنجم"));
+    auto* box = r->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("نوع پنجم"));
+    // It stands as the box's text only: the list keeps its two entries.
+    EXPECT_EQ(box->count(), 2);
+    box->setCurrentIndex(1);
+    EXPECT_EQ(box->currentText(), QStringLiteral("نوع دوم"));
     delete r;
     EXPECT_TRUE(p.errors.isEmpty());
 }
@@ -186,11 +191,14 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
         bool names_shown;
         const char* check_caption;
         bool second_details;
+        bool code_first;      // the centre and project lists show the code first
+        bool invoice_button;  // `m_sanad` opens the line's sales invoice
     } cases[] = {
-        {accounting::generator_kind::sales, false, "تفصيلي 2", true},
-        {accounting::generator_kind::returns, false, "check", false},
-        {accounting::generator_kind::purchases, false, "تفصيلي 2", true},
-        {accounting::generator_kind::purchase_returns, false, "check", false},
+        {accounting::generator_kind::sales, false, "تفصيلي 2", true, true, true},
+        {accounting::generator_kind::returns, false, "check", false, true, false},
+        {accounting::generator_kind::deductions, false, "check", false, true, true},
+        {accounting::generator_kind::purchases, false, "تفصيلي 2", true, false, false},
+        {accounting::generator_kind::purchase_returns, false, "check", false, false, false},
     };
     for (const auto& c : cases) {
         accounting::sale_sanad_generate w(s, c.kind, book());
@@ -211,6 +219,13 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
                 EXPECT_FALSE(g->isColumnHidden(g->column_index(QString::fromLatin1(name)))) << kind << name;
         }
         EXPECT_EQ(g->drop_down(g->column_index(QStringLiteral("check"))) != nullptr, c.second_details) << kind;
+        for (const char* list : {"center", "projeh"}) {
+            widgets::grid_drop_down* d = g->drop_down(g->column_index(QString::fromLatin1(list)));
+            ASSERT_NE(d, nullptr) << kind << list;
+            EXPECT_EQ(d->list().columns().front().caption == QStringLiteral("كد"), c.code_first) << kind << list;
+        }
+        auto* invoice = w.findChild<QPushButton*>(QStringLiteral("m_sanad"));
+        EXPECT_EQ(invoice && invoice->text() == QStringLiteral("سند فروش"), c.invoice_button) << kind;
     }
     EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(u'|').toStdString();
 }
