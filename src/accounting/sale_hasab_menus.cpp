@@ -96,7 +96,9 @@ generator_source register_source(sale_hasab_menus* opener) {
     // The register stays open behind the generator; once it is closed there is nothing to take.
     src.deductions = [self] {
         if (!self) throw refusal(QStringLiteral(" سندي براي انتقال وجود ندارد "));
-        return self->typed_rows();
+        std::vector<deduction_row> rows = self->typed_rows();
+        self->show_first_row();
+        return rows;
     };
     src.period = [self] {
         return self ? self->period() : std::pair<QString, QString>(QStringLiteral("    /  /  "), QStringLiteral("    /  /  "));
@@ -438,6 +440,12 @@ void sale_hasab_menus::place_totals() {
 void sale_hasab_menus::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     place_totals();
+}
+
+void sale_hasab_menus::show_first_row() {
+    if (grid_->row_count() == 0) return;
+    const QString column = grid_->current_column();
+    grid_->set_current(0, column.isEmpty() ? grid_->column_name(0) : column);
 }
 
 std::vector<deduction_row> sale_hasab_menus::typed_rows() const {

@@ -38,6 +38,8 @@ public:
     void clear();
     // The listed rows with the deductions as now typed in the grid (refuses a value that is no number).
     std::vector<deduction_row> typed_rows() const;
+    // Puts the list back on its first row (a voucher build walks it and ends there).
+    void show_first_row();
     std::pair<QString, QString> period() const;
     // The invoices as last listed (stored values, not the typed ones), as the printed list reads them.
     db::row_set listed() const;

@@ -758,15 +758,16 @@ void register_voucher_screens() {
                                                d2 ? d2->date_text() : QStringLiteral("    /  /  "));
         };
     };
-    screen_registry::add(n("sale_sanad_generate"), [period_of](QWidget* p) {
+    // The sales invoice of a draft line, only for a user whose sales-invoice menu item is enabled.
+    const auto open_sale = [](qint64 serial) {
+        if (!current_session().has_right(n("MENU_SALE_SANAD")) || !screen_registry::has(n("sale_sanad"))) return;
+        open_named_screen_on(nullptr, n("sale_sanad"), QStringLiteral("فاكتور فروش"), serial);
+    };
+    screen_registry::add(n("sale_sanad_generate"), [period_of, open_sale](QWidget* p) {
         generator_source src;
         src.listed = [] { return reports::last_sale_book_keys(*current_session().conn); };
         src.period = period_of("sale_book");
-        src.open_source = [](qint64 serial) {
-            // Only for a user whose sales-invoice menu item is enabled.
-            if (!current_session().has_right(n("MENU_SALE_SANAD")) || !screen_registry::has(n("sale_sanad"))) return;
-            open_named_screen_on(nullptr, n("sale_sanad"), QStringLiteral("فاكتور فروش"), serial);
-        };
+        src.open_source = open_sale;
         return new sale_sanad_generate(current_session(), generator_kind::sales, src, p);
     });
     screen_registry::add(n("sale_sanad_return_generate"), [period_of](QWidget* p) {
@@ -807,9 +808,11 @@ void register_voucher_screens() {
     screen_registry::add(n("sale_hasab_menus_Pay"),
                          [](QWidget* p) { return new sale_hasab_menus(current_session(), true, p); });
     register_kharid_hasab_menus();
-    screen_registry::add(n("sale_sanad_generate_menus"), [](QWidget* p) {
+    screen_registry::add(n("sale_sanad_generate_menus"), [open_sale](QWidget* p) {
         auto* opener = dynamic_cast<sale_hasab_menus*>(find_open_screen(n("sale_hasab_menus")));
-        return new sale_sanad_generate(current_session(), generator_kind::deductions, register_source(opener), p);
+        generator_source src = register_source(opener);
+        src.open_source = open_sale;
+        return new sale_sanad_generate(current_session(), generator_kind::deductions, std::move(src), p);
     });
 }
 

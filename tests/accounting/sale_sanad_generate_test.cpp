@@ -274,7 +274,9 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     // the total is the one listed (the draft then does not balance).
     click(r, "m_calc");
     grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
+    grid->set_current(1, QStringLiteral("car"));
     click(g, "Command1");
+    EXPECT_EQ(grid->current_row(), 0);  // the build leaves the register on its first row
     const std::vector<accounting::draft_row> rows = g->draft_rows();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].debit.rials(), 20);
