@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "accounting/unsettled_query.h"
@@ -447,7 +446,7 @@ protected:
         if (GetParam() == db::backend::postgres) {
             if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
             server_ = test_db::postgres_server();
-            year_a_ = 2000 + int(QRandomGenerator::global()->bounded(7000));
+            year_a_ = test_db::claim_years(3);
         } else {
             server_.kind = db::backend::sqlite;
             server_.folder = dir_.path();
@@ -474,17 +473,11 @@ protected:
     void TearDown() override {
         own_.reset();
         if (GetParam() != db::backend::postgres || year_a_ == 0) return;
-        auto admin = db::connection::open(test_db::postgres_server());
-        for (int k = 0; k < 3; ++k) admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(year_a_ + k));
+        test_db::drop_years(year_a_, 3);
     }
     std::unique_ptr<db::connection> create(int year) {
         db::connection_params p = server_.for_year(year);
-        if (GetParam() == db::backend::postgres) {
-            auto admin = db::connection::open(test_db::postgres_server());
-            admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
-        } else {
-            p.create_if_missing = true;
-        }
+        p.create_if_missing = GetParam() == db::backend::sqlite;
         std::unique_ptr<db::connection> c = db::connection::open(p);
         create_company(*c);
         masterdata_test::create_tables(*c, {q("nagad_sanad"), q("nagad_sanad_factor")});

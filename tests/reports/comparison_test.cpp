@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
@@ -33,7 +32,7 @@ protected:
         if (GetParam() == db::backend::postgres) {
             if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
             server_ = test_db::postgres_server();
-            year_a_ = 2000 + int(QRandomGenerator::global()->bounded(7000));
+            year_a_ = test_db::claim_years(2);
         } else {
             server_.kind = db::backend::sqlite;
             server_.folder = dir_.path();
@@ -55,17 +54,11 @@ protected:
     void TearDown() override {
         own_.reset();
         if (GetParam() != db::backend::postgres || year_a_ == 0) return;
-        auto admin = db::connection::open(test_db::postgres_server());
-        for (int y : {year_a_, year_b_}) admin->exec(u"DROP DATABASE IF EXISTS account%1 WITH (FORCE)"_s.arg(y));
+        test_db::drop_years(year_a_, 2);
     }
     std::unique_ptr<db::connection> create(int year) {
         db::connection_params p = server_.for_year(year);
-        if (GetParam() == db::backend::postgres) {
-            auto admin = db::connection::open(test_db::postgres_server());
-            admin->exec(u"CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'"_s.arg(year));
-        } else {
-            p.create_if_missing = true;
-        }
+        p.create_if_missing = GetParam() == db::backend::sqlite;
         std::unique_ptr<db::connection> c = db::connection::open(p);
         masterdata_test::create_tables(*c, {u"sale_book"_s, u"sale_book_radif"_s});
         return c;

@@ -121,4 +121,27 @@ QStringList snapshot(db::connection& c) {
     return out;
 }
 
+int claim_years(int count) {
+    const std::unique_ptr<db::connection> admin = db::connection::open(postgres_server());
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int first = 2000 + int(QRandomGenerator::global()->bounded(7000));
+        int made = 0;
+        for (; made < count; ++made) {
+            try {
+                admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(first + made));
+            } catch (const db::db_error&) {
+                break;  // another test's year
+            }
+        }
+        if (made == count) return first;
+        drop_years(first, made);
+    }
+    throw db::db_error(QStringLiteral("no free run of year databases"));
+}
+
+void drop_years(int first, int count) {
+    const std::unique_ptr<db::connection> admin = db::connection::open(postgres_server());
+    for (int k = 0; k < count; ++k) admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(first + k));
+}
+
 }  // namespace test_db

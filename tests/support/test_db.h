@@ -71,6 +71,13 @@ QStringList snapshot(db::connection& c);
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info);
 
+// Fiscal-year databases of consecutive years on the shared PostgreSQL cluster (account<year>,
+// empty), created by this test alone: a base year is drawn at random and, when another test holds
+// one of its years already, the years made so far are dropped again and another base is drawn.
+// Answers the first year. `drop_years` drops them again, and only them.
+int claim_years(int count);
+void drop_years(int first, int count);
+
 // Runs `client(index, connection)` for `clients` clients at once, each on its own thread with its
 // own connection to `database`, and waits for them all. Answers what each client reported: the
 // text of a database error it threw, or the text it returned (empty when all went well).
