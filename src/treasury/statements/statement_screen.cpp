@@ -19,12 +19,14 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "treasury/treasury_final_dialog.h"
+#include "treasury/treasury_screen_parts.h"
 
 namespace treasury {
 
@@ -324,6 +326,7 @@ QWidget* statement_screen::build_search_tab() {
     auto serial = [&](const char* name) {
         QLineEdit* e = widgets::text_box(search_, name, 15);
         filter_number_keys(e, key_filter_kind::digits);
+        align_left_while_focused(e);
         return e;
     };
     range("سريال", serial("mserial1"), serial("mserial2"), "SSCommand15");
@@ -500,7 +503,7 @@ void statement_screen::show_statement(const statement& s) {
         attach_->setText(s.attach);
         money_->setText(money_text(core::money::from_rials(s.money)));
         batel_->setChecked(s.batel);
-        final_->setText(s.final == 1 ? u("قطعي شده") : u("قطعي نمودن"));
+        show_final_state(s.final == 1);
         person_.code->setText(s.person);
         center_.code->setText(s.center);
         projeh_.code->setText(s.projeh);
@@ -536,6 +539,11 @@ void statement_screen::show_balance() {
         }
         lines_->set_current(0, QStringLiteral("name"));
     });
+}
+
+void statement_screen::show_final_state(bool final) {
+    // The button shows by its picture whether the statement is final; its caption stays.
+    widgets::show_list_picture(final_, {"ImageList1", final ? 2 : 3});
 }
 
 statement statement_screen::read_statement() const {
@@ -592,7 +600,7 @@ void statement_screen::empty_file() {
         batel_->setChecked(false);
         gharar_->setEditText(QString());
         show_coded_boxes({person_, center_, projeh_});
-        final_->setText(u("قطعي نمودن"));
+        show_final_state(false);
         lines_->clear_rows();
         history_->clear_rows();
         automation_->clear_rows();

@@ -24,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -183,8 +184,14 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N2"));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 1);
 
+    // The finality shows by the picture of `final`, whose caption stays.
+    auto* final = field<QPushButton>(screen, "final");
+    EXPECT_EQ(widgets::shown_list_picture(final).number, 3);
     // A final statement is neither saved nor deleted.
     conn().exec(QStringLiteral("UPDATE nagad_sorat SET \"final\" = 1"));
+    click(screen, "m_first");
+    EXPECT_EQ(widgets::shown_list_picture(final).number, 2);
+    EXPECT_EQ(final->text(), q("قطعي نمودن"));
     said.messages.clear();
     field(screen, "mnumber")->setText(QStringLiteral("N9"));
     click(screen, "m_update");
