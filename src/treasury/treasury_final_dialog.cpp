@@ -13,6 +13,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cheque_store.h"
@@ -117,6 +118,12 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
             });
         });
     }
+    if (access_.pictures) {
+        widgets::show_picture(ok, widgets::picture::confirm);
+        widgets::show_picture(cancel, widgets::picture::cancel);
+        row->addStretch(1);
+        row->addWidget(widgets::picture_label(this, "image_lock", widgets::picture::locked));
+    }
     f->addRow(row);
     connect(ok, &QPushButton::clicked, this, [this] { finalise(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,7 +145,14 @@ void treasury_final_dialog::finalise() {
             return;
         }
         if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        access_.run(from_->date_text(), to_->date_text());
+        begin_busy();
+        try {
+            access_.run(from_->date_text(), to_->date_text());
+        } catch (...) {
+            end_busy();
+            throw;
+        }
+        end_busy();
         active_prompts().notice(this, QStringLiteral(" قطعي نمودن انجام گرديد "));
         accept();
     });

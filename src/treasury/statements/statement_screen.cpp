@@ -108,7 +108,7 @@ void statement_screen::build() {
                 {[ctx] { return statement_store(ctx()).last_final(); },
                  [ctx] { return statement_store(ctx()).finalise_range(); },
                  [ctx](const QString& from, const QString& to) { statement_store(ctx()).finalise(from, to); },
-                 u("فرم قطعي نمودن اسناد صورت وضعيت & نقدينگي"), QStringLiteral("nagad_sorat_final")},
+                 u("فرم قطعي نمودن اسناد صورت وضعيت & نقدينگي"), QStringLiteral("nagad_sorat_final"), true},
                 this);
             show_form(&dialog);
         });
