@@ -222,8 +222,10 @@ void sale_sanad_generate::bind_pickers() {
         widgets::grid_drop_down* list = column == n("hasab_name") ? moein_name_ : column == n("taf_name") ? taf_name_
                                                                                                            : nullptr;
         if (!list) return;
-        QString typed;
-        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) typed = edit->text().trimmed();
+        // The words typed in the open cell, else the cell's text.
+        QString typed = grid_->text(grid_->current_row(), column).trimmed();
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit && grid_->isAncestorOf(edit))
+            typed = edit->text().trimmed();
         guarded(this, n("SSDBGrid1"), [&] {
             if (typed.isEmpty())
                 list->rows().clear_filter();

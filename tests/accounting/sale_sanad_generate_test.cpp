@@ -786,6 +786,16 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
     ASSERT_FALSE(shown.isEmpty());
     for (const QString& t : shown)
         EXPECT_TRUE(t == QStringLiteral("بله") || t == QStringLiteral("خير")) << t.toStdString();
+    // F9 on a name cell not being edited narrows the name list by the cell's text.
+    grid->set_current(1, QStringLiteral("hasab_name"));
+    emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+    widgets::row_set_model& names = list("hasab_name")->list();
+    ASSERT_GT(names.rowCount(), 0);
+    for (int r = 0; r < names.rowCount(); ++r)
+        EXPECT_TRUE(names.data(names.index(r, names.rows().column_index(QStringLiteral("name"))), Qt::DisplayRole)
+                        .toString()
+                        .contains(QStringLiteral("401-01")));
+    grid->set_current(2, QStringLiteral("num_hasab"));
     // Emptying the code empties the name.
     EXPECT_TRUE(list("num_hasab")->validate(QString()));
     EXPECT_EQ(grid->text(2, QStringLiteral("hasab_name")), QString());
