@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "accounting/sale_sanad_generate.h"
 #include "library/lookup_binding.h"
@@ -125,8 +127,29 @@ void sale_sanad_generate::bind_pickers() {
     }
     auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
     auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
-    if (kind_ == generator_kind::sales || kind_ == generator_kind::returns || kind_ == generator_kind::deductions) {
-        // The sales drafts list the code first, the names without their outer blanks.
+    if (kind_ == generator_kind::treasury) {
+        // The treasury draft's detail lists show each account's balance, in the order of the codes.
+        for (widgets::grid_drop_down* l : {taf_, taf_name_}) {
+            l->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
+                            widgets::make_column("name", QStringLiteral("نام حساب"), 200),
+                            widgets::make_column("mandeh", QStringLiteral("مانده"), 110).with_format(n("###,###"))});
+            auto sorting = std::make_shared<bool>(false);
+            const auto by_code = [l, sorting] {
+                if (std::exchange(*sorting, true)) return;
+                if (l->rows().column_index(n("number")) >= 0) {
+                    l->rows().sort(n("number"));
+                    l->reset();
+                }
+                *sorting = false;
+            };
+            by_code();
+            // Rows read again are put in the order of the codes again.
+            connect(&l->list(), &QAbstractItemModel::modelReset, this, by_code);
+        }
+    }
+    if (kind_ == generator_kind::sales || kind_ == generator_kind::returns || kind_ == generator_kind::deductions ||
+        kind_ == generator_kind::treasury) {
+        // The sales and treasury drafts list the code first, the names without their outer blanks.
         center->set_columns({widgets::make_column("center_code", QStringLiteral("كد"), 70),
                              widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)});
         projeh->set_columns({widgets::make_column("projeh_code", QStringLiteral("كد"), 70),

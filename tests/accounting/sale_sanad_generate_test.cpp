@@ -601,6 +601,18 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     EXPECT_EQ(grid->text(0, QStringLiteral("num_hasab")), QStringLiteral("103-01"));
     EXPECT_EQ(grid->text(1, QStringLiteral("number5")), QStringLiteral("5001"));
     EXPECT_EQ(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);
+    // The detail lists show code, name and balance, in the order of the codes; the centre and
+    // project lists the code first.
+    for (const char* column : {"number5", "taf_name"}) {
+        widgets::grid_drop_down* detail = grid->drop_down(grid->column_index(QString::fromLatin1(column)));
+        QStringList captions;
+        for (const widgets::grid_column& col : detail->list().columns()) captions << col.caption;
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("كد حساب"), QStringLiteral("نام حساب"), QStringLiteral("مانده")}));
+        const db::row_set& rows = detail->rows();
+        for (int r = 1; r < rows.record_count(); ++r)
+            EXPECT_LE(rows.text_at(r - 1, QStringLiteral("number")), rows.text_at(r, QStringLiteral("number")));
+    }
+    EXPECT_EQ(grid->drop_down(grid->column_index(QStringLiteral("center")))->list().columns().front().caption, QStringLiteral("كد"));
     EXPECT_TRUE(w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().contains(QStringLiteral("دريافت نقدي")));
     w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
     click(w, "SSCommand1");
