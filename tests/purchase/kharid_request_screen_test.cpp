@@ -260,14 +260,24 @@ TEST_P(kharid_request_screen_test, the_emptied_approval_empties_only_the_date_nu
 }
 
 // The search page's quantity bounds show the plain number, left-aligned and at most 9 characters,
-// while typed in, and the grouped number, right-aligned and at most 11, once left.
+// while typed in, and the grouped number, right-aligned and at most 11, once left: an empty box
+// as well, and one left without a change.
 TEST_P(kharid_request_screen_test, the_search_quantity_bounds_change_their_form_with_the_focus) {
     purchase::kharid_request_screen screen(session);
     for (const char* name : {"mquantity1", "mquantity2"}) {
         auto* box = screen.findChild<QLineEdit*>(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->maxLength(), 11) << name;
+        QFocusEvent enter_empty(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &enter_empty);
+        EXPECT_EQ(box->maxLength(), 9) << name;
+        QFocusEvent leave_empty(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &leave_empty);
+        EXPECT_EQ(box->maxLength(), 11) << name;
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
         box->setText(QStringLiteral("12345"));
-        emit box->editingFinished();
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &leave);
         EXPECT_EQ(box->text(), QStringLiteral("12,345")) << name;
         EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << name;
         EXPECT_EQ(box->maxLength(), 11) << name;

@@ -24,28 +24,30 @@ class whole_number_form : public QObject {
 public:
     explicit whole_number_form(QLineEdit* box) : QObject(box) {
         box->installEventFilter(this);
-        connect(box, &QLineEdit::editingFinished, box, [box] {
-            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (!is_number(box->text())) return;  // kept as typed: the search refuses it
-            box->setMaxLength(11);
-            box->setText(widgets::format_number(whole_quantity_bound(box->text()), QStringLiteral("###,###")));
-        });
+        left(box);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-                box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-                if (is_number(box->text())) {
-                    box->setText(whole_quantity_bound(box->text()));
-                    box->setMaxLength(9);
-                }
-            }
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (!box) return false;
+        if (event->type() == QEvent::FocusIn) {
+            box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            if (is_number(box->text())) box->setText(whole_quantity_bound(box->text()));
+            box->setMaxLength(9);
+        } else if (event->type() == QEvent::FocusOut) {
+            left(box);
+        }
         return false;
     }
 
 private:
+    static void left(QLineEdit* box) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMaxLength(11);
+        if (is_number(box->text()))  // else kept as typed: the search refuses it
+            box->setText(widgets::format_number(whole_quantity_bound(box->text()), QStringLiteral("###,###")));
+    }
     static bool is_number(const QString& text) {
         const QString plain = QString(text).remove(u',').trimmed();
         return !plain.isEmpty() && core::quantity::parse(plain).has_value();
