@@ -334,17 +334,9 @@ namespace {
 const char* const person_name_parts_sql =
     "TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, ''))";
 
-std::vector<pick_entry> entries(db::connection& c, const QString& sql, int company) {
-    std::vector<pick_entry> out;
-    db::row_set r = c.query(sql, {company});
-    for (r.move_first(); !r.eof(); r.move_next())
-        out.push_back({r.text(QStringLiteral("code")).trimmed(), r.text(QStringLiteral("name")).trimmed()});
-    return out;
-}
-
 }  // namespace
 
-db::row_set deduction_agents(db::connection& c, int company, int kind) {
+db::row_set deduction_agents(db::connection& c, int company, int kind, bool trim_whole) {
     const QString sql =
         kind == 2 ? QStringLiteral("SELECT p.serial AS serial, p.no_person AS no_person, %1 AS name FROM sale_agent a "
                                    "JOIN file_person p ON p.serial = a.person AND p.company = a.company "
@@ -352,18 +344,18 @@ db::row_set deduction_agents(db::connection& c, int company, int kind) {
                   : QStringLiteral("SELECT p.serial AS serial, p.no_person AS no_person, %1 AS name FROM sale_visitor v "
                                    "JOIN file_person p ON p.serial = v.person AND p.company = v.company "
                                    "WHERE v.company = ? AND v.no_sanad = 1 ORDER BY p.family, p.name, p.laghab");
-    // The purchase agents' names keep the blanks between the parts, also beside an empty one; the
-    // sales agents' names are trimmed as a whole.
+    // The names keep the blanks between the parts, also beside an empty one, unless trimmed whole.
     const QString parts = QString::fromLatin1(person_name_parts_sql);
-    return c.query(sql.arg(kind == 2 ? parts : QStringLiteral("TRIM(%1)").arg(parts)), {company});
+    return c.query(sql.arg(trim_whole ? QStringLiteral("TRIM(%1)").arg(parts) : parts), {company});
 }
 
-std::vector<pick_entry> deduction_contracts(db::connection& c, int company) {
-    return entries(c,
-                   QStringLiteral("SELECT g.%1 AS code, g.mozoh AS name FROM gharar_sanad g WHERE g.company = ? "
-                                  "AND g.final = '1' ORDER BY g.%1")
-                       .arg(c.sql().quote(QStringLiteral("number"))),
-                   company);
+db::row_set deduction_contracts(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT g.mozoh, %1 AS person_name, g.%2 AS %2, g.%3 AS %3 FROM gharar_sanad g "
+                                  "LEFT JOIN file_person p ON p.serial = g.person AND p.company = g.company "
+                                  "WHERE g.company = ? AND g.%4 = '1' ORDER BY g.%3")
+                       .arg(QString::fromLatin1(person_name_parts_sql), c.sql().quote(QStringLiteral("date")),
+                            c.sql().quote(QStringLiteral("number")), c.sql().quote(QStringLiteral("final"))),
+                   {company});
 }
 
 }  // namespace accounting

@@ -101,14 +101,13 @@ namespace accounting {
 // empty dates without any.
 std::pair<QString, QString> deduction_default_period(db::connection& c, int company, int kind = 1);
 
-// A contract offered by the register's pick list.
-struct pick_entry {
-    QString code, name;
-};
 // The sales agents (`sale_visitor`), or with kind 2 the purchase agents (`sale_agent` kind 2):
-// `serial`, `no_person`, `name` (family, name and title each trimmed, joined by single blanks),
-// ordered by family, name and title.
-db::row_set deduction_agents(db::connection& c, int company, int kind = 1);
-std::vector<pick_entry> deduction_contracts(db::connection& c, int company);
+// `serial`, `no_person`, `name` (family, name and title each trimmed, joined by single blanks; the
+// whole trimmed again when `trim_whole`), ordered by family, name and title.
+db::row_set deduction_agents(db::connection& c, int company, int kind = 1, bool trim_whole = false);
+// The company's final contracts for the register's contract list, by number: `mozoh`,
+// `person_name` (the party's family, name and title each trimmed, joined by single blanks),
+// `date`, `number`.
+db::row_set deduction_contracts(db::connection& c, int company);
 
 }  // namespace accounting

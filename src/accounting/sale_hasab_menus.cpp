@@ -55,28 +55,23 @@ const QString invalid_text = QStringLiteral(" پارامتر وارد شده م�
 
 QString number_text(core::money m) { return m.is_zero() ? QString() : QString::number(m.rials()); }
 
-QComboBox* pick_list(QWidget* parent, const char* name) {
-    auto* b = new QComboBox(parent);
-    b->setObjectName(n(name));
-    b->setEditable(true);
-    b->setInsertPolicy(QComboBox::NoInsert);
-    b->setMinimumWidth(160);
-    return b;
-}
-
 // Ticking one box of a pair unticks the other.
 void exclusive(QCheckBox* a, QCheckBox* b) {
     QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) { if (on) b->setChecked(false); });
     QObject::connect(b, &QCheckBox::toggled, a, [a](bool on) { if (on) a->setChecked(false); });
 }
 
-// The code of the chosen entry, "" when the box is blank; a typed text that is no entry is refused.
-QString chosen_code(QComboBox* box) {
+// The `code` of the list row whose `shown` column is the box's text: the current row's, or that
+// of the first row of that text; "" when the box is blank, and a text that is no row's is refused.
+QString listed_code(widgets::lookup_combo* box, const QString& shown, const QString& code) {
     const QString text = box->currentText().trimmed();
     if (text.isEmpty()) return {};
-    const int i = box->findText(text);
-    if (i < 0) throw refusal(QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "), box->objectName());
-    return box->itemData(i).toString();
+    const db::row_set& rows = box->rows();
+    const int at = box->position();
+    if (at >= 0 && rows.text_at(at, shown).trimmed() == text) return rows.text_at(at, code).trimmed();
+    for (int r = 0; r < rows.record_count(); ++r)
+        if (rows.text_at(r, shown).trimmed() == text) return rows.text_at(r, code).trimmed();
+    throw refusal(invalid_text, box->objectName());
 }
 
 std::optional<qint64> serial_of(QLineEdit* e) {
@@ -184,7 +179,19 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                          widgets::make_column("name", QStringLiteral("نام"), 220)});
     agent_->set_display_column(n("name"));
     agent_->set_value_column(n("serial"));
-    contract_ = pick_list(this, "gharar_list1");
+    contract_ = new widgets::lookup_combo(this);
+    contract_->setObjectName(n("gharar_list1"));
+    contract_->setMinimumWidth(160);
+    contract_->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع"), 200),
+                            widgets::make_column("person_name", QStringLiteral("نام طرف قرارداد"), 180),
+                            widgets::make_column("date", QStringLiteral("تاريخ"), 90),
+                            widgets::make_column("number", QStringLiteral("شماره قرارداد"), 100)});
+    contract_->set_display_column(n("number"));
+    contract_->set_value_column(n("number"));
+    // Leaving the agent or the contract box with a text that is not its list's current row says so
+    // and keeps the focus there.
+    require_in_list(agent_, this, n("name"), invalid_text);
+    require_in_list(contract_, this, n("number"), invalid_text);
     f->addWidget(label(purchase ? QStringLiteral("فروشنده") : QStringLiteral("خريدار")), 0, 4);
     f->addWidget(buyer_, 0, 5);
     f->addWidget(label(purchase ? QStringLiteral("نماينده خريد") : QStringLiteral("نماينده فروش")), 1, 4);
@@ -338,16 +345,17 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                 grid_->save_layout(grd);
         }
         db::connection& c = *s_.conn;
-        if (!receipts_ && !purchase_)
-            for (const pick_entry& e : deduction_contracts(c, s_.company)) contract_->addItem(e.code, e.code);
+        if (!receipts_ && !purchase_) contract_->set_rows(deduction_contracts(c, s_.company));
         bind_lookup(buyer_, lists_, s_, n("list_file_person"),
                     lookup_view{.columns = {widgets::make_column("serial", QStringLiteral("سريال"), 80),
                                             widgets::make_column("no_person", QStringLiteral("no_person"), 60),
                                             widgets::make_column("name", QStringLiteral("نام"), 220)}});
         filter_by_words_on_f9(buyer_, n("name"));
         buyer_->setCurrentIndex(-1);
-        agent_->set_rows(deduction_agents(c, s_.company, purchase_ ? 2 : 1));
-        for (QComboBox* b : {static_cast<QComboBox*>(agent_), contract_}) b->setCurrentIndex(-1);
+        // The register trims the sales agents' names whole; the receipts report keeps the blank
+        // beside an empty part.
+        agent_->set_rows(deduction_agents(c, s_.company, purchase_ ? 2 : 1, !purchase_ && !receipts_));
+        for (QComboBox* b : {static_cast<QComboBox*>(agent_), static_cast<QComboBox*>(contract_)}) b->setCurrentIndex(-1);
         set_default_period();
     });
 }
@@ -360,16 +368,7 @@ sale_hasab_menus::~sale_hasab_menus() {
 
 // The agent's code: the chosen row's, or that of the first agent of the name typed; "" when the
 // box is blank, and a name that is no agent's is refused.
-QString sale_hasab_menus::agent_code() const {
-    const QString text = agent_->currentText().trimmed();
-    if (text.isEmpty()) return {};
-    const db::row_set& rows = agent_->rows();
-    const int at = agent_->position();
-    if (at >= 0 && rows.text_at(at, n("name")).trimmed() == text) return rows.text_at(at, n("serial")).trimmed();
-    for (int r = 0; r < rows.record_count(); ++r)
-        if (rows.text_at(r, n("name")).trimmed() == text) return rows.text_at(r, n("serial")).trimmed();
-    throw refusal(invalid_text, agent_->objectName());
-}
+QString sale_hasab_menus::agent_code() const { return listed_code(agent_, n("name"), n("serial")); }
 
 void sale_hasab_menus::set_default_period() {
     const auto [from, to] = deduction_default_period(*s_.conn, s_.company, purchase_ ? 0 : 1);
@@ -390,7 +389,7 @@ void sale_hasab_menus::calculate() {
     if (!buyer.isEmpty() && buyer != chosen_name_->text().trimmed()) throw refusal(invalid_text, buyer_->objectName());
     if (!buyer.isEmpty()) f.person = chosen_code_->text().trimmed();
     f.person_sale = agent_code();
-    f.gharar = chosen_code(contract_);
+    f.gharar = listed_code(contract_, n("number"), n("number"));
     f.pos = pos_->isChecked();
     f.nasab = nasab_->isChecked();
     f.hasab = hasab_->isChecked();
@@ -407,6 +406,7 @@ void sale_hasab_menus::calculate() {
         f.menus_sign = signs_[4]->isChecked();
     }
     rows_ = list_deductions(*s_.conn, s_.company, f);
+    calculated_ = rows_;
     grid_->set_redraw(false);
     grid_->clear_rows();
     core::money sums[7];
@@ -475,7 +475,7 @@ db::row_set sale_hasab_menus::listed() const {
                               n("sum_amount_f"), n("car") + sign,    n("bimeh") + sign,   n("maliat") + sign,
                               n("pish") + sign,  n("menus") + sign,  n("hasab_menus")};
     std::vector<QVector<QVariant>> out;
-    for (const deduction_row& r : rows_) {
+    for (const deduction_row& r : calculated_) {
         const deductions& d = r.read;
         out.push_back({r.serial, r.factor, r.date, r.person_name, r.amount.to_db(), d.car.to_db(), d.bimeh.to_db(),
                        d.maliat.to_db(), d.pish.to_db(), d.menus.to_db(), r.hasab_menus});
@@ -504,6 +504,9 @@ void sale_hasab_menus::write_back() {
     // What is stored now is what the next write-back compares with.
     for (deduction_row& r : rows) r.read = r.typed;
     rows_ = std::move(rows);
+    // The suppliers' register prints the invoices as now stored; the sales registers keep
+    // printing the last calculation until the next one.
+    if (purchase_) calculated_ = rows_;
     if (grid_->row_count() > 0) grid_->set_current(0, n("menus"));
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
@@ -511,6 +514,7 @@ void sale_hasab_menus::write_back() {
 void sale_hasab_menus::clear() {
     grid_->clear_rows();
     rows_.clear();
+    calculated_.clear();
     set_default_period();
     for (QCheckBox* b : {hasab_, un_hasab_, with_, without_, pos_, nasab_}) b->setChecked(false);
     for (QCheckBox* b : signs_) b->setChecked(false);

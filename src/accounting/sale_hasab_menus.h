@@ -57,6 +57,8 @@ private:
     bool receipts_ = false;
     bool purchase_ = false;
     std::vector<deduction_row> rows_;
+    // The rows of the last calculation, which the printed list shows until the next one.
+    std::vector<deduction_row> calculated_;
     std::vector<QCheckBox*> signs_;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     QLineEdit *serial1_ = nullptr, *serial2_ = nullptr, *factor1_ = nullptr, *factor2_ = nullptr;
@@ -66,7 +68,7 @@ private:
     QLineEdit *chosen_name_ = nullptr, *chosen_code_ = nullptr, *chosen_kind_ = nullptr;
     lookup_lists lists_;
     widgets::lookup_combo* agent_ = nullptr;
-    QComboBox* contract_ = nullptr;
+    widgets::lookup_combo* contract_ = nullptr;
     QCheckBox *pos_ = nullptr, *nasab_ = nullptr, *hasab_ = nullptr, *un_hasab_ = nullptr, *with_ = nullptr,
               *without_ = nullptr;
     widgets::data_grid* grid_ = nullptr;

@@ -233,8 +233,40 @@ TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_
 TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_change_and_opens_its_generator) {
     scripted_prompts p;
     conn().exec(QStringLiteral("UPDATE sale_book SET moein = ?, taf = ?"), {QStringLiteral("101-01"), QStringLiteral("5001")});
+    insert(conn(), QStringLiteral("gharar_sanad"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("number"), QStringLiteral("G7")},
+            {QStringLiteral("mozoh"), QStringLiteral("نصب")}, {QStringLiteral("final"), QStringLiteral("1")},
+            {QStringLiteral("date"), QStringLiteral("1402/02/02")}});
     auto* r = new accounting::sale_hasab_menus(s);
     r->show();
+    {
+        // The contract list shows subject, party, date and number and matches on the number; a
+        // typed agent or contract that is not the list's current row is refused on leaving.
+        auto* contracts = r->findChild<widgets::lookup_combo*>(QStringLiteral("gharar_list1"));
+        ASSERT_NE(contracts, nullptr);
+        QStringList captions;
+        for (const widgets::grid_column& c : contracts->list().columns()) captions << c.caption;
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("موضوع"), QStringLiteral("نام طرف قرارداد"),
+                                         QStringLiteral("تاريخ"), QStringLiteral("شماره قرارداد")}));
+        auto* agents = r->findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+        const struct {
+            widgets::lookup_combo* box;
+            const char* typed;
+            bool passes;
+        } cases[] = {{contracts, "G7", true}, {contracts, "G8", false}, {agents, "ناشناس", false}, {agents, "", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            p.messages.clear();
+            c.box->setEditText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(c.box->leave(), c.passes);
+            EXPECT_EQ(p.messages.isEmpty(), c.passes);
+            if (!c.passes) {
+                EXPECT_EQ(p.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+            }
+        }
+        contracts->setEditText(QString());
+        p.messages.clear();
+    }
     if (p.last_error) {
         try {
             std::rethrow_exception(p.last_error);
@@ -246,10 +278,14 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     click(r, "m_calc");
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(grid->row_count(), 2);
+    const QString calculated = r->listed().value_at(0, QStringLiteral("car")).toString();
     grid->set_text(0, QStringLiteral("car"), QStringLiteral("1,000"));
     click(r, "m_update");
     EXPECT_EQ(p.notices.back(), QStringLiteral(" ذخيره شد "));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT car FROM sale_book WHERE serial = 1")).toLongLong(), 1000);
+    // The printed list keeps the last calculation's values until the next calculation.
+    EXPECT_NE(calculated.toLongLong(), 1000);
+    EXPECT_EQ(r->listed().value_at(0, QStringLiteral("car")).toString(), calculated);
 
     // Another user changes invoice 2 after the listing: the next write-back is refused whole.
     conn().exec(QStringLiteral("UPDATE sale_book SET menus = 5 WHERE serial = 2"));
@@ -273,6 +309,7 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     // Listed again, then a deduction typed and not written: the build takes it as typed, while
     // the total is the one listed (the draft then does not balance).
     click(r, "m_calc");
+    EXPECT_EQ(r->listed().value_at(0, QStringLiteral("car")).toLongLong(), 1000);
     grid->set_text(0, QStringLiteral("bimeh"), QStringLiteral("20"));
     grid->set_current(1, QStringLiteral("car"));
     click(g, "Command1");
@@ -439,14 +476,19 @@ TEST_P(sale_sanad_generate_test, agent_lists_join_the_trimmed_name_parts) {
                {{QStringLiteral("company"), 1}, {QStringLiteral("person"), QString::fromLatin1(p.serial)},
                 {QStringLiteral("no_sanad"), 1}});
     }
+    // The register trims the sales agents' names whole; the receipts report and the purchase
+    // register keep the blank beside an empty part.
     const struct {
         int kind;
+        bool trim_whole;
         QStringList names;
-    } cases[] = {{2, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي ")}},
-                 {1, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي")}}};
+    } cases[] = {{2, false, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي ")}},
+                 {1, true, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي")}},
+                 {1, false, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي ")}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const db::row_set agents = accounting::deduction_agents(conn(), 1, c.kind);
+        SCOPED_TRACE(c.trim_whole);
+        const db::row_set agents = accounting::deduction_agents(conn(), 1, c.kind, c.trim_whole);
         QStringList names;
         for (int i = 0; i < agents.record_count(); ++i) names << agents.text_at(i, QStringLiteral("name"));
         EXPECT_EQ(names, c.names);
