@@ -339,11 +339,13 @@ TEST_P(sale_sanad_generate_test, sales_registers_print_what_was_listed_in_their_
         bool receipts;
         const char* layout;
         const char* title;
-        const char* sum;  // the grand total of the column typed into
+        const char* sum;  // the grand total of the column typed into, or its cells where none is printed
+        QStringList printed;
     };
     const printed_case cases[] = {
-        {false, "sale_HASAB_menus_REP", " گزارش کسورات قانوني ", "grand_sum_pish"},
-        {true, "sale_HASAB_menus_PAY_REP", " گزارش دريافت کسورات قانوني ", "grand_sum_pish_sign"},
+        {false, "sale_HASAB_menus_REP", " گزارش کسورات قانوني ", "grand_sum_pish", {QStringLiteral("42")}},
+        {true, "sale_HASAB_menus_PAY_REP", " گزارش دريافت کسورات قانوني ", "pish_sign",
+         {QStringLiteral("30"), QStringLiteral("12")}},
     };
     accounting::register_kharid_hasab_menus();
     for (const printed_case& k : cases) {
@@ -365,15 +367,19 @@ TEST_P(sale_sanad_generate_test, sales_registers_print_what_was_listed_in_their_
         t.from = r->period().first;
         const reports::printed_profit printed =
             reports::print_profit(QString::fromLatin1(k.layout), r->listed(), t, s);
-        QStringList sum, title, buyer;
+        QStringList sum, title, buyer, totals;
         for (const report::report_page& pg : printed.document.pages)
             for (const report::page_item& i : pg.items) {
                 if (i.kind != report::item_kind::text) continue;
                 if (i.name == QString::fromLatin1(k.sum)) sum << i.text;
                 if (i.name == QStringLiteral("Label11")) title << i.text;
                 if (i.name == QStringLiteral("Head5")) buyer << i.text;
+                if (i.name.startsWith(QStringLiteral("grand_sum")) || i.name.startsWith(QStringLiteral("page_sum")))
+                    totals << i.name;
             }
-        EXPECT_EQ(sum, QStringList{QStringLiteral("42")});
+        EXPECT_EQ(sum, k.printed);
+        // The receipt record prints no totals, only the page number.
+        EXPECT_EQ(totals.isEmpty(), k.receipts);
         EXPECT_EQ(title, QStringList{QString::fromUtf8(k.title)});
         EXPECT_EQ(buyer, QStringList{QStringLiteral("خريدار")});
         delete r;
