@@ -68,7 +68,9 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purch
                   report_column(u"hasab"_s, u"سند حسابداري"_s, 90),
                   report_column(u"sanad_stock"_s, purchase ? u"رسيد انبار"_s : u"حواله انبار"_s, 90),
                   report_column(u"person_name"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 240),
-                  report_column(u"stock_name"_s, u"انبار"_s, 140), report_column(u"date"_s, u"تاريخ"_s, 90),
+                  // The sales list's saved layouts name the warehouse column `sock_name`.
+                  report_column(purchase ? u"stock_name"_s : u"sock_name"_s, u"انبار"_s, 140).with_field(u"stock_name"_s),
+                  report_column(u"date"_s, u"تاريخ"_s, 90),
                   report_column(u"factor"_s, u"فاكتور"_s, 90), report_column(u"serial"_s, u"سريال"_s, 80)});
     // A voucher or slip number of 0 shows empty.
     grid->set_row_look([grid](int r, const QString& column, widgets::cell_look& look) {

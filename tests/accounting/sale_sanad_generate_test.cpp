@@ -777,6 +777,8 @@ TEST_P(sale_sanad_generate_test, posting_control_list_opens_on_the_invoice_perio
     while (w->running()) QApplication::processEvents();
     ASSERT_EQ(w->grid(1)->row_count(), 1);
     EXPECT_EQ(w->grid(1)->source().value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    // The warehouse column is named as the saved layouts name it, and shows the warehouse's name.
+    EXPECT_EQ(w->grid(1)->text(0, QStringLiteral("sock_name")), QStringLiteral("انبار"));
     // The print command prints the listed invoices in the list's own layout.
     const reports::grid_layout* layout = nullptr;
     for (const reports::grid_layout& l : reports::report_grid_layouts())
