@@ -16,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -90,7 +91,8 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     date_->setObjectName(u"mdate1"_s);
     auto* label13 = new QLabel(u"تا تاريخ"_s, page);
     label13->setObjectName(u"Label13"_s);
-    new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + QString::number(s.fiscal_year + 1), page);
+    // The year with a blank of its own before it.
+    new_year_ = new QCheckBox(u"با اسناد سال مالي "_s + u" "_s + QString::number(s.fiscal_year + 1), page);
     new_year_->setObjectName(u"mnew_year"_s);
     by_person_ = new QCheckBox(u"بدون ارتباط مستقيم اسناد نقدينگي و فاکتورها "_s, page);
     by_person_->setObjectName(u"martabat"_s);
@@ -108,8 +110,8 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     // treasury tab.
     add_button(u"SSDBCommand1"_s, u"صورتحساب مالي كالايي"_s, [this] { build_statement(); });
     add_button(u"SSDBCommand2"_s, u"صورتحساب كالايي"_s, [this] { build_statement(); });
-    add_button(u"m_person"_s, u"اشخاص"_s, [this] { open_person(); });
-    add_button(u"m_sanad"_s, u"سند"_s, [this] { open_treasury(); });
+    add_button(u"m_person"_s, u"اشخاص"_s, [this] { open_person(); }, {"ImageList1", 14});
+    add_button(u"m_sanad"_s, u"سند"_s, [this] { open_treasury(); }, {"ImageList1", 12});
     buttons_under_tabs();
 
     // The persons beside their letters, the whole statement under them.
@@ -221,6 +223,10 @@ bool buyer_statement_screen::build_statement() {
     widgets::data_grid* g1 = grid(1);
     const int row = g1->current_row();
     if (g1->row_count() == 0 || row < 0) return true;
+    begin_busy();
+    struct end_busy_at_exit {
+        ~end_busy_at_exit() { end_busy(); }
+    } busy;
     statement_options o;
     o.person = g1->source().value_at(row, u"person"_s).toString().trimmed();
     o.date = date_->date_text();
@@ -243,6 +249,7 @@ bool buyer_statement_screen::build_statement() {
     set_total(u"sum_sum_res"_s, sum_text(t.credit), u"###,##0"_s);
     set_total(u"sum_sum_pay"_s, sum_text(t.debit), u"###,##0"_s);
     const db::row_set trade = statement_trade(all);
+    reload_layout(5);
     grid(5)->bind(trade);
     show_totals(trade, u"sum_debit1"_s, u"sum_credit1"_s, u"sum_mandeh1"_s);
     return true;

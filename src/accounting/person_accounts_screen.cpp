@@ -20,6 +20,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/treasury_document_link.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -287,8 +288,14 @@ void person_accounts_screen::show_invoices() {
     const int row = std::max(g->current_row(), 0);
     const QString person = g->source().value_at(row, u"person"_s).toString().trimmed();
     handed_person_ = person;
+    begin_busy();
+    struct end_busy_at_exit {
+        ~end_busy_at_exit() { end_busy(); }
+    } busy;
     const person_account_options o = options();
     auto next = next_year();
+    // Each list bound again shows in its saved layout.
+    reload_layout(2);
     grid(2)->bind(person_invoices(*s.conn, s.company, person, o, next.get()));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
     show_invoice_details();
@@ -303,11 +310,17 @@ void person_accounts_screen::show_invoice_details() {
     }
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    begin_busy();
+    struct end_busy_at_exit {
+        ~end_busy_at_exit() { end_busy(); }
+    } busy;
     const person_account_options o = options();
     auto next = next_year();
     const QString person = g->source().value_at(row, u"person"_s).toString().trimmed();
     const QString factor = g->source().value_at(row, u"factor"_s).toString().trimmed();
+    reload_layout(4);
     grid(4)->bind(invoice_returns(*s.conn, s.company, person, factor, o, s.fiscal_year, next.get()));
+    reload_layout(5);
     grid(5)->bind(invoice_treasury(*s.conn, s.company, factor, o, s.fiscal_year, next.get()));
 }
 

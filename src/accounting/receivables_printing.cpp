@@ -77,6 +77,8 @@ QString preview_caption(const session_state& s, const receivable_layout& entry) 
     if (entry.title_key.isEmpty()) return u" گزارش چاپي "_s + u" گزارش ريز اسناد "_s + u" & حسابداري مالي "_s;
     const QString title = s.conn ? get_report_title(*s.conn, s.company, entry.title_key) : QString();
     const bool purchase = entry.layout.startsWith(u"kharid"_s, Qt::CaseInsensitive);
+    // The buyers' statement names its side without a trailing blank.
+    if (entry.title_key == u"sale_hasab_sorat"_s) return u" گزارش چاپي "_s + title + u" & فروش"_s;
     return u" گزارش چاپي "_s + title + (purchase ? u" & خريد "_s : u" & فروش "_s);
 }
 

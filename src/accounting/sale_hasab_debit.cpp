@@ -25,6 +25,7 @@
 #include "library/lookup_binding.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -158,6 +159,9 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     auto* calc1 = button(u"m_calc1"_s, u"محاسبه"_s);
     auto* invoice = button(u"m_sanad"_s, u"فاكتور فروش"_s);
     auto* person1 = button(u"m_person1"_s, u"اشخاص"_s);
+    // The buttons' pictures from the main window's image list.
+    for (const auto& [b, picture] : {std::pair{calc1, 6}, {invoice, 12}, {person1, 14}, {person, 14}})
+        widgets::show_list_picture(b, {"ImageList1", picture});
     for (QWidget* w : std::initializer_list<QWidget*>{label1, date2_, calc1, invoice, person1}) top2->addWidget(w);
     top2->addStretch(1);
     v2->insertLayout(0, top2);

@@ -12,12 +12,14 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -42,6 +44,7 @@ using reports::report_column;
 QPushButton* person_button(QWidget* screen, std::function<void()> open) {
     auto* b = new QPushButton(u"اشخاص"_s);
     b->setObjectName(u"m_person"_s);
+    widgets::show_list_picture(b, {"ImageList1", 14});
     QObject::connect(b, &QPushButton::clicked, screen, [screen, open] { guarded(screen, u"m_person"_s, open); });
     return b;
 }
@@ -84,10 +87,8 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     only_ok_->setObjectName(u"only_ok"_s);
     with_sanad_ = new QCheckBox(u"با اسناد دريافتني و پرداختني"_s, page);
     with_sanad_->setObjectName(u"with_sanad"_s);
-    auto* check1 = new QCheckBox(u"با اسناد غير قطعي"_s, page);
-    check1->setObjectName(u"Check1"_s);
     auto* boxes = new QHBoxLayout;
-    for (QCheckBox* b : {only_all_, only_ok_, with_sanad_, check1}) boxes->addWidget(b);
+    for (QCheckBox* b : {only_all_, only_ok_, with_sanad_}) boxes->addWidget(b);
     boxes->addStretch();
     g->addLayout(boxes, 4, 1);
     // The fiscal years to cover, each row picked from the server's year databases.
@@ -118,7 +119,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
          report_column(u"sum_return"_s, u"مبلغ مرجوعي"_s, 95, amount),
          report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 105, amount),
          report_column(u"person_name"_s, u"نام خريدار"_s, 200), report_column(u"date"_s, u"تاريخ"_s, 85),
-         report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false),
+         report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 40),
          report_column(u"serial"_s, u"سريال"_s, 65), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85),
          report_column(u"person_sale_name"_s, u"نام نماينده فروش"_s, 170)});
     for (const auto& [column, label] :
@@ -133,7 +134,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
         if (zero_empty.contains(column) && reports::is_zero(grid1->source().value_at(row, column))) look.text.clear();
     });
     letters_ = add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
-    auto* invoice = add_open_button(u"فاكتور فروش"_s);
+    auto* invoice = add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12});
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
     connect(invoice, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
     g->addWidget(person_button(this, [this] { open_person(); }), 5, 1, Qt::AlignLeading);
@@ -142,9 +143,12 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
         load_layouts();
         session_state& st = session();
         date_->set_date_text(st.today.isEmpty() ? u"    /  /  "_s : st.today);
-        bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        bind_lookup(person_, lists_, st, u"list_file_person"_s,
+                    lookup_view{.columns = {report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"name"_s, u"نام"_s, 240)}});
         person_->setCurrentIndex(-1);
-        bind_lookup(center_, lists_, st, u"list_center"_s);
+        bind_lookup(center_, lists_, st, u"list_center"_s,
+                    lookup_view{.columns = {report_column(u"center_code"_s, u"مركز"_s, 70),
+                                            report_column(u"center_name"_s, u"نام"_s, 200)}});
         center_->setCurrentIndex(-1);
         agent_->set_rows(reports::agents(*st.conn, st.company, reports::report_side::sale));
         agent_->setCurrentIndex(-1);
@@ -267,7 +271,7 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
          report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 110, currency),
          report_column(u"no_dollar"_s, u"ارز خارجي"_s, 90), report_column(u"person_name"_s, u"نام خريدار"_s, 220),
          report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 75),
-         report_column(u"money_ok"_s, u"money_ok"_s, 40, {}, false), report_column(u"serial"_s, u"سريال"_s, 70)});
+         report_column(u"money_ok"_s, u"money_ok"_s, 40), report_column(u"serial"_s, u"سريال"_s, 70)});
     for (const auto& [column, label] : {std::pair{u"sum_mandeh"_s, u"sum_mandeh"_s}, {u"sum_res"_s, u"sum_res"_s},
                                         {u"sum_pay"_s, u"sum_pay"_s}, {u"sum_amount_f"_s, u"sum_factor"_s}})
         add_total(grid1, column, label);
@@ -286,7 +290,7 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
         }
     });
     add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
-    auto* invoice = add_open_button(u"فاكتور فروش"_s);
+    auto* invoice = add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12});
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
     connect(invoice, &QPushButton::clicked, this, [this] {
         guarded(this, u"m_sanad"_s, [this] {

@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -68,6 +69,7 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     g->addLayout(boxes, 3, 1);
     auto* person = new QPushButton(u"اشخاص"_s, page);
     person->setObjectName(u"m_person"_s);
+    widgets::show_list_picture(person, {"ImageList1", 14});
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
     g->addWidget(person, 4, 1, Qt::AlignLeading);
     g->setColumnStretch(3, 1);
@@ -94,7 +96,7 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     add_letter_list(grid1, [this](const QString& letter) { filter_letter(letter); });
     // m_sanad: a row stands for every return of one number, buyer and kind, and names no single
     // return to open.
-    auto* open = add_open_button(u"فاكتور فروش مرجوعي"_s);
+    auto* open = add_open_button(u"فاكتور فروش مرجوعي"_s, {"ImageList1", 12});
     disconnect(open, &QPushButton::clicked, nullptr, nullptr);
     open->setEnabled(false);
 
@@ -153,7 +155,9 @@ sale_hasab_money_ok::sale_hasab_money_ok(session_state& s, QWidget* parent)
             report_column(u"sum_amount"_s, u"جمع فاكتور"_s, 120, amount),
             report_column(u"center_name"_s, u"مركز فروش"_s, 80), report_column(u"sock_name"_s, u"انبار"_s, 70),
             report_column(u"person_name"_s, u"خريدار"_s, 230), report_column(u"date"_s, u"تاريخ فاكتور"_s, 90),
-            report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 80)}},
+            report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 80)},
+           QString(),
+           true},
           parent) {
     // F9 narrows the list to the names holding the words typed.
     filter_by_words_on_f9(person_picker(), u"name"_s);

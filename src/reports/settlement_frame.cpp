@@ -66,7 +66,7 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     order->addWidget(money_ok_);
     order->addWidget(sort_);
     order->addStretch();
-    g->addWidget(new QLabel(u"سورت اطلاعات"_s, page), 3, 0);
+    if (!d.sort_label.isEmpty()) g->addWidget(new QLabel(d.sort_label, page), 3, 0);
     g->addLayout(order, 3, 1);
     std::tie(with_sanad_, new_year_) = add_document_boxes();
     auto* boxes = new QHBoxLayout;
@@ -102,10 +102,10 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
     // The fields stand above the invoices.
     filters_above_tabs();
-    guarded(this, u"load"_s, [this, person_kind_shown = d.person_kind_shown] {
+    guarded(this, u"load"_s, [this, person_kind_shown = d.person_kind_shown, blank = d.year_blank_led] {
         load_layouts();
         session_state& st = session();
-        new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
+        new_year_->setText(u"با اسناد سال مالي "_s + (blank ? u" "_s : QString()) + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
         person_->set_columns({report_column(u"serial"_s, u"سريال"_s, 70),

@@ -34,6 +34,9 @@ public:
         bool person_kind_shown;   // the person list shows its kind column (no caption)
         QStringList sort_entries;
         std::vector<widgets::grid_column> columns;  // of the list, the mark `money` first
+        QString sort_label = QStringLiteral("سورت اطلاعات");  // before the two lists; empty: none
+        // The next-year box names the year with a blank of its own before it.
+        bool year_blank_led = false;
     };
 
     // m_update: writes the marks. Returns false when nothing was written.
