@@ -82,7 +82,6 @@ QString sum_text(const core::exact_total& v) { return v.decimal_text(); }
 
 buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent)
     : report_frame(s, u"sale_hasab_sorat"_s, u"گزارش دريافت و پرداخت خريداران & فروش"_s, parent) {
-    tabs()->setTabText(0, u"مالي و کالايي"_s);
     clear_button()->hide();
     calc_button()->setText(u"محاسبه"_s);
     QWidget* page = filter_page();
@@ -122,7 +121,7 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     letters_->set_current(0, u"letter"_s);
     g1->setMaximumWidth(560);
     g1->parentWidget()->setMaximumHeight(230);
-    widgets::data_grid* g4 = add_grid(4, {}, statement_grid_columns());
+    widgets::data_grid* g4 = add_grid(4, u"مالي و کالايي"_s, statement_grid_columns());
     add_total(g4, u"mandeh"_s, u"sum_mandeh"_s);
     add_total(g4, u"credit"_s, u"sum_credit"_s);
     add_total(g4, u"debit"_s, u"sum_debit"_s);
@@ -146,6 +145,8 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     add_total(g5, u"debit"_s, u"sum_debit1"_s);
     statement_look(g5);
 
+    // The persons, their letters, the date and the options stand above the three tabs.
+    filters_above_tabs();
     grids_made_ = true;
     reports::checked_dates(this, {date_});
     auto rebuild = [this](const QString& name) { guarded(this, name, [this] { build_statement(); }); };

@@ -85,6 +85,12 @@ TEST_P(receivables_screens_test, buyers_statement_screen_and_its_layouts) {
     w->show();
     ASSERT_EQ(wait_run(w), std::optional<bool>(true));
     ASSERT_EQ(w->grid(1)->row_count(), 2);
+    // The persons, the date and the options stand above the three tabs of the statement.
+    EXPECT_FALSE(w->tabs()->isAncestorOf(w->grid(1)));
+    EXPECT_FALSE(w->tabs()->isAncestorOf(w->findChild<QCheckBox*>(u"mnew_year"_s)));
+    ASSERT_EQ(w->tabs()->count(), 3);
+    EXPECT_EQ(w->tabs()->tabText(0), u"مالي و کالايي"_s);
+    EXPECT_TRUE(w->tabs()->widget(0)->isAncestorOf(w->grid(4)));
     // The first person's statement: the invoice (header and line) and the receipt.
     ASSERT_EQ(w->grid(4)->row_count(), 3);
     EXPECT_EQ(total(w, u"sum_debit"_s), u"10,000"_s);
