@@ -157,6 +157,7 @@ sale_hasab_money_ok::sale_hasab_money_ok(session_state& s, QWidget* parent)
             report_column(u"person_name"_s, u"خريدار"_s, 230), report_column(u"date"_s, u"تاريخ فاكتور"_s, 90),
             report_column(u"factor"_s, u"فاكتور"_s, 80), report_column(u"serial"_s, u"سريال"_s, 80)},
            QString(),
+           true,
            true},
           parent) {
     // F9 narrows the list to the names holding the words typed.

@@ -15,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -77,11 +78,23 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     g->setColumnStretch(3, 1);
 
     widgets::data_grid* grid1 = add_grid(1, u"ليست فاكتورها"_s, d.columns);
-    // The mark is 1 (settled) or 0; a double click turns it over.
-    grid1->set_key_filter(u"money"_s, [](QChar ch) { return ch == u'0' || ch == u'1'; });
-    connect(grid1, &QAbstractItemView::doubleClicked, this, [this, grid1](const QModelIndex& i) {
-        if (grid1->column_name(i.column()) == u"money"_s) set_mark(i.row(), !mark(i.row()));
-    });
+    if (d.tick_box) {
+        // A click on the box, or Space on it, turns it over.
+        widgets::show_as_check_box(grid1, u"money"_s);
+        connect(grid1, &QAbstractItemView::clicked, this, [this, grid1](const QModelIndex& i) {
+            if (grid1->column_name(i.column()) == u"money"_s) set_mark(i.row(), !mark(i.row()));
+        });
+        connect(grid1, &widgets::data_grid::key_down, this, [this, grid1](int key, Qt::KeyboardModifiers) {
+            const int row = grid1->current_row();
+            if (key == Qt::Key_Space && row >= 0 && grid1->current_column() == u"money"_s) set_mark(row, !mark(row));
+        });
+    } else {
+        // The mark is 1 (settled) or 0; a double click turns it over.
+        grid1->set_key_filter(u"money"_s, [](QChar ch) { return ch == u'0' || ch == u'1'; });
+        connect(grid1, &QAbstractItemView::doubleClicked, this, [this, grid1](const QModelIndex& i) {
+            if (grid1->column_name(i.column()) == u"money"_s) set_mark(i.row(), !mark(i.row()));
+        });
+    }
     grid1->set_row_look([grid1](int row, const QString& column, widgets::cell_look& look) {
         if (row < 0 || row >= grid1->row_count()) return;
         if (grid1->text(row, u"money_check"_s).trimmed().startsWith(u'-')) look.fore = QColor(255, 0, 0);

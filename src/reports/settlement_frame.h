@@ -37,6 +37,9 @@ public:
         QString sort_label = QStringLiteral("سورت اطلاعات");  // before the two lists; empty: none
         // The next-year box names the year with a blank of its own before it.
         bool year_blank_led = false;
+        // The mark is a check box, turned over by a click or Space (else a cell typed 0 or 1 and
+        // turned over by a double click).
+        bool tick_box = false;
     };
 
     // m_update: writes the marks. Returns false when nothing was written.

@@ -210,6 +210,18 @@ TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_change
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    {
+        // The mark is a check box: a click ticks it, Space clears it.
+        widgets::data_grid* g = screen->grid(1);
+        const QModelIndex cell = g->model()->index(1, g->column_index(u"money"_s));
+        EXPECT_EQ(g->model()->data(cell, Qt::CheckStateRole), QVariant(Qt::Unchecked));
+        emit g->clicked(cell);
+        EXPECT_TRUE(screen->mark(1));
+        EXPECT_EQ(g->model()->data(cell, Qt::CheckStateRole), QVariant(Qt::Checked));
+        g->set_current(1, u"money"_s);
+        emit g->key_down(Qt::Key_Space, Qt::NoModifier);
+        EXPECT_FALSE(screen->mark(1));
+    }
     screen->set_mark(0, true);
     EXPECT_TRUE(screen->has_unsaved_edits());
     // Another user marks F5 in the meantime: the save is refused and names it.
