@@ -21,6 +21,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
@@ -50,11 +51,19 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
     if (QPushButton* copy = page->findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
     for (auto* d : {date1_, date2_})
         check_date_on_leave(d, this);
-    currency_ = new QComboBox(page);
+    if (purchase_) {
+        currency_ = new QComboBox(page);
+        g->addWidget(new QLabel(u"نوع ارز"_s, page), 0, 2);
+    } else {
+        // The buyers' list: a list of one column captioned with what it holds, no label beside.
+        auto* list = new widgets::lookup_combo(page);
+        list->set_columns({report_column(u"explain"_s, u"نوع ارز"_s, 140)});
+        list->set_display_column(u"explain"_s);
+        currency_ = list;
+    }
     currency_->setObjectName(u"mNO_DOLLAR"_s);
     currency_->setEditable(true);
     currency_->setMinimumWidth(140);
-    g->addWidget(new QLabel(u"نوع ارز"_s, page), 0, 2);
     g->addWidget(currency_, 0, 3);
     g->setColumnStretch(4, 1);
 
@@ -95,7 +104,14 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
         const auto [from, to] = deduction_default_period(*s.conn, s.company, purchase_ ? 2 : 1);
         date1_->set_date_text(from);
         date2_->set_date_text(to);
-        currency_->addItems(reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies));
+        const QStringList kinds = reports::coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies);
+        if (auto* list = qobject_cast<widgets::lookup_combo*>(currency_)) {
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& k : kinds) rows.push_back({k});
+            list->set_rows(db::row_set({u"explain"_s}, std::move(rows)));
+        } else {
+            currency_->addItems(kinds);
+        }
         currency_->setCurrentIndex(-1);
     });
     calculate();
