@@ -81,7 +81,7 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
         if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);
     // Here the answerer's caption is a button of its own, which does nothing.
     if (auto* caption = reply_->findChild<QLabel*>(n("m_auto")); caption && reply_->layout()) {
-        auto* button = new QPushButton(caption->text(), reply_);
+        auto* button = new QPushButton(n("پاسخ گيرنده"), reply_);
         delete reply_->layout()->replaceWidget(caption, button);
         delete caption;
         button->setObjectName(n("m_auto"));
@@ -262,20 +262,24 @@ void hasab_sanad_view::build() {
     source_row(4, contract, "قرارداد", {"MGHARAR"}, "SSCommand11");
     QLabel* second = nullptr;
     source_row(5, second, "تفصيلي2", {"MCHECK"}, nullptr);
-    // The ledger button has nothing to open in this program: it stands where the clerk knows it,
-    // disabled.
+    // The ledger button stands where the clerk knows it and does nothing.
     auto* ledger = new QPushButton(n("دفتر حسابداري"), links);
     ledger->setObjectName(n("SSCommand2"));
-    ledger->setEnabled(false);
     lg->addWidget(ledger, 6, 3);
     auto* mno_kharid = widgets::read_only_box(links, "mno_kharid");
     mno_kharid->hide();
     inner->addTab(links, n("پيگيري"));
-    // 4: the remarks.
-    auto* remarks = new QPlainTextEdit;
+    // 4: the remarks, with the remark's picture button, which does nothing.
+    auto* remarks_page = new QWidget;
+    auto* rl = new QHBoxLayout(remarks_page);
+    auto* remarks = new QPlainTextEdit(remarks_page);
     remarks->setObjectName(n("Mattach"));
     remarks->setReadOnly(true);
-    inner->addTab(remarks, n("ملاحظات"));
+    rl->addWidget(remarks);
+    QPushButton* remark_picture = widgets::push_button(remarks_page, "image_nameh", QString());
+    widgets::show_picture(remark_picture, widgets::picture::remark);
+    rl->addWidget(remark_picture, 0, Qt::AlignTop);
+    inner->addTab(remarks_page, n("ملاحظات"));
     // 5: the referrals.
     referrals_ = new widgets::data_grid;
     referrals_->setObjectName(n("SSDBGrid_auto"));
