@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <QLocale>
 #include <QTime>
 #include <QVBoxLayout>
 #include <memory>
@@ -304,7 +305,8 @@ void hasab_dashbord::build() {
 void hasab_dashbord::show_heading(const QString& company_name) {
     const QChar cr(13);
     QString block = QString(cr) + company_name + cr + cr + n("امروز ") + date_ + cr + cr +
-                    QTime::currentTime().toString(Qt::TextDate) + cr + cr + n("پرسنل حاضر 00 نفر غايب 00 نفر");
+                    QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat) + cr + cr +
+                    n("پرسنل حاضر 00 نفر غايب 00 نفر");
     // A label breaks its lines only at a line feed.
     heading_->setText(block.replace(cr, QChar(u'\n')));
 }

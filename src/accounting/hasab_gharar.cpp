@@ -81,10 +81,13 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
         all_ = final_contracts(*s.conn, s.company);
         grid_->bind(all_);
     });
-    connect(grid_, &widgets::data_grid::row_column_changed, this, [this](int, const QString&) {
+    // Moving to a row, or clicking one (also the current one), puts its number in the box.
+    const auto take_number = [this] {
         const int row = grid_->current_row();
         if (row >= 0) number_->setText(grid_->text(row, n("number")));
-    });
+    };
+    connect(grid_, &widgets::data_grid::row_column_changed, this, take_number);
+    connect(grid_, &QAbstractItemView::clicked, this, take_number);
     connect(grid_, &widgets::data_grid::header_clicked, this, [this](const QString& c) { sort_by(c); });
     connect(hand, &QPushButton::clicked, this, [this] {
         chosen_ = number_->text().trimmed();

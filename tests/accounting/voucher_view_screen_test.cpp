@@ -368,6 +368,11 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     EXPECT_EQ(picked->width(), 150);
     EXPECT_EQ(box(list, "number")->width(), 151);
     EXPECT_EQ(list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->geometry().right() + 2, picked->x());
+    // A click on the current row puts its number back into the box typed over.
+    contracts->set_current(0, QStringLiteral("number"));
+    picked->setText(QStringLiteral("X"));
+    emit contracts->clicked(contracts->model()->index(0, contracts->column_index(QStringLiteral("number"))));
+    EXPECT_EQ(picked->text().trimmed(), contracts->text(0, QStringLiteral("number")).trimmed());
     box(list, "mnumber")->setText(QStringLiteral(" Q7 "));
     list.findChild<QPushButton*>(QStringLiteral("ansaraf"))->click();
     EXPECT_EQ(chosen, QStringLiteral("Q7"));
