@@ -516,6 +516,7 @@ struct per_tab {
     const char* grids[3];
     const char* layouts[3];
     bool higher_as_last;  // tabs above 2 take the tab-1 layout (customer request book)
+    int first_tab = 0;    // the tab of the first grid (1 where the filters stand on tab 0)
 };
 
 const std::map<QString, per_tab>& per_tab_screens() {
@@ -533,14 +534,17 @@ const std::map<QString, per_tab>& per_tab_screens() {
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid5"},
           {"sale_HASAB_debit_REP", "sale_HASAB_debit1_REP", "sale_taraz_tafkik_rep"},
           false}},
+        // The expiry turnovers keep their filters on tab 0 and the three grids on tabs 1 to 3.
         {u"SALE_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
           {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP"},
-          false}},
+          false,
+          1}},
         {u"KHARID_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
           {"kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP", "kharid_turn_part_lot_number_REP"},
-          false}},
+          false,
+          1}},
     };
     return m;
 }
@@ -642,7 +646,7 @@ bool apply(print_screen& s, print_host& h) {
         return true;
     }
     if (const auto it = per_tab_screens().find(u); it != per_tab_screens().end()) {
-        int tab = s.tab_index();
+        int tab = s.tab_index() - it->second.first_tab;
         if (tab > 2 && it->second.higher_as_last) tab = 1;
         if (tab < 0 || tab > 2) return true;
         if (s.grid_rows(QString::fromLatin1(it->second.grids[tab])) >= 1)

@@ -242,13 +242,18 @@ TEST(print_rules, list_screens_by_boxes_tabs_focus_and_grids) {
         {"KHARID_TURN_STOCK", -1, {}, "", {{"SSDBGRID2", 3}}, {"kharid_TURN_stock_REP"}},
         {"SALE_ATABAR_PERSON", -1, {}, "SSDBGrid5", {{"SSDBGRID5", 1}}, {"sale_atabar_person5_rep"}},
         {"MONSHI_CALLER_ID", -1, {}, "", {{"SSDBGRID1", 3}}, {}},
-        // The expiry, production-date and lot tabs are tabs 0, 1 and 2, each printing its grid.
-        {"SALE_TURN_PART_EXPIRE", 0, {}, "", {{"SSDBGRID1", 2}}, {"SALE_turn_PART_EXPIRE_REP"}},
-        {"SALE_TURN_PART_EXPIRE", 1, {}, "", {{"SSDBGRID2", 2}}, {"SALE_turn_PART_tolid_REP"}},
-        {"SALE_TURN_PART_EXPIRE", 2, {}, "", {{"SSDBGRID3", 2}}, {"SALE_turn_PART_lot_number_REP"}},
+        // The filters stand on tab 0; the expiry, production-date and lot grids on tabs 1, 2 and 3,
+        // each printing its own layout.
+        {"SALE_TURN_PART_EXPIRE", 0, {}, "", {{"SSDBGRID1", 2}}, {}},
+        {"SALE_TURN_PART_EXPIRE", 1, {}, "", {{"SSDBGRID1", 2}}, {"SALE_turn_PART_EXPIRE_REP"}},
+        {"SALE_TURN_PART_EXPIRE", 2, {}, "", {{"SSDBGRID2", 2}}, {"SALE_turn_PART_tolid_REP"}},
+        {"SALE_TURN_PART_EXPIRE", 3, {}, "", {{"SSDBGRID3", 2}}, {"SALE_turn_PART_lot_number_REP"}},
+        {"SALE_TURN_PART_EXPIRE", 3, {}, "", {{"SSDBGRID1", 2}}, {}},
         {"SALE_TURN_PART_EXPIRE", 2, {}, "", {{"SSDBGRID1", 2}}, {}},
-        {"SALE_TURN_PART_EXPIRE", 1, {}, "", {{"SSDBGRID1", 2}}, {}},
-        {"KHARID_TURN_PART_EXPIRE", 2, {}, "", {{"SSDBGRID3", 1}}, {"kharid_turn_part_lot_number_REP"}},
+        {"SALE_TURN_PART_EXPIRE", 4, {}, "", {{"SSDBGRID3", 2}}, {}},
+        {"KHARID_TURN_PART_EXPIRE", 1, {}, "", {{"SSDBGRID1", 1}}, {"kharid_turn_part_expire_REP"}},
+        {"KHARID_TURN_PART_EXPIRE", 2, {}, "", {{"SSDBGRID2", 1}}, {"kharid_turn_part_tolid_REP"}},
+        {"KHARID_TURN_PART_EXPIRE", 3, {}, "", {{"SSDBGRID3", 1}}, {"kharid_turn_part_lot_number_REP"}},
     };
     for (const auto& c : cases) {
         fake_screen s;

@@ -4,6 +4,7 @@
 
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -241,6 +242,20 @@ int picture_kind_of(archive_side s) {
     return s == archive_side::sale ? 74 : 73;
 }
 
+// The pictures of one document are numbered from 1 under the numbering lock, so two users
+// adding to one document at once never take one number.
+db::serial_key picture_numbers(int company, archive_side side, int serial) {
+    db::serial_key k;
+    k.table = QStringLiteral("pictures");
+    k.company = company;
+    k.kind_column = QStringLiteral("no_sanad");
+    k.kind = picture_kind_of(side);
+    k.serial_column = QStringLiteral("radif");
+    k.record_column = QStringLiteral("sanad");
+    k.record = serial;
+    return k;
+}
+
 }  // namespace
 
 std::optional<QByteArray> archive_pictures::picture(int serial, int radif) {
@@ -268,7 +283,7 @@ int archive_pictures::add(int serial, const QByteArray& image) {
     ctx_.rights.require(update_right(side_));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
-    const int radif = last_radif(serial) + 1;
+    const int radif = int(db::next_serial(c, picture_numbers(ctx_.company, side_, serial)));
     c.exec(
         db::named(
             c, u"INSERT INTO {pictures} ({company}, {no_sanad}, {sanad}, {radif}, {picture}) VALUES (?, ?, ?, ?, ?)"),
@@ -295,6 +310,7 @@ void archive_pictures::remove(int serial, int radif) {
     ctx_.rights.require(update_right(side_));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
+    db::lock_serials(c, picture_numbers(ctx_.company, side_, serial));  // an add meanwhile must not meet the renumbering
     c.exec(
         db::named(c, u"DELETE FROM {pictures} WHERE {company} = ? AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
         {ctx_.company, picture_kind_of(side_), serial, radif});

@@ -80,7 +80,14 @@ QWidget* person_screen::build_signatures() {
         grid->addLayout(row, 1, slot - 1);
         widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
         connect(print, &QPushButton::clicked, this, [this, area] { print_shown_picture(this, area, print_question(natural())); });
-        connect(scan, &QPushButton::clicked, this, [this, area] { library::scan_into(this, area); });
+        // A scanned specimen is handed on as a chosen one is; a scan that emptied the area
+        // empties the slot, so the save stores what the area shows.
+        connect(scan, &QPushButton::clicked, this, [this, slot, area] {
+            if (library::scan_into(this, area))
+                set_signature(slot, area->stored_bytes());
+            else if (!area->is_displayed() && !signatures_[slot - 1].isEmpty())
+                set_signature(slot, {});
+        });
         connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
             const QByteArray image = read_image();
             if (!image.isEmpty()) set_signature(slot, image);
@@ -114,7 +121,13 @@ QWidget* person_screen::build_picture_tab() {
     for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
     connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_, print_question(natural())); });
     v->addLayout(row);
-    connect(scan, &QPushButton::clicked, this, [this] { library::scan_into(this, img_edit3_); });
+    // A scanned page waits for picture_save as a chosen file does.
+    connect(scan, &QPushButton::clicked, this, [this] {
+        if (library::scan_into(this, img_edit3_))
+            staged_picture_ = img_edit3_->stored_bytes();
+        else if (!img_edit3_->is_displayed())
+            staged_picture_.clear();
+    });
     connect(find, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
                                                           session().last_file_folder, picture_file_filter());

@@ -2,6 +2,9 @@
 
 #include "../masterdata_fixture.h"
 #include "library/refusal.h"
+#include "platform/db/transaction.h"
+#include <chrono>
+#include <thread>
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -77,6 +80,34 @@ TEST_P(archive_test, documents_are_numbered_per_side_and_deleting_closes_both_ga
     EXPECT_EQ(*pics.picture(2, 1), QByteArray("BM-three-2"));
     pics.replace(2, 1, QByteArray("BM-new"));
     EXPECT_EQ(*pics.picture(2, 1), QByteArray("BM-new"));
+}
+
+// Two users adding a picture to one document at once take two numbers: the second waits for the
+// first one's number to be stored.
+TEST_P(archive_test, two_users_adding_a_picture_to_one_document_at_once_take_two_numbers) {
+    archive_store(ctx_, archive_side::sale).save(doc("الف"), true);
+    db::transaction first(conn());
+    archive_pictures mine(ctx_, archive_side::sale);
+    EXPECT_EQ(mine.add(1, QByteArray("BM-mine")), 1);
+    masterdata::master_context other = ctx_;
+    int theirs = 0;
+    std::string error;
+    std::thread second([&] {
+        try {
+            auto c = database().open();
+            other.conn = c.get();
+            theirs = archive_pictures(other, archive_side::sale).add(1, QByteArray("BM-theirs"));
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    first.commit();
+    second.join();
+    EXPECT_EQ(theirs, 2) << error;
+    EXPECT_EQ(*mine.picture(1, 1), QByteArray("BM-mine"));
+    EXPECT_EQ(*mine.picture(1, 2), QByteArray("BM-theirs"));
+    EXPECT_EQ(count(conn(), "pictures"), 2);
 }
 
 TEST_P(archive_test, an_edit_or_delete_reaches_the_loaded_document_wherever_another_users_delete_moved_it) {

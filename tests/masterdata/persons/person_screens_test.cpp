@@ -50,6 +50,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/find_file.h"
+#include "library/picture_scan.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
 #include "platform/report/report_preview.h"
@@ -426,6 +427,77 @@ TEST_P(person_screens_test, signatures_are_read_with_their_tab_and_a_changed_slo
     ASSERT_TRUE(back.loadFromData(stored));
     EXPECT_EQ(back.size(), image.size());
     EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::red));
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+namespace {
+// A scanner that gives one page of one colour; the scanner list is answered with its first row.
+class one_page_scanner : public library::scan_source {
+public:
+    one_page_scanner() { library::set_scan_source(this); }
+    ~one_page_scanner() override { library::set_scan_source(nullptr); }
+    std::vector<io::scanner_device> scanners() override {
+        io::scanner_device d;
+        d.name = QStringLiteral("fake:0");
+        return {d};
+    }
+    io::scanned_page scan(const QString&, io::scan_state&) override {
+        io::scanned_page page;
+        page.image = QImage(8, 8, QImage::Format_RGB32);
+        page.image.fill(colour);
+        return page;
+    }
+    QColor colour = Qt::magenta;
+};
+
+void pick_the_first_scanner() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QStringLiteral("select_scanner")) return;
+        poll->stop();
+        poll->deleteLater();
+        w->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    poll->start(10);
+}
+}  // namespace
+
+// A scanned specimen is stored by the save of the person and a scanned gallery picture by
+// picture_save, as chosen ones are.
+TEST_P(person_screens_test, a_scanned_specimen_and_gallery_picture_are_stored_as_chosen_ones_are) {
+    person_store store(persons_test::context(conn()), person_kind::legal);
+    store.save(persons_test::person("1", QString(), QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    person_pictures_store pictures(persons_test::context(conn()), person_kind::legal);
+    one_page_scanner scanner;
+    file_unreal screen(session, nullptr, QStringLiteral("00001"));
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    field<QTabWidget>(screen, "SSTab2")->setCurrentIndex(2);
+    pick_the_first_scanner();
+    click(screen, "mscanner1");
+    ASSERT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit2")->is_displayed());
+    click(screen, "m_update");
+    const QByteArray specimen =
+        conn().query("SELECT \"picture\" FROM \"pictures\" WHERE \"no_sanad\" = 7 AND \"sanad\" = 1 AND \"radif\" = 2")
+            .value_at(0, 0)
+            .toByteArray();
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(specimen));
+    EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::magenta));
+
+    scanner.colour = Qt::cyan;
+    pick_the_first_scanner();
+    click(screen, "mscanner2");
+    ASSERT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit3")->is_displayed());
+    said.answers = {true};
+    said.notices.clear();
+    click(screen, "picture_save");
+    ASSERT_EQ(pictures.count(QStringLiteral("00001")), 1);
+    const std::optional<QByteArray> kept = pictures.picture(QStringLiteral("00001"), 1);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(back.loadFromData(*kept));
+    EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::cyan));
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
