@@ -68,7 +68,14 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     });
     build();
     open_at(open_serial);
-    if (review) use_review_mode(*review);
+    if (review) {
+        use_review_mode(*review);
+        // The receipt review keeps saved layouts for its cheque and history grids only, the
+        // payment review for none.
+        for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
+            if (!receipt() || (g->objectName() != QStringLiteral("SSDBGrid1") && g->objectName() != QStringLiteral("SSDBGrid2")))
+                keep_no_saved_layout(g);
+    }
     // The grids take the user's saved layouts before the first showing would write over them.
     use_saved_grid_layouts();
     fit_to_work_area(QSize(1200, 780));
@@ -610,7 +617,6 @@ void cheque_screen::use_review_mode(const review_context& review) {
     };
     batel_->setText(QStringLiteral("باطل شده"));
     if (receipt()) {
-        relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
         cheques_->set_column_visible(QStringLiteral("moein_trans"), false);
     } else {

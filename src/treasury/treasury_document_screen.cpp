@@ -157,7 +157,10 @@ void treasury_document_screen::place_review_reply(review_reply_panel* reply, QWi
     auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
     static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("m_review"))) b->hide();
+    // The approval marks stand on light red and light green.
+    for (const auto& [name, colour] : {std::pair{QStringLiteral("mcontrol_red"), QStringLiteral("rgb(255, 192, 192)")},
+                                       std::pair{QStringLiteral("mcontrol_green"), QStringLiteral("rgb(192, 255, 192)")}})
+        if (QWidget* w = findChild<QWidget*>(name)) w->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour));
     // The picture page of a review holds the viewer alone.
     for (const char* name : {"picture_situation", "mfind", "mclear", "mprint", "mzoom", "mscanner", "picture_save",
                              "picture_pre", "picture_next", "picture_delete"})

@@ -334,15 +334,9 @@ QPushButton* add_document_buttons(documents::document_screen& screen, session_st
     auto* final = new QPushButton(final_caption, &screen);
     final->setObjectName(QStringLiteral("final"));
     bar->addWidget(final);
-    auto* review = new QPushButton(QStringLiteral("بررسي سند"), &screen);
-    review->setObjectName(QStringLiteral("m_review"));
-    bar->addWidget(review);
     add_referral_button(&screen, bar, session, QStringLiteral("MENU_NAGAD_SEND2AUTO"), 13 + kind);
     bar->addStretch(1);
     documents::document_screen* s = &screen;
-    QObject::connect(review, &QPushButton::clicked, s, [s, kind, shown_serial] {
-        s->guarded(QStringLiteral("m_review"), [&] { open_review(kind, shown_serial()); });
-    });
     QObject::connect(final, &QPushButton::clicked, s, [s, &session, kind, shown_serial] {
         treasury_final_dialog dialog(session, kind, s);
         show_form(&dialog);

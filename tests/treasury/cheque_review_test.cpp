@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -20,6 +22,7 @@
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
@@ -323,6 +326,23 @@ TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->text(), QStringLiteral("مدير"));
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->text(), QStringLiteral("حسابرس"));
     }
+}
+
+// The cheque receipt review keeps layout files for its cheque and history grids only; the
+// payment review keeps none. Their approval marks stand on light red and light green.
+TEST_P(cheque_review_test, the_cheque_reviews_keep_the_layout_files_of_their_own_grids_only) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        auto screen = review(kind);
+        resize_form_controls(screen.get(), 25, folder.path());
+        EXPECT_NE(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->styleSheet().indexOf(QStringLiteral("255, 192, 192")), -1);
+        EXPECT_NE(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->styleSheet().indexOf(QStringLiteral("192, 255, 192")), -1);
+    }
+    QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.grd")}, QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("nagad_sanad_res_check_view.grd"), QStringLiteral("nagad_sanad_res_check_view1.grd")}));
+    session.layout_report_folder.clear();
 }
 
 // On the cheque receipt review a click on the grid's only cheque reads its history again.

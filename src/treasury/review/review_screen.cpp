@@ -71,15 +71,4 @@ QWidget* make_review_screen(session_state& session, int kind, qint64 serial, con
     return new cash_screen(session, kind, serial, &context, parent);
 }
 
-void open_review(int kind, qint64 serial) {
-    const QString name = review_kind_of(kind).screen;
-    open_serial(kind) = serial;
-    // A review screen already open is closed, so that it shows the document asked for.
-    if (QWidget* open = find_open_screen(name)) {
-        close_screen(open);
-        open->setObjectName(QString());  // deleted later; meanwhile no lookup finds it by name
-    }
-    open_screen(name, [name] { return screen_registry::create(name); });
-}
-
 }  // namespace treasury

@@ -23,7 +23,5 @@ void register_review_screens();
 // The review screen of `kind` on document `serial` (0: the last one), answering `context`.
 QWidget* make_review_screen(session_state& session, int kind, qint64 serial, const review_context& context,
                             QWidget* parent = nullptr);
-// Shows the review screen of `kind` on document `serial` (no reply: not opened from the cartable).
-void open_review(int kind, qint64 serial);
 
 }  // namespace treasury

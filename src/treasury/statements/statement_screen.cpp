@@ -15,6 +15,7 @@
 #include "documents/document_column.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/path_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -455,12 +456,29 @@ void statement_screen::run_search() {
     f.item = item1_->currentText();
     f.batel = ticked("mbatel1") ? 1 : ticked("munbatel1") ? 0 : -1;
     f.final = ticked("only_final") ? 1 : ticked("only_unfinal") ? 0 : -1;
-    results_->fill(store().search(f));
+    begin_busy();
+    try {
+        const auto found = store().search(f);
+        take_results_layout();
+        results_->fill(found);
+    } catch (...) {
+        end_busy();
+        throw;
+    }
+    end_busy();
+}
+
+void statement_screen::take_results_layout() {
+    // The result list takes its saved layout again: columns moved or resized and not saved go
+    // back to their saved places.
+    take_saved_grid_layout(session().layout_report_folder, results_,
+                           grid_layout_file_name(objectName(), results_->objectName()));
 }
 
 void statement_screen::clear_search() {
     // With the list emptied the navigation runs over every statement again.
     results_->clear_rows();
+    take_results_layout();
     for (QLineEdit* e : search_->findChildren<QLineEdit*>()) {
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(e))
             d->clear_date();

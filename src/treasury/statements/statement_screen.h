@@ -37,6 +37,7 @@ public:
 
     // The statement as the controls hold it (lines in grid order, fully blank rows left out);
     // throws a refusal for an amount that is no number.
+    void take_results_layout();
     void show_final_state(bool final);
     statement read_statement() const;
     const documents::document_identity& identity() const { return identity_; }

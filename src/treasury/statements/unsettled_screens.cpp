@@ -69,6 +69,8 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
     QGridLayout* g = filter_grid();
     date_ = add_closing_date();
     person_ = add_person_picker(1, statements_ ? u"نام پيمانکار"_s : u"نام تنخواه دار"_s, person_code_, person_name_);
+    // The chosen person's code is held, not shown.
+    person_code_->hide();
     if (!statements_) {
         // The holder's box is named by its hint, not by a label beside it.
         if (QLayoutItem* label = g->itemAtPosition(1, 0)) delete label->widget();
@@ -97,7 +99,6 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
             active_prompts().message(this, invalid_text);
             return false;
         });
-        g->addWidget(new QLabel(u"قرارداد"_s, page), 2, 0);
         g->addWidget(gharar_, 2, 1);
     } else {
         kind_ = new QComboBox(page);

@@ -168,6 +168,12 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     click(screen, "m_calc");
     auto* results = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(results->row_count(), 1);
+    // Each search (and each clearing) shows the list in its saved layout again.
+    const int saved = results->column(QStringLiteral("serial")).width;
+    results->set_column_width(QStringLiteral("serial"), saved + 37);
+    click(screen, "m_calc");
+    EXPECT_EQ(results->column(QStringLiteral("serial")).width, saved);
+    ASSERT_EQ(results->row_count(), 1);
     tabs->setCurrentIndex(2);
     tabs->setCurrentIndex(0);
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("N2"));
