@@ -265,7 +265,12 @@ QWidget* cheque_screen::build_search_tab() {
     std::vector<QString> users;
     cash_store cash(treasury_context::from(session()));
     guarded(QStringLiteral("list_carbar_auto"), [&] { users = cash.automation_users(); });
-    search_ = new treasury_search_panel(*this, session(), lookups_, kind_, accounts_, users, scope_.center);
+    // The issued cheques are searched by the bank accounts they are drawn on, as the entry offers
+    // them; the received ones by every place the screen knows.
+    std::vector<account_choice> searched;
+    for (const account_choice& a : accounts_)
+        if (receipt() || (scope_.bank != 0 ? a.serial == scope_.bank : a.nature == 1)) searched.push_back(a);
+    search_ = new treasury_search_panel(*this, session(), lookups_, kind_, searched, users, scope_.center);
     search_->on_search = [this] { run_search(); };
     search_->on_clear = [this] {
         // With the list emptied the navigation runs over every document of the kind again.
@@ -496,8 +501,19 @@ void cheque_screen::clear_document_details() {
 void cheque_screen::empty_file() {
     identity_ = {};
     // The issued-cheque screen's empty state leaves the accounts, contract, currency, book number
-    // and settlement grids as they were (all locked); a new document empties them.
-    if (receipt()) clear_document_details();
+    // and the statement grids as they were (all locked), and empties the invoice grids; a new
+    // document empties the rest.
+    if (receipt()) {
+        clear_document_details();
+    } else {
+        quietly([&] {
+            for (const auto& [grid, total] : totals_)
+                if (grid->objectName() == u"SSDBGrid4" || grid->objectName() == u"SSDBGrid5") {
+                    grid->clear_rows();
+                    total->clear();
+                }
+        });
+    }
     quietly([&] {
         for (QLineEdit* e : {serial_, barg_, person_, center_, projeh_, hasab_}) e->clear();
         // No centre and no project are "0", as a picker left empty gives them and the save stores;

@@ -1035,8 +1035,8 @@ TEST_P(cheque_screen_test, the_endorsee_list_shows_every_person_again_once_close
     EXPECT_EQ(endorsee->rows().record_count(), everyone);
 }
 
-// The issued-cheque screen without a document: serial "0", no person (kind "0"), while the
-// counter account and the contract stay as they were, locked; a new document, with the settings
+// The issued-cheque screen without a document: serial "0", no person (kind "0"), no invoice
+// links, while the counter account and the contract stay as they were, locked; a new document, with the settings
 // clearing it, starts with the person code and kind "0" and those fields empty.
 TEST_P(cheque_screen_test, an_issued_cheque_screen_without_a_document_keeps_its_accounts_until_new) {
     treasury::cheque_store s(treasury_test::context(conn()));
@@ -1050,9 +1050,13 @@ TEST_P(cheque_screen_test, an_issued_cheque_screen_without_a_document_keeps_its_
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     ASSERT_EQ(screen.shown_serial(), 1);
     EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("2"));
+    ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid5")->row_count(), 1);
     said.answers = {true};
     click(screen, "m_delete");
     ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    // The invoice grids are emptied with the document.
+    for (const char* grid : {"SSDBGrid4", "SSDBGrid5"})
+        EXPECT_EQ(field<widgets::data_grid>(screen, grid)->row_count(), 0) << grid;
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
     EXPECT_EQ(field(screen, "mperson_code")->text(), QString());
     EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
@@ -1064,6 +1068,23 @@ TEST_P(cheque_screen_test, an_issued_cheque_screen_without_a_document_keeps_its_
     EXPECT_EQ(field<QComboBox>(screen, "moein_list")->currentText(), QString());
     EXPECT_EQ(field<QComboBox>(screen, "mgharar")->currentText(), QString());
     EXPECT_EQ(field(screen, "mdaftar")->text(), QStringLiteral("0"));
+}
+
+// The issued cheques' search offers the bank accounts they are drawn on and no cash box; the
+// received cheques' search every place the screen knows.
+TEST_P(cheque_screen_test, the_issued_cheques_search_offers_their_bank_accounts_alone) {
+    for (const int kind : {treasury::cheque_payment_kind, treasury::cheque_receipt_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cheque_screen screen(session, kind);
+        auto* banks = field<QComboBox>(screen, "bank_list1");
+        QList<qint64> offered;
+        for (int i = 0; i < banks->count(); ++i)
+            if (const qint64 serial = banks->itemData(i, Qt::UserRole).toLongLong()) offered << serial;
+        const bool issued = kind == treasury::cheque_payment_kind;
+        EXPECT_TRUE(offered.contains(treasury_test::paying_account));
+        EXPECT_TRUE(offered.contains(treasury_test::bank_account));
+        EXPECT_EQ(offered.contains(treasury_test::cash_box), !issued);
+    }
 }
 
 // The transfer account of a received cheque row is refused when blocked, also when the company
