@@ -12,7 +12,6 @@
 #include "library/screen_description.h"
 #include "library/show_form.h"
 #include "masterdata/persons/person_queries.h"
-#include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_settings_store.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
@@ -69,6 +68,12 @@ record_source<person_group> group_source(const std::shared_ptr<person_group_stor
         return n > 0 && store->load(n) ? text_of(n) : std::nullopt;
     };
     src.load = [store](const QString& code) { return store->load(code.toInt()); };
+    // A delete moves the later groups down one: the deleted number then holds the group that
+    // followed it, which is the one shown.
+    src.holds = [store](const QString& code) {
+        const int n = code.toInt();
+        return n > 0 && store->load(n).has_value();
+    };
     src.code = [](const person_group& g) { return QString::number(g.serial); };
     src.save = [store](const person_group& g, const person_group& shown, bool adding) -> std::optional<QString> {
         if (adding) return text_of(store->save(g, true));
@@ -137,7 +142,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
         members_->set_text(row, QStringLiteral("no_person"),
                            listed.value_at(position, QStringLiteral("no_person")).toString());
     });
-    // The person button opens the person of the current line on its own screen.
+    // The person button opens the person of the current line on the screen of the line's kind
+    // (natural for 1, legal for any other), when the user may open that screen.
     QPushButton* person = widgets::list_button(entry, "m_person", {"ImageList1", 14}, QString(), QStringLiteral("اشخاص"));
     form->addRow(person);
     connect(person, &QPushButton::clicked, this, [this] {
@@ -145,11 +151,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
         if (row < 0) return;
         const QString code = members_->text(row, QStringLiteral("person")).trimmed();
         if (code.isEmpty()) return;
-        guarded(QStringLiteral("m_person"), [this, code] {
-            const bool legal = person_store(master_context::from(session()), person_kind::legal).load(code).has_value();
-            show_form(legal ? static_cast<QWidget*>(new file_unreal(session(), nullptr, code))
-                            : new file_real(session(), nullptr, code));
-        });
+        const bool natural = members_->text(row, QStringLiteral("no_person")).trimmed() == QLatin1String("1");
+        guarded(QStringLiteral("m_person"), [this, natural, code] { open_person_screen(this, session(), natural, code); });
     });
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
@@ -167,6 +170,7 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     watch(members_);
     record_screen_texts texts;
     texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    texts.deleted.clear();
     set_texts(texts);
     // A group needs a name not taken and at least one member code typed.
     set_rules([this](const person_group& g, bool is_new) {

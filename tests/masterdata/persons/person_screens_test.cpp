@@ -1766,6 +1766,95 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+TEST_P(person_screens_test, a_deleted_group_gives_way_to_the_one_that_took_its_number) {
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    file_collection screen(session);
+    const QStringList names = {QStringLiteral("گروه 1"), QStringLiteral("گروه 2"), QStringLiteral("گروه 3"),
+                               QStringLiteral("گروه 4"), QStringLiteral("گروه 5")};
+    for (const QString& name : names) {
+        click(screen, "m_append");
+        field(screen, "mname")->setText(name);
+        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+        click(screen, "m_update");
+    }
+    said.notices.clear();
+    click(screen, "m_first");
+    click(screen, "m_next");
+    click(screen, "m_next");
+    ASSERT_EQ(field(screen, "mname")->text(), names[2]);
+    said.answers = {true};
+    click(screen, "m_delete");
+    // The former fourth group now stands third and is the one shown; a save writes it there.
+    EXPECT_EQ(field(screen, "mserial")->text(), "3");
+    EXPECT_EQ(field(screen, "mname")->text(), names[3]);
+    field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("ويرايش"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 3 AND \"name\" = ? AND \"attach\" = ?",
+                    {names[3], QStringLiteral("ويرايش")}),
+              1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 4 AND \"name\" = ? AND \"attach\" = ''", {names[4]}),
+              1);
+    // Deleting the last group shows the new last one; deleting the only one leaves the screen empty.
+    click(screen, "m_last");
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(field(screen, "mserial")->text(), "3");
+    EXPECT_EQ(field(screen, "mname")->text(), names[3]);
+    for (int left = 3; left > 0; --left) {
+        said.answers = {true};
+        click(screen, "m_delete");
+    }
+    EXPECT_EQ(count(conn(), "file_collection"), 0);
+    EXPECT_EQ(field(screen, "mname")->text(), QString());
+    // No notice follows a delete.
+    EXPECT_EQ(said.notices.count(QStringLiteral(" حذف شد ")), 0);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, the_group_person_button_opens_the_screen_of_the_line_kind_when_allowed) {
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    person_store(persons_test::context(conn()), person_kind::legal)
+        .save(persons_test::person("2", "", QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    register_person_screens();
+    const struct {
+        const char* code;
+        const char* kind;
+        const char* right;
+        const char* opened;  // the screen opened, empty for none
+        const char* shown;
+    } cases[] = {
+        {"00001", "1", "MENU_FILE_REAL", "FILE_real", "00001"},
+        {"00001", "1", "MENU_FILE_UNREAL", "", ""},
+        {"00002", "2", "MENU_FILE_UNREAL", "FILE_unreal", "00002"},
+        {"00002", "2", "MENU_FILE_REAL", "", ""},
+        // A line whose person is missing from the list is taken for a legal person: the legal
+        // screen opens on its own last person.
+        {"00077", "0", "MENU_FILE_UNREAL", "FILE_unreal", "00002"},
+        {"00077", "0", "MENU_FILE_REAL", "", ""},
+    };
+    for (const auto& c : cases) {
+        session_state s = session;
+        s.rights << QString::fromLatin1(c.right);
+        current_session() = s;
+        file_collection screen(s);
+        auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+        members->add_row({QString::fromLatin1(c.code), "", QString::fromLatin1(c.kind)});
+        members->set_current(0, QStringLiteral("person"));
+        click(screen, "m_person");
+        for (const char* name : {"FILE_real", "FILE_unreal"}) {
+            QWidget* open = find_open_screen(QString::fromLatin1(name));
+            EXPECT_EQ(open != nullptr, QString::fromLatin1(name) == QString::fromLatin1(c.opened)) << c.code << c.right;
+            if (open) {
+                EXPECT_EQ(field(*open, "mserial")->text(), QString::fromLatin1(c.shown)) << c.code;
+                delete open;
+            }
+        }
+    }
+    current_session() = session_state();
+}
+
 TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders) {
     struct {
         print_choices c;
