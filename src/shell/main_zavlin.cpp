@@ -370,6 +370,8 @@ void main_zavlin::after_login() {
     shell.login_server = the_session().server_name;
     shell.login_timeout = the_session().server_timeout_text;
     show_session();
+    // Active through the login already, the window gets no activation of its own after it.
+    if (isActiveWindow()) on_activated();
     enlarge_toolbar(the_session().zoom);
     shell.month_days = month_days_text();
     // About one start in ten reminds a user without zoom to choose one.
@@ -676,7 +678,9 @@ void main_zavlin::changeEvent(QEvent* e) {
 void main_zavlin::on_activated() {
     setWindowTitle(u" نرم افزار خريد و فروش - "_s + the_session().company_name + u" - "_s + the_session().user_name);
     shell_state& shell = shell_session();
-    if (shell.main_activated) return;
+    // The window shows before the login; an activation then (some platforms give one) must not
+    // spend the first activation's choice, which reads the user's setting of the session.
+    if (shell.main_activated || !open_connection()) return;
     shell.main_activated = true;
     choose_background();
 }

@@ -94,6 +94,18 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     screen_registry::remove("SALE_BOJEH");
 }
 
+// The background is chosen at the first activation of the session: an activation before the
+// login (the window shows first) leaves the choice to the first one after it.
+TEST_P(main_window_db_test, an_activation_before_the_login_leaves_the_background_to_the_first_after_it) {
+    db::connection* session_connection = current_session().conn;
+    current_session().conn = nullptr;
+    window->on_activated();
+    EXPECT_FALSE(shell_session().main_activated);
+    current_session().conn = session_connection;
+    window->on_activated();
+    EXPECT_TRUE(shell_session().main_activated);
+}
+
 TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
     shell_session().auto_backup_clock = QStringLiteral(" 14 ");
     window->apply_rights({"MENU_AMKAN", "MENU_AMKAN_BACKUP"});

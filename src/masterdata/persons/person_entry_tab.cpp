@@ -275,9 +275,9 @@ QString person_screen::agent_code_of(QComboBox* box) const {
 QString person_screen::agent_name_of(const QString& code) const {
     for (const person_pick& a : agents_)
         if (a.serial == code.trimmed()) return a.name;
-    // A person no longer listed as an agent shows by name; a code of no person shows as it is,
-    // so that the save keeps it.
-    return person_display_name(*store_.context().conn, store_.context().company, code).value_or(code.trimmed());
+    // A person no longer listed as an agent shows by name; a code of no person of the company
+    // shows no agent, and the save then writes none.
+    return person_display_name(*store_.context().conn, store_.context().company, code).value_or(QString());
 }
 
 QWidget* person_screen::build_entry_tab() {

@@ -641,7 +641,7 @@ TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
 }
 
 // The agent of a shown person: a listed agent and a person no longer listed as one show by
-// name, a code of no person as it is; a save keeps the stored code in each case.
+// name and a save keeps their code; a code of no person shows no agent and the save writes none.
 TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
     masterdata_test::create_tables(conn(), {"sale_visitor"});
     person_store n(persons_test::context(conn()), person_kind::natural);
@@ -657,7 +657,7 @@ TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
         const char* kept;
     } cases[] = {{"1", "00009", QStringLiteral("ويزيتور علي"), "00009"},
                  {"2", "00008", QStringLiteral("قبلي رضا"), "00008"},
-                 {"3", "00077", QStringLiteral("00077"), "00077"},
+                 {"3", "00077", QString(), ""},
                  {"4", "0", QString(), ""}};
     for (const auto& c : cases) {
         person_record r = persons_test::person(c.code, QStringLiteral("الف"), QStringLiteral("ب"));
@@ -671,8 +671,9 @@ TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
         EXPECT_EQ(field<QComboBox>(screen, "person_sale_list")->currentText(), c.shown);
         field(screen, "mattach")->setText(QStringLiteral("ويرايش"));
         click(screen, "m_update");
-        EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = ? AND \"attach\" = ?",
-                        {QString::fromLatin1(c.kept), QStringLiteral("ويرايش")}),
+        EXPECT_EQ(count(conn(), "file_person", "\"serial\" = ? AND \"person_sale\" = ? AND \"attach\" = ?",
+                        {QStringLiteral("0000") + QString::fromLatin1(c.code), QString::fromLatin1(c.kept),
+                         QStringLiteral("ويرايش")}),
                   1);
     }
     file_real screen(session, nullptr, QStringLiteral("00001"));
