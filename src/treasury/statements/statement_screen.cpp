@@ -216,6 +216,9 @@ QWidget* statement_screen::build_header(QWidget* page) {
     for (QWidget* w : std::initializer_list<QWidget*>{date_, date_begin_, date_end_, person_.box, center_.box,
                                                       projeh_.box, gharar_, number_, money_, attach_, batel_})
         watch(w);
+    // The lists show the persons by serial, kind and name, the centres and projects by code and
+    // name, as the cheque screens do.
+    list_as_cheque_screens(person_, center_, projeh_);
     bind_coded_box(*this, session(), lookups_, person_, QStringLiteral("list_file_person"));
     filter_by_words_on_f9(person_.box, QStringLiteral("name"));
     bind_coded_box(*this, session(), lookups_, center_, QStringLiteral("list_center"));
@@ -404,6 +407,7 @@ QWidget* statement_screen::build_search_tab() {
     pv->addWidget(search_);
     pv->addStretch(1);
 
+    list_as_cheque_screens(person1_, center1_, projeh1_);
     bind_coded_box(*this, session(), lookups_, person1_, QStringLiteral("list_file_person"));
     filter_by_words_on_f9(person1_.box, QStringLiteral("name"));
     bind_coded_box(*this, session(), lookups_, center1_, QStringLiteral("list_center"));
@@ -557,6 +561,16 @@ void statement_screen::show_balance() {
         }
         lines_->set_current(0, QStringLiteral("name"));
     });
+}
+
+void statement_screen::list_as_cheque_screens(coded_box& person, coded_box& center, coded_box& projeh) {
+    const std::pair<coded_box*, coded_box> shown[] = {{&person, cheque_person_box(nullptr, nullptr, nullptr, nullptr)},
+                                                      {&center, cheque_center_box(nullptr, nullptr, nullptr)},
+                                                      {&projeh, cheque_projeh_box(nullptr, nullptr, nullptr)}};
+    for (const auto& [box, as] : shown) {
+        box->columns = as.columns;
+        box->captions = as.captions;
+    }
 }
 
 void statement_screen::show_final_state(bool final) {

@@ -38,6 +38,8 @@ public:
     // The statement as the controls hold it (lines in grid order, fully blank rows left out);
     // throws a refusal for an amount that is no number.
     void take_results_layout();
+    // The person, centre and project lists show the cheque screens' columns and captions.
+    static void list_as_cheque_screens(coded_box& person, coded_box& center, coded_box& projeh);
     void show_final_state(bool final);
     statement read_statement() const;
     const documents::document_identity& identity() const { return identity_; }

@@ -232,6 +232,9 @@ unsettled_report::unsettled_report(session_state& s, bool statements, qint64 ope
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        // The persons by serial and name, their kind held.
+        person_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), widgets::make_column(u"no_person"_s, {}, 0, false),
+                              report_column(u"name"_s, u"نام"_s, 220)});
         names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
         if (gharar_) {
