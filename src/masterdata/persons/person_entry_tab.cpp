@@ -552,14 +552,15 @@ void person_screen::empty_file() {
     for (const char* name : {"mmatrix", "person_sale_list"}) combos_.value(QString::fromLatin1(name))->setCurrentIndex(-1);
     for (QComboBox* c : combos_)
         if (entry_tab_->isAncestorOf(c) && !kept.contains(c->objectName())) set_chosen(c, QString());
+    for (const char* name : {"mkharej", "mactive", "mdollat"})
+        if (QCheckBox* b = checks_.value(QString::fromLatin1(name))) b->setChecked(false);
     set_stored_code(QString());
 }
 
 void person_screen::mode_changed() {
     master_data_screen::mode_changed();
-    // The legal screen's batch agent waits for a user who may change persons.
-    if (!natural())
-        if (auto* b = findChild<QPushButton*>(QStringLiteral("m_update1"))) b->setEnabled(can_update());
+    // The batch agent button waits for a user who may change persons.
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("m_update1"))) b->setEnabled(can_update());
     using namespace Qt::StringLiterals;
     // The fields that wait for a new person while none is shown, by object name as each kind's
     // screen names them.

@@ -166,7 +166,11 @@ void person_screen::connect_tabs() {
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 0 && list_->current_row() >= 0) {
                 const QString code = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
-                if (code != stored_code()) show_or_empty(code);
+                // The natural screen compares with the code in the code box, the legal one with
+                // the person shown.
+                const QString shown =
+                    natural() ? edits_.value(QStringLiteral("mserial"))->text().trimmed() : stored_code();
+                if (code != shown) show_or_empty(code);
             }
             // The list stands on the person shown. One it does not hold leaves the natural list on
             // its first row when the current row's code is above the shown one, else on its last

@@ -328,16 +328,15 @@ TEST_P(person_screens_test, the_gallery_stores_bitmaps_and_a_picture_over_one_go
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
-// Without the right to change persons the legal screen's batch agent button is disabled; the
-// natural screen's stays enabled (its press changes nothing).
-TEST_P(person_screens_test, the_legal_batch_agent_button_needs_the_right_to_change_persons) {
+// Without the right to change persons the batch agent button of either screen is disabled.
+TEST_P(person_screens_test, the_batch_agent_button_needs_the_right_to_change_persons) {
     for (const bool may_update : {true, false}) {
         SCOPED_TRACE(may_update);
         session.rights = may_update ? QSet<QString>{QStringLiteral("MENU_FILE_UPDATEABLE")} : QSet<QString>{};
         file_unreal legal(session);
         file_real natural(session);
         EXPECT_EQ(field<QPushButton>(legal, "m_update1")->isEnabled(), may_update);
-        EXPECT_TRUE(field<QPushButton>(natural, "m_update1")->isEnabled());
+        EXPECT_EQ(field<QPushButton>(natural, "m_update1")->isEnabled(), may_update);
     }
 }
 
@@ -354,6 +353,8 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         r.laghab = QStringLiteral("مهندس");
         r.sex = QStringLiteral("خانم");
         r.atabar = 5000;
+        r.kharej = 1;
+        r.active = 1;
         // Phones at positions 0 and 2 show as two rows, in their order.
         r.phones = {{QStringLiteral("021-3"), QString(), 2}, {QStringLiteral("021-1"), QString(), 0}};
         person_store(persons_test::context(conn()), k).save(r, std::nullopt);
@@ -368,6 +369,8 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         click(*screen, "m_delete");
         ASSERT_EQ(screen->mode(), master_data_screen::screen_mode::empty);
         EXPECT_EQ(field(*screen, "mfamily")->text(), QString());
+        // The ticks of the person deleted go with it.
+        for (const char* tick : {"mkharej", "mactive"}) EXPECT_FALSE(field<QCheckBox>(*screen, tick)->isChecked()) << tick;
         EXPECT_EQ(phones->row_count(), 2);
         EXPECT_FALSE(field(*screen, "matabar")->text().isEmpty());
         EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), n ? QStringLiteral("مهندس") : QString());
@@ -739,6 +742,14 @@ TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_t
         list->set_current(0, QStringLiteral("serial"));
         tabs->setCurrentIndex(2);
         EXPECT_EQ(list->current_row(), 3) << int(kind);
+        // A code typed over the listed person: back on the entry tab the natural screen reads the
+        // listed person again, the legal screen keeps what was typed.
+        tabs->setCurrentIndex(0);
+        field(*screen, "mserial")->setText(QStringLiteral("00099"));
+        tabs->setCurrentIndex(2);
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(field(*screen, "mserial")->text(),
+                  kind == person_kind::natural ? code_of(6) : QStringLiteral("00099"));
     }
     EXPECT_TRUE(said.errors.isEmpty());
 }
