@@ -242,8 +242,13 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
     user_result r;
     if (const first_run_screens first = first_run(); first.any()) {
         r.what = user_result::outcome::first_run;
+        r.message = messages::wrong_password();
         r.show_company_screen = first.company_screen;
         r.show_users_screen = first.users_screen;
+        return r;
+    } else if (!first.message.isEmpty()) {
+        r.what = user_result::outcome::wrong_password;
+        r.message = first.message;
         return r;
     }
     if (const int minutes = login_attempts::locked_minutes(*ctx_.conn, company, typed_name); minutes > 0) {

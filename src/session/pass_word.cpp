@@ -208,16 +208,6 @@ bool pass_word::server_step() {
     user_name->setStyleSheet(light_yellow);
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
-    // A database without a company or a user leads straight to the first-run screens.
-    if (const auto first = service_->first_run(); first.any()) {
-        run_first_run_screens(first.company_screen, first.users_screen);
-        fill_companies();
-        user_name->setFocus();
-        return false;
-    } else if (!first.message.isEmpty()) {
-        active_prompts().message(this, first.message);
-        return false;
-    }
     return !refused_for_server_;
 }
 
@@ -252,6 +242,10 @@ void pass_word::user_step() {
     const auto r = service_->user_step(user_name->text(), password->text(), company, keyboard);
     using outcome = login_service::user_result::outcome;
     if (r.what == outcome::first_run) {
+        // No user can be found on a database without companies or users: the refusal, then the
+        // first-run screens.
+        active_prompts().message(this, r.message);
+        password->setFocus();
         ok->setEnabled(true);
         run_first_run_screens(r.show_company_screen, r.show_users_screen);
         // The company made on the first run is offered at once, so that its first user can log

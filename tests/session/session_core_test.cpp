@@ -339,9 +339,10 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
 
     EXPECT_TRUE(service->first_run().company_screen);
     auto r = service->user_step(QString(), QStringLiteral("1234512345"), 0, QString());
-    // Nobody is refused on a first run: the company and users screens follow at once.
+    // No user is found on a first run: the wrong-password message, then the company and users
+    // screens.
     EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
-    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_EQ(r.message, QStringLiteral(" رمز عبور صحيح نميباشد \n\n ورود به سيستم امكان پذير نيست "));
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_control")")), 0);
     EXPECT_TRUE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);

@@ -173,13 +173,20 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
-    // Server step, by Enter on the chosen server: the empty database gets its schema, and the
-    // first-run screens follow at once, with no refusal before them.
+    // Server step, by Enter on the chosen server: the empty database gets its schema and the
+    // dialog moves to its user step, no screen yet.
     QKeyEvent server_enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(child<QComboBox>(dialog.get(), "ServerName"), &server_enter);
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(screens.isEmpty());
+    // The first press of the user step finds no user: the refusal, then the first-run screens.
+    prompts_.said.clear();
+    child<QPushButton>(dialog.get(), "ok")->click();
     EXPECT_EQ(screens, (QStringList{"company", "carbar"}));
-    EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));
+    ASSERT_FALSE(prompts_.said.isEmpty());
+    EXPECT_TRUE(prompts_.said.first().contains(QStringLiteral(" رمز عبور صحيح نميباشد ")))
+        << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialog->in_user_step());
     EXPECT_FALSE(dialog->logged_in());
     child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
     child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("مدير pass-1!"));
@@ -270,7 +277,8 @@ TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_log
                 u->m_update();
             }
         };
-        first->press_ok();
+        first->press_ok();  // the server step
+        first->press_ok();  // no user found: the first-run screens
         ASSERT_TRUE(first->in_user_step());
     }
     state.conn = nullptr;
