@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +14,7 @@
 #include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/widgets_style.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
@@ -161,6 +164,24 @@ void treasury_document_screen::place_review_reply(review_reply_panel* reply, QWi
     for (const auto& [name, colour] : {std::pair{QStringLiteral("mcontrol_red"), QStringLiteral("rgb(255, 192, 192)")},
                                        std::pair{QStringLiteral("mcontrol_green"), QStringLiteral("rgb(192, 255, 192)")}})
         if (QWidget* w = findChild<QWidget*>(name)) w->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour));
+    // The cheque reviews' referral grid (and the receipt's passed-on settlement grids) stand on
+    // light blue with black text; the referral rows are 250 twips high, the settlement rows 300.
+    if (kind_ == cheque_receipt_kind || kind_ == cheque_payment_kind) {
+        const auto rows = [this](const char* name, int twips, bool blue) {
+            auto* g = findChild<widgets::data_grid*>(QString::fromLatin1(name));
+            if (!g) return;
+            g->verticalHeader()->setDefaultSectionSize(widgets::widgets_style::twips_to_pixels(twips, g));
+            if (!blue) return;
+            QPalette p = g->palette();
+            p.setColor(QPalette::Base, QColor(192, 192, 255));
+            p.setColor(QPalette::Text, Qt::black);
+            g->setPalette(p);
+        };
+        rows("SSDBGrid_auto", 250, true);
+        for (const char* name : {"SSDBGrid4", "SSDBGrid5"}) rows(name, 300, false);
+        if (kind_ == cheque_receipt_kind)
+            for (const char* name : {"SSDBGrid7", "SSDBGrid8"}) rows(name, 300, true);
+    }
     // The picture page of a review holds the viewer alone.
     for (const char* name : {"picture_situation", "mfind", "mclear", "mprint", "mzoom", "mscanner", "picture_save",
                              "picture_pre", "picture_next", "picture_delete"})
