@@ -33,6 +33,7 @@
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -66,9 +67,11 @@ void stock_part::build_picture_tab(QWidget* page) {
                          {"picture_delete", QStringLiteral("حذف تصوير"), &stock_part::picture_delete},
                          {"picture_pre", QStringLiteral("تصوير قبلي"), &stock_part::picture_previous},
                          {"picture_next", QStringLiteral("تصوير بعدي"), &stock_part::picture_next},
-                         {"mprint", QStringLiteral("چاپ"), &stock_part::picture_print}};
+                         {"mprint", QString(), &stock_part::picture_print}};
     for (const b& x : buttons) {
         QPushButton* p = widgets::push_button(page, x.name, x.caption);
+        // The print button carries its picture, no caption.
+        if (QByteArray(x.name) == "mprint") widgets::show_picture(p, widgets::picture::print);
         row->addWidget(p);
         // Pictures are stored and removed by a user who may change items.
         if (QByteArray(x.name).startsWith("picture_save") || QByteArray(x.name).startsWith("picture_delete"))

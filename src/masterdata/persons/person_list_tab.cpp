@@ -249,7 +249,10 @@ void person_screen::send_to(channel ch) {
         }
         // The recipients are the persons the list shows, in its order. An empty list leaves the
         // waiting recipients of the channel as they are; the send screen opens all the same.
-        if (list_->row_count() > 0) recipient_handover::instance().put(ch, recipients_of(shown_rows(), ch));
+        if (list_->row_count() > 0) {
+            recipient_handover::instance().put(ch, recipients_of(shown_rows(), ch));
+            list_->set_current(0, QStringLiteral("serial"));
+        }
         // The send screen takes the recipients when it opens; until the messaging screens exist
         // the user is told that the screen is not available yet.
         const QString screen = channel_screen(ch);

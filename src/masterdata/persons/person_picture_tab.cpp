@@ -21,6 +21,7 @@
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -75,7 +76,9 @@ QWidget* person_screen::build_signatures() {
         QPushButton* find = widgets::push_button(page, name("mfind").constData(), QStringLiteral("انتخاب"));
         QPushButton* zoom = widgets::push_button(page, name("mzoom").constData(), QStringLiteral("بزرگ نمايي"));
         QPushButton* clear = widgets::push_button(page, name("mclear").constData(), QStringLiteral("پاك كن"));
-        QPushButton* print = widgets::push_button(page, name("mprint").constData(), QStringLiteral("چاپ"));
+        // The print button carries its picture, no caption.
+        QPushButton* print = widgets::push_button(page, name("mprint").constData(), QString());
+        widgets::show_picture(print, widgets::picture::print);
         for (QPushButton* b : {scan, find, zoom, clear, print}) row->addWidget(b);
         grid->addLayout(row, 1, slot - 1);
         widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
@@ -117,7 +120,8 @@ QWidget* person_screen::build_picture_tab() {
     QPushButton* pre = widgets::push_button(page, "picture_pre", QStringLiteral("تصوير قبلي"));
     QPushButton* next = widgets::push_button(page, "picture_next", QStringLiteral("تصوير بعدي"));
     QPushButton* del = widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير"));
-    QPushButton* print = widgets::push_button(page, "mprint2", QStringLiteral("چاپ"));
+    QPushButton* print = widgets::push_button(page, "mprint2", QString());
+    widgets::show_picture(print, widgets::picture::print);
     for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
     connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_, print_question(natural())); });
     v->addLayout(row);

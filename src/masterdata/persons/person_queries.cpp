@@ -284,7 +284,7 @@ std::vector<person_pick> sales_agents(db::connection& c, int company) {
     std::vector<person_pick> out;
     if (!c.table_exists(QStringLiteral("sale_visitor"))) return out;
     db::row_set r = c.query(db::named(c,
-                                      u"SELECT DISTINCT p.{serial}, p.{family}, p.{name}, p.{laghab}, p.{no_person} "
+                                      u"SELECT p.{serial}, p.{family}, p.{name}, p.{laghab}, p.{no_person} "
                                       "FROM {sale_visitor} v JOIN {file_person} p ON p.{company} = v.{company} AND "
                                       "p.{serial} = v.{person} WHERE v.{company} = ? AND v.{no_sanad} = 1 "
                                       "ORDER BY p.{family}, p.{name}, p.{laghab}"),

@@ -59,9 +59,10 @@ void person_screen::build_item_lists() {
         const bool by_name = d == item_names_;
         d->set_value_column(by_name ? name : number);
         guarded(QStringLiteral("SSDBGrid_part"), [&] {
-            // The code list in code order, the name list in name order.
+            // The name list in name order; the code list too on the natural screen, in code
+            // order on the legal one.
             d->set_rows(active_items(*store_.context().conn, store_.context().company,
-                                     by_name ? item_order::by_name : item_order::by_code));
+                                     by_name || natural() ? item_order::by_name : item_order::by_code));
         });
         const auto take = [this, d, part, part_name, number, name] {
             const int row = items_->current_row();
@@ -77,15 +78,19 @@ void person_screen::build_item_lists() {
             });
         items_->attach_drop_down(by_name ? part_name : part, d);
     }
-    // F9 narrows the name list to the names holding the name cell's whole text as typed; the list shows every
-    // item again once it closes.
+    // F9 narrows the name list to the names holding each of the first three words of the name
+    // cell (natural screen), or its whole text as typed (legal screen); the list shows every item
+    // again once it closes.
     connect(items_, &widgets::data_grid::key_down, this, [this, part_name, name](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9 || items_->current_row() < 0) return;
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         const QString typed = items_->current_column() == part_name && editor && items_->isAncestorOf(editor)
                                 ? editor->text()
                                 : items_->text(items_->current_row(), part_name);
-        narrow_by_text(item_names_, name, typed);
+        if (natural())
+            narrow_by_words(item_names_, name, typed);
+        else
+            narrow_by_text(item_names_, name, typed);
     });
     connect(item_names_, &widgets::grid_drop_down::closed, this, [this, name] { narrow_by_text(item_names_, name, {}); });
 }

@@ -1465,12 +1465,12 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     auto* codes = field<widgets::grid_drop_down>(screen, "SSDBDropDown1");
     auto* names = field<widgets::grid_drop_down>(screen, "SSDBDropDown2");
     ASSERT_TRUE(items && codes && names);
-    // The code list in code order, the name list in name order; inactive and other companies'
-    // items left out.
+    // Both lists in name order on the natural screen (the legal one keeps its code list in code
+    // order, below); inactive and other companies' items left out.
     ASSERT_EQ(codes->rows().record_count(), 2);
     ASSERT_EQ(names->rows().record_count(), 2);
-    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
-    EXPECT_EQ(codes->rows().value_at(1, QStringLiteral("number")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(codes->rows().value_at(1, QStringLiteral("number")).toString(), QStringLiteral("P1"));
     EXPECT_EQ(names->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مهره"));
     EXPECT_EQ(names->rows().value_at(1, QStringLiteral("name")).toString(), QStringLiteral("پيچ"));
 
@@ -1504,17 +1504,31 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
         EXPECT_EQ(items->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
         EXPECT_EQ(items->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
     }
-    // F9 narrows the name list to the names holding the name cell's text as typed, never its
-    // words each anywhere; an empty name cell shows every name again.
-    const struct {
-        const char* typed;
-        int listed;
-    } narrowed[] = {{"هر", 1}, {"ره مه", 0}, {"", 2}};
-    for (const auto& n : narrowed) {
-        items->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(n.typed));
-        items->set_current(0, QStringLiteral("fee"));
-        emit items->key_down(Qt::Key_F9, Qt::NoModifier);
-        EXPECT_EQ(names->rows().record_count(), n.listed) << n.typed;
+    // F9 narrows the name list: on the natural screen to the names holding each of the cell's
+    // first three words, on the legal one to those holding its text as typed; an empty name cell
+    // shows every name again.
+    const auto narrow = [&](widgets::data_grid* grid, widgets::grid_drop_down* list, int words_apart) {
+        const struct {
+            const char* typed;
+            int listed;
+        } narrowed[] = {{"هر", 1}, {"ره مه", words_apart}, {"", 2}};
+        for (const auto& n : narrowed) {
+            grid->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(n.typed));
+            grid->set_current(0, QStringLiteral("fee"));
+            emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+            EXPECT_EQ(list->rows().record_count(), n.listed) << n.typed;
+        }
+    };
+    narrow(items, names, 1);
+    {
+        file_unreal legal(session);
+        auto* legal_items = field<widgets::data_grid>(legal, "SSDBGrid_part");
+        auto* legal_codes = field<widgets::grid_drop_down>(legal, "SSDBDropDown1");
+        ASSERT_EQ(legal_codes->rows().record_count(), 2);
+        EXPECT_EQ(legal_codes->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
+        click(legal, "m_append");
+        legal_items->add_row({QString(), QString(), QString(), QString()});
+        narrow(legal_items, field<widgets::grid_drop_down>(legal, "SSDBDropDown2"), 0);
     }
     items->set_text(0, QStringLiteral("part_name"), QStringLiteral("پيچ"));
     EXPECT_TRUE(codes->validate("P1"));
