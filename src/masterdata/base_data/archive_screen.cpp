@@ -18,6 +18,7 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -114,8 +115,10 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     auto* ff = new QFormLayout(find);
     serial1_ = widgets::text_box(find, "mserial1", 5);
     serial2_ = widgets::text_box(find, "mserial2", 5);
-    filter_number_keys(serial1_, key_filter_kind::digits);
-    filter_number_keys(serial2_, key_filter_kind::digits);
+    for (QLineEdit* e : {serial1_, serial2_}) {
+        filter_number_keys(e, key_filter_kind::digits);
+        widgets::align_left_while_focused(e);
+    }
     date1_ = widgets::date_box(find, "mdate1");
     date2_ = widgets::date_box(find, "mdate2");
     mozoh1_ = widgets::text_box(find, "mmozoh1", 30);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -29,6 +30,13 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
     for (const char* n : {"auto_final", "auto_rasead", "auto_hasab"}) {
         auto* box = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(n)));
         connect(box, &QCheckBox::clicked, this, [this, box] { apply_option_rules(box); });
+    }
+    // Pairs of which exactly one is ticked after any click.
+    for (auto [a, b] : {std::pair{"date_report1", "date_report2"}, std::pair{"add_new_date1", "add_new_date2"}}) {
+        auto* first = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(a)));
+        auto* second = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(b)));
+        connect(first, &QCheckBox::clicked, this, [second](bool on) { second->setChecked(!on); });
+        connect(second, &QCheckBox::clicked, this, [first](bool on) { first->setChecked(!on); });
     }
     auto* pish_def = new QPushButton(QStringLiteral("مقادير پيش فرض"), this);
     pish_def->setObjectName(QStringLiteral("pish_def"));

@@ -28,15 +28,8 @@ std::vector<seller_control_row> seller_control_store::load(bool* turned_off) {
         auto t = [&](int k) { return rows.value_at(i, k).toString().trimmed(); };
         out.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6)});
     }
-    if (turned_off) {
-        // The switch is kept on every row of the company, shown or not.
-        const db::row_set flag = c.query(
-            c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                              .arg(q(c, "active"), q(c, "sale_control_center"), q(c, "company")),
-                          1),
-            {ctx_.company});
-        *turned_off = !flag.empty() && flag.value_at(0, 0).toLongLong() == 1;
-    }
+    // The switch shows the first row read; with no row shown it is clear.
+    if (turned_off) *turned_off = !rows.empty() && rows.value_at(0, 7).toLongLong() == 1;
     return out;
 }
 

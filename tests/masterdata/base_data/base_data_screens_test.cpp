@@ -1038,7 +1038,14 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "));
     field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QString());
     screen.default_captions();
-    field<QCheckBox>(screen, "add_new_date2")->setChecked(true);
+    // A click on the ticked box of a pair ticks the other one.
+    field<QCheckBox>(screen, "add_new_date1")->click();
+    EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date2")->isChecked());
+    EXPECT_FALSE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
+    const bool report_first = field<QCheckBox>(screen, "date_report1")->isChecked();
+    field<QCheckBox>(screen, report_first ? "date_report1" : "date_report2")->click();
+    EXPECT_NE(field<QCheckBox>(screen, "date_report1")->isChecked(), report_first);
+    EXPECT_NE(field<QCheckBox>(screen, "date_report2")->isChecked(), !report_first);
     field<QCheckBox>(screen, "auto_rasead")->click();  // refused without automatic finalising
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
     EXPECT_TRUE(screen.save());
@@ -1046,6 +1053,7 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(k.no_sanad, QString());  // a new company's empty choice is kept, not the first item
     EXPECT_EQ(k.takmil1, QStringLiteral("شماره بارنامه"));
     EXPECT_EQ(k.add_new_date, 2);
+    EXPECT_EQ(k.date_report, report_first ? 0 : 1);
     EXPECT_EQ(k.auto_in_out, QStringLiteral("خريدهاي داخلي"));
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
 }

@@ -141,6 +141,11 @@ TEST_P(base_lists_test, a_seller_row_of_a_deleted_centre_is_hidden_and_dropped_a
     EXPECT_EQ(count(conn(), "sale_control_center"), 2);
     EXPECT_TRUE(s.submit(rows, off, s.fingerprint()).isEmpty());
     EXPECT_EQ(count(conn(), "sale_control_center"), 1);
+    // With only rows of deleted centres left, the grid is empty and the switch is clear.
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = '02'").arg(q("sale_control_center"), q("center")));
+    off = true;
+    EXPECT_TRUE(s.load(&off).empty());
+    EXPECT_FALSE(off);
 }
 
 TEST_P(base_lists_test, activity_log_by_dates_and_user) {

@@ -56,30 +56,33 @@ TEST(settings_file, reads_every_kind_of_line) {
 
 // The second box of the new-invoice date and of the report dates is ticked for every stored
 // value but the first box's, so that a value outside the pair still shows a choice.
+// The sales and the purchase settings screens alike.
 TEST(settings_file, the_fallback_box_of_a_pair_takes_every_other_value) {
-    const settings_description& d = settings_file(QStringLiteral("sale_setup"));
-    const auto control = [&](const char* name) {
-        for (const setup_control& c : d.controls)
-            if (c.control == QLatin1String(name)) return c;
-        ADD_FAILURE() << name;
-        return setup_control{};
-    };
-    const struct {
-        const char *first, *second;
-        int stored;
-        bool first_ticked, second_ticked;
-    } cases[] = {
-        {"add_new_date1", "add_new_date2", 1, true, false}, {"add_new_date1", "add_new_date2", 2, false, true},
-        {"add_new_date1", "add_new_date2", 0, false, true}, {"add_new_date1", "add_new_date2", 7, false, true},
-        {"date_report1", "date_report2", 1, true, false},   {"date_report1", "date_report2", 0, false, true},
-        {"date_report1", "date_report2", 3, false, true},
-    };
-    for (const auto& t : cases) {
-        QCheckBox first, second;
-        show_setting(control(t.first), &first, t.stored);
-        show_setting(control(t.second), &second, t.stored);
-        EXPECT_EQ(first.isChecked(), t.first_ticked) << t.first << " " << t.stored;
-        EXPECT_EQ(second.isChecked(), t.second_ticked) << t.second << " " << t.stored;
+    for (const char* screen : {"sale_setup", "kharid_setup"}) {
+        const settings_description& d = settings_file(QString::fromLatin1(screen));
+        const auto control = [&](const char* name) {
+            for (const setup_control& c : d.controls)
+                if (c.control == QLatin1String(name)) return c;
+            ADD_FAILURE() << screen << " " << name;
+            return setup_control{};
+        };
+        const struct {
+            const char *first, *second;
+            int stored;
+            bool first_ticked, second_ticked;
+        } cases[] = {
+            {"add_new_date1", "add_new_date2", 1, true, false}, {"add_new_date1", "add_new_date2", 2, false, true},
+            {"add_new_date1", "add_new_date2", 0, false, true}, {"add_new_date1", "add_new_date2", 7, false, true},
+            {"date_report1", "date_report2", 1, true, false},   {"date_report1", "date_report2", 0, false, true},
+            {"date_report1", "date_report2", 3, false, true},
+        };
+        for (const auto& t : cases) {
+            QCheckBox first, second;
+            show_setting(control(t.first), &first, t.stored);
+            show_setting(control(t.second), &second, t.stored);
+            EXPECT_EQ(first.isChecked(), t.first_ticked) << screen << " " << t.first << " " << t.stored;
+            EXPECT_EQ(second.isChecked(), t.second_ticked) << screen << " " << t.second << " " << t.stored;
+        }
     }
 }
 
