@@ -130,6 +130,9 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Moving in the list writes its position into the main window's record boxes.
+    connect(SSDBGrid1, &QTableWidget::currentCellChanged, this,
+            [this](int row) { show_record_position(SSDBGrid1->rowCount(), row); });
     (new QVBoxLayout(pages[1]))->addWidget(SSDBGrid1);
     pages[2]->setLayout(forms[2]);
     SSTab1->addTab(pages[0], QStringLiteral("ورود اطلاعات"));

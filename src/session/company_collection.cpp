@@ -288,6 +288,11 @@ bool company_collection::show_group(int serial) {
 }
 
 void company_collection::empty_screen() {
+    // No group shown: no members either (the last group's lines go with it).
+    filling_ = true;
+    SSDBGrid1->setRowCount(0);
+    filling_ = false;
+    keep_open_line();
     mserial->setText(QStringLiteral("0"));
     mname->clear();
     mattach->clear();

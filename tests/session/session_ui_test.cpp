@@ -28,6 +28,7 @@
 #include "session/carbar_control.h"
 #include "session/company.h"
 #include "session/company_change.h"
+#include "library/show_form.h"
 #include "session/company_collection.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "session/company_group_store.h"
@@ -673,6 +674,22 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     // Deleting the second company says so in the company screen's own words.
     company again(state, true);
     ASSERT_EQ(again.shown_code(), 2);
+    {
+        // Moving in the list tab's grid writes its position into the main window's record boxes.
+        std::vector<std::pair<int, int>> written;
+        set_record_position_writer([&](int count, int row) { written.emplace_back(count, row); });
+        child<QTabWidget>(&again, "SSTab1")->setCurrentIndex(1);
+        auto* list = child<QTableWidget>(&again, "SSDBGrid1");
+        ASSERT_EQ(list->rowCount(), 2);
+        written.clear();
+        list->setCurrentCell(0, 0);
+        set_record_position_writer({});
+        EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{2, 0}}));
+        child<QTabWidget>(&again, "SSTab1")->setCurrentIndex(0);
+        ASSERT_EQ(again.shown_code(), 1);
+        again.m_last();
+        ASSERT_EQ(again.shown_code(), 2);
+    }
     prompts_.said.clear();
     prompts_.answer = true;
     again.m_delete();
@@ -808,6 +825,18 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست")});
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
     EXPECT_EQ(company_group_store::load(*state.conn, 1)->members.size(), 1u);
+
+    // The last group deleted: the emptied screen keeps none of its member lines.
+    prompts_.answer = true;
+    groups.m_cancel();
+    groups.m_delete();
+    ASSERT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("چهار"));
+    ASSERT_GE(grid->rowCount(), 2);
+    groups.m_delete();
+    EXPECT_TRUE(company_group_store::list(*state.conn).empty());
+    EXPECT_EQ(child<QLineEdit>(&groups, "mserial")->text(), QStringLiteral("0"));
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(grid->item(0, 0)->text().trimmed().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
