@@ -50,7 +50,8 @@ QString n(const char* s) { return QString::fromLatin1(s); }
 
 const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
-std::vector<widgets::grid_column> draft_columns() {
+// The account, amount and currency columns that begin every draft.
+std::vector<widgets::grid_column> account_columns() {
     const QString amount = QStringLiteral("###,###");
     return {widgets::make_column("num_hasab", QStringLiteral("كد حساب"), 90),
             widgets::make_column("hasab_name", QStringLiteral("نام حساب"), 160),
@@ -63,57 +64,38 @@ std::vector<widgets::grid_column> draft_columns() {
             widgets::make_column("credit", QStringLiteral("بستانكار"), 100).with_format(amount),
             widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(QStringLiteral("###,###.####")),
             widgets::make_column("no_dollar", QStringLiteral("نوع ارز"), 60),
-            widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount),
-            widgets::make_column("anbar", {}, 0, false),
-            widgets::make_column("no_anbar", {}, 0, false),
-            widgets::make_column("kharid", {}, 0, false),
-            widgets::make_column("zavlin", QStringLiteral("سريال"), 60),
-            widgets::make_column("gharar", QStringLiteral("قرارداد"), 60),
-            widgets::make_column("check", QStringLiteral("تفصيلي 2"), 70),
-            widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
-            widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
-            widgets::make_column("number3", QStringLiteral("کل"), 0, false),
-            widgets::make_column("number4", QStringLiteral("معين"), 0, false),
-            widgets::make_column("dabir", {}, 0, false),
-            widgets::make_column("no_dabir", {}, 0, false),
-            widgets::make_column("date", {}, 0, false),
-            widgets::make_column("radif", {}, 0, false),
-            widgets::make_column("nagad", {}, 0, false),
-            widgets::make_column("no_nagad", {}, 0, false)};
+            widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount)};
+}
+
+std::vector<widgets::grid_column> draft_columns() {
+    std::vector<widgets::grid_column> c = account_columns();
+    c.insert(c.end(),
+             {widgets::make_column("anbar", {}, 0, false), widgets::make_column("no_anbar", {}, 0, false),
+              widgets::make_column("kharid", {}, 0, false), widgets::make_column("zavlin", QStringLiteral("سريال"), 60),
+              widgets::make_column("gharar", QStringLiteral("قرارداد"), 60),
+              widgets::make_column("check", QStringLiteral("تفصيلي 2"), 70),
+              widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
+              widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
+              widgets::make_column("number3", QStringLiteral("کل"), 0, false),
+              widgets::make_column("number4", QStringLiteral("معين"), 0, false),
+              widgets::make_column("dabir", {}, 0, false), widgets::make_column("no_dabir", {}, 0, false),
+              widgets::make_column("date", {}, 0, false), widgets::make_column("radif", {}, 0, false),
+              widgets::make_column("nagad", {}, 0, false), widgets::make_column("no_nagad", {}, 0, false)});
+    return c;
 }
 
 // The treasury draft's own columns: the same lines, with the treasury row's references hidden.
 std::vector<widgets::grid_column> treasury_columns() {
-    const QString amount = QStringLiteral("###,###");
     auto hidden = [](const char* name) { return widgets::make_column(name, QString::fromLatin1(name), 0, false); };
-    return {widgets::make_column("num_hasab", QStringLiteral("كد حساب"), 90),
-            widgets::make_column("hasab_name", QStringLiteral("نام حساب"), 160),
-            widgets::make_column("number5", QStringLiteral("كد تفصيلي"), 80),
-            widgets::make_column("taf_name", QStringLiteral("نام تفصيلي"), 140),
-            widgets::make_column("center", QStringLiteral("مركز"), 50),
-            widgets::make_column("projeh", QStringLiteral("پروژه"), 50),
-            widgets::make_column("desc", QStringLiteral("شرح"), 300),
-            widgets::make_column("debit", QStringLiteral("بدهكار"), 100).with_format(amount),
-            widgets::make_column("credit", QStringLiteral("بستانكار"), 100).with_format(amount),
-            widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(QStringLiteral("###,###.####")),
-            widgets::make_column("no_dollar", QStringLiteral("نوع ارز"), 60),
-            widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount),
-            hidden("nagad"),
-            hidden("no_nagad"),
-            hidden("kharid"),
-            hidden("zavlin"),
-            widgets::make_column("gharar", QStringLiteral("قرارداد"), 60),
-            hidden("check"),
-            widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
-            widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
-            widgets::make_column("number3", QStringLiteral("کل"), 0, false),
-            widgets::make_column("number4", QStringLiteral("معين"), 0, false),
-            hidden("DABIR"),
-            hidden("NO_DABIR"),
-            hidden("situation"),
-            hidden("radif"),
-            hidden("hasab"),
-            hidden("date")};
+    std::vector<widgets::grid_column> c = account_columns();
+    c.insert(c.end(), {hidden("nagad"), hidden("no_nagad"), hidden("kharid"), hidden("zavlin"),
+                       widgets::make_column("gharar", QStringLiteral("قرارداد"), 60), hidden("check"),
+                       widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
+                       widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
+                       widgets::make_column("number3", QStringLiteral("کل"), 0, false),
+                       widgets::make_column("number4", QStringLiteral("معين"), 0, false), hidden("DABIR"),
+                       hidden("NO_DABIR"), hidden("situation"), hidden("radif"), hidden("hasab"), hidden("date")});
+    return c;
 }
 
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
