@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_description.h"
 #include "library/show_form.h"
 #include "masterdata/persons/person_queries.h"
@@ -42,7 +43,7 @@ const line_description<group_member>& member_lines() {
     static const auto d = line_description<L>(QStringLiteral("file_collection"), schema::declared_text_length)
                               .text(QStringLiteral("person"), QStringLiteral("سريال"), &L::person,
                                     {.column = QStringLiteral("person")})
-                              .text(QStringLiteral("name"), QStringLiteral("نام شخص"), &L::name,
+                              .text(QStringLiteral("person_name"), QStringLiteral("نام شخص"), &L::name,
                                     {.width = 220, .read_only = true})
                               .number(QStringLiteral("no_person"), QString(), &L::no_person,
                                       {.width = 50, .read_only = true, .visible = false});
@@ -124,21 +125,18 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
                            widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 220),
                            widgets::make_column(QStringLiteral("no_person"), QString(), 20, false)});
     persons_->set_value_column(QStringLiteral("serial"));
-    guarded(QStringLiteral("load"), [this] {
-        const bool active_only = person_settings_store(master_context::from(session())).read().active_only;
-        std::vector<QVector<QVariant>> rows;
-        for (const person_pick& p : list_file_person(*session().conn, session().company, active_only))
-            rows.push_back({p.serial, p.name.trimmed(), p.no_person});
-        persons_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("no_person")},
-                                       std::move(rows)));
-    });
+    guarded(QStringLiteral("load"), [this] { refresh_persons(); });
+    // The list is read again before it drops down when the persons have changed since.
+    connect(persons_, &widgets::grid_drop_down::opened, this,
+            [this] { guarded(QStringLiteral("file_DropDown"), [this] { refresh_persons(); }); });
     members_->attach_drop_down(QStringLiteral("person"), persons_);
     connect(persons_, &widgets::grid_drop_down::chosen, this, [this](int position) {
         const int row = members_->current_row();
         if (row < 0 || position < 0) return;
         const db::row_set& listed = persons_->rows();
         members_->set_text(row, QStringLiteral("person"), listed.value_at(position, QStringLiteral("serial")).toString());
-        members_->set_text(row, QStringLiteral("name"), listed.value_at(position, QStringLiteral("name")).toString());
+        members_->set_text(row, QStringLiteral("person_name"),
+                           listed.value_at(position, QStringLiteral("name")).toString());
         members_->set_text(row, QStringLiteral("no_person"),
                            listed.value_at(position, QStringLiteral("no_person")).toString());
     });
@@ -164,8 +162,17 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     list_->set_columns({widgets::make_column("name", QStringLiteral("نام مجموعه"), 240),
                         widgets::make_column("serial", QStringLiteral("كد مجموعه"), 80)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
-    bind_lines([this](const person_group& g) { member_lines().show(members_, g.members); },
-               [this](person_group& g) { g.members = read_members(); }, [this] { members_->clear_rows(); });
+    // Each showing, and the emptying, first reads the person list again when the persons changed.
+    bind_lines(
+        [this](const person_group& g) {
+            refresh_persons();
+            member_lines().show(members_, g.members);
+        },
+        [this](person_group& g) { g.members = read_members(); },
+        [this] {
+            refresh_persons();
+            members_->clear_rows();
+        });
     watch_fields();
     watch(members_);
     record_screen_texts texts;
@@ -195,6 +202,39 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
 
+void file_collection::refresh_persons() {
+    if (!lookup_stamp_moved(*session().conn, QStringLiteral("file_person"), session().company, persons_stamp_)) return;
+    const bool active_only = person_settings_store(master_context::from(session())).read().active_only;
+    std::vector<QVector<QVariant>> rows;
+    for (const person_pick& p : list_file_person(*session().conn, session().company, active_only))
+        rows.push_back({p.serial, p.name.trimmed(), p.no_person});
+    persons_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("no_person")},
+                                   std::move(rows)));
+}
+
+void file_collection::empty_file() {
+    group_frame::empty_file();
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
+}
+
+void file_collection::mode_changed() {
+    group_frame::mode_changed();
+    // Without a group shown only a new one may be begun.
+    const bool open = mode() != screen_mode::empty;
+    for (const char* name : {"mserial", "mname", "mattach"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(open);
+}
+
+// The saved group stays on screen as typed, its lines as they stand in the grid; the number it
+// was saved under is the one shown and the one a later save or delete finds it by.
+bool file_collection::keep_typed_after_save(const QString& code) {
+    const std::optional<person_group> stored = store_->load(code.toInt());
+    if (!stored) return false;
+    take_as_loaded(*stored, code);
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(code);
+    return true;
+}
+
 void file_collection::fill_list() {
     list_->clear_rows();
     int current = -1;
@@ -215,8 +255,12 @@ std::vector<group_member> file_collection::read_members() {
     // names no person keeps an empty name and is not stored.
     QHash<QString, person_pick> persons;
     for (const person_pick& p : list_file_person(*session().conn, session().company, false)) persons.insert(p.serial, p);
+    // Every grid row is kept in its place, so that a member's line number is its row in the grid;
+    // the store writes only the rows that name a person.
     std::vector<group_member> out;
-    for (const group_member& m : member_lines().read(members_)) {
+    for (int r = 0; r < members_->row_count(); ++r) {
+        group_member m;
+        member_lines().read_row(members_, r, m);
         const person_pick p = persons.value(m.person);
         out.push_back({m.person, p.no_person, p.name});
     }

@@ -27,17 +27,23 @@ public:
 
 protected:
     void begin_new() override;
+    void empty_file() override;
+    void mode_changed() override;
+    bool keep_typed_after_save(const QString& code) override;
 
 private:
     file_collection(session_state& s, std::shared_ptr<person_group_store> store, QWidget* parent);
     // The member lines as typed, each code with the name and kind the person list gives it.
     std::vector<group_member> read_members();
     void fill_list();
+    // Reads the person list again when the persons' stamp moved since it was last read.
+    void refresh_persons();
 
     std::shared_ptr<person_group_store> store_;
     QTabWidget* tabs_;
     widgets::data_grid *members_, *list_;
     widgets::grid_drop_down* persons_ = nullptr;  // the person list of the code column
+    QString persons_stamp_;                       // the persons' stamp the list was read at
 };
 
 }  // namespace masterdata::persons

@@ -1838,6 +1838,41 @@ TEST_P(person_screens_test, a_deleted_group_gives_way_to_the_one_that_took_its_n
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+TEST_P(person_screens_test, a_group_opens_empty_at_zero_and_keeps_its_lines_where_the_grid_holds_them) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    file_collection screen(session);
+    // No group: the number shows 0 and only a new group may be begun.
+    EXPECT_EQ(field(screen, "mserial")->text(), "0");
+    for (const char* name : {"mserial", "mname", "mattach"})
+        EXPECT_FALSE(screen.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+    click(screen, "m_append");
+    for (const char* name : {"mname", "mattach"})
+        EXPECT_TRUE(screen.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+    // A person saved meanwhile is in the drop-down when it next opens.
+    auto* persons = field<widgets::grid_drop_down>(screen, "file_DropDown");
+    ASSERT_EQ(persons->rows().record_count(), 1);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
+    emit persons->opened();
+    EXPECT_EQ(persons->rows().record_count(), 2);
+    // A member's line number is its row in the grid, a blank row between members included; the
+    // grid keeps its rows as typed after the save, the unknown code too.
+    field(screen, "mname")->setText(QStringLiteral("گروه"));
+    auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+    members->add_row({"00001", "", ""});
+    members->add_row({"", "", ""});
+    members->add_row({"00099", "", ""});
+    members->add_row({"00002", "", ""});
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty());
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"person\" = '00001' AND \"radif\" = 0"), 1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"person\" = '00002' AND \"radif\" = 3"), 1);
+    EXPECT_EQ(count(conn(), "file_collection"), 2);
+    EXPECT_EQ(field(screen, "mserial")->text(), "1");
+    ASSERT_GE(members->row_count(), 4);
+    EXPECT_EQ(members->text(2, QStringLiteral("person")), "00099");
+}
+
 TEST_P(person_screens_test, the_group_person_button_opens_the_screen_of_the_line_kind_when_allowed) {
     person_store(persons_test::context(conn()), person_kind::natural)
         .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
@@ -2017,7 +2052,7 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
     emit persons->chosen(0);
     EXPECT_EQ(chosen_into->text(chosen_into->row_count() - 1, QStringLiteral("person")),
               persons->rows().value_at(0, QStringLiteral("serial")).toString());
-    EXPECT_FALSE(chosen_into->text(chosen_into->row_count() - 1, QStringLiteral("name")).isEmpty());
+    EXPECT_FALSE(chosen_into->text(chosen_into->row_count() - 1, QStringLiteral("person_name")).isEmpty());
     chosen_into->clear_rows();
     screen.button("m_cancel")->click();
     screen.button("m_append")->click();
@@ -2037,7 +2072,7 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
     screen.button("m_first")->click();
     ASSERT_EQ(members->row_count(), 2);
     EXPECT_EQ(members->text(0, QStringLiteral("person")), QStringLiteral("00002"));
-    EXPECT_FALSE(members->text(0, QStringLiteral("name")).isEmpty());
+    EXPECT_FALSE(members->text(0, QStringLiteral("person_name")).isEmpty());
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
