@@ -1,6 +1,7 @@
 #include "masterdata/base_data/kharid_setup_screen.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -47,7 +48,15 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
     connect(pish_def, &QPushButton::clicked, this, [this] { default_captions(); });
     connect(update_part, &QPushButton::clicked, this, [this] { recalculate(); });
     connect(purge, &QPushButton::clicked, this, [this] { purge_log(); });
-    for (QPushButton* b : {pish_def, update_part, purge}) add_to_bottom_row(b);
+    // The default captions stand under the caption boxes, the recalculation on the first page and
+    // the purge on the second.
+    int row = 0;
+    QFormLayout::ItemRole role;
+    QFormLayout* second = form_->page(2);
+    second->getWidgetPosition(form_->control(QStringLiteral("mtakmil6")), &row, &role);
+    second->insertRow(row + 1, pish_def);
+    form_->page(1)->addRow(update_part);
+    second->addRow(purge);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     load(objectName(), [this, &s] {
         form_->read_account_lists(s);

@@ -43,17 +43,20 @@ void open_registered_screen(QWidget* owner, const QString& name, const QString& 
     }
 }
 
+QPushButton* opener_button(QWidget* owner, const QString& name, const QString& caption, const QString& screen,
+                           const QString& right) {
+    auto* b = widgets::push_button(owner, name, caption);
+    QObject::connect(b, &QPushButton::clicked, owner,
+                     [owner, screen, right, caption] { open_registered_screen(owner, screen, right, caption); });
+    return b;
+}
+
 QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<QString, QString, QString>>& openers,
                             const QString& right, int per_row) {
     auto* grid = new QGridLayout;
     int i = 0;
     for (const auto& [name, caption, screen] : openers) {
-        auto* b = widgets::push_button(owner, name, caption);
-        const QString target = screen;
-        const QString shown = caption;
-        QObject::connect(b, &QPushButton::clicked, owner,
-                         [owner, target, right, shown] { open_registered_screen(owner, target, right, shown); });
-        grid->addWidget(b, i / per_row, i % per_row);
+        grid->addWidget(opener_button(owner, name, caption, screen, right), i / per_row, i % per_row);
         ++i;
     }
     return grid;

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QGridLayout;
+class QPushButton;
 class QWidget;
 
 // The buttons and tree leaves of the settings screens and base-data launchers that open other
@@ -18,6 +19,9 @@ QString not_available_text(const QString& caption);
 // `caption` (the name when no caption is given).
 void open_registered_screen(QWidget* owner, const QString& name, const QString& right = {},
                             const QString& caption = {});
+// A button that opens the screen `screen` so; the list editors need `right`.
+QPushButton* opener_button(QWidget* owner, const QString& name, const QString& caption, const QString& screen,
+                           const QString& right = {});
 // A grid of buttons (object name, caption, screen name), `per_row` a row, that open those
 // screens; the list editors among them need `right`.
 QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<QString, QString, QString>>& openers,

@@ -90,7 +90,13 @@ settings_description read_settings_description(const QString& text, const QStrin
             l.expect_words(2);
             d.opener_columns = l.whole(1);
         } else if (key == u"open") {
-            l.expect_words(4);
+            if (w.size() == 6 && w[4] == u"page") {
+                const int page = l.whole(5);
+                if (page < 1 || page > d.pages.size()) l.fail("no such page");
+                d.opener_pages.insert(w[1], page);
+            } else {
+                l.expect_words(4);
+            }
             d.openers.emplace_back(w[1], w[2], w[3]);
         } else if (!key.isEmpty() && key[0].isDigit()) {
             if (w.size() < 6) l.fail("wrong number of words");

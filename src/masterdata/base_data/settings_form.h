@@ -113,6 +113,8 @@ struct settings_description {
     QStringList pages;
     std::vector<setup_control> controls;
     std::vector<std::tuple<QString, QString, QString>> openers;
+    // The page (1-based) of each opener that stands on one, by name; the rest stand below the pages.
+    QHash<QString, int> opener_pages;
     QString right;  // the list editors among the openers need it
     int opener_columns = 4;
     QSize size;

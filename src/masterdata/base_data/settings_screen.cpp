@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -28,7 +29,18 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
     form_ = std::make_unique<settings_form>(tabs, d.pages, d.controls, d.name);
-    QGridLayout* openers = opener_buttons(this, d.openers, d.right, d.opener_columns);
+    // The openers of a page stand at its end, the rest in the grid below the pages.
+    std::vector<std::tuple<QString, QString, QString>> below;
+    for (const auto& opener : d.openers) {
+        const int page = d.opener_pages.value(std::get<0>(opener));
+        if (page == 0) {
+            below.push_back(opener);
+            continue;
+        }
+        const auto& [name, caption, screen] = opener;
+        form_->page(page)->addRow(opener_button(this, name, caption, screen, d.right));
+    }
+    QGridLayout* openers = opener_buttons(this, below, d.right, d.opener_columns);
     command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
@@ -38,14 +50,14 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
     widgets::show_list_picture(command2, {"ok", 2});
     connect(command1_, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
-    bottom_ = new QHBoxLayout;
-    bottom_->addWidget(command1_);
-    bottom_->addWidget(command2);
-    bottom_->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(command1_);
+    bottom->addWidget(command2);
+    bottom->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
     layout->addLayout(openers);
-    layout->addLayout(bottom_);
+    layout->addLayout(bottom);
     resize(d.size);
     watch_controls();
 }
@@ -83,10 +95,6 @@ void settings_screen::closeEvent(QCloseEvent* e) {
         return;
     }
     QWidget::closeEvent(e);
-}
-
-void settings_screen::add_to_bottom_row(QWidget* button) {
-    bottom_->insertWidget(bottom_->count() - 1, button);  // before the stretch
 }
 
 void settings_screen::load(const QString& source, const std::function<void()>& work, bool may_save) {

@@ -9,7 +9,6 @@
 #include "masterdata/base_data/settings_form.h"
 #include "shell/toolbar_screen.h"
 
-class QHBoxLayout;
 class QPushButton;
 struct session_state;
 
@@ -40,8 +39,6 @@ protected:
     void load(const QString& source, const std::function<void()>& work, bool may_save = true);
     // The checks (throwing refusal) and the store of a save.
     virtual void write_settings() = 0;
-    // Puts a further button in the row of save and exit, after those before it.
-    void add_to_bottom_row(QWidget* button);
     void closeEvent(QCloseEvent* e) override;
 
     session_state& s_;
@@ -51,7 +48,6 @@ private:
     // Counts the user's changes of the pages' controls as unsaved edits.
     void watch_controls();
 
-    QHBoxLayout* bottom_;
     QPushButton* command1_;
     bool dirty_ = false;
     bool loading_ = false;

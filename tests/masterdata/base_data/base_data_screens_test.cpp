@@ -1031,6 +1031,15 @@ TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its
 
 TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     kharid_setup_screen screen(s_);
+    // The buttons stand on their pages.
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    const std::pair<int, const char*> placed[] = {
+        {0, "SSCommand21"}, {0, "SSCommand1"}, {0, "SSCommand6"}, {0, "SSCommand9"},
+        {0, "update_part"}, {1, "pish_def"},   {1, "SSCommand3"}, {1, "SSCommand16"},
+        {1, "SSCommand7"},  {1, "SSCommand5"}, {1, "SSCommand4"},
+    };
+    for (const auto& [page, b] : placed)
+        EXPECT_TRUE(tabs->widget(page)->isAncestorOf(field<QPushButton>(screen, b))) << b;
     EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
     EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
     field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QStringLiteral("9999"));

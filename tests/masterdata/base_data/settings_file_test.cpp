@@ -22,6 +22,7 @@ const QString head = QStringLiteral(
 TEST(settings_file, reads_every_kind_of_line) {
     const settings_description d = read_settings_description(
         head + QStringLiteral("open SSCommand1 \"انواع ارز\" list_dollar\n"
+                              "open SSCommand4 \"انتقال\" demo_export page 2\n"
                               "\n"
                               "1 heading - - 0 \"قاب \"\n"
                               "1 excl add2 add_new_date 2 \"تاريخ روز\" none 2\n"
@@ -34,9 +35,11 @@ TEST(settings_file, reads_every_kind_of_line) {
     EXPECT_EQ(d.right, QStringLiteral("MENU_DEMO"));
     EXPECT_EQ(d.size, QSize(640, 480));
     EXPECT_EQ(d.opener_columns, 3);
-    ASSERT_EQ(d.openers.size(), 1u);
+    ASSERT_EQ(d.openers.size(), 2u);
     EXPECT_EQ(d.openers[0], std::make_tuple(QStringLiteral("SSCommand1"), QStringLiteral("انواع ارز"),
                                             QStringLiteral("list_dollar")));
+    EXPECT_EQ(d.opener_pages.value(QStringLiteral("SSCommand1")), 0);  // below the pages
+    EXPECT_EQ(d.opener_pages.value(QStringLiteral("SSCommand4")), 2);
     ASSERT_EQ(d.controls.size(), 4u);
     const setup_control& caption = d.controls[0];
     EXPECT_EQ(caption.kind, setup_control::heading);
@@ -96,6 +99,8 @@ TEST(settings_file, refuses_a_line_it_cannot_read) {
         "1 check a a 0",                   // too few words
         "size 640",                        // too few words
         "open SSCommand1 \"x\"",           // too few words
+        "open SSCommand1 \"x\" s page 3",  // no such page
+        "open SSCommand1 \"x\" s side 1",  // unknown word
         "colour red",                      // unknown line
     };
     for (const char* line : bad) {
