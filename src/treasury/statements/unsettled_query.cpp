@@ -28,17 +28,19 @@ struct received_paid {
 
 // Received and paid per settled serial (`key` is `zavlin` for statements, `kharid` for petty cash),
 // over the settlement rows of `year` whose treasury line is final, not cancelled and dated up to
-// the date.
+// the date. The database sums the amounts per document, kind, state and endorsement; each such
+// sum then counts as received, paid or neither.
 QHash<QString, received_paid> link_sums(db::connection& c, int company, const QString& key, int year,
                                         const unsettled_options& o) {
     const db::row_set rows = c.query(
         db::named(
             c,
             u"SELECT TRIM(COALESCE(f.%1, '')) AS k, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
-            "COALESCE(f.vagozar, 0) AS vagozar, f.amount AS amount FROM nagad_sanad_factor f JOIN nagad_sanad n ON "
-            "n.company = f.company AND n.serial = f.serial AND n.no_sanad + 4 = f.no_sanad AND n.check_hasab = "
-            "f.number_check WHERE f.company = ? AND f.{year} = ? AND f.no_sanad IN (5, 6, 7, 8) AND "
-            "COALESCE(n.batel, 0) = 0 AND n.{final} = '1' AND n.{date} <= ?")
+            "COALESCE(f.vagozar, 0) AS vagozar, SUM(COALESCE(f.amount, 0)) AS amount FROM nagad_sanad_factor f JOIN "
+            "nagad_sanad n ON n.company = f.company AND n.serial = f.serial AND n.no_sanad + 4 = f.no_sanad AND "
+            "n.check_hasab = f.number_check WHERE f.company = ? AND f.{year} = ? AND f.no_sanad IN (5, 6, 7, 8) AND "
+            "COALESCE(n.batel, 0) = 0 AND n.{final} = '1' AND n.{date} <= ? GROUP BY TRIM(COALESCE(f.%1, '')), "
+            "n.no_sanad, COALESCE(n.situation, 0), COALESCE(f.vagozar, 0)")
             .arg(key),
         {company, year, o.date_to});
     QHash<QString, received_paid> out;
