@@ -94,6 +94,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     record_screen_texts texts;
     texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه");
     texts.cannot_delete.clear();
+    texts.deleted.clear();  // a delete ends with no notice
     set_texts(texts);
     set_locked_when_empty(true);
     auto* entry = new QWidget;

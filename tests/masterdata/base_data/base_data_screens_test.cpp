@@ -659,9 +659,11 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 1"), 1);
     EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 2"), 0);
     prompts_.answers = {true};
+    prompts_.notices.clear();
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "hasab_nameh", "mozoh = ?", {QStringLiteral("قرارداد")}), 0);
     EXPECT_EQ(count(conn(), "hasab_nameh"), 1);
+    EXPECT_TRUE(prompts_.notices.isEmpty());  // a delete ends with no notice
 }
 
 // Pictures belong to the document on screen: after the shown document is deleted and the next one
