@@ -1,4 +1,5 @@
 #include "session/carbar_control.h"
+#include "platform/widgets/button_pictures.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -64,10 +65,8 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
         const int name = list_carbar->rows().column_index(QStringLiteral("name"));
         if (table && name >= 0) table->setColumnWidth(name, list_carbar->width());
     });
-    auto* m_calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
-    m_calc_button->setObjectName(QStringLiteral("m_calc"));
-    auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
-    mm_delete->setObjectName(QStringLiteral("mm_delete"));  // has no action
+    QPushButton* m_calc_button = widgets::list_button(this, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
+    QPushButton* mm_delete = widgets::list_button(this, "mm_delete", {"ImageList1", 15}, QStringLiteral("حذف اطلاعات"));  // has no action
     SSDBGrid1 = new widgets::data_grid(this);
     SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
     std::vector<widgets::grid_column> designed;

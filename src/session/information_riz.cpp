@@ -1,4 +1,5 @@
 #include "session/information_riz.h"
+#include "platform/widgets/button_pictures.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -44,10 +45,8 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
             for (QCheckBox* other : {mbackground1, mbackground2, mbackground3})
                 if (other != c) other->setChecked(false);
         });
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* anseraf = new QPushButton(QStringLiteral("انصراف"), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("تاييد"));
+    QPushButton* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
     auto* form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("تغيير رمز عبور كاربر"), this));
     form->addRow(QStringLiteral("رمز عبور قديمي"), password);

@@ -1,4 +1,5 @@
 #include "shell/tittle_report.h"
+#include "platform/widgets/button_pictures.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -38,10 +39,9 @@ tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(
     grid_->set_enter_as_tab(false);
     lay->addWidget(grid_);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(u"تاييد"_s, this);
-    ok->setObjectName(u"ok"_s);
-    auto* cancel = new QPushButton(u"انصراف"_s, this);
-    cancel->setObjectName(u"anseraf"_s);
+    // Pictures only, their words in the tool tips.
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString(), u"تاييد"_s);
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), u"انصراف"_s);
     auto* predefined = new QPushButton(u"عنوانهاي پيش تعريف شده"_s, this);
     predefined->setObjectName(u"Command1"_s);
     buttons->addWidget(ok);

@@ -347,7 +347,9 @@ void archive_screen::store_picture() {
         const int serial = serial_now();
         const QByteArray bytes = shown_bitmap();
         if (as_new) {
-            if (!bytes.isEmpty()) picture_radif_ = pictures_.add(serial, bytes);
+            // A new picture takes the number after the document's last one; with an empty view
+            // nothing is stored, but the number stands there all the same.
+            picture_radif_ = bytes.isEmpty() ? pictures_.last_radif(serial) + 1 : pictures_.add(serial, bytes);
         } else if (bytes.isEmpty()) {
             // An empty view stored in place removes the picture last shown; the picture that now
             // carries its number (or the new last one) is shown next.

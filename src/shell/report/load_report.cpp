@@ -1,4 +1,5 @@
 #include "shell/report/load_report.h"
+#include "platform/widgets/button_pictures.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -14,10 +15,8 @@ load_report::load_report(const QString& export_folder, QWidget* parent) : QWidge
     setLayoutDirection(Qt::RightToLeft);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list_File"));
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("تاييد"));
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -26,7 +25,6 @@ load_report::load_report(const QString& export_folder, QWidget* parent) : QWidge
     box->addWidget(list_, 1);
     box->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &load_report::open_chosen);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &load_report::open_chosen);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     refresh();
 }

@@ -1,4 +1,5 @@
 #include "shell/report/save_report.h"
+#include "platform/widgets/button_pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,10 +17,8 @@ save_report::save_report(const QString& proposed, QWidget* parent) : QDialog(par
     text_ = new QLineEdit(proposed, this);
     text_->setObjectName(QStringLiteral("Text1"));
     auto* label = new QLabel(QStringLiteral("در صورت نياز نام گزارش را به فارسي و يا لاتين ميتوانيد تغيير دهيد"), this);
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("تاييد"));
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -628,6 +628,17 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     }
     click(screen, "picture_pre");
     ASSERT_EQ(screen.picture_radif(), 1);
+    // An empty view stored as new stores nothing; its number is the one after the last picture,
+    // so the previous picture is the last one.
+    click(screen, "mclear");
+    prompts_.answers = {true};
+    screen.store_picture();
+    EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 1"), 2);
+    EXPECT_EQ(screen.picture_radif(), 3);
+    click(screen, "picture_pre");
+    ASSERT_EQ(screen.picture_radif(), 2);
+    click(screen, "picture_pre");
+    ASSERT_EQ(screen.picture_radif(), 1);
     click(screen, "mclear");
     prompts_.answers = {false};  // in place
     screen.store_picture();
