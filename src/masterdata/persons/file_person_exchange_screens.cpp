@@ -120,6 +120,7 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), exchange_(master_context::from(s)) {
     setObjectName(QStringLiteral("file_person_import"));
     setWindowTitle(QStringLiteral("دريافت اطلاعات اشخاص تجاري"));
+    set_placement(this, {0});  // centred, at the top
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);
     file_path_ = new QLineEdit(this);
@@ -127,6 +128,7 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     auto* path = new QHBoxLayout;
     path->addWidget(file_path_);
     QPushButton* find = widgets::push_button(this, "mfind12", QStringLiteral("انتخاب"));
+    widgets::show_list_picture(find, {"scanner", 1});
     path->addWidget(find);
     form->addRow(path);
     grid_ = new widgets::data_grid(this);
@@ -200,6 +202,7 @@ void file_person_import::import() {
                     : QStringLiteral(
                           "توجه داشته باشيد فقط اطلاعات اشخاص جديد به اطلاعات اشخاص موجود اضافه ميگردد ..... ادامه ")))
             return;
+        exchange_.check_items(preview_);
         if (!prompts().yes_no(this,
                               QStringLiteral("توجه داشته باشيد اسناد به اطلاعات شركت فعال اضافه ميگردد ..... ادامه ")))
             return;

@@ -39,9 +39,10 @@ file_setup::file_setup(session_state& s, QWidget* parent)
     form->addRow(QStringLiteral("طول رشته سريال اشخاص"), mserial_width_);
     form->addRow(note);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    // Save and cancel carry their pictures only.
+    auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    auto* cancel = new QPushButton(this);
     cancel->setObjectName(QStringLiteral("anseraf"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

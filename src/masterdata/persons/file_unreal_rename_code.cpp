@@ -85,14 +85,16 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     form->addRow(QStringLiteral("نام جديد"), mname_);
     form->addRow(family_label_, mfamily_);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    // Confirm and cancel carry their pictures only; help its picture and caption.
+    auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    auto* cancel = new QPushButton(this);
     cancel->setObjectName(QStringLiteral("Command2"));
     auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
     help->setObjectName(QStringLiteral("help"));
     widgets::show_list_picture(ok, {"ok", 1});
     widgets::show_list_picture(cancel, {"ok", 2});
+    widgets::show_list_picture(help, {"main_icon", 15});
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);

@@ -151,13 +151,7 @@ exchange_set person_exchange::read(const QString& folder) {
     return s;
 }
 
-import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode,
-                                         const std::function<void(qint64, qint64)>& progress) {
-    // The import is opened from the persons settings and needs their right.
-    ctx_.rights.require(QStringLiteral("MENU_FILE_SETUP"));
-    if (preview.persons().empty()) throw refusal(S(" اطلاعاتي مشخص نشده است ....  "));
-    import_report report;
-
+void person_exchange::check_items(const exchange_set& preview) {
     // Every item of the set must exist in this company, also those of persons left out.
     const db::row_set& items = preview.rows[2];
     for (int i = 0; i < items.record_count(); ++i) {
@@ -173,6 +167,15 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
             throw refusal(S(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ") +
                                  QString(part).remove(QLatin1Char(' ')));
     }
+}
+
+import_report person_exchange::import_set(const exchange_set& preview, const QString& folder, import_mode mode,
+                                         const std::function<void(qint64, qint64)>& progress) {
+    // The import is opened from the persons settings and needs their right.
+    ctx_.rights.require(QStringLiteral("MENU_FILE_SETUP"));
+    if (preview.persons().empty()) throw refusal(S(" اطلاعاتي مشخص نشده است ....  "));
+    import_report report;
+    check_items(preview);
 
     // The inserts read the set again from the folder, with the column types of each file.
     std::array<std::vector<io::xml_column>, 5> types;

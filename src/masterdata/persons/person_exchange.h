@@ -58,6 +58,8 @@ public:
     // refusal for a refusal before writing; database errors roll back everything. `progress`
     // (when set) is told the rows written of the set's rows as the work goes on; whatever it
     // throws (the person stopping the import) rolls the whole import back as well.
+    // Refuses the set when one of its items is not an item of the active company (refusal).
+    void check_items(const exchange_set& preview);
     import_report import_set(const exchange_set& preview, const QString& folder, import_mode mode,
                              const std::function<void(qint64 done, qint64 total)>& progress = {});
 

@@ -1423,6 +1423,8 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
 
     person_store(persons_test::context(conn()), person_kind::natural)
         .save(persons_test::person("1", "a", "b"), std::nullopt);
+    conn().exec("INSERT INTO \"file_person_part\" (\"serial\", \"part\", \"company\") VALUES ('000001', 'P7', 1)");
+    masterdata_test::add_item(conn(), "P7", QStringLiteral("پيچ"));
     file_person_export out(session);
     EXPECT_EQ(field(out, "mserial1")->text(), "000001");
     click(out, "m_calc");
@@ -1446,6 +1448,15 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     EXPECT_EQ(count_shown, 1);
     set_record_position_writer({});
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
+    // An item the company lacks stops the import before the last question.
+    said.questions.clear();
+    said.answers = {true, true};
+    click(in, "update");
+    EXPECT_EQ(said.messages.last(), QStringLiteral(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد P7"));
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 0);
+    masterdata_test::add_item(conn(), "P7", QStringLiteral("پيچ"), 2);
+    said.answers = {true, true};
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
