@@ -561,6 +561,9 @@ void person_screen::mode_changed() {
     master_data_screen::mode_changed();
     // The batch agent button waits for a user who may change persons.
     if (auto* b = findChild<QPushButton*>(QStringLiteral("m_update1"))) b->setEnabled(can_update());
+    // The legal screen emptied disables delete until it is next activated (its rule then enables
+    // delete by the right alone).
+    if (!natural() && mode() == screen_mode::empty) button("m_delete")->setEnabled(false);
     using namespace Qt::StringLiterals;
     // The fields that wait for a new person while none is shown, by object name as each kind's
     // screen names them.

@@ -369,6 +369,7 @@ void person_screen::fill_attachments() {
     if (stored_code().isEmpty()) return;
     for (const attachment_row& a : attachments_.list(stored_code())) add_attachment_row(a.path, a.attach);
     while (attachments_grid_->row_count() < 20) add_attachment_row({}, {});
+    attachments_grid_->set_current(0, QStringLiteral("path"));
 }
 
 void person_screen::attachment_save() {

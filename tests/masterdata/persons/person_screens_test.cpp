@@ -340,6 +340,15 @@ TEST_P(person_screens_test, the_batch_agent_button_needs_the_right_to_change_per
     }
 }
 
+// The legal screen opened on a company without legal persons disables delete; the natural one too.
+TEST_P(person_screens_test, an_emptied_person_screen_offers_no_delete) {
+    file_unreal legal(session);
+    file_real natural(session);
+    EXPECT_FALSE(field<QPushButton>(legal, "m_delete")->isEnabled());
+    EXPECT_FALSE(field<QPushButton>(natural, "m_delete")->isEnabled());
+    EXPECT_TRUE(field<QPushButton>(legal, "m_append")->isEnabled());
+}
+
 // With no person left the entry tab empties the particulars only: the credit limit and the
 // phones stay, and on the natural screen the title and the form of address; a new person then
 // starts with all of them empty and the form of address "آقاي".
