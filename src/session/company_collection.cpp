@@ -34,7 +34,7 @@ namespace session {
 namespace {
 
 // The company code column takes a code typed or picked from the list of companies
-// (`company_DropDown`: code and name); the cell keeps the code, and leaving it checks the code.
+// (`company_DropDown`, showing the names); the cell keeps the code, and leaving it checks the code.
 class company_code_delegate : public QStyledItemDelegate {
 public:
     company_code_delegate(db::connection& conn, QObject* parent) : QStyledItemDelegate(parent), conn_(conn) {}
@@ -45,7 +45,7 @@ public:
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         for (const company_entry& c : company_store::list(conn_))
-            box->addItem(QString::number(c.serial) + QStringLiteral(" - ") + c.name, c.serial);
+            box->addItem(c.name, c.serial);
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 32);  // names not cut to the column
         // A pick is taken at once, as the typed code is when the cell is left.
         connect(box, &QComboBox::activated, this, [this, box] {
@@ -63,8 +63,13 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* box = static_cast<QComboBox*>(editor);
+        // A typed code of a listed company stays a code; otherwise a picked (or typed) name gives
+        // its company's code.
         QString text = box->currentText().trimmed();
-        if (const int picked = box->findText(text); picked >= 0) text = box->itemData(picked).toString();
+        bool number = false;
+        const int code = text.toInt(&number);
+        if (!(number && box->findData(code) >= 0))
+            if (const int picked = box->findText(text); picked >= 0) text = box->itemData(picked).toString();
         model->setData(index, text);
     }
 

@@ -139,8 +139,9 @@ bool pass_word::load() {
     for (const QString& server : config->servers) ServerName->addItem(server_caption(server), server);
     daftar->clear();
     daftar->addItems(config->years);
-    ServerName->setCurrentIndex(config->servers.isEmpty() ? -1 : 0);
-    daftar->setCurrentIndex(config->years.isEmpty() ? -1 : 0);
+    // A first part that did not enter its list leaves the box empty.
+    ServerName->setCurrentIndex(config->first_server_shown ? 0 : -1);
+    daftar->setCurrentIndex(config->first_year_shown ? 0 : -1);
     service_ = std::make_unique<login_service>(state_, ctx_, program_folder_, db::load_db_settings(program_folder_));
     service_->ask_admin_with([this](const QString& why) { return prompts().ask_admin_login(this, why); });
     // The clerk starts with the user name: what is typed at once is the name, not the server or
@@ -257,7 +258,6 @@ void pass_word::user_step() {
     if (r.what == outcome::wrong_password || r.what == outcome::locked) {
         refused_ = true;
         active_prompts().message(this, r.message);
-        password->clear();
         password->setFocus();
         ok->setEnabled(true);
         return;

@@ -33,8 +33,11 @@ server_config parse_server_lines(const QStringList& lines) {
     c.server_entries = split_list_line(line1);
     for (const QString& part : std::as_const(c.server_entries))
         if (!part.trimmed().isEmpty()) c.servers << part;
-    for (const QString& part : split_list_line(line2))
+    const QStringList year_parts = split_list_line(line2);
+    for (const QString& part : year_parts)
         if (part.trimmed().size() == 4) c.years << part;
+    c.first_server_shown = !c.server_entries.value(0).trimmed().isEmpty();
+    c.first_year_shown = year_parts.value(0).trimmed().size() == 4;
     return c;
 }
 

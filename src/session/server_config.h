@@ -15,6 +15,9 @@ struct server_config {
     QStringList servers;         // the server line's entries that are not blank, untrimmed
     QStringList server_entries;  // the server line's entries in their places, blanks included
     QStringList years;
+    // Whether the line's first part entered its list: only then is it the list's shown text.
+    bool first_server_shown = false;
+    bool first_year_shown = false;
     QString timeout_text;
     // The time-out as a number, or 0 when line 3 is empty or not a whole number.
     int timeout_seconds() const;

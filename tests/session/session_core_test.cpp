@@ -39,7 +39,15 @@ TEST(session_server_file, list_lines_split_into_at_most_five_parts_and_years_mus
         {QStringLiteral("  a;b;c;d;e;f  "), QStringLiteral("1402;;140;1403;14035"), QStringLiteral("30")});
     EXPECT_EQ(c.servers, (QStringList{"a", "b", "c", "d", "e;f"}));
     EXPECT_EQ(c.years, (QStringList{"1402", "1403"}));
+    EXPECT_TRUE(c.first_server_shown);
+    EXPECT_TRUE(c.first_year_shown);
     EXPECT_EQ(c.timeout_seconds(), 30);
+    // A first part that does not qualify is no shown text; the later ones still enter the lists.
+    const server_config later = parse_server_lines({QStringLiteral(";b"), QStringLiteral("140;1402")});
+    EXPECT_EQ(later.servers, QStringList{"b"});
+    EXPECT_EQ(later.years, QStringList{"1402"});
+    EXPECT_FALSE(later.first_server_shown);
+    EXPECT_FALSE(later.first_year_shown);
     const server_config empty = parse_server_lines({});
     EXPECT_TRUE(empty.servers.isEmpty());
     EXPECT_EQ(empty.timeout_seconds(), 0);
