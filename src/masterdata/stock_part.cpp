@@ -146,7 +146,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     auto* picture = new QWidget;
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs_->addTab(find, QStringLiteral("جستجو"));
-    tabs_->addTab(list, QStringLiteral("ليست اطلاعات  "));
+    tabs_->addTab(list, QStringLiteral("ليست اطلاعات"));
     tabs_->addTab(picture, QStringLiteral("تصوير"));
     build_entry_tab(entry);
     build_search_tab(find);
@@ -204,6 +204,9 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
         if (!active_prompts().yes_no(this, stock_part_msg::in_use_question)) return false;
         r.number = loaded.number;
         r.name = loaded.name;
+        // The fields show them again, also when the save is refused afterwards.
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("mnumber"))) b->setText(loaded.number);
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("mname"))) b->setText(loaded.name);
         return true;
     });
 
@@ -226,7 +229,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
         if (!wanted.isEmpty() && store_->code_exists(wanted)) code = wanted;
         if (!code) code = last_code();
         show_or_empty(code);
-        mnumber1_->setText(QStringLiteral("%"));
+        // The search's code field takes "%" when an item is shown.
+        if (mode() == screen_mode::shown) mnumber1_->setText(QStringLiteral("%"));
     });
 }
 

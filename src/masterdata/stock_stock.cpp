@@ -121,6 +121,9 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
         if (!active_prompts().yes_no(this, stock_stock_msg::in_use_question)) return false;
         r.serial = loaded.serial;
         r.name = loaded.name;
+        // The fields show them again, also when the save is refused afterwards.
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mserial"))) b->setText(loaded.serial);
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mname"))) b->setText(loaded.name);
         return true;
     });
 

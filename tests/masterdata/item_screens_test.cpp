@@ -291,6 +291,8 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
     field(screen, "mfanni")->setText(QStringLiteral("فولادي"));
     click(screen, "m_update");
     EXPECT_EQ(said.questions.last(), item_texts::part::in_use_question);
+    // The fields show the stored code and name again.
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"),
                     conn().sql().quote(QStringLiteral("number")) + " = '100' AND " +
                         conn().sql().quote(QStringLiteral("fanni")) + " = ?",
@@ -689,6 +691,8 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
               QStringLiteral(" كد انبار در اسناد فروش داراي گردش ميباشد ... فاكتور فروش شماره 1402"));
     EXPECT_EQ(said.questions.last(), item_texts::stock::in_use_question);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_EQ(field(screen, "Mserial")->text(), QStringLiteral("001"));
+    EXPECT_EQ(field(screen, "Mname")->text(), QStringLiteral("مركزي"));
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock"),
                     d.quote(QStringLiteral("serial")) + " = '001' AND " + d.quote(QStringLiteral("name")) +
                         " = ? AND " + d.quote(QStringLiteral("attach")) + " = ?",

@@ -13,6 +13,7 @@ namespace masterdata::persons {
 
 file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), session_(s) {
     setObjectName(QStringLiteral("file_base"));
+    set_placement(this, {.top_left = true});  // at the top left corner
     setWindowTitle(QStringLiteral("اطلاعات پايه اشخاص تجاري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* layout = new QVBoxLayout(this);
