@@ -337,9 +337,11 @@ std::vector<widgets::grid_column> combo_list_columns(const QString& name, std::v
         hint_filtering(cols, 1);
         insert_column(cols, fields, 2, QStringLiteral("unit"), QStringLiteral("واحد کالا"), twips(1500));
     }
-    if (named_any_case(name, {"MGHARAR", "MGHARAR1", "GHARAR_LIST", "GHARAR_LIST1"}) &&
-        insert_column(cols, fields, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000)))
+    if (named_any_case(name, {"MGHARAR", "MGHARAR1", "GHARAR_LIST", "GHARAR_LIST1"})) {
+        // Each step stands alone: column 3 is centred whether or not the contract column came.
+        insert_column(cols, fields, 0, QStringLiteral("payman"), QStringLiteral("پيمان"), twips(2000));
         centre(cols, 3);
+    }
     return cols;
 }
 
