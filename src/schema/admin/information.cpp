@@ -282,8 +282,8 @@ void information::open_remote_support() {
         const QString address = maintenance_setting(s_.program_folder, QStringLiteral("remote_support_url"),
                                                     QStringLiteral("https://anydesk.com/download"));
         const QUrl url(address);
-        if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")) ||
-            !QDesktopServices::openUrl(url))
+        // Only a secure web address is opened; nothing is downloaded or run.
+        if (!url.isValid() || url.scheme() != QStringLiteral("https") || !QDesktopServices::openUrl(url))
             active_prompts().message(this, QStringLiteral(" آدرس دريافت برنامه باز نشد "));
     });
 }

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QSettings>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -250,6 +253,40 @@ TEST_P(admin_screen_test, rebuild_needs_an_administration_right) {
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
 }
 
+namespace {
+// Takes the addresses the program hands to the desktop instead of opening them.
+class url_catcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+}  // namespace
+
+// The remote-support button opens only a secure web address taken from the settings.
+TEST_P(admin_screen_test, the_remote_support_button_opens_only_an_https_address) {
+    QTemporaryDir folder;
+    s.program_folder = folder.path();
+    url_catcher caught;
+    for (const char* scheme : {"http", "https", "file"}) QDesktopServices::setUrlHandler(scheme, &caught, "open");
+    const struct {
+        const char* address;
+        bool opened;
+    } cases[] = {{"http://example.com/x", false}, {"file:///tmp/x", false}, {"https://example.com/x", true}};
+    for (const auto& c : cases) {
+        QSettings(QDir(folder.path()).filePath("maintenance.ini"), QSettings::IniFormat)
+            .setValue("remote_support_url", QString::fromLatin1(c.address));
+        caught.opened.clear();
+        prompts.messages.clear();
+        information screen(s);
+        child<QPushButton>(screen, "SSDBCommand10")->click();
+        EXPECT_EQ(caught.opened.size(), c.opened ? 1 : 0) << c.address;
+        EXPECT_EQ(prompts.messages.size(), c.opened ? 0 : 1) << c.address;
+    }
+    for (const char* scheme : {"http", "https", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+}
+
 // The help button installs the help database beside the year's file; pressed again it says so.
 TEST_P(admin_screen_test, the_help_button_installs_the_help_database_for_an_administrator) {
     information screen(s);
@@ -339,3 +376,5 @@ TEST(admin_screens, registered_by_their_names) {
     for (const char* name : {"update_database", "BACKUP_system", "information", "information_database"})
         EXPECT_TRUE(screen_registry::has(QString::fromLatin1(name))) << name;
 }
+
+#include "admin_screens_test.moc"
