@@ -142,7 +142,9 @@ bool system_latin_text(const QString& text) {
         // The cheque history grid's empty account column, headed with its field's name.
         QStringLiteral("bank"),
         // The invoice's treasury list: its last column is headed with its field's name.
-        QStringLiteral("no_sanad")};
+        QStringLiteral("no_sanad"),
+        // The unsettled invoices lists show their settled mark under its field's name.
+        QStringLiteral("money_ok")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);
