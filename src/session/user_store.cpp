@@ -297,23 +297,24 @@ bool name_taken(db::connection& conn, int company, const QString& name, int exce
 std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
-    if (r.name.trimmed().isEmpty())
-        return refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
-    if (typed.isEmpty() && (in.is_new || r.stored_password.isEmpty()))
-        return refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
+    // The password's length and the name's uniqueness come first, then the record's own checks.
     // Each password is also the user's server login: any letters, digits and signs, ten at least.
     if ((in.is_new || !typed.isEmpty()) && typed.size() < minimum_password_length)
         return refusal{QStringLiteral("كلمه عبور بايد دست كم 10 کارکتر باشد") + QStringLiteral("\n\n") +
                            QStringLiteral("امكان ذخيره آن وجود ندارد"),
                        QStringLiteral("Mpass_word")};
-    if (in.company_text.trimmed().isEmpty() || r.company <= 0)
-        return refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
-    if (r.rights.empty()) return refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
     // Users sign in by name and password, so the name (not the password) is one per company.
-    if (name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
+    if (!r.name.trimmed().isEmpty() && r.company > 0 && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))
         return refusal{QStringLiteral("كاربري با اين نام در اين شركت تعريف شده است") + QStringLiteral("\n\n") +
                            QStringLiteral("امكان تعريف مجدد با اين نام وجود ندارد"),
                        QStringLiteral("mname")};
+    if (r.name.trimmed().isEmpty())
+        return refusal{QStringLiteral(" نام كاربر وارد نشده است .... "), QStringLiteral("mname")};
+    if (typed.isEmpty() && (in.is_new || r.stored_password.isEmpty()))
+        return refusal{QStringLiteral(" رمز عبور وارد نشده است .... "), QStringLiteral("Mpass_word")};
+    if (in.company_text.trimmed().isEmpty() || r.company <= 0)
+        return refusal{QStringLiteral(" نام شركت وارد نشده است .... "), QStringLiteral("list_company")};
+    if (r.rights.empty()) return refusal{QStringLiteral(" دسترسي انتخاب نشده است .... "), QStringLiteral("Mpass_word")};
     return std::nullopt;
 }
 

@@ -530,8 +530,8 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("6666666666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
-    // Where several are wrong, the first of name, password, password length, company, rights and
-    // the name taken is said.
+    // Where several are wrong, the first of password length, the name taken, name, password,
+    // company and rights is said (a new user's empty password is a short one).
     const struct {
         const char* name;
         const char* password;
@@ -539,11 +539,13 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
         bool rights;
         const char* said;
     } firsts[] = {
-        {" ", "12", false, false, " نام كاربر وارد نشده است .... "},
-        {"علي", " ", false, false, " رمز عبور وارد نشده است .... "},
-        {"علي", "12", false, false, "كلمه عبور بايد دست كم 10 کارکتر باشد"},
+        {" ", "6666666666", false, false, " نام كاربر وارد نشده است .... "},
+        {" ", "12", false, false, "كلمه عبور بايد دست كم 10 کارکتر باشد"},
+        {"علي", " ", false, false, "كلمه عبور بايد دست كم 10 کارکتر باشد"},
+        {"علي", "12", true, true, "كلمه عبور بايد دست كم 10 کارکتر باشد"},
         {"علي", "6666666666", false, false, " نام شركت وارد نشده است .... "},
-        {"علي", "6666666666", true, false, " دسترسي انتخاب نشده است .... "},
+        {"ن", "6666666666", true, false, " دسترسي انتخاب نشده است .... "},
+        {"علي", "6666666666", true, false, "كاربري با اين نام در اين شركت تعريف شده است"},
         {"علي", "6666666666", true, true, "كاربري با اين نام در اين شركت تعريف شده است"},
     };
     for (const auto& f : firsts) {
