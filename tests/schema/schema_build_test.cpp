@@ -42,11 +42,11 @@ TEST(schema_declarations, steps_hold_the_expected_tables_and_indexes) {
     EXPECT_EQ(schema::step_tables(4).size(), 12u);
     size_t indexes = 0;
     for (const auto& t : schema::step_tables(3)) indexes += t.indexes.size();
-    EXPECT_EQ(indexes, 329u);  // with the treasury documents' (company, no_sanad, serial)
-    // The technicians' list is read whole per company: no key and no index.
+    EXPECT_EQ(indexes, 330u);  // with the treasury documents' (company, no_sanad, serial)
+    // The technicians are indexed by their person code.
     for (const auto& t : schema::step_tables(3)) {
         if (t.name == QLatin1String("sale_pas_person")) {
-            EXPECT_TRUE(t.indexes.empty());
+            ASSERT_EQ(t.indexes.size(), 1u);
         }
     }
     // One spelling per table across the steps.
