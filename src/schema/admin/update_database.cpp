@@ -15,6 +15,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/fiscal_year_databases.h"
@@ -55,6 +56,8 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
     ok_->setObjectName(QStringLiteral("ok"));
     anseraf_ = new QPushButton(QStringLiteral("انصراف / خروج"), this);
     anseraf_->setObjectName(QStringLiteral("anseraf"));
+    widgets::show_list_picture(ok_, {"ok", 1});
+    widgets::show_list_picture(anseraf_, {"ok", 2});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok_);
