@@ -652,7 +652,13 @@ task walker::first_run() {
     QPointer<QWidget> server(child<QWidget>(login, QStringLiteral("ServerName")));
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
     WALK_AWAIT(until([server] { return find_message() || find_dialog(QStringLiteral("company")) || (server && !server->isEnabled()); }, open_ms));
-    WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+    // On an empty store the login first says the password is wrong, then leads to the company
+    // screen: that message is expected, any other is a finding.
+    auto refused_login = [] {
+        QWidget* m = find_message();
+        return m && message_text(m).contains(QStringLiteral("رمز عبور صحيح نميباشد"));
+    };
+    WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), refused_login()));
     if (!find_dialog(QStringLiteral("company"))) {
         if (!server || server->isEnabled()) {
             fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
@@ -669,7 +675,7 @@ task walker::first_run() {
             fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the first run does not open the company screen"));
             throw std::runtime_error("no company screen");
         }
-        WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
+        WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), refused_login()));
     }
     QWidget* company = find_dialog(QStringLiteral("company"));
     WALK_AWAIT(visit(company, company, QStringLiteral("company"), QStringLiteral("first run"), screen_area(company)));
