@@ -30,9 +30,8 @@ T* named(QWidget* parent, const char* name) {
 }
 
 void show_result(QWidget* parent, const period_change::result& r, QComboBox* company) {
-    // One notice window at a time: a second one shown while the first is open would be lost, so
-    // the notices of one press are shown together, in their order.
-    if (!r.notices.isEmpty()) active_prompts().notice(parent, r.notices.join(QStringLiteral("\n\n")));
+    // The notices of one press, one after the other: each window is closed before the next opens.
+    for (const QString& notice : r.notices) active_prompts().notice(parent, notice);
     if (!r.message.isEmpty()) {
         active_prompts().message(parent, r.message);
         if (r.focus_company) company->setFocus();

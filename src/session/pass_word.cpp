@@ -317,11 +317,13 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                 ok->setFocus();
             return true;
         }
-        // Enter on the chosen server and year goes on with the login, as in the year box.
-        if (enter && (in_company || watched == ServerName)) {
+        // Enter on the chosen company goes on with the login, as in the year box.
+        if (enter && in_company) {
             press_ok();
             return true;
         }
+        // Enter on the server list is no key: kept from the dialog's default button.
+        if (enter && watched == ServerName) return true;
         if (in_year) {
             if (enter) {
                 press_ok();

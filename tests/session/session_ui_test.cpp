@@ -174,10 +174,14 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
-    // Server step, by Enter on the chosen server: the empty database gets its schema and the
-    // dialog moves to its user step, no screen yet.
+    // Enter on the chosen server is no key of the login: the dialog stays in its server step.
     QKeyEvent server_enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(child<QComboBox>(dialog.get(), "ServerName"), &server_enter);
+    ASSERT_FALSE(dialog->in_user_step());
+    EXPECT_TRUE(screens.isEmpty());
+    // Server step, by the ok press: the empty database gets its schema and the dialog moves to
+    // its user step, no screen yet.
+    child<QPushButton>(dialog.get(), "ok")->click();
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(screens.isEmpty());
     // The first press of the user step finds no user: the refusal, then the first-run screens.
