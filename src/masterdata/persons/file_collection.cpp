@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -33,7 +34,7 @@ const screen_description<person_group>& group_fields() {
             .number(QStringLiteral("mserial"), QStringLiteral("كد مجموعه"), &R::serial, {.shown_only = true})
             .line(QStringLiteral("mname"), QStringLiteral("نام مجموعه"), &R::name, {.column = QStringLiteral("name")})
             .hidden(QStringLiteral("OLD_NAME"), &R::name)
-            .remark(QStringLiteral("mattach"), QStringLiteral("توضيحات"), &R::attach, {.column = QStringLiteral("attach")});
+            .remark(QStringLiteral("mattach"), QString(), &R::attach, {.column = QStringLiteral("attach")});
     return d;
 }
 
@@ -111,6 +112,13 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     auto* form = new QFormLayout(entry);
     group_fields().build(entry, form);
     entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
+    // The remarks box has a picture beside it, no caption.
+    if (QWidget* remarks = entry->findChild<QWidget*>(QStringLiteral("mattach"))) {
+        int row = -1;
+        QFormLayout::ItemRole role{};
+        form->getWidgetPosition(remarks, &row, &role);
+        if (row >= 0) form->setWidget(row, QFormLayout::LabelRole, widgets::picture_label(entry, {}, widgets::picture::decoration, 24));
+    }
     members_ = new widgets::data_grid(entry);
     members_->setObjectName(QStringLiteral("SSDBGrid1"));
     members_->set_columns(member_lines().columns());

@@ -57,7 +57,7 @@ QWidget* person_screen::build_search_tab() {
         QComboBox* sex = list_combo("m_sex", -1);
         sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
         sex->setCurrentIndex(-1);
-        f.add(QStringLiteral("جنسيت"), sex);
+        f.add(QString(), sex);
     }
     f.add(QStringLiteral("طبقه بندي"), list_combo("m_tabag", 6));
     if (natural()) {
