@@ -576,7 +576,7 @@ void record_screen::on_update() {
 }
 
 void record_screen::on_delete() {
-    if (!can_delete() || mode_ != screen_mode::shown || stored_code_.trimmed().isEmpty()) return;
+    if (!can_delete() || mode_ != screen_mode::shown || stored_code_.trimmed().isEmpty() || code_box_empty()) return;
     guarded(QStringLiteral("m_delete"), [this] {
         if (chk_exist()) {
             // A use whose kind names no message stops the delete without a word.

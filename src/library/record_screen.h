@@ -236,6 +236,9 @@ protected:
     // The delete notice shows also when the screen ends empty (by default only with a record
     // left on show).
     virtual bool deleted_notice_always() const { return false; }
+    // Whether the screen's code box is empty, so that a delete does nothing (by default the
+    // stored code alone decides).
+    virtual bool code_box_empty() const { return false; }
     // Whether a record the screen may show stands under `code` now. Screens whose codes are
     // renumbered on a delete answer it (the document frame does, and the mapped screens over a
     // numbered source); others never hold a deleted code again, and the default says so.

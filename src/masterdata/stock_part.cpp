@@ -458,4 +458,9 @@ void stock_part::on_tab_changed(int index) {
     });
 }
 
+bool stock_part::code_box_empty() const {
+    const auto* code = findChild<QLineEdit*>(QStringLiteral("mnumber"));
+    return code && code->text().trimmed().isEmpty();
+}
+
 }  // namespace masterdata

@@ -42,6 +42,7 @@ public:
     void empty_file() override;
     void copy_to_mem() override;
     bool chk_exist() override;
+    bool code_box_empty() const override;
 
     // The search tab's calculate button and the result rows (for the printed item list).
     void search();

@@ -197,4 +197,9 @@ bool stock_stock::chk_exist() {
     return true;
 }
 
+bool stock_stock::code_box_empty() const {
+    const auto* code = findChild<QLineEdit*>(QStringLiteral("Mserial"));
+    return code && code->text().trimmed().toLongLong() == 0;
+}
+
 }  // namespace masterdata

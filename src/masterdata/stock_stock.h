@@ -29,6 +29,7 @@ public:
 
     void copy_to_mem() override;
     bool chk_exist() override;
+    bool code_box_empty() const override;
 
 protected:
     void begin_new() override;

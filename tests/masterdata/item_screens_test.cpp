@@ -299,8 +299,15 @@ TEST_P(item_screens_test, items_in_use_keep_code_and_name_and_are_not_deleted) {
                     {QStringLiteral("فولادي")}),
               1);
 
-    // An item used nowhere is deleted after the question; the next item is shown.
+    // An item used nowhere is deleted after the question; the next item is shown. With its code
+    // box cleared the delete does nothing.
     stock_part other(session, QStringLiteral("200"));
+    field(other, "mnumber")->clear();
+    const auto asked = said.questions.size();
+    click(other, "m_delete");
+    EXPECT_EQ(said.questions.size(), asked);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
+    field(other, "mnumber")->setText(QStringLiteral("200"));
     said.answers = {false};
     click(other, "m_delete");
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 2);
@@ -698,6 +705,14 @@ TEST_P(item_screens_test, warehouse_in_use_keeps_its_code_and_name) {
                         " = ? AND " + d.quote(QStringLiteral("attach")) + " = ?",
                     {QStringLiteral("مركزي"), QStringLiteral("انبار شماره يك")}),
               1);
+    // While the code box reads 0 the delete does nothing.
+    for (const char* typed : {"", "000"}) {
+        field(screen, "Mserial")->setText(QString::fromLatin1(typed));
+        const auto told = said.messages.size();
+        click(screen, "m_delete");
+        EXPECT_EQ(said.messages.size(), told) << typed;
+    }
+    field(screen, "Mserial")->setText(QStringLiteral("001"));
     click(screen, "m_delete");
     EXPECT_EQ(said.messages.last(), item_texts::stock::cannot_delete);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 1);
