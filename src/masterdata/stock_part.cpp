@@ -28,6 +28,7 @@
 #include "library/field_binding.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/record_screen_rules.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
@@ -128,6 +129,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
                  stock_part_fields(), item_source(store), QStringLiteral("mnumber"), parent),
       store_(std::move(store)) {
     setObjectName(QStringLiteral("stock_part"));
+    // The delete button follows the user's delete right alone, in every mode.
+    set_delete_button_rule(this, delete_button_rule::always);
     setWindowTitle(QStringLiteral("فرم تعريف كالا & انبارداري "));
     numbers_ = new widgets::number_fields(this);
     auto* outer = new QVBoxLayout(this);

@@ -84,11 +84,14 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     stock_part screen(session);
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
     EXPECT_TRUE(enabled(screen, "m_append"));
-    for (const char* b : {"m_first", "m_next", "m_delete", "m_update", "m_cancel"})
+    // The delete button follows the delete right alone, also on the empty screen.
+    EXPECT_TRUE(enabled(screen, "m_delete"));
+    for (const char* b : {"m_first", "m_next", "m_update", "m_cancel"})
         EXPECT_FALSE(enabled(screen, b)) << b;
 
     click(screen, "m_append");
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
+    EXPECT_TRUE(enabled(screen, "m_delete"));
     click(screen, "m_update");  // nothing typed
     ASSERT_EQ(said.messages.size(), 1);
     EXPECT_EQ(said.messages.last(), item_texts::part::no_code);
