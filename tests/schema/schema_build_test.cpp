@@ -168,6 +168,23 @@ TEST_P(schema_build, a_new_database_keeps_the_place_and_position_of_every_phone)
     EXPECT_FALSE(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel")).isNull());
 }
 
+// A new database holds the treasury rows' kind word as an upgraded one does: not null, and a
+// row written without it reads ''.
+TEST_P(schema_build, a_new_database_holds_the_treasury_kind_word_not_null) {
+    schema::run_sequence(conn(), caller::rebuild);
+    const schema_test::catalogue cat = schema_test::read_catalogue(conn());
+    QMap<QString, schema_test::column_info> cols;
+    for (const auto& col : cat.tables.value(QStringLiteral("nagad_sanad"))) cols.insert(col.name, col);
+    ASSERT_TRUE(cols.contains(QStringLiteral("no")));
+    EXPECT_TRUE(cols.value(QStringLiteral("no")).not_null);
+    EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO nagad_sanad (serial, company, \"no\") VALUES (1, 1, NULL)")),
+                 db::db_error);
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (serial, company) VALUES (1, 1)"));
+    const QVariant v = conn().scalar(QStringLiteral("SELECT \"no\" FROM nagad_sanad"));
+    EXPECT_FALSE(v.isNull());
+    EXPECT_EQ(v.toString(), QString());
+}
+
 // A new database holds the goods requests' columns as an upgraded one does: a row written
 // without them takes the declared default, and the not-null ones refuse a null.
 TEST_P(schema_build, a_new_database_gives_the_goods_requests_columns_their_upgraded_form) {
