@@ -38,6 +38,16 @@ std::optional<QByteArray> record_pictures_store::picture(const QString& code, in
     return bytes;
 }
 
+bool record_pictures_store::has_row(const QString& code, int radif) {
+    db::connection& cn = c();
+    return !cn.query(cn.sql().limit(db::named(cn,
+                                              u"SELECT {radif} FROM {pictures} WHERE {company} = ? AND "
+                                              u"{no_sanad} = ? AND {number} = ? AND {radif} = ?"),
+                                    1),
+                     {ctx_.company, kind_, code.trimmed(), radif})
+                .empty();
+}
+
 int record_pictures_store::last_radif(const QString& code) {
     db::connection& cn = c();
     return cn

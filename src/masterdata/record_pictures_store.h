@@ -18,6 +18,8 @@ public:
 
     // The picture numbered `radif`; nullopt when there is no such row or its picture is empty.
     std::optional<QByteArray> picture(const QString& code, int radif);
+    // Whether the record has a row numbered `radif`, empty picture or not.
+    bool has_row(const QString& code, int radif);
     // The largest number of the record's pictures (0 when it has none).
     int last_radif(const QString& code);
     int count(const QString& code);

@@ -450,13 +450,15 @@ void stock_part::on_tab_changed(int index) {
             }
             results_->set_current(row, QStringLiteral("number"));
         } else if (index == 3 && stored_code().trimmed() != pictures_of_) {
-            // An item without a first picture shows none, and no number is current.
-            const bool shown = show_picture(1);
-            if (!shown) {
+            // An item without a first picture shows none, and no number is current. The code is
+            // remembered when its first row exists, also with an empty picture, so that coming
+            // back to the tab keeps the picture the user stepped to.
+            if (!show_picture(1)) {
                 clear_view();
                 picture_no_ = 0;
             }
-            pictures_of_ = shown ? stored_code().trimmed() : QString();
+            record_pictures_store pics(store_->context(), item_pictures);
+            pictures_of_ = pics.has_row(stored_code(), 1) ? stored_code().trimmed() : QString();
         }
     });
 }

@@ -33,7 +33,7 @@ const screen_description<stock_stock_record>& warehouse_screen() {
             .line(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), &R::serial,
                   {.column = QStringLiteral("serial"),
                    .length = 3,
-                   .pattern = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ,.]*"),
+                   .pattern = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,.]*"),
                    .listed = QStringLiteral("كد")})
             .line(QStringLiteral("Mname"), QStringLiteral("نام انبار"), &R::name,
                   {.column = QStringLiteral("name"), .listed = QStringLiteral("نام انبار")})
@@ -127,9 +127,9 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
         return true;
     });
 
-    connect(serial, &QLineEdit::editingFinished, this, [serial] {
-        if (!serial->text().isEmpty()) serial->setText(pad_warehouse_code(serial->text()));
-    });
+    // Left empty, the box reads "000" (refused at the save like an empty code).
+    connect(serial, &QLineEdit::editingFinished, this,
+            [serial] { serial->setText(pad_warehouse_code(serial->text())); });
     // An account must be chosen from its list (a number typed and not chosen is refused), and its
     // name shows in the label beside it.
     for (widgets::lookup_combo* box : {moein, taf}) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QValidator>
 
 #include "library/picture_scan.h"
 #include "masterdata/master_audit.h"
@@ -371,6 +372,21 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
     click(screen, "m_update");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("007"));
     EXPECT_EQ(field(screen, "Mserial")->text(), QStringLiteral("007"));
+    // The code box takes digits, "," and "." but no blank; left empty it reads "000".
+    {
+        auto* box = field(screen, "Mserial");
+        ASSERT_NE(box->validator(), nullptr);
+        for (auto [typed, takes] : {std::pair{"1,2.", true}, std::pair{"1 2", false}, std::pair{" ", false}}) {
+            QString t = QString::fromLatin1(typed);
+            int at = 0;
+            EXPECT_EQ(box->validator()->validate(t, at) == QValidator::Acceptable, takes) << typed;
+        }
+        const QString kept = box->text();
+        box->clear();
+        emit box->editingFinished();
+        EXPECT_EQ(box->text(), QStringLiteral("000"));
+        box->setText(kept);
+    }
 
     masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("الف"));
     const auto& d = conn().sql();
@@ -1042,6 +1058,26 @@ TEST_P(item_screens_test, an_item_without_pictures_has_no_current_picture) {
     ASSERT_EQ(screen.stored_code(), QStringLiteral("200"));
     tabs->setCurrentIndex(3);
     EXPECT_EQ(screen.current_picture(), 0);
+}
+
+TEST_P(item_screens_test, an_empty_first_picture_row_keeps_the_picture_stepped_to_on_coming_back) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part screen(session, QStringLiteral("100"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    for (QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
+        img.fill(c);
+        screen.put_picture(img);
+        click(screen, "picture_save");
+    }
+    // The first picture's row is there, its picture empty.
+    conn().exec(QStringLiteral("UPDATE pictures SET picture = NULL WHERE radif = 1"));
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(screen.current_picture(), 0);
+    ASSERT_TRUE(screen.show_picture(2));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(screen.current_picture(), 2);
 }
 
 TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_the_name) {

@@ -348,7 +348,7 @@ void information::letters(bool to_arabic) {
             return;
         begin_busy();
         try {
-            convert_letters(*s_.conn, to_arabic, actor_of(s_));
+            convert_letters(*s_.conn, to_arabic, s_.company);
         } catch (...) {
             end_busy();
             throw;
@@ -366,7 +366,7 @@ void information::delete_tabs() {
             return;
         begin_busy();
         try {
-            remove_tabs(*s_.conn, actor_of(s_));
+            remove_tabs(*s_.conn);
         } catch (...) {
             end_busy();
             throw;

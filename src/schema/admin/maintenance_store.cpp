@@ -168,7 +168,7 @@ int replace_everywhere(db::connection& c, const std::vector<std::pair<QString, Q
 
 }  // namespace
 
-int convert_letters(db::connection& c, bool to_arabic, const session::audit_actor& who) {
+int convert_letters(db::connection& c, bool to_arabic, int company) {
     db::transaction tx(c);
     const std::vector<std::pair<QString, QString>> pairs =
         to_arabic ? std::vector<std::pair<QString, QString>>{{QString(persian_yeh), QString(arabic_yeh)},
@@ -176,18 +176,14 @@ int convert_letters(db::connection& c, bool to_arabic, const session::audit_acto
                   : std::vector<std::pair<QString, QString>>{{QString(arabic_yeh), QString(persian_yeh)},
                                                              {QString(arabic_kaf), QString(keheh)}};
     const int changed = replace_everywhere(c, pairs);
-    c.exec(QStringLiteral(R"(UPDATE "carbar_control" SET "farsi_saz" = '' WHERE "company" = ?)"), {who.company});
-    session::write_audit(
-        c, who, QStringLiteral("اصلاح"),
-        to_arabic ? QStringLiteral(" اعمال تاثير فارسي ساز ويندوز ") : QStringLiteral(" حذف تاثير فارسي ساز ويندوز "));
+    c.exec(QStringLiteral(R"(UPDATE "carbar_control" SET "farsi_saz" = '' WHERE "company" = ?)"), {company});
     tx.commit();
     return changed;
 }
 
-int remove_tabs(db::connection& c, const session::audit_actor& who) {
+int remove_tabs(db::connection& c) {
     db::transaction tx(c);
     const int changed = replace_everywhere(c, {{QStringLiteral("\t"), QString(QLatin1String(""))}});
-    session::write_audit(c, who, QStringLiteral("اصلاح"), QStringLiteral(" حذف کاراکتر TAB از اطلاعات "));
     tx.commit();
     return changed;
 }

@@ -52,11 +52,11 @@ std::map<QString, QStringList> text_columns(db::connection& c);
 
 // The letter forms of yeh and kaf in every text column of every table. `to_arabic` false removes
 // the Windows Persian keyboard's effect (Arabic yeh and kaf become Persian yeh and keheh), true
-// applies it (the reverse). Then clears the keyboard-check results of the company's login rows.
-// Returns the number of rows changed.
-int convert_letters(db::connection& c, bool to_arabic, const session::audit_actor& who);
+// applies it (the reverse). Then clears the keyboard-check results of the login rows of
+// `company`. Returns the number of rows changed.
+int convert_letters(db::connection& c, bool to_arabic, int company);
 // Removes every tab character from every text column of every table; returns the rows changed.
-int remove_tabs(db::connection& c, const session::audit_actor& who);
+int remove_tabs(db::connection& c);
 
 // Runs the administrator's typed command, one statement only, in a transaction of its own, then
 // writes the audit row holding the statement; returns the rows it changed. On PostgreSQL the

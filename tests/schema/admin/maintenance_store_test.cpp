@@ -146,7 +146,7 @@ TEST_P(maintenance_store_test, letter_forms_change_only_text_and_clear_the_keybo
         "INSERT INTO file_person (code, name, remark, amount, company) VALUES ('2', 'plain', NULL, 3, 1)"));
     conn().exec(QStringLiteral("INSERT INTO carbar_control (company, farsi_saz) VALUES (1, 'ک'), (2, 'ك')"));
 
-    convert_letters(conn(), false, admin);
+    convert_letters(conn(), false, 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person WHERE code = '1'")).toString(), persian);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '1'")).toString(), persian);
     EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '2'")).isNull());
@@ -159,16 +159,19 @@ TEST_P(maintenance_store_test, letter_forms_change_only_text_and_clear_the_keybo
               QStringLiteral("ک"));
 
     // Removing and then applying the effect leaves every yeh and kaf in the Arabic form.
-    convert_letters(conn(), true, admin);
+    convert_letters(conn(), true, 1);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person WHERE code = '1'")).toString(), arabic);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT remark FROM file_person WHERE code = '1'")).toString(), arabic);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT amount FROM file_person WHERE code = '1'")).toDouble(), 12.5);
+    // The conversions write no audit row of their own.
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 2);
 }
 
 TEST_P(maintenance_store_test, tabs_are_removed_from_every_text_column) {
     conn().exec(QStringLiteral("INSERT INTO file_person (code, name, remark, company) VALUES (?, ?, ?, 1)"),
                 {QStringLiteral("1\t"), QStringLiteral("\tنام\tکامل"), QStringLiteral("بدون")});
-    EXPECT_EQ(remove_tabs(conn(), admin), 1);
+    EXPECT_EQ(remove_tabs(conn()), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 0);  // no audit row
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT name FROM file_person")).toString(), QStringLiteral("نامکامل"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT code FROM file_person")).toString(), QStringLiteral("1"));
 }
