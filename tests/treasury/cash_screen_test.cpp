@@ -76,7 +76,12 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
     // The unsettled-list buttons of the statements page are there, hidden.
     for (const char* name : {"sorat_hasab", "tankhah_hasab"}) EXPECT_TRUE(field<QPushButton>(screen, name)->isHidden());
+    // The delete right opens the delete button on the empty screen too; a click there asks nothing.
+    EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
+    click(screen, "m_delete");
+    EXPECT_TRUE(said.questions.isEmpty());
     click(screen, "m_append");
+    EXPECT_FALSE(field<QPushButton>(screen, "m_delete")->isEnabled());
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
     field(screen, "mperson_code")->setText(QStringLiteral("1001"));
     auto* bank = field<QComboBox>(screen, "bank_list");
@@ -255,6 +260,9 @@ TEST_P(cash_screen_test, no_centre_and_no_project_are_zero_from_the_empty_screen
     auto type_document = [&](treasury::cash_screen& screen) {
         click(screen, "m_append");
         EXPECT_EQ(field(screen, "mserial")->text(), QString());
+        // The settings clear the person at New: no person is "0", as its kind.
+        EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("0"));
+        EXPECT_EQ(field(screen, "mno_person")->text(), QStringLiteral("0"));
         EXPECT_EQ(field(screen, "mcenter_code")->text(), QStringLiteral("0"));
         EXPECT_EQ(field(screen, "mprojeh_code")->text(), QStringLiteral("0"));
         field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
@@ -1031,6 +1039,34 @@ TEST_P(cash_screen_test, the_posted_voucher_carries_the_description_as_typed) {
     click(screen, "m_update");
     ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT babat FROM nagad_sanad")).toString(), QStringLiteral("اجاره"));
+}
+
+// Without the update right the record buttons that write stay closed, and so does the picture
+// save; the delete follows its own right, on a shown document as on the empty screen.
+TEST_P(cash_screen_test, the_picture_save_follows_the_update_right) {
+    struct case_ {
+        QSet<QString> rights;
+        bool writes, deletes;
+    };
+    const case_ cases[] = {{{QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")}, true, true},
+                           {{QStringLiteral("MENU_NAGAD_DELETEABLE")}, false, true},
+                           {{}, false, false}};
+    for (const case_& c : cases) {
+        SCOPED_TRACE(QStringList(c.rights.values()).join(u',').toStdString());
+        treasury_test::sign_in(session, conn(), c.rights);
+        for (const bool stored : {true, false}) {
+            conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+            if (stored)
+                treasury::cash_store(treasury_test::context(conn()))
+                    .save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+            treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+            ASSERT_EQ(screen.mode(), stored ? record_screen::screen_mode::shown : record_screen::screen_mode::empty);
+            // (The empty screen has no document to store a picture for.)
+            EXPECT_EQ(field<QPushButton>(screen, "picture_save")->isEnabled(), c.writes && stored) << stored;
+            EXPECT_EQ(field<QPushButton>(screen, "m_append")->isEnabled(), c.writes) << stored;
+            EXPECT_EQ(field<QPushButton>(screen, "m_delete")->isEnabled(), c.deletes) << stored;
+        }
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

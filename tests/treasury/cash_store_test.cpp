@@ -414,7 +414,7 @@ TEST_P(cash_store_test, automatic_finalisation_waits_for_older_documents_with_a_
     const auto out = save(treasury_test::sample_cash(cash_receipt_kind, 2));
     EXPECT_EQ(
         out.auto_final_warning,
-        QStringLiteral(" شماره سند  1 قطعي نشده است .... قطعي نمودن خودکار و صدور سند حسابداري امکان پذير نيست "));
+        QStringLiteral(" شماره سند 1 قطعي نشده است .... قطعي نمودن خودکار و صدور سند حسابداري امکان پذير نيست "));
     EXPECT_EQ(out.paygir, 0);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("\"final\" = '1'")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), 0);
@@ -456,6 +456,9 @@ TEST_P(cash_store_test, a_delete_renumbers_later_documents_their_rows_and_leaf_n
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 2 AND serial = 1")), 1);
     EXPECT_EQ(
         count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("حذف")}), 1);
+    // The delete names the document by its serial as shown, without the save's extra blank.
+    EXPECT_EQ(value(QStringLiteral("SELECT attach FROM nagad_carbar_control WHERE amal = ?"), {QStringLiteral("حذف")}).toString(),
+              QStringLiteral(" سند دريافت نقدي به شماره 2"));
 }
 
 // A save after another user's delete: the document moved down by the delete of an earlier one is

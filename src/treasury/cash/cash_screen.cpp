@@ -21,6 +21,7 @@
 #include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
+#include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -231,6 +232,9 @@ void cash_screen::build() {
     unlisted_ = unlisted_shown::last_when_above;
     // First and last on a listed document that is gone meanwhile leave the screen empty.
     set_gone_listed(gone_listed::ends_clear);
+    // The delete right alone opens the delete button, the empty screen's too; a new document
+    // closes it.
+    set_delete_button_rule(this, delete_button_rule::with_nothing_shown);
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {
@@ -446,8 +450,10 @@ void cash_screen::begin_new() {
             person_->setText(person);
             babat_->setEditText(babat);
             money_->setText(money);
-        } else if (kind_ == cash_payment_kind) {
-            money_->setText(QStringLiteral("0"));
+        } else {
+            // No person chosen yet: its code is "0", as its kind.
+            person_->setText(QStringLiteral("0"));
+            if (kind_ == cash_payment_kind) money_->setText(QStringLiteral("0"));
         }
         daftar_->setText(QStringLiteral("0"));
         // What the empty screen kept of the document shown before is no part of the new one.
@@ -520,6 +526,9 @@ void cash_screen::mode_changed() {
     control_red_->setEnabled(false);
     control_green_->setEnabled(false);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
+    // Storing a picture is a change of the document: without the right its button stays closed.
+    if (!session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")))
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("picture_save"))) b->setEnabled(false);
 }
 
 }  // namespace treasury

@@ -63,6 +63,11 @@ protected:
     void delete_record() override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
+    // A save that can read back neither its document nor any other of the kind leaves the screen
+    // empty without a notice.
+    QString saved_text() const override {
+        return mode() == screen_mode::shown ? documents::document_screen::saved_text() : QString();
+    }
 
 private:
     void use_review_mode(const review_context& review);

@@ -110,7 +110,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(barg_, 0, 3);
     g->addWidget(label("تاريخ"), 0, 4);
     g->addWidget(date_, 0, 5);
-    g->addWidget(label("تاريخ وصول"), 0, 6);
+    g->addWidget(label("وصول"), 0, 6);
     g->addWidget(vosol_date_, 0, 7);
     g->addWidget(label("شخص"), 1, 0);
     g->addWidget(person_list_, 1, 1);
@@ -281,7 +281,7 @@ void cash_screen::arrange_review() {
         inner->removeTab(inner->indexOf(others));
         others->hide();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{vosol_date_, caption("تاريخ وصول"), pos_label_, center_label_})
+    for (QWidget* w : std::initializer_list<QWidget*>{vosol_date_, caption("وصول"), pos_label_, center_label_})
         if (w) w->hide();
     for (const char* name : {"SSCommand6", "SSCommand3", "SSCommand_babat", "history"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();

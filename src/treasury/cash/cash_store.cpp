@@ -60,10 +60,11 @@ documents::document_kind declare(int kind) {
     return d;
 }
 
-// The usage-log text that names a document: the serial after one extra blank.
-QString document_words(int kind, qint64 serial) {
+// The usage-log text that names a document. A save writes the serial after one extra blank (the
+// sign place of the number); a delete writes it as the serial box shows it.
+QString document_words(int kind, qint64 serial, bool sign_place = true) {
     return (kind == cash_receipt_kind ? n(" سند دريافت نقدي به شماره ") : n(" سند پرداخت نقدي به شماره ")) +
-           QLatin1Char(' ') + QString::number(serial);
+           (sign_place ? QStringLiteral(" ") : QString()) + QString::number(serial);
 }
 
 void write(db::connection& c, const QString& sql, const db::binds& values) {
@@ -561,7 +562,7 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
         if (open.isValid()) {
             auto_final = false;
             out.auto_final_warning =
-                n(" شماره سند ") + QLatin1Char(' ') + open.toString() +
+                n(" شماره سند ") + open.toString() +
                 (receipt ? n(" قطعي نشده است .... قطعي نمودن خودکار و صدور سند حسابداري امکان پذير نيست ")
                          : n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست "));
         }
@@ -730,7 +731,8 @@ void cash_store::remove(int kind_code, const documents::document_identity& loade
     write(c, n("UPDATE nagad_sanad SET barg = barg - 1 WHERE company = ? AND no_sanad = ? AND bank = ? AND barg > ?"),
           {ctx_.company, kind_code, v("bank"), v("barg")});
     const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
-    documents::write_document_audit(c, kind, who, documents::amal::remove, document_words(kind_code, loaded.serial));
+    documents::write_document_audit(c, kind, who, documents::amal::remove,
+                                     document_words(kind_code, loaded.serial, false));
     t.commit();
 }
 
