@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -512,7 +513,8 @@ TEST_P(cash_screen_test, opening_a_cash_screen_gives_the_company_its_settings_ro
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
-// The number cells of the settlement lists take as many characters as the numbers they hold.
+// The number cells of the settlement lists take as many characters as the numbers they hold, the
+// amount cells twelve.
 TEST_P(cash_screen_test, the_settlement_number_cells_take_their_kinds_lengths) {
     struct case_ {
         int kind;
@@ -523,6 +525,8 @@ TEST_P(cash_screen_test, the_settlement_number_cells_take_their_kinds_lengths) {
         {treasury::cash_receipt_kind, "SSDBGrid4", "name", 10}, {treasury::cash_receipt_kind, "SSDBGrid5", "name", 6},
         {treasury::cash_receipt_kind, "SSDBGrid9", "serial", 5}, {treasury::cash_receipt_kind, "SSDBGrid10", "serial", 5},
         {treasury::cash_payment_kind, "SSDBGrid9", "serial", 6}, {treasury::cash_payment_kind, "SSDBGrid10", "serial", 10},
+        {treasury::cash_receipt_kind, "SSDBGrid4", "money", 12}, {treasury::cash_payment_kind, "SSDBGrid5", "money", 12},
+        {treasury::cash_receipt_kind, "SSDBGrid9", "money", 12}, {treasury::cash_payment_kind, "SSDBGrid10", "money", 12},
     };
     for (const case_& c : cases) {
         treasury::cash_screen screen(session, c.kind);
@@ -1066,6 +1070,28 @@ TEST_P(cash_screen_test, the_picture_save_follows_the_update_right) {
             EXPECT_EQ(field<QPushButton>(screen, "m_append")->isEnabled(), c.writes) << stored;
             EXPECT_EQ(field<QPushButton>(screen, "m_delete")->isEnabled(), c.deletes) << stored;
         }
+    }
+}
+
+// Leaving a settlement list counts its total again; the invoice lists go back to their first
+// row then, the statement and petty-cash lists stay on theirs.
+TEST_P(cash_screen_test, leaving_a_settlement_list_totals_it_and_the_invoice_lists_return_to_their_first_row) {
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    click(screen, "m_append");
+    for (const auto& [name, total, first] : {std::tuple{"SSDBGrid4", "sum_zavlin", true},
+                                             std::tuple{"SSDBGrid5", "sum_kharid", true},
+                                             std::tuple{"SSDBGrid9", "sum_sorat", false},
+                                             std::tuple{"SSDBGrid10", "sum_tankhah", false}}) {
+        SCOPED_TRACE(name);
+        auto* grid = field<widgets::data_grid>(screen, name);
+        ASSERT_EQ(grid->row_count(), 1);
+        grid->add_row({});
+        grid->set_text(0, QStringLiteral("money"), QStringLiteral("1,500"));
+        grid->set_text(1, QStringLiteral("money"), QStringLiteral("2000"));
+        grid->set_current(1, QStringLiteral("money"));
+        emit grid->left();
+        EXPECT_EQ(field(screen, total)->text(), QStringLiteral("3,500"));
+        EXPECT_EQ(grid->current_row(), first ? 0 : 1);
     }
 }
 

@@ -68,6 +68,7 @@ line_description<cash_settlement> make_settlement_lines(int kind, cash_settlemen
                        {.width = 110, .length = length, .number_keys = true})
                  .number(QStringLiteral("money"), QStringLiteral("مبلغ"), &L::amount,
                          {.width = 120,
+                          .length = 12,
                           .format = what == against::sale ? QStringLiteral("####,####") : QStringLiteral("###,###"),
                           .total = true,
                           .number_keys = true,
@@ -240,11 +241,12 @@ void cash_screen::build() {
 QWidget* cash_screen::build_settlements(QWidget* page) {
     auto* tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("SSTab2"));
-    // A settlement list with its total box beside it; the total is counted again when the focus
-    // leaves the list.
-    auto list = [&](QWidget* w, QVBoxLayout* l, cash_settlement::against what, const char* name,
+    // A settlement list under its caption with its total box beside it; the total is counted
+    // again when the focus leaves the list, and the invoice lists go back to their first row then.
+    auto list = [&](QWidget* w, QVBoxLayout* l, cash_settlement::against what, const char* name, const char* caption,
                     const char* total_name, QLineEdit*& total) {
         const line_description<cash_settlement>& lines = settlement_lines(kind_, what);
+        l->addWidget(new QLabel(QString::fromUtf8(caption), w));
         auto* grid = make_grid(w, QString::fromLatin1(name), lines.columns());
         grid->set_enter_as_tab(true);
         lines.attach(grid);
@@ -253,7 +255,12 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
         total = new QLineEdit(w);
         total->setObjectName(QString::fromLatin1(total_name));
         total->setReadOnly(true);
-        connect(grid, &widgets::data_grid::left, this, [this] { show_totals(); });
+        const bool invoices = what == cash_settlement::against::sale || what == cash_settlement::against::purchase;
+        connect(grid, &widgets::data_grid::left, this, [this, grid, invoices] {
+            show_totals();
+            if (invoices && grid->row_count() > 0)
+                grid->set_current(0, grid->column_name(std::max(0, grid->currentIndex().column())));
+        });
         l->addWidget(grid, 1);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
@@ -264,8 +271,10 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     };
     auto* invoices = new QWidget;
     auto* iv = new QVBoxLayout(invoices);
-    sales_ = list(invoices, iv, cash_settlement::against::sale, "SSDBGrid4", "sum_zavlin", sum_zavlin_);
-    purchases_ = list(invoices, iv, cash_settlement::against::purchase, "SSDBGrid5", "sum_kharid", sum_kharid_);
+    sales_ = list(invoices, iv, cash_settlement::against::sale, "SSDBGrid4", "ليست فاكتورهاي فروش", "sum_zavlin",
+                  sum_zavlin_);
+    purchases_ = list(invoices, iv, cash_settlement::against::purchase, "SSDBGrid5", "ليست فاکتورهاي خريد", "sum_kharid",
+                      sum_kharid_);
     auto* accounts = new QHBoxLayout;
     add_person_account_buttons(*this, session(), accounts, "", [this] { return person_->text(); });
     accounts->addStretch(1);
@@ -277,8 +286,10 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
 
     auto* others = new QWidget;
     auto* ov = new QVBoxLayout(others);
-    statements_ = list(others, ov, cash_settlement::against::statement, "SSDBGrid9", "sum_sorat", sum_sorat_);
-    petty_ = list(others, ov, cash_settlement::against::petty_cash, "SSDBGrid10", "sum_tankhah", sum_tankhah_);
+    statements_ = list(others, ov, cash_settlement::against::statement, "SSDBGrid9", "ليست صورت وضعيت", "sum_sorat",
+                       sum_sorat_);
+    petty_ = list(others, ov, cash_settlement::against::petty_cash, "SSDBGrid10", "ليست تنخواه", "sum_tankhah",
+                   sum_tankhah_);
     // The list buttons of this page stay hidden and carry no action on the cash screens.
     auto* reports_row = new QHBoxLayout;
     for (const auto& [name, caption] :

@@ -255,13 +255,11 @@ void cash_screen::arrange_review() {
     bg->setRowStretch(6, 1);
     inner->insertTab(0, basic, QStringLiteral("اطلاعات پايه "));
 
-    // The invoice page: each list under its caption, then the cash-flow category, the contract and
-    // the automation letter (captioned on the receipt). The totals and the person account buttons
+    // The invoice page: each list under its caption (as the entry screen has it), then the
+    // cash-flow category, the contract and the automation letter (captioned on the receipt). The totals and the person account buttons
     // are the entry screen's.
     QWidget* invoices = sales_->parentWidget();
     auto* iv = static_cast<QVBoxLayout*>(invoices->layout());
-    iv->insertWidget(iv->indexOf(sales_), new QLabel(QStringLiteral("ليست فاكتورهاي فروش"), invoices));
-    iv->insertWidget(iv->indexOf(purchases_), new QLabel(QStringLiteral("ليست فاکتورهاي خريد"), invoices));
     for (QLineEdit* total : {sum_zavlin_, sum_kharid_}) total->hide();
     for (QLabel* l : invoices->findChildren<QLabel*>())
         if (l->text() == QStringLiteral("جمع")) l->hide();
