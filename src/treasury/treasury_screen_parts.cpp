@@ -301,9 +301,10 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
             return false;
         }
         if (typed.isEmpty()) {
-            // Nothing chosen is stored as the code "0", as a new document holds it.
-            chosen->clear();
+            // An emptied search box keeps its code and chosen name (the search skips an empty
+            // box); on a document nothing chosen is stored as the code "0", as a new one holds it.
             if (keeps_code) return true;
+            chosen->clear();
             code->setText(QStringLiteral("0"));
             if (person_kind) person_kind->setText(QStringLiteral("0"));
             return true;
@@ -641,6 +642,8 @@ void attach_statement_choices(documents::document_screen& screen, session_state&
                            widgets::make_column("barg", "برگه", 60), widgets::make_column("date", "تاريخ", 90),
                            widgets::make_column("serial", "سريال", 60)});
     list->set_value_column(QStringLiteral("serial"));
+    // A typed serial puts the list on the row of that serial, else on its first row.
+    list->set_search_mode(widgets::lookup_combo::search_mode::equal);
     grid->attach_drop_down(QStringLiteral("serial"), list);
     QObject::connect(list, &widgets::grid_drop_down::opened, list, [&screen, &session, list, statements] {
         screen.guarded(list->objectName(), [&] {

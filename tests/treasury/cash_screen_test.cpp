@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "keyed_stub.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -1093,6 +1094,33 @@ TEST_P(cash_screen_test, leaving_a_settlement_list_totals_it_and_the_invoice_lis
         EXPECT_EQ(field(screen, total)->text(), QStringLiteral("3,500"));
         EXPECT_EQ(grid->current_row(), first ? 0 : 1);
     }
+}
+
+// The person button opens the master of the person's kind on the document's person, only where
+// the user may open that master; nothing is said otherwise.
+TEST_P(cash_screen_test, the_person_button_opens_the_persons_master_of_its_kind_with_its_right) {
+    struct case_ {
+        const char* no_person;
+        const char* screen;
+        const char* right;
+    } const cases[] = {{"1", "FILE_real", "MENU_FILE_REAL"}, {"2", "FILE_unreal", "MENU_FILE_UNREAL"}};
+    for (const int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind})
+        for (const case_& c : cases) {
+            SCOPED_TRACE(c.screen);
+            treasury_test::sign_in(session, conn(), {QStringLiteral("MENU_NAGAD_UPDATEABLE")});
+            treasury::cash_screen screen(session, kind);
+            click(screen, "m_append");
+            field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+            field(screen, "mno_person")->setText(QString::fromLatin1(c.no_person));
+            keyed_stub persons(QString::fromLatin1(c.screen));
+            click(screen, "SSCommand1");
+            EXPECT_TRUE(persons.keys.isEmpty());
+            session.rights << QString::fromLatin1(c.right);
+            click(screen, "SSCommand1");
+            EXPECT_EQ(persons.keys, QList<QVariant>{QStringLiteral("1001")});
+        }
+    EXPECT_TRUE(said.messages.isEmpty());
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

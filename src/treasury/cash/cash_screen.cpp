@@ -172,12 +172,14 @@ void cash_screen::build() {
     v->addWidget(build_header(entry));
     v->addWidget(build_settlements(entry), 1);
     auto* buttons = new QHBoxLayout;
+    record_bar_ = buttons;
     buttons->addWidget(record_buttons());
     final_ = add_document_buttons(*this, session(), buttons, kind_, [this] { return identity_.serial; },
                                   QStringLiteral("قطعي نمودن"));
     v->addLayout(buttons);
 
     tabs->addTab(entry, receipt ? QStringLiteral(" ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
+    arrange_pages();
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);

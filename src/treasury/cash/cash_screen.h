@@ -21,8 +21,11 @@
 #include "treasury/treasury_document_screen.h"
 #include "treasury/treasury_search_panel.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,8 +74,10 @@ protected:
 
 private:
     void use_review_mode(const review_context& review);
-    // The review's own arrangement: the document's main boxes in the header, the rest on the
-    // inner tabs' basic page and beside the invoice lists.
+    // The inner tabs' basic page (the document's secondary boxes, the marks and the currency) and
+    // the references beside the invoice lists, moved there from the header.
+    void arrange_pages();
+    // The review's own additions and omissions over that arrangement.
     void arrange_review();
     cash_store store() override;
     cash_save_options save_options();
@@ -135,6 +140,9 @@ private:
     QCheckBox* control_red_ = nullptr;
     QCheckBox* control_green_ = nullptr;
     QPushButton* final_ = nullptr;
+    QBoxLayout* record_bar_ = nullptr;  // the record buttons with the finality and referral buttons
+    QGridLayout* basic_grid_ = nullptr;  // the basic page's
+    QHBoxLayout* marks_row_ = nullptr;  // the approval marks on the basic page
     widgets::data_grid* sales_ = nullptr;
     widgets::data_grid* purchases_ = nullptr;
     widgets::data_grid* statements_ = nullptr;

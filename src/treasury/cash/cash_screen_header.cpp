@@ -112,8 +112,19 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(date_, 0, 5);
     g->addWidget(label("وصول"), 0, 6);
     g->addWidget(vosol_date_, 0, 7);
+    // The person's own record, natural or legal by the person's kind.
+    auto* person_master = new QPushButton(QStringLiteral("..."), header);
+    person_master->setObjectName(QStringLiteral("SSCommand1"));
+    person_master->setToolTip(QStringLiteral("پرونده شخص"));
     g->addWidget(label("شخص"), 1, 0);
-    g->addWidget(person_list_, 1, 1);
+    auto* person_row = new QHBoxLayout;
+    person_row->addWidget(person_list_, 1);
+    person_row->addWidget(person_master);
+    g->addLayout(person_row, 1, 1);
+    connect(person_master, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("SSCommand1"),
+                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
+    });
     g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
     g->addWidget(bank_list_, 1, 3, 1, 3);
     g->addWidget(balance, 1, 6);
@@ -203,7 +214,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     return header;
 }
 
-void cash_screen::arrange_review() {
+void cash_screen::arrange_pages() {
     const bool receipt = kind_ == cash_receipt_kind;
     QWidget* header = serial_->parentWidget();
     const auto caption = [header](const char* text) -> QLabel* {
@@ -211,21 +222,68 @@ void cash_screen::arrange_review() {
             if (l->text() == QString::fromUtf8(text)) return l;
         return nullptr;
     };
-    // A box moves with its caption (when it has one) to the next row of a page's grid.
-    const auto move = [&](QGridLayout* g, int row, int column, const char* text, QWidget* box) {
+    // A box moves with its caption (when it has one) to its place on a page's grid; the find box
+    // laid over it moves with it.
+    const auto move = [&](QGridLayout* g, int row, int column, const char* text, QWidget* box,
+                          QWidget* over = nullptr) {
         if (text)
             if (QLabel* l = caption(text)) g->addWidget(l, row, column);
         g->addWidget(box, row, column + 1);
+        if (over) g->addWidget(over, row, column + 1);
     };
     auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
 
-    // The basic page: the remark with its two picture buttons (which do nothing here), the
-    // account determination, book, deposit slip, centre, project, voucher, the marks and the
-    // finality button, then the currency frame.
+    // The basic page: the remark, the account determination, the book, the deposit slip, the
+    // voucher with its button, the centre and the project, the approval marks with the referral
+    // button, then the currency frame.
     auto* basic = new QWidget;
-    auto* bg = new QGridLayout(basic);
-    move(bg, 0, 0, "توضيحات", attach_);
+    basic_grid_ = new QGridLayout(basic);
+    move(basic_grid_, 0, 0, "توضيحات", attach_);
+    move(basic_grid_, 1, 0, "تشخيص حساب", moein_list_);
+    move(basic_grid_, 1, 2, "دفتر", daftar_);
+    move(basic_grid_, 2, 0, "ش فيش واريز", fish_, findChild<QWidget*>(QStringLiteral("mfind_fish")));
+    auto* voucher = new QHBoxLayout;
+    voucher->addWidget(hasab_, 1);
+    if (QWidget* b = findChild<QWidget*>(QStringLiteral("SSCommand3"))) voucher->addWidget(b);
+    if (QLabel* l = caption("سند حسابداري")) basic_grid_->addWidget(l, 2, 2);
+    basic_grid_->addLayout(voucher, 2, 3);
+    move(basic_grid_, 3, 0, "مركز هزينه", center_list_);
+    move(basic_grid_, 3, 2, "پروژه", projeh_list_);
+    marks_row_ = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{control_red_, control_green_,
+                                                      findChild<QWidget*>(QStringLiteral("m_auto"))})
+        if (w) marks_row_->addWidget(w);
+    marks_row_->addStretch(1);
+    basic_grid_->addLayout(marks_row_, 4, 0, 1, 4);
+    auto* currency = new QGroupBox(basic);
+    currency->setObjectName(QStringLiteral("SSFrame3"));
+    auto* cg = new QGridLayout(currency);
+    move(cg, 0, 0, "نوع ارز", no_dollar_);
+    move(cg, 0, 2, "ارز", dollar_);
+    move(cg, 0, 4, "نرخ تبديل", dollar_change_);
+    basic_grid_->addWidget(currency, 5, 0, 1, 4);
+    basic_grid_->setRowStretch(6, 1);
+    inner->insertTab(0, basic, QStringLiteral("اطلاعات پايه "));
+
+    // The invoice page: after the lists, the cash-flow category, the contract and the automation
+    // letter (captioned on the receipt).
+    QWidget* invoices = sales_->parentWidget();
+    auto* iv = static_cast<QVBoxLayout*>(invoices->layout());
+    auto* references = new QWidget(invoices);
+    auto* rg = new QGridLayout(references);
+    move(rg, 0, 0, "صورت گردش", sorat_list_);
+    move(rg, 0, 2, "شماره قرارداد", gharar_);
+    move(rg, 1, 0, receipt ? "نوع نامه" : nullptr, no_dabir_);
+    move(rg, 1, 2, receipt ? "رديف انديكاتور" : nullptr, dabir_);
+    iv->addWidget(references);
+    inner->setCurrentIndex(0);
+}
+
+void cash_screen::arrange_review() {
+    // The basic page takes the remark's two picture buttons (which do nothing here) and the
+    // finality button beside the marks; the referral button stays in the button row.
     auto* pictures = new QHBoxLayout;
+    QWidget* basic = attach_->parentWidget();
     QPushButton* voice = widgets::push_button(basic, "image_nameh", QStringLiteral("ذخيره صوت"));
     widgets::show_picture(voice, widgets::picture::record_voice);
     QPushButton* remark = widgets::push_button(basic, "attach", QString());
@@ -234,54 +292,31 @@ void cash_screen::arrange_review() {
     pictures->addWidget(voice);
     pictures->addWidget(remark);
     pictures->addStretch(1);
-    bg->addLayout(pictures, 0, 2, 1, 2);
-    move(bg, 1, 0, "تشخيص حساب", moein_list_);
-    move(bg, 1, 2, "دفتر", daftar_);
-    move(bg, 2, 0, "ش فيش واريز", fish_);
-    move(bg, 2, 2, "سند حسابداري", hasab_);
-    move(bg, 3, 0, "مركز هزينه", center_list_);
-    move(bg, 3, 2, "پروژه", projeh_list_);
-    auto* marks = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{control_red_, control_green_, final_}) marks->addWidget(w);
-    marks->addStretch(1);
-    bg->addLayout(marks, 4, 0, 1, 4);
-    auto* currency = new QGroupBox(basic);
-    currency->setObjectName(QStringLiteral("SSFrame3"));
-    auto* cg = new QGridLayout(currency);
-    move(cg, 0, 0, "نوع ارز", no_dollar_);
-    move(cg, 0, 2, "ارز", dollar_);
-    move(cg, 0, 4, "نرخ تبديل", dollar_change_);
-    bg->addWidget(currency, 5, 0, 1, 4);
-    bg->setRowStretch(6, 1);
-    inner->insertTab(0, basic, QStringLiteral("اطلاعات پايه "));
+    basic_grid_->addLayout(pictures, 0, 2, 1, 2);
+    if (QWidget* referral = findChild<QWidget*>(QStringLiteral("m_auto"))) record_bar_->insertWidget(1, referral);
+    marks_row_->insertWidget(2, final_);
 
-    // The invoice page: each list under its caption (as the entry screen has it), then the
-    // cash-flow category, the contract and the automation letter (captioned on the receipt). The totals and the person account buttons
-    // are the entry screen's.
+    // The totals and the person account buttons are the entry screen's.
     QWidget* invoices = sales_->parentWidget();
-    auto* iv = static_cast<QVBoxLayout*>(invoices->layout());
     for (QLineEdit* total : {sum_zavlin_, sum_kharid_}) total->hide();
     for (QLabel* l : invoices->findChildren<QLabel*>())
         if (l->text() == QStringLiteral("جمع")) l->hide();
     for (const char* name : {"sale_person", "kharid_person"})
         if (QWidget* w = invoices->findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
-    auto* references = new QWidget(invoices);
-    auto* rg = new QGridLayout(references);
-    move(rg, 0, 0, "صورت گردش", sorat_list_);
-    move(rg, 0, 2, "شماره قرارداد", gharar_);
-    move(rg, 1, 0, receipt ? "نوع نامه" : nullptr, no_dabir_);
-    move(rg, 1, 2, receipt ? "رديف انديكاتور" : nullptr, dabir_);
-    iv->addWidget(references);
 
-    // The statement and petty-cash page, the arrival date, the balance and voucher buttons, the
-    // description list and the cashier's notes are the entry screen's.
+    // The statement and petty-cash page, the arrival date, the balance, person and voucher
+    // buttons, the description list and the cashier's notes are the entry screen's.
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     if (QWidget* others = statements_->parentWidget()) {
         inner->removeTab(inner->indexOf(others));
         others->hide();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{vosol_date_, caption("وصول"), pos_label_, center_label_})
+    QLabel* arrival = nullptr;
+    for (QLabel* l : serial_->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("وصول")) arrival = l;
+    for (QWidget* w : std::initializer_list<QWidget*>{vosol_date_, arrival, pos_label_, center_label_})
         if (w) w->hide();
-    for (const char* name : {"SSCommand6", "SSCommand3", "SSCommand_babat", "history"})
+    for (const char* name : {"SSCommand6", "SSCommand1", "SSCommand3", "SSCommand_babat", "history"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
     inner->setCurrentIndex(0);
 }
