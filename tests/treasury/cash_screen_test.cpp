@@ -318,9 +318,9 @@ TEST_P(cash_screen_test, the_empty_screen_keeps_the_shown_lists_and_links_and_ne
     ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
     ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 1);
 
-    const char* const kept_boxes[] = {"mgharar", "msorat", "mDOLLAR_res", "mdollar_change", "MDABIR",
+    const char* const kept_boxes[] = {"msorat", "mDOLLAR_res", "mdollar_change", "MDABIR",
                                       "sum_sorat", "sum_tankhah", "sum_zavlin"};
-    const char* const kept_lists[] = {"moein_list", "sorat_list", "mNO_DOLLAR", "MNO_DABIR"};
+    const char* const kept_lists[] = {"moein_list", "sorat_list", "mgharar", "mNO_DOLLAR", "MNO_DABIR"};
     const char* const kept_grids[] = {"SSDBGrid9", "SSDBGrid10", "SSDBGrid_auto", "history"};
     std::map<std::string, QString> shown;
     for (const char* b : kept_boxes) shown[b] = field(screen, b)->text();
@@ -977,6 +977,20 @@ TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_ord
             EXPECT_EQ(captions(field<widgets::grid_drop_down>(cheques, "person_dropdown")->list().columns()),
                       (QStringList{u"serial=كد"_s, u"name=نام"_s}));
         }
+    }
+    // The cash documents' contract box offers the final contracts too; a contract typed is kept.
+    for (const int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cash_screen cash(session, kind);
+        auto* contracts = field<widgets::lookup_combo>(cash, "mgharar");
+        EXPECT_EQ(captions(contracts->list().columns()),
+                  (QStringList{u"mozoh=موضوع قرارداد"_s, u"person_name=طرف قرارداد"_s, u"date=تاريخ"_s,
+                               u"number=شماره"_s}));
+        ASSERT_EQ(contracts->rows().record_count(), 1);
+        EXPECT_EQ(contracts->display_column(), QStringLiteral("number"));
+        click(cash, "m_append");
+        contracts->setEditText(QStringLiteral(" Q9"));
+        EXPECT_EQ(cash.read_document().gharar, QStringLiteral(" Q9"));
     }
 }
 

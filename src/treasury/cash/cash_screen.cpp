@@ -351,7 +351,7 @@ void cash_screen::show_document(const cash_document& d) {
         center_->setText(d.center);
         projeh_->setText(d.projeh);
         show_lookups();
-        gharar_->setText(d.gharar);
+        gharar_->setEditText(d.gharar);
         moein_->setText(d.hasab_finding);
         moein_list_->setEditText(d.hasab_finding);
         sorat_->setText(d.sorat);
@@ -395,7 +395,7 @@ cash_document cash_screen::read_document() const {
     d.attach = attach_->text().trimmed();
     d.center = center_->text().trimmed();
     d.projeh = projeh_->text().trimmed();
-    d.gharar = gharar_->text();  // stored trimmed, posted as typed
+    d.gharar = gharar_->currentText();  // stored trimmed, posted as typed
     d.hasab_finding = moein_->text().trimmed();
     d.sorat = sorat_->text().trimmed();
     d.fish = fish_->text().trimmed();
@@ -470,7 +470,8 @@ void cash_screen::begin_new() {
         }
         daftar_->setText(QStringLiteral("0"));
         // What the empty screen kept of the document shown before is no part of the new one.
-        for (QLineEdit* e : {dabir_, gharar_, moein_, sorat_, fish_, dollar_, dollar_change_, sum_zavlin_,
+        gharar_->setEditText(QString());
+        for (QLineEdit* e : {dabir_, moein_, sorat_, fish_, dollar_, dollar_change_, sum_zavlin_,
                              sum_kharid_, sum_sorat_, sum_tankhah_})
             e->clear();
         no_dabir_->setCurrentIndex(-1);

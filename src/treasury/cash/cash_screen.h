@@ -128,7 +128,7 @@ private:
     QLineEdit* attach_ = nullptr;
     QLineEdit* center_ = nullptr;
     QLineEdit* projeh_ = nullptr;
-    QLineEdit* gharar_ = nullptr;
+    widgets::lookup_combo* gharar_ = nullptr;  // the contract number, picked or typed
     QLineEdit* moein_ = nullptr;
     QLineEdit* sorat_ = nullptr;
     QLineEdit* fish_ = nullptr;
