@@ -135,13 +135,11 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     picker("projeh_list1", "mprojeh1", "mprojeh_code1", "پروژه", "list_projeh");
     auto* banks = new QComboBox(panel);
     banks->setObjectName(QStringLiteral("bank_list1"));
-    if (cheques) {
+    {
+        // The cash screens' list is their document's list, each account with its serial.
         std::vector<std::pair<qint64, QString>> every;
         for (const auto& a : accounts) every.emplace_back(a.serial, a.text);
-        set_account_entries(banks, QStringLiteral("بانك"), every);
-    } else {
-        banks->addItem(QString(), 0);
-        for (const auto& a : accounts) banks->addItem(a.text, a.serial);
+        set_account_entries(banks, cheques ? QStringLiteral("بانك") : QStringLiteral("بانک و صندوق"), every);
     }
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
     filter_number_keys(text("mhasab1", "حسابداري", 10));

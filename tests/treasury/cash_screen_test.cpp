@@ -979,9 +979,20 @@ TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_ord
         }
     }
     // The cash documents' contract box offers the final contracts too; a contract typed is kept.
+    // Their account lists show each cash box or account with its serial.
     for (const int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
         SCOPED_TRACE(kind);
         treasury::cash_screen cash(session, kind);
+        for (const char* name : {"bank_list", "bank_list1"}) {
+            SCOPED_TRACE(name);
+            auto* accounts = field<QComboBox>(cash, name);
+            ASSERT_EQ(accounts->model()->columnCount(), 2);
+            EXPECT_EQ(accounts->model()->headerData(0, Qt::Horizontal).toString(), u"serial"_s);
+            EXPECT_EQ(accounts->model()->headerData(1, Qt::Horizontal).toString(), u"بانک و صندوق"_s);
+            const int at = accounts->findData(treasury_test::cash_box);
+            ASSERT_GT(at, 0);
+            EXPECT_EQ(accounts->model()->index(at, 0).data().toString(), QString::number(treasury_test::cash_box));
+        }
         auto* contracts = field<widgets::lookup_combo>(cash, "mgharar");
         EXPECT_EQ(captions(contracts->list().columns()),
                   (QStringList{u"mozoh=موضوع قرارداد"_s, u"person_name=طرف قرارداد"_s, u"date=تاريخ"_s,

@@ -57,10 +57,12 @@ QWidget* cash_screen::build_header(QWidget* page) {
     person_list_ = widgets::lookup_box(header, "person_list");
     center_list_ = widgets::lookup_box(header, "center_list");
     projeh_list_ = widgets::lookup_box(header, "projeh_list");
+    // The cash boxes and bank accounts offered, each with its serial beside its name.
     bank_list_ = new QComboBox(header);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
-    bank_list_->addItem(QString(), 0);
-    for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
+    std::vector<std::pair<qint64, QString>> offered;
+    for (const auto& a : accounts_) offered.emplace_back(a.serial, a.text);
+    set_account_entries(bank_list_, QStringLiteral("بانک و صندوق"), offered);
     // No cash box or account chosen: its code is 0, as for the person, centre and project.
     add_account_companions(bank_list_, "mbank", "mbank_code", QStringLiteral("0"));
     money_ = widgets::text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
