@@ -361,7 +361,9 @@ QWidget* automation_grids::build(documents::document_screen& screen) {
     };
     referrals = grid(
         "SSDBGrid_auto",
-        {widgets::make_column("faras", "فرستنده", 110), widgets::make_column("date", "تاريخ ارسال", 110),
+        {widgets::make_column("faras", "فرستنده", 110),
+         widgets::make_column("date", "تاريخ ارسال", 110)
+             .with_entry_mask(shaped_date ? QStringLiteral("####/##/##") : QString()),
          widgets::make_column("arja", "گيرنده", 110), widgets::make_column("pasokh", "پاسخ گيرنده", 200),
          widgets::make_column("return_date", "تاريخ پاسخ", 110), widgets::make_column("sound", "نام پاسخ دهنده", 110),
          widgets::make_column("ok", "تاييد", 50), widgets::make_column("not_ok", "عدم تاييد", 60)});

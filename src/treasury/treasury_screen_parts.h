@@ -197,6 +197,8 @@ void add_statement_list_buttons(documents::document_screen& screen, session_stat
 struct automation_grids {
     widgets::data_grid* referrals = nullptr;
     widgets::data_grid* history = nullptr;
+    // The sending date's column carries the date shape "####/##/##" (the cash screens').
+    bool shaped_date = false;
     QWidget* build(documents::document_screen& screen);
     void show(const std::vector<cash_referral>& referrals, const std::vector<cash_action>& actions);
     void clear();

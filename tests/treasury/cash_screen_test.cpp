@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -1146,6 +1147,33 @@ TEST_P(cash_screen_test, the_person_button_opens_the_persons_master_of_its_kind_
         }
     EXPECT_TRUE(said.messages.isEmpty());
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// A deposit slip no document holds is said and leaves the document's fields in sight, but no
+// document stands behind them: a new document cancelled after it clears the screen. Found, the
+// slip's document is shown, and Cancel after New shows it again.
+TEST_P(cash_screen_test, a_failed_slip_search_leaves_no_document_to_go_back_to) {
+    treasury::cash_document d = treasury_test::sample_cash(treasury::cash_receipt_kind);
+    d.fish = QStringLiteral("F77");
+    treasury::cash_store(treasury_test::context(conn())).save(d, {}, {});
+    for (const bool found : {true, false}) {
+        SCOPED_TRACE(found);
+        said.notices.clear();
+        treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(field(screen, "mfish"), &dbl);
+        auto* box = field(screen, "mfind_fish");
+        ASSERT_FALSE(box->isHidden());
+        box->setText(found ? QStringLiteral("F77") : QStringLiteral("F78"));
+        emit box->editingFinished();
+        EXPECT_EQ(said.notices.value(0), found ? QString() : QStringLiteral(" اين شماره فيش وجود ندارد "));
+        EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+        click(screen, "m_append");
+        click(screen, "m_cancel");
+        EXPECT_EQ(screen.mode(), found ? record_screen::screen_mode::shown : record_screen::screen_mode::empty);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

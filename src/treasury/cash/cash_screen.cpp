@@ -283,6 +283,7 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     iv->addLayout(accounts);
     tabs->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
 
+    automation_.shaped_date = true;
     QWidget* automation = automation_.build(*this);
     tabs->addTab(automation, QStringLiteral("اتوماسيون و اطلاعات ثبت"));
 

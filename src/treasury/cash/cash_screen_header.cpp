@@ -181,7 +181,14 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(add_leaf_find(*finds, header, barg_, bank_list_, QStringLiteral(" اين شماره برگه وجود ندارد ")), 0,
                  3);
     g->addWidget(finds->add(
-                     header, "mfind_fish", fish_, [this](const QString& t) { return store().serial_of_fish(kind_, t); },
+                     header, "mfind_fish", fish_,
+                     [this](const QString& t) {
+                         // A slip no document holds leaves the screen on no stored document (its
+                         // fields stay in sight): a new document cancelled after it clears the screen.
+                         const std::optional<qint64> found = store().serial_of_fish(kind_, t);
+                         if (!found && !adding()) set_stored_code(QString());
+                         return found;
+                     },
                      QStringLiteral(" اين شماره فيش وجود ندارد "),
                      [this](qint64 serial) {
                          // The found document's values fill the fields; the screen stays a new document.
