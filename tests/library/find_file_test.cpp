@@ -160,9 +160,11 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
                 QMetaObject::invokeMethod(d, "reject", Qt::DirectConnection);
                 return;
             }
+            // A folder is chosen by opening it: selecting it by name from its parent goes through
+            // the name box, which the dialog leaves alone while that box holds the keyboard, and
+            // whether it does depends on the windows earlier tests of the process left active.
             if (c.folder) {
                 d->setDirectory(c.choose);
-                d->selectFile(c.choose);
             } else {
                 d->selectFile(c.choose);
             }
