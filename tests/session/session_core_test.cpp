@@ -168,15 +168,8 @@ TEST(session_year_opening, a_missing_postgres_year_is_created_or_named_exactly) 
     if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
     const db::connection_params server = test_db::postgres_server();
     auto admin = db::connection::open(server);
-    int year = 0;
-    for (int attempt = 0; attempt < 50 && year == 0; ++attempt) {
-        const int y = 1000 + int(QRandomGenerator::global()->bounded(9000));
-        if (!admin->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {QStringLiteral("account%1").arg(y)})
-                 .isValid())
-            year = y;
-    }
-    ASSERT_NE(year, 0);
-    const QString role = QStringLiteral("clerk_%1").arg(QRandomGenerator::global()->bounded(1000000));
+    const int year = test_db::claim_absent_year();
+    const QString role = QStringLiteral("clerk_%1").arg(QRandomGenerator::global()->generate());
     admin->exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clerk-pass' NOCREATEDB").arg(role));
     db::connection_params clerk = server;
     clerk.login = role;
@@ -193,7 +186,7 @@ TEST(session_year_opening, a_missing_postgres_year_is_created_or_named_exactly) 
         auto made = session::open_fiscal_year(server, year);
         EXPECT_EQ(made->scalar(QStringLiteral("SELECT current_database()")).toString(), QStringLiteral("account%1").arg(year));
     }
-    admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(year));
+    test_db::drop_years(year, 1);
     admin->exec(QStringLiteral("DROP ROLE %1").arg(role));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <stdexcept>
 
@@ -77,40 +76,27 @@ year_database::year_database(db::backend kind) : kind_(kind) {
 }
 
 int year_database::add_year() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        // On the shared cluster a random year past those of today's calendar, which the walk's
-        // database takes.
-        const int y = kind_ == db::backend::sqlite ? 1403 + int(years_.size())
-                                                   : 1500 + int(QRandomGenerator::global()->bounded(8500));
-        try {
-            create(y);
-            years_.push_back(y);
-            return y;
-        } catch (const db::db_error&) {
-            if (kind_ == db::backend::sqlite) throw;
-        }
-    }
-    throw db::db_error(QStringLiteral("no free year database"));
-}
-
-void year_database::create(int year) {
     if (kind_ == db::backend::sqlite) {
+        const int y = 1403 + int(years_.size());
         db::connection_params p;
         p.folder = data_.path();
         p.create_if_missing = true;
-        db::connection::open(p.for_year(year));
-        return;
+        db::connection::open(p.for_year(y));
+        years_.push_back(y);
+        return y;
     }
-    auto admin = db::connection::open(test_db::postgres_server());
-    admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
+    // On the shared cluster a year held for this test alone, past those of today's calendar,
+    // which the walk's database takes.
+    const int y = test_db::claim_years(1);
+    years_.push_back(y);
+    return y;
 }
 
 year_database::~year_database() {
     if (kind_ != db::backend::postgres) return;
     for (int y : years_) {
         try {
-            auto admin = db::connection::open(test_db::postgres_server());
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(y));
+            test_db::drop_years(y, 1);
         } catch (...) {
         }
     }

@@ -27,7 +27,8 @@ void create_session_tables(db::connection& conn);
 void install_fixture_schema();
 
 // A fiscal-year database the login can reach by server name and year: an AccountYYYY.sqlite
-// file in a folder, or a PostgreSQL database accountYYYY on the test cluster.
+// file in a folder, or a PostgreSQL database accountYYYY on the test cluster, its year held for
+// this test alone (test_db::claim_years) and dropped at the end.
 class year_database {
 public:
     explicit year_database(db::backend kind);
@@ -49,7 +50,6 @@ public:
     int add_year();
 
 private:
-    void create(int year);
     db::backend kind_;
     int year_ = 0;
     std::vector<int> years_;

@@ -121,27 +121,57 @@ QStringList snapshot(db::connection& c) {
     return out;
 }
 
-int claim_years(int count) {
+namespace {
+
+// A year is held by a role of this name (cluster-wide, made or refused at once, cheap): the claim
+// stands whether or not its database exists, so a test can hold a year whose database the program
+// itself is to create.
+QString claim_role(int year) { return QStringLiteral("zavlin_test_year_%1").arg(year); }
+
+int claim(int count, bool make_databases) {
     const std::unique_ptr<db::connection> admin = db::connection::open(postgres_server());
     for (int attempt = 0; attempt < 50; ++attempt) {
         const int first = 2000 + int(QRandomGenerator::global()->bounded(7000));
-        int made = 0;
-        for (; made < count; ++made) {
+        int held = 0;
+        for (; held < count; ++held) {
+            const int year = first + held;
             try {
-                admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(first + made));
+                admin->exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(claim_role(year)));
             } catch (const db::db_error&) {
                 break;  // another test's year
             }
+            try {
+                // A claimed year's database must not be there yet: one left by a test that ended
+                // without dropping it, or made by a test that claims nothing.
+                if (make_databases)
+                    admin->exec(QStringLiteral("CREATE DATABASE account%1 TEMPLATE template0 ENCODING 'UTF8'").arg(year));
+                else if (admin->scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"),
+                                       {QStringLiteral("account%1").arg(year)})
+                             .isValid())
+                    throw db::db_error(QStringLiteral("taken"));
+            } catch (const db::db_error&) {
+                admin->exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(claim_role(year)));
+                break;
+            }
         }
-        if (made == count) return first;
-        drop_years(first, made);
+        if (held == count) return first;
+        drop_years(first, held);
     }
     throw db::db_error(QStringLiteral("no free run of year databases"));
 }
 
+}  // namespace
+
+int claim_years(int count) { return claim(count, true); }
+
+int claim_absent_year() { return claim(1, false); }
+
 void drop_years(int first, int count) {
     const std::unique_ptr<db::connection> admin = db::connection::open(postgres_server());
-    for (int k = 0; k < count; ++k) admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(first + k));
+    for (int k = 0; k < count; ++k) {
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS account%1 WITH (FORCE)").arg(first + k));
+        admin->exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(claim_role(first + k)));
+    }
 }
 
 }  // namespace test_db

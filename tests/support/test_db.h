@@ -74,8 +74,12 @@ std::string backend_label(const testing::TestParamInfo<db::backend>& info);
 // Fiscal-year databases of consecutive years on the shared PostgreSQL cluster (account<year>,
 // empty), created by this test alone: a base year is drawn at random and, when another test holds
 // one of its years already, the years made so far are dropped again and another base is drawn.
-// Answers the first year. `drop_years` drops them again, and only them.
+// Answers the first year. `drop_years` drops them again, and only them, and lets the years go.
+// Every test that makes fiscal-year databases of random years on the cluster takes them here.
 int claim_years(int count);
+// A year held for this test alone whose database is not there: for a test in which the program
+// creates it (or must find it missing). `drop_years(year, 1)` drops it, if made, and lets it go.
+int claim_absent_year();
 void drop_years(int first, int count);
 
 // Runs `client(index, connection)` for `clients` clients at once, each on its own thread with its

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -35,13 +34,14 @@ tool_run run(const QStringList& args) {
 }
 
 // A program folder whose SERVER.txt points at the back-end's server: the embedded store's
-// folder, or the test cluster with its login in database.ini. The fiscal year is random on
-// PostgreSQL, so that runs side by side never meet; its database is dropped at the end.
+// folder, or the test cluster with its login in database.ini. On PostgreSQL the fiscal year is
+// one held for this test alone, its database not there (the tools make it); it is dropped at the end.
 class tool_commands_test : public test_db::backend_test {
 protected:
     void SetUp() override {
         backend_test::SetUp();
-        year_ = kind() == db::backend::sqlite ? 1404 : 1000 + int(QRandomGenerator::global()->bounded(9000));
+        if (IsSkipped() || HasFatalFailure()) return;
+        year_ = kind() == db::backend::sqlite ? 1404 : test_db::claim_absent_year();
         QString server = home_.filePath(QStringLiteral("data"));
         if (kind() == db::backend::postgres) {
             const db::connection_params p = test_cluster::server();
@@ -57,7 +57,7 @@ protected:
         f.write((server + QStringLiteral("\n%1\n30\n").arg(year_)).toUtf8());
     }
     void TearDown() override {
-        if (kind() == db::backend::postgres) test_cluster::drop_database(QStringLiteral("account%1").arg(year_));
+        if (kind() == db::backend::postgres && year_ != 0) test_db::drop_years(year_, 1);
         backend_test::TearDown();
     }
     db::connection_params year_params() const {

@@ -132,13 +132,19 @@ year_server::~year_server() {
     if (params_.kind == db::backend::sqlite) return;
     for (int y : years_) {
         try {
-            session::transfer::remove_created_year(params_, y);
+            test_db::drop_years(y, 1);
         } catch (...) {
         }
     }
 }
 
 int year_server::free_year() {
+    // On the shared cluster a year held for this test alone (another test must not make it or drop
+    // it meanwhile); in the test's own folder any year not yet made.
+    if (params_.kind == db::backend::postgres) {
+        years_.push_back(test_db::claim_absent_year());
+        return years_.back();
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int y = 1000 + int(QRandomGenerator::global()->bounded(9000));
         if (std::find(years_.begin(), years_.end(), y) != years_.end()) continue;
