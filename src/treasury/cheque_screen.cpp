@@ -357,7 +357,7 @@ void cheque_screen::show_document(const cheque_document& d) {
                                    r.attach.trimmed(), QString::number(r.hasab), r.person_name,
                                    r.babat_trans.trimmed(), r.hasab_finding_vaghozar.trimmed(), endorsee,
                                    QString::number(r.bank), QString(),
-                                   r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab.trimmed()});
+                                   QString::number(r.daftar), r.check_hasab.trimmed()});
             }
             history_->clear_rows();
             if (cheques_->row_count() > 0) cheques_->set_current(0, QStringLiteral("CHECK_NUMBER"));

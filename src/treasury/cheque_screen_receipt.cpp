@@ -57,30 +57,31 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     using widgets::cell_alignment;
+    // The designed widths (twips ÷ 15).
     cheques_ = make_grid(
         box, QStringLiteral("SSDBGrid1"),
-        {widgets::make_column("CHECK_NUMBER", "شماره", 110).with_max_length(20),
-         documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
-         documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110).with_max_length(15),
-         widgets::make_column("situation", "وضعيت چك", 120),
-         documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
-         widgets::make_column("hasab", "نام حساب", 190),
-         widgets::make_column("bank", "بانك", 90).with_max_length(20),
-         widgets::make_column("shoab", "شعبه", 90).with_max_length(20),
-         widgets::make_column("number_hasab", "شماره حساب", 100)
+        {widgets::make_column("CHECK_NUMBER", "شماره", 185).with_max_length(20),
+         documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 132),
+         documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 168).with_max_length(15),
+         widgets::make_column("situation", "وضعيت چك", 194),
+         documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 131),
+         widgets::make_column("hasab", "نام حساب", 323),
+         widgets::make_column("bank", "بانك", 138).with_max_length(20),
+         widgets::make_column("shoab", "شعبه", 138).with_max_length(20),
+         widgets::make_column("number_hasab", "شماره حساب", 138)
              .with_max_length(20)
              .with_alignment(cell_alignment::centre),
-         widgets::make_column("city", "شهرستان", 60),
-         widgets::make_column("sorat", "صورتحساب", 90).with_max_length(10),
-         widgets::make_column("desc", "توضيحات", 120).with_max_length(20),
-         widgets::make_column("sanad", "سند مالي", 70).with_alignment(cell_alignment::centre),
-         widgets::make_column("person_trans", "شخص", 100),
-         widgets::make_column("babat_trans", "بابت", 320).with_max_length(50),
-         widgets::make_column("moein_trans", "تشخيص حساب", 90).with_alignment(cell_alignment::trailing),
+         widgets::make_column("city", "شهرستان", 97),
+         widgets::make_column("sorat", "صورتحساب", 162).with_max_length(10),
+         widgets::make_column("desc", "توضيحات", 194).with_max_length(20),
+         widgets::make_column("sanad", "سند مالي", 108).with_alignment(cell_alignment::centre),
+         widgets::make_column("person_trans", "شخص", 159),
+         widgets::make_column("babat_trans", "بابت", 489).with_max_length(50),
+         widgets::make_column("moein_trans", "تشخيص حساب", 152).with_alignment(cell_alignment::trailing),
          widgets::make_column(QStringLiteral("person_code_trans"), QString(), 60, false),
          widgets::make_column(QStringLiteral("hasab_code"), QString(), 60, false),
          widgets::make_column(QStringLiteral("situation_copy"), QString(), 60, false),
-         widgets::make_column("daftar", "دفتر", 50).with_max_length(6).with_alignment(cell_alignment::centre),
+         widgets::make_column("daftar", "دفتر", 83).with_max_length(6).with_alignment(cell_alignment::centre),
          widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
     // The series' groups, the further details reaching the voucher, then the endorsement.
     std::vector<widgets::data_grid::column_group> groups = cheque_column_groups();
@@ -293,7 +294,7 @@ QWidget* cheque_screen::build_history_tab() {
         {widgets::make_column("situation", "وضعيت", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
          widgets::make_column("hasab", "حساب", 180), widgets::make_column("sorat_bank", "صورتحساب بانك", 100),
          widgets::make_column("sanad", "سند", 80), widgets::make_column("sanad_click", "", 20).with_button(),
-         widgets::make_column("bank", "bank", 40), widgets::make_column("person_trans", "شخص واگذار شده", 150),
+         documents::document_column("bank", QString(), QStringLiteral("###"), 40, false), widgets::make_column("person_trans", "شخص واگذار شده", 150),
          widgets::make_column("babat_trans", "بابت", 200), widgets::make_column("radif", "رديف", 50)},
         false);
     // The voucher number is the only cell open to typing.

@@ -994,6 +994,26 @@ TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_e
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("check_hasab = 'B1' AND bank = 7")), 1);
 }
 
+// A received document shows its stored values as stored, zeros included: the ledger book and the
+// voucher of each cheque, the currency amount; the hidden cells hold the account's serial and no
+// state change yet.
+TEST_P(cheque_screen_test, a_shown_received_document_shows_its_zero_values) {
+    treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, u"daftar"_s), u"0"_s);
+    EXPECT_EQ(grid->text(0, u"sanad"_s), u"0"_s);
+    EXPECT_EQ(grid->text(0, u"hasab_code"_s), QString::number(treasury_test::cash_box));
+    EXPECT_EQ(grid->text(0, u"situation_copy"_s), QString());
+    EXPECT_EQ(field(screen, "mdollar_res")->text(), u"0.0"_s);
+    auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_GE(history->row_count(), 1);
+    EXPECT_EQ(history->text(0, u"sanad"_s), u"0"_s);
+    EXPECT_FALSE(history->column(u"bank"_s).visible);
+}
+
 // An issued cheque's "وصول شده" shows the stored collected mark, whatever the state says, and
 // "برگشتي" the returned state.
 TEST_P(cheque_screen_test, an_issued_cheque_shows_its_stored_collected_mark) {
