@@ -64,7 +64,8 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
         // A cashier sees the company's bank accounts and of the cash boxes only his own.
         read_scope(review, [this](const account_choice& a) { return a.nature == 1 || a.serial == scope_.bank; });
         store().ensure_settings();
-        f2f5_ = store().new_document_settings(kind_).f2f5;
+        settings_ = store().read_settings(kind_);
+        f2f5_ = settings_->f2f5;
     });
     build();
     open_at(open_serial);
@@ -85,6 +86,7 @@ cheque_store cheque_screen::store() {
     cheque_store s(treasury_context::from(session()));
     s.set_scope(scope_);
     s.set_no_linked_changes(session().has_right(QStringLiteral("MENU_NAGAD_ADAM_UPDATEABLE")));
+    if (settings_) s.use_settings(*settings_);
     return s;
 }
 

@@ -118,6 +118,7 @@ private:
     qint64 account_serial(const QString& text) const;
 
     bool f2f5_ = false;    // the settings' F2/F5 keys, read when the screen opens
+    std::optional<cheque_settings> settings_;  // the company's settings as the screen opened
     mutable std::vector<int> cheque_rows_;  // the grid row of each cheque read_document() read
     int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;

@@ -264,7 +264,6 @@ bool invoice_on_record(db::connection& c, int company, int no_sanad, const QStri
 void cheque_store::check(const cheque_document& doc, const cheque_save_options& options) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
-    const bool receipt = doc.kind == cheque_receipt_kind;
     cheque_check_context x;
     x.adding = doc.serial == 0;
     x.may_change_final = may_change_final(ctx_.rights, options.may_change_final);
@@ -277,19 +276,12 @@ void cheque_store::check(const cheque_document& doc, const cheque_save_options& 
                                   {company, doc.kind, doc.serial})
                              .toString()
                              .trimmed() == QLatin1String("1");
-    const db::row_set s = c.query(
-        receipt ? n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_res_check "
-                    "FROM nagad_setup WHERE company = ?")
-                : n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_pay_check "
-                    "FROM nagad_setup WHERE company = ?"),
-        {company});
-    if (!s.empty()) {
-        x.lock_marked = s.value_at(0, 0).toInt() == 1;
-        x.unique_received = s.value_at(0, 1).toInt() == 1;
-        x.cheque_books = s.value_at(0, 2).toInt() == 1;
-        x.any_person_invoice = s.value_at(0, 3).toInt() == 1;
-        x.compulsory_links = s.value_at(0, 4).toInt() != 0;
-    }
+    const cheque_settings s = settings(doc.kind);
+    x.lock_marked = s.lock_marked;
+    x.unique_received = s.unique_received;
+    x.cheque_books = s.cheque_books;
+    x.any_person_invoice = s.any_person_invoice;
+    x.compulsory_links = s.compulsory_links;
     x.statement_open = [&](qint64 serial) { return statement_open(c, company, serial); };
     x.petty_cash = [&](qint64 serial) { return petty_cash_on_record(c, company, serial); };
     x.designation = [&](const QString& number) { return designation_on_record(c, company, number); };
@@ -339,26 +331,6 @@ const char* row_columns =
     "batel, barg, pos, control_red, control_green, radif, daftar, dabir, no_dabir, company, dollar_res, dollar_pay, "
     "dollar_change";
 
-struct settings_row {
-    bool skip_account_rule = false;
-    bool auto_final = false;
-    bool date_order = false;  // `control_date`: documents of a kind keep the order of their dates
-    qint64 first_serial = 1;
-};
-
-settings_row read_settings(db::connection& c, int company, int kind) {
-    settings_row s;
-    const db::row_set r = c.query(
-        n("SELECT adam_situation, auto_final, res_check, pay_check, control_date FROM nagad_setup WHERE company = ?"),
-        {company});
-    if (r.empty()) return s;
-    s.skip_account_rule = r.value_at(0, 0).toInt() == 1;
-    s.auto_final = r.value_at(0, 1).toInt() == 1;
-    s.first_serial = std::max<qint64>(1, r.value_at(0, kind == cheque_receipt_kind ? 2 : 3).toLongLong());
-    s.date_order = r.value_at(0, 4).toInt() == 1;
-    return s;
-}
-
 // The nature of each of the company's accounts (`no_hasab`: 1 bank, 2 cash box), by serial.
 std::map<qint64, int> account_natures(db::connection& c, int company) {
     std::map<qint64, int> out;
@@ -369,15 +341,40 @@ std::map<qint64, int> account_natures(db::connection& c, int company) {
 
 }  // namespace
 
+cheque_settings cheque_store::read_settings(int kind) {
+    cheque_settings s;
+    const bool receipt = kind == cheque_receipt_kind;
+    const db::row_set r = ctx_.conn->query(
+        receipt ? n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_res_check, "
+                    "adam_situation, auto_final, res_check, control_date, clear_res_check, f2f5 "
+                    "FROM nagad_setup WHERE company = ?")
+                : n("SELECT control_green, control_check_in, control_check, control_person_factor, alzam_pay_check, "
+                    "adam_situation, auto_final, pay_check, control_date, clear_pay_check, f2f5 "
+                    "FROM nagad_setup WHERE company = ?"),
+        {ctx_.company});
+    if (r.empty()) return s;
+    auto on = [&](int col) { return r.value_at(0, col).toInt() == 1; };
+    s.lock_marked = on(0);
+    s.unique_received = on(1);
+    s.cheque_books = on(2);
+    s.any_person_invoice = on(3);
+    s.compulsory_links = r.value_at(0, 4).toInt() != 0;
+    s.skip_account_rule = on(5);
+    s.auto_final = on(6);
+    s.first_serial = std::max<qint64>(1, r.value_at(0, 7).toLongLong());
+    s.date_order = on(8);
+    s.clear_on_new = on(9);
+    s.f2f5 = on(10);
+    return s;
+}
+
 cheque_new_settings cheque_store::new_document_settings(int kind) {
     cheque_new_settings out;
-    const db::row_set r = ctx_.conn->query(
-        n("SELECT clear_res_check, clear_pay_check, add_new_date, f2f5 FROM nagad_setup WHERE company = ?"),
-        {ctx_.company});
-    if (r.empty()) return out;
-    out.clear_on_new = r.value_at(0, kind == cheque_receipt_kind ? 0 : 1).toInt() == 1;
-    out.new_date_today = r.value_at(0, 2).toInt() == 2;
-    out.f2f5 = r.value_at(0, 3).toInt() == 1;
+    const cheque_settings s = settings(kind);
+    out.clear_on_new = s.clear_on_new;
+    out.f2f5 = s.f2f5;
+    out.new_date_today =
+        ctx_.conn->scalar(n("SELECT add_new_date FROM nagad_setup WHERE company = ?"), {ctx_.company}).toInt() == 2;
     return out;
 }
 
@@ -387,7 +384,7 @@ void cheque_store::ensure_settings() {
 
 void cheque_store::check_states(const cheque_document& doc) {
     db::connection& c = *ctx_.conn;
-    const settings_row s = read_settings(c, ctx_.company, doc.kind);
+    const cheque_settings s = settings(doc.kind);
     // The accounts are read once and every row is matched against them (0: no such account).
     const std::map<qint64, int> natures =
         doc.kind == cheque_payment_kind ? std::map<qint64, int>{} : account_natures(c, ctx_.company);
@@ -537,7 +534,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     check_linked_vouchers(doc, no_linked_changes_);
     check_states(doc);
     const documents::document_kind& kind = cheque_document_kind(doc.kind);
-    const settings_row s = read_settings(c, ctx_.company, doc.kind);
+    const cheque_settings s = settings(doc.kind);
     save_outcome out;
     // Automatic finalisation needs every document of the kind final; otherwise it is switched off
     // with a warning and the save goes on without it.
@@ -730,7 +727,7 @@ QString cheque_store::delete_refusal(int kind_code, qint64 serial) {
         return n(" سند مالي مرتبط با اين سند صادر شده است") + tail + QStringLiteral("\r\r") +
                n("براي انجام اين عمل دسترسي لازم را نداريد");
     const bool marked = r.value_at(0, 3).toInt() == 1 || r.value_at(0, 4).toInt() == 1;
-    if (marked && c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company}).toInt() == 1)
+    if (marked && settings(kind_code).lock_marked)
         return n(" سند تاييد كنترل شده است") + tail;
     return {};
 }
@@ -1146,8 +1143,7 @@ void cheque_store::check_picture_locks(int kind, qint64 serial, bool may_change_
     if (r.empty()) return;
     if (r.value_at(0, 0).toString().trimmed() == QLatin1String("1") && !treasury::may_change_final(ctx_.rights, may_change_final))
         throw refusal(n(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
-    const QVariant lock = c.scalar(n("SELECT control_green FROM nagad_setup WHERE company = ?"), {ctx_.company});
-    if (lock.toInt() == 1 && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
+    if (settings(kind).lock_marked && (r.value_at(0, 1).toInt() == 1 || r.value_at(0, 2).toInt() == 1))
         throw refusal(n(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست "));
 }
 

@@ -173,6 +173,23 @@ struct cheque_new_settings {
     bool f2f5 = false;            // `f2f5` 1: F2 saves and F5 starts a new document
 };
 
+// The company's treasury settings (`nagad_setup`) a cheque screen copies when it opens; the
+// checks, the save, the delete and the picture locks act on the copy, so a setting changed while
+// the screen is open acts from its next opening. A store given no copy reads the row each time.
+struct cheque_settings {
+    bool lock_marked = false;         // `control_green`: a marked document is not changed
+    bool unique_received = false;     // `control_check_in`
+    bool cheque_books = false;        // `control_check`
+    bool any_person_invoice = false;  // `control_person_factor`
+    bool compulsory_links = false;    // `alzam_res_check` / `alzam_pay_check`
+    bool skip_account_rule = false;   // `adam_situation`
+    bool auto_final = false;
+    bool date_order = false;          // `control_date`: documents of a kind keep the order of their dates
+    qint64 first_serial = 1;          // `res_check` / `pay_check`
+    bool clear_on_new = true;         // `clear_res_check` / `clear_pay_check`
+    bool f2f5 = false;
+};
+
 class cheque_store {
 public:
     explicit cheque_store(treasury_context ctx);
@@ -184,6 +201,11 @@ public:
     void set_no_linked_changes(bool on) { no_linked_changes_ = on; }
 
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
+    // The settings of the kind as they stand now; `use_settings` makes the store act on a copy.
+    cheque_settings read_settings(int kind);
+    void use_settings(const cheque_settings& s) { settings_ = s; }
+    // What a new document keeps (the clearing from the copy when there is one; the date rule as
+    // it stands now).
     cheque_new_settings new_document_settings(int kind);
     // The company's treasury settings row, inserted with its defaults when there is none (a
     // screen's opening).
@@ -289,9 +311,12 @@ private:
     void check_scope(const cheque_document& doc, qint64 serial);
     QString scope_sql(int kind, std::vector<QVariant>& values) const { return scope_terms(scope_, kind, values); }
 
+    cheque_settings settings(int kind) { return settings_ ? *settings_ : read_settings(kind); }
+
     treasury_context ctx_;
     cash_scope scope_;
     bool no_linked_changes_ = false;
+    std::optional<cheque_settings> settings_;
 };
 
 }  // namespace treasury

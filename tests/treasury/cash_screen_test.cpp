@@ -420,8 +420,9 @@ TEST_P(cash_screen_test, a_final_or_marked_document_is_refused_its_delete_before
         EXPECT_EQ(said.messages.value(1), QStringLiteral(" سند تاييد كنترل شده است") + tail);
         EXPECT_TRUE(said.questions.isEmpty());
 
+        // Without the approval lock, opened again.
         conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = 0 WHERE company = 1"));
-        click(*screen, "m_first");  // shown again as stored now
+        screen = c.open();
         said.answers = {true};
         click(*screen, "m_delete");
         EXPECT_EQ(said.questions.size(), 1);

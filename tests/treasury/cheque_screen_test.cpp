@@ -803,6 +803,39 @@ TEST_P(cheque_screen_test, a_new_document_keeps_what_the_settings_keep_of_the_on
     }
 }
 
+// The screens act on the settings as they stood when they opened: the approval lock and the
+// clearing of a new document changed meanwhile take effect from the next opening.
+TEST_P(cheque_screen_test, a_setting_changed_while_the_screen_is_open_acts_from_its_next_opening) {
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        const bool receipt = kind == treasury::cheque_receipt_kind;
+        conn().exec(u"DELETE FROM nagad_sanad"_s);
+        conn().exec(u"UPDATE nagad_setup SET control_green = 0, clear_res_check = 0, clear_pay_check = 0"_s);
+        treasury::cheque_document d = receipt ? treasury_test::sample_receipt(1) : treasury_test::sample_payment(1);
+        d.links.clear();
+        treasury::cheque_store(treasury_test::context(conn())).save(d);
+        conn().exec(u"UPDATE nagad_sanad SET control_red = 1"_s);
+        const QString person = receipt ? u"1001"_s : u"2002"_s;
+        {
+            treasury::cheque_screen screen(session, kind);
+            ASSERT_EQ(screen.shown_serial(), 1);
+            conn().exec(u"UPDATE nagad_setup SET control_green = 1, clear_res_check = 1, clear_pay_check = 1"_s);
+            said.messages.clear();
+            click(screen, "m_update");
+            EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+            click(screen, "m_append");
+            EXPECT_EQ(field(screen, "mperson_code")->text(), person);
+        }
+        treasury::cheque_screen screen(session, kind);
+        ASSERT_EQ(screen.shown_serial(), 1);
+        said.messages.clear();
+        click(screen, "m_update");
+        EXPECT_TRUE(said.messages.value(0).startsWith(u" سند تاييد كنترل شده است"_s)) << said.messages.value(0).toStdString();
+        click(screen, "m_append");
+        EXPECT_EQ(field(screen, "mperson_code")->text(), u"0"_s);
+    }
+}
+
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
     const QStringList numbers{QStringLiteral("A1"), QStringLiteral(" B2 "), QStringLiteral("B2")};
     struct case_ {
