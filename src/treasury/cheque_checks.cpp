@@ -39,14 +39,10 @@ QString date_fault(const QString& date) {
     return empty_date_text(date) ? QString() : jalali_date_error(date);
 }
 
-// A date given but not valid: the checker's message, then (when `reason` is given) the reason
-// with the refusal line.
-void refuse_bad_date(const QString& date, const char* focus, const char* reason = nullptr) {
+// A date given but not valid: the checker's message alone.
+void refuse_bad_date(const QString& date, const char* focus) {
     const QString fault = date_fault(date);
-    if (fault.isEmpty()) return;
-    if (!reason) refuse_alone(fault, focus);
-    throw refusal(fault + QStringLiteral("\n\n") + u(reason) + QStringLiteral("\r\r") + refusal_line(),
-                  QString::fromLatin1(focus));
+    if (!fault.isEmpty()) refuse_alone(fault, focus);
 }
 
 }  // namespace
@@ -177,18 +173,17 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
         const cheque_row& row = doc.cheques[size_t(i)];
         // A refused cheque is named first, by its line in the grid and the column to mend, so
         // that the clerk finds it among many.
-        auto in_line = [i, grid](const char* column, const QString& message) {
+        auto in_line = [i, grid](const char* column, const QString& message, const QString& date_message = {}) {
             throw cheque_refusal(QStringLiteral("خطا در رديف %1 ، ستون %2").arg(i + 1).arg(u(column)) +
                                      QStringLiteral("\r\r") + message,
-                                 QString::fromLatin1(grid), i);
+                                 QString::fromLatin1(grid), i, date_message);
         };
         auto refuse_in = [&](const char* column, const char* reason) {
             in_line(column, u(reason) + QStringLiteral("\r\r") + refusal_line());
         };
         auto bad_date_in = [&](const char* column, const QString& date, const char* reason) {
             const QString fault = date_fault(date);
-            if (!fault.isEmpty())
-                in_line(column, fault + QStringLiteral("\n\n") + u(reason) + QStringLiteral("\r\r") + refusal_line());
+            if (!fault.isEmpty()) in_line(column, u(reason) + QStringLiteral("\r\r") + refusal_line(), fault);
         };
         if (empty_date_text(row.resead_date)) refuse_in("سررسيد", " تاريخ سر رسيد وارد نشده است ");
         bad_date_in("سررسيد", row.resead_date, " تاريخ سر رسيد صحيح وارد نشده است ");

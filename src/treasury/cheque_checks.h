@@ -46,12 +46,16 @@ struct cheque_check_context {
 // (from 0), so that the screen can stand its grid on it.
 class cheque_refusal : public refusal {
 public:
-    cheque_refusal(QString message, QString focus, int cheque)
-        : refusal(std::move(message), std::move(focus)), cheque_(cheque) {}
+    cheque_refusal(QString message, QString focus, int cheque, QString date_message = {})
+        : refusal(std::move(message), std::move(focus)), cheque_(cheque), date_message_(std::move(date_message)) {}
     int cheque() const { return cheque_; }
+    // For a date that is no date: the date checker's own message, shown on its own before the
+    // refusal ('' otherwise).
+    const QString& date_message() const { return date_message_; }
 
 private:
     int cheque_;
+    QString date_message_;
 };
 
 void check_before_save(const cheque_document& doc, const cheque_check_context& ctx = {});

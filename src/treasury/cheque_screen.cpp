@@ -480,6 +480,8 @@ bool cheque_screen::chk_sanad() {
         // The cheque grid stands on the refused cheque.
         if (cheques_ && r.cheque() >= 0 && r.cheque() < int(cheque_rows_.size()))
             cheques_->set_current(cheque_rows_[size_t(r.cheque())], QStringLiteral("CHECK_NUMBER"));
+        // A date that is no date: the date checker speaks first, then the refusal.
+        if (!r.date_message().isEmpty()) active_prompts().message(this, r.date_message());
         throw;
     }
     return true;
@@ -594,8 +596,22 @@ void cheque_screen::begin_new() {
 }
 
 std::optional<QString> cheque_screen::save_record() {
-    return saved(store().save(read_document(), adding() ? documents::document_identity{} : identity_, save_options(),
-                              [this](const QString& q) { return active_prompts().yes_no(this, q); }));
+    // A document deleted meanwhile that the clerk agreed to save as new stays a new document when
+    // a later step refuses: the next attempt does not ask again.
+    bool as_new = false;
+    try {
+        return saved(store().save(read_document(), adding() ? documents::document_identity{} : identity_,
+                                  save_options(), [this, &as_new](const QString& q) {
+                                      as_new = active_prompts().yes_no(this, q);
+                                      return as_new;
+                                  }));
+    } catch (...) {
+        if (as_new && !adding()) {
+            identity_ = {};
+            set_mode(screen_mode::adding);
+        }
+        throw;
+    }
 }
 
 bool cheque_screen::chk_exist() {

@@ -31,14 +31,16 @@ const QString compulsory_links_text =
     u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است");
 
 struct outcome {
-    QString message, focus;
+    QString message, focus, date_message;
 };
 
 outcome outcome_of(const std::function<void()>& f) {
     try {
         f();
+    } catch (const cheque_refusal& r) {
+        return {r.message(), r.focus(), r.date_message()};
     } catch (const refusal& r) {
-        return {r.message(), r.focus()};
+        return {r.message(), r.focus(), {}};
     }
     return {};
 }
@@ -182,10 +184,10 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
          with_line(" محل تحويل مشخص نشده است "), "pos_list"},
         {"a due date that is no date",
          [](cheque_document& d, cheque_check_context&) { d.cheques[1].resead_date = QStringLiteral("1403/13/01"); },
-         QStringLiteral("*") + with_line(" تاريخ سر رسيد صحيح وارد نشده است "), "SSDBGrid1"},
+         QStringLiteral("*") + in_row(2, "سررسيد", " تاريخ سر رسيد صحيح وارد نشده است "), "SSDBGrid1"},
         {"a state date that is no date",
          [](cheque_document& d, cheque_check_context&) { d.cheques[0].situation_date = QStringLiteral("1403/05/32"); },
-         QStringLiteral("*") + with_line(" تاريخ واگذاري صحيح وارد نشده است "), "SSDBGrid1"},
+         QStringLiteral("*") + in_row(1, "تاريخ", " تاريخ واگذاري صحيح وارد نشده است "), "SSDBGrid1"},
         {"the legal department holds a cheque without an account",
          [](cheque_document& d, cheque_check_context&) {
              d.cheques[0].situation = 5, d.cheques[0].bank = 0;
@@ -304,7 +306,7 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
          [](cheque_document& d, cheque_check_context&) { d.cheques[1].bank = 0, d.cheques[1].account_unknown = true; },
          u(" لطفا نام بانك و صندوق را صحيح انتخاب نماييد .... ثبت امكان پذير نيست "), "SSDBGrid1"},
     };
-    // A message starting with "*" stands for the date checker's message before the rest.
+    // A message starting with "*" follows the date checker's own message, shown before it alone.
     for (const check_case& k : cases) {
         SCOPED_TRACE(k.what);
         answers a;
@@ -313,10 +315,11 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
         k.change(d, x);
         const outcome o = outcome_of([&] { check_before_save(d, x); });
         if (k.message.startsWith(QLatin1Char('*'))) {
-            EXPECT_TRUE(o.message.endsWith(QStringLiteral("\n\n") + k.message.mid(1))) << o.message.toStdString();
-            EXPECT_GT(o.message.size(), k.message.size() + 2);
+            EXPECT_EQ(o.message, k.message.mid(1));
+            EXPECT_FALSE(o.date_message.isEmpty());
         } else {
             EXPECT_EQ(o.message, k.message);
+            EXPECT_TRUE(o.date_message.isEmpty()) << o.date_message.toStdString();
         }
         if (!k.message.isEmpty()) {
             EXPECT_EQ(o.focus, QString::fromLatin1(k.focus));

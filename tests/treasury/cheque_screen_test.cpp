@@ -836,6 +836,32 @@ TEST_P(cheque_screen_test, a_setting_changed_while_the_screen_is_open_acts_from_
     }
 }
 
+// A document another user deleted meanwhile, which the clerk agrees to save as new, stays a new
+// document when a later step refuses it: the next attempt does not ask again.
+TEST_P(cheque_screen_test, a_document_agreed_to_be_saved_as_new_stays_new_after_a_refusal) {
+    // Document 2 is dated before document 1; under the date order a new one may not be.
+    treasury::cheque_store s(treasury_test::context(conn()));
+    for (int seed : {5, 2}) {
+        treasury::cheque_document d = treasury_test::sample_receipt(seed);
+        d.links.clear();
+        s.save(d);
+    }
+    conn().exec(u"UPDATE nagad_setup SET control_date = 1"_s);
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    ASSERT_EQ(screen.shown_serial(), 2);
+    conn().exec(u"DELETE FROM nagad_sanad WHERE serial = 2"_s);
+    said.answers = {true};
+    click(screen, "m_update");
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_FALSE(said.messages.isEmpty());
+    EXPECT_TRUE(screen.adding());
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(count(conn(), u"nagad_sanad"_s, u"serial = 2"_s), 0);
+}
+
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
     const QStringList numbers{QStringLiteral("A1"), QStringLiteral(" B2 "), QStringLiteral("B2")};
     struct case_ {
@@ -1274,6 +1300,18 @@ TEST_P(cheque_screen_test, a_refused_cheque_leaves_the_grid_on_its_row) {
                                           QStringLiteral(" مبلغ وارد نشده است ") + "\r\r" +
                                           QStringLiteral(" ثبت امكان پذير نيست "));
     EXPECT_EQ(grid->current_row(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+
+    // A due date that is no date: the date checker's own message, then the refusal, two messages.
+    said.messages.clear();
+    grid->set_text(2, QStringLiteral("MONEY"), QStringLiteral("2,000"));
+    grid->set_text(2, QStringLiteral("RASEAD_DATE"), QStringLiteral("1403/13/01"));
+    click(screen, "m_update");
+    ASSERT_EQ(said.messages.size(), 2) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(said.messages.value(0).contains(QStringLiteral("سر رسيد")));
+    EXPECT_EQ(said.messages.value(1), QStringLiteral("خطا در رديف 2 ، ستون سررسيد") + "\r\r" +
+                                          QStringLiteral(" تاريخ سر رسيد صحيح وارد نشده است ") + "\r\r" +
+                                          QStringLiteral(" ثبت امكان پذير نيست "));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
 }
 
