@@ -100,6 +100,10 @@ generator_source register_source(sale_hasab_menus* opener) {
     };
     // Read when the voucher is posted: a register closed since the build has no list, and the
     // post fails without writing anything.
+    // The sales invoice of a draft line opens from the generator as from the register's own button.
+    src.open_source = [self](qint64 serial) {
+        if (self) self->open_invoice(serial);
+    };
     src.listed_serials = [self] {
         if (!self) throw std::runtime_error("the legal deductions register was closed: its list of invoices cannot be read");
         std::vector<qint64> out;
@@ -485,13 +489,16 @@ db::row_set sale_hasab_menus::listed() const {
 
 bool sale_hasab_menus::open_invoice() {
     if (grid_->row_count() == 0) return false;
+    const int row = std::max(grid_->current_row(), 0);
+    return open_invoice(grid_->text(row, n("serial")).trimmed().toLongLong());
+}
+
+bool sale_hasab_menus::open_invoice(qint64 serial) {
     // The right to the invoice screen is the right of its menu item.
     const QString screen = purchase_ ? n("kharid_sanad") : n("sale_sanad");
     if (!s_.has_right(purchase_ ? n("MENU_KHARID_SANAD") : n("MENU_SALE_SANAD")) || !screen_registry::has(screen))
         return false;
-    const int row = std::max(grid_->current_row(), 0);
-    open_named_screen_on(this, screen, purchase_ ? QStringLiteral("فاكتور خريد") : QStringLiteral("فاكتور فروش"),
-                         grid_->text(row, n("serial")).trimmed().toLongLong());
+    open_named_screen_on(this, screen, purchase_ ? QStringLiteral("فاكتور خريد") : QStringLiteral("فاكتور فروش"), serial);
     return true;
 }
 

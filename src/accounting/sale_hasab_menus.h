@@ -45,6 +45,8 @@ public:
     db::row_set listed() const;
     // Opens the current row's purchase invoice (purchase register; needs the invoice screen's right).
     bool open_invoice();
+    // Opens the invoice of the given serial under the same right.
+    bool open_invoice(qint64 serial);
 
 private:
     void open_generator();

@@ -790,11 +790,9 @@ void register_voucher_screens() {
     screen_registry::add(n("sale_hasab_menus_Pay"),
                          [](QWidget* p) { return new sale_hasab_menus(current_session(), true, p); });
     register_kharid_hasab_menus();
-    screen_registry::add(n("sale_sanad_generate_menus"), [open_sale](QWidget* p) {
+    screen_registry::add(n("sale_sanad_generate_menus"), [](QWidget* p) {
         auto* opener = dynamic_cast<sale_hasab_menus*>(find_open_screen(n("sale_hasab_menus")));
-        generator_source src = register_source(opener);
-        src.open_source = open_sale;
-        return new sale_sanad_generate(current_session(), generator_kind::deductions, std::move(src), p);
+        return new sale_sanad_generate(current_session(), generator_kind::deductions, register_source(opener), p);
     });
 }
 

@@ -23,6 +23,7 @@
 #include "library/print_layouts.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -321,6 +322,30 @@ TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_chang
     EXPECT_EQ(rows[2].credit.rials(), 1000);
     EXPECT_EQ(rows[3].debit.rials(), 5);
     EXPECT_EQ(rows[4].credit.rials(), 5);
+    // The generator opened from the register opens the sales invoice of the current line, under
+    // the invoice screen's right.
+    QList<QVariant> opened;
+    screen_registry::add_keyed(QStringLiteral("sale_sanad"), [&opened](QWidget*, const QVariant& key) {
+        opened << key;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("sale_sanad_stub"));
+        return w;
+    });
+    auto* draft = g->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    int line = -1;
+    for (int i = 0; i < draft->row_count() && line < 0; ++i)
+        if (draft->text(i, QStringLiteral("zavlin")).trimmed().toLongLong() != 0) line = i;
+    ASSERT_GE(line, 0);
+    draft->set_current(line, QStringLiteral("num_hasab"));
+    click(g, "m_sanad");
+    EXPECT_TRUE(opened.isEmpty()) << "no right to the sales invoice screen";
+    s.rights.insert(QStringLiteral("MENU_SALE_SANAD"));
+    click(g, "m_sanad");
+    EXPECT_EQ(opened, QList<QVariant>{draft->text(line, QStringLiteral("zavlin")).trimmed().toLongLong()});
+    screen_registry::remove(QStringLiteral("sale_sanad"));
+    s.rights.remove(QStringLiteral("MENU_SALE_SANAD"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("sale_sanad_stub")) delete w;
     delete g;
     // The post reads the register's list for its usage-log text: once the register is closed
     // that fails (and the post with it), where an empty list would post naming " 0 تا  0".
