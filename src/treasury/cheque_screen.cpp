@@ -661,9 +661,11 @@ void cheque_screen::use_review_mode(const review_context& review) {
     }
     // The entry screen's tools and its action log are not part of a review: the person and
     // voucher buttons, the balance, the description list, the cheque print, the cheque tools and
-    // seek box, the history's write buttons; the received cheque's review has no statement page.
+    // seek box, the history's write buttons, the person-account buttons beside the invoice lists;
+    // the received cheque's review has no statement page.
     for (const char* name : {"SSCommand1", "SSCommand3", "SSCommand7", "SSCommand8", "SSCommand15", "SSCommand_babat",
-                             "insert_row", "del_row", "Command1", "m_update1", "m_delete1", "history"})
+                             "insert_row", "del_row", "Command1", "m_update1", "m_delete1", "history", "sale_person",
+                             "kharid_person", "sale_person1", "kharid_person1"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
     delete findChild<QWidget*>(QStringLiteral("check_Frame"));
     if (receipt()) {

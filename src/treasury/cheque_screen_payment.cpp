@@ -204,6 +204,13 @@ void cheque_screen::arrange_payment_review() {
         inner->insertTab(1, page, QStringLiteral("صورت وضعيت و تنخواه"));
         break;
     }
+    // The invoices page holds the two invoice lists themselves, not the entry screen's inner tabs.
+    if (auto* nested = findChild<QTabWidget*>(QStringLiteral("SSTab3")); nested && nested->parentWidget()) {
+        QWidget* lists = nested->widget(0);
+        nested->removeTab(0);
+        if (QLayout* holder = nested->parentWidget()->layout()) delete holder->replaceWidget(nested, lists);
+        delete nested;
+    }
     // Beside the remark, its two picture buttons, which do nothing on the review.
     if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {
         auto* row = new QWidget(attach_->parentWidget());

@@ -695,6 +695,8 @@ void add_statement_list_buttons(documents::document_screen& screen, session_stat
     for (const bool statements : {true, false}) {
         auto* b = new QPushButton(statements ? QStringLiteral("ليست صورت وضعيت") : QStringLiteral("ليست تنخواه"));
         b->setObjectName(statements ? QStringLiteral("sorat_hasab") : QStringLiteral("tankhah_hasab"));
+        // The cheque screens keep both hidden: the user never reaches them.
+        b->hide();
         row->addWidget(b);
         QObject::connect(b, &QPushButton::clicked, &screen, [&screen, &session, b, statements] {
             screen.guarded(b->objectName(), [&] {

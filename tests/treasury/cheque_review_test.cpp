@@ -170,6 +170,15 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
         auto screen = review(c.kind);
         EXPECT_EQ(screen->objectName(), QLatin1String(c.screen));
         for (const char* name : c.names) EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+        // The entry screen's person-account buttons are no part of a review, and the cheque
+        // payment's invoices page holds its two lists without inner tabs.
+        for (const char* name : {"sale_person", "kharid_person", "sale_person1", "kharid_person1"})
+            if (auto* b = screen->findChild<QWidget*>(QLatin1String(name))) {
+                EXPECT_TRUE(b->isHidden()) << name;
+            }
+        if (c.kind == treasury::cheque_payment_kind) {
+            EXPECT_EQ(screen->findChild<QTabWidget*>(QStringLiteral("SSTab3")), nullptr);
+        }
         for (const auto& [name, text] : c.texts) {
             QWidget* w = field<QWidget>(*screen, QLatin1String(name));
             if (!w) continue;

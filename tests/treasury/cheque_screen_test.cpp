@@ -903,6 +903,12 @@ TEST_P(cheque_screen_test, the_settlement_grids_offer_the_documents_cheques_by_t
     EXPECT_EQ(treasury::offered_cheques(states, false), (std::vector<int>{0, 3}));
     EXPECT_EQ(treasury::offered_cheques(states, true), (std::vector<int>{1, 2}));
 
+    // Both stay hidden on the cheque screens, whichever kind, and are reached only by a click.
+    for (const int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        treasury::cheque_screen other(session, kind);
+        for (const char* name : {"sorat_hasab", "tankhah_hasab"})
+            EXPECT_TRUE(field<QPushButton>(other, name)->isHidden()) << kind << name;
+    }
     said.notices.clear();
     click(screen, "tankhah_hasab");
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ") + "\r" +
