@@ -60,6 +60,8 @@ void register_cheque_screens() {
 cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                              QWidget* parent)
     : treasury_screen_over(s, kind, parent) {
+    // A review builds its grids with its own columns.
+    reviewing_ = review != nullptr;
     guarded(QStringLiteral("open"), [this, review] {
         // A cashier sees the company's bank accounts and of the cash boxes only his own.
         read_scope(review, [this](const account_choice& a) { return a.nature == 1 || a.serial == scope_.bank; });
@@ -352,14 +354,17 @@ void cheque_screen::show_document(const cheque_document& d) {
                 const auto st = received_state(r.situation);
                 // The endorsee's code only when it names a person on record.
                 const QString endorsee = r.person_name.trimmed().isEmpty() ? QString() : r.person_trans.trimmed();
-                cheques_->add_row({r.check_hasab.trimmed(), r.resead_date, QString::number(r.amount.rials()),
-                                   st ? st->name : QString(), r.situation_date.trimmed(), account_text(r.bank),
-                                   r.bank_hasab.trimmed(), r.shoab_hasab.trimmed(), r.number_hasab.trimmed(),
-                                   r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank,
-                                   r.attach.trimmed(), QString::number(r.hasab), r.person_name,
-                                   r.babat_trans.trimmed(), r.hasab_finding_vaghozar.trimmed(), endorsee,
-                                   QString::number(r.bank), QString(),
-                                   QString::number(r.daftar), r.check_hasab.trimmed()});
+                QStringList cells{r.check_hasab.trimmed(), r.resead_date, QString::number(r.amount.rials()),
+                                  st ? st->name : QString(), r.situation_date.trimmed(), account_text(r.bank),
+                                  r.bank_hasab.trimmed(), r.shoab_hasab.trimmed(), r.number_hasab.trimmed(),
+                                  r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank,
+                                  r.attach.trimmed(), QString::number(r.hasab), r.person_name,
+                                  r.babat_trans.trimmed()};
+                // The entry screen's transfer account has no column on the review.
+                if (!reviewing_) cells << r.hasab_finding_vaghozar.trimmed();
+                cells << endorsee << QString::number(r.bank) << QString()
+                      << QString::number(r.daftar) << r.check_hasab.trimmed();
+                cheques_->add_row(cells);
             }
             history_->clear_rows();
             if (cheques_->row_count() > 0) cheques_->set_current(0, QStringLiteral("CHECK_NUMBER"));
@@ -652,7 +657,8 @@ void cheque_screen::use_review_mode(const review_context& review) {
     batel_->setText(QStringLiteral("باطل شده"));
     if (receipt()) {
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
-        cheques_->set_column_visible(QStringLiteral("moein_trans"), false);
+        // The referrals' sending date carries the review's date mask.
+        automation_.referrals->set_column_format(QStringLiteral("date"), QStringLiteral("####/##/##"));
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));

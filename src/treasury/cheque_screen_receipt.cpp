@@ -3,6 +3,8 @@
 // (voucher numbers written, a history row removed, the voucher of a row opened). Also the
 // approval marks of both cheque screens, written at once on a shown document.
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,9 +60,8 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     v->setContentsMargins(0, 0, 0, 0);
     using widgets::cell_alignment;
     // The designed widths (twips ÷ 15).
-    cheques_ = make_grid(
-        box, QStringLiteral("SSDBGrid1"),
-        {widgets::make_column("CHECK_NUMBER", "شماره", 185).with_max_length(20),
+    std::vector<widgets::grid_column> columns{
+         widgets::make_column("CHECK_NUMBER", "شماره", 185).with_max_length(20),
          documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 132),
          documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 168).with_max_length(15),
          widgets::make_column("situation", "وضعيت چك", 194),
@@ -82,12 +83,18 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
          widgets::make_column(QStringLiteral("hasab_code"), QString(), 60, false),
          widgets::make_column(QStringLiteral("situation_copy"), QString(), 60, false),
          widgets::make_column("daftar", "دفتر", 83).with_max_length(6).with_alignment(cell_alignment::centre),
-         widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
+         widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)};
+    // The transfer account of an endorsed cheque is typed on the entry screen only: the review
+    // has the twenty columns of its own design, as its saved layout numbers them.
+    if (reviewing_)
+        columns.erase(std::find_if(columns.begin(), columns.end(),
+                                   [](const widgets::grid_column& c) { return c.name == QLatin1String("moein_trans"); }));
+    cheques_ = make_grid(box, QStringLiteral("SSDBGrid1"), std::move(columns));
     // The series' groups, the further details reaching the voucher, then the endorsement.
     std::vector<widgets::data_grid::column_group> groups = cheque_column_groups();
     groups.back().last = QStringLiteral("sanad");
     groups.push_back({QStringLiteral("اطلاعات واگذاري به شخص"), QStringLiteral("person_trans"),
-                      QStringLiteral("moein_trans")});
+                      reviewing_ ? QStringLiteral("babat_trans") : QStringLiteral("moein_trans")});
     groups.push_back({QStringLiteral("group5"), QStringLiteral("person_code_trans"), QStringLiteral("situation_copy")});
     groups.push_back({QStringLiteral("شماره"), QStringLiteral("daftar"), QStringLiteral("daftar")});
     cheques_->set_column_groups(groups);
@@ -199,6 +206,7 @@ void cheque_screen::bind_cheque_drop_downs() {
 }
 
 void cheque_screen::bind_transfer_accounts(const db::row_set& accounts) {
+    if (cheques_->column_index(QStringLiteral("moein_trans")) < 0) return;
     auto* list = new widgets::grid_drop_down(cheques_);
     list->setObjectName(QStringLiteral("moein_DropDown"));
     list->set_value_column(QStringLiteral("number"));
@@ -291,7 +299,8 @@ QWidget* cheque_screen::build_history_tab() {
     auto* v = new QVBoxLayout(page);
     history_ = make_grid(
         page, QStringLiteral("SSDBGrid2"),
-        {widgets::make_column("situation", "وضعيت", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
+        {widgets::make_column("situation", "وضعيت", 120),
+         documents::document_column("date", "تاريخ واگذاري", QStringLiteral("####/##/##"), 90),
          widgets::make_column("hasab", "حساب", 180), widgets::make_column("sorat_bank", "صورتحساب بانك", 100),
          widgets::make_column("sanad", "سند", 80), widgets::make_column("sanad_click", "", 20).with_button(),
          documents::document_column("bank", QString(), QStringLiteral("###"), 40, false), widgets::make_column("person_trans", "شخص واگذار شده", 150),
@@ -333,8 +342,10 @@ void cheque_screen::show_history() {
             cheque.isEmpty() ? std::vector<history_row>{} : store().history(identity_.serial, cheque);
         quietly([&] {
             history_->clear_rows();
+            // The review shows the state, date and statement trimmed, the entry screen as stored.
+            const auto shown = [this](const QString& t) { return reviewing_ ? t.trimmed() : t; };
             for (const history_row& h : rows)
-                history_->add_row({h.name, h.date, any_account_text(h.bank), h.sorat_bank,
+                history_->add_row({shown(h.name), shown(h.date), any_account_text(h.bank), shown(h.sorat_bank),
                                    QString::number(h.hasab), QString(), QString(),
                                    h.person_name, h.babat_trans,
                                    QString::number(h.radif)});

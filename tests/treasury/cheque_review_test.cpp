@@ -377,6 +377,8 @@ TEST_P(cheque_review_test, a_click_on_the_only_cheque_of_a_receipt_review_reads_
 TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) {
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET bank_hasab = ' ملت ', attach = ' يادداشت ', "
                                "babat_trans = ' بابت ', person_trans = '9999' WHERE no_sanad = 3"));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad_situation SET situation_name = ' نزد صندوق ', sorat_bank = ' ص1 ' "
+                               "WHERE company = 1"));
     // The marks carry the company's titles, an empty one too.
     conn().exec(QStringLiteral("UPDATE nagad_setup SET title_red = '', title_green = 'حسابرس' WHERE company = 1"));
     auto screen = review(treasury::cheque_receipt_kind);
@@ -391,11 +393,22 @@ TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) 
         {"babat_trans", QStringLiteral("بابت")}, {"person_code_trans", QString()},
         {"hasab_code", QString::number(bank)},   {"situation_copy", QString()}};
     for (const auto& [column, text] : cells) EXPECT_EQ(grid->text(0, QLatin1String(column)), text) << column;
-    EXPECT_FALSE(grid->column(QStringLiteral("moein_trans")).visible);
+    // The review's twenty columns, in the order its saved layout numbers them: the entry
+    // screen's transfer account is not among them.
+    EXPECT_EQ(grid->column_names(),
+              (QStringList{"CHECK_NUMBER", "RASEAD_DATE", "MONEY", "situation", "date", "hasab", "bank", "shoab",
+                           "number_hasab", "city", "sorat", "desc", "sanad", "person_trans", "babat_trans",
+                           "person_code_trans", "hasab_code", "situation_copy", "daftar", "check_number_old"}));
     auto* history = field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid2"));
     EXPECT_EQ(history->column(QStringLiteral("situation")).caption, QStringLiteral("وضعيت "));
     ASSERT_GT(history->row_count(), 0);
     EXPECT_EQ(history->text(0, QStringLiteral("sanad")), QStringLiteral("0"));
+    // The history's texts trimmed; its date and the referrals' sending date carry the date mask.
+    EXPECT_EQ(history->text(0, QStringLiteral("situation")), QStringLiteral("نزد صندوق"));
+    EXPECT_EQ(history->text(0, QStringLiteral("sorat_bank")), QStringLiteral("ص1"));
+    EXPECT_EQ(history->column(QStringLiteral("date")).format, QStringLiteral("####/##/##"));
+    EXPECT_EQ(field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid_auto"))->column(QStringLiteral("date")).format,
+              QStringLiteral("####/##/##"));
     for (const char* column : {"person_trans", "babat_trans", "radif"})
         EXPECT_FALSE(history->column(QLatin1String(column)).visible) << column;
 }
