@@ -27,7 +27,6 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
-#include "platform/widgets/widgets_style.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury/treasury_screen_parts.h"
 
@@ -300,12 +299,8 @@ QWidget* statement_screen::build_inner_tabs(QWidget* page) {
          widgets::make_column("ok", "تاييد", 60), widgets::make_column("not_ok", "عدم تاييد", 70)});
     av->addWidget(automation_, 1);
     tabs->addTab(automation_page, u("اتوماسيون"));
-    // Enlarged by the user's zoom, the history and referral rows stand 250 twips high (25 per
-    // cent) or 300 (50 and 75).
-    const int zoom = session().zoom;
-    if (const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0; twips != 0)
-        for (widgets::data_grid* g : {history_, automation_})
-            g->verticalHeader()->setDefaultSectionSize(widgets::widgets_style::twips_to_pixels(twips, g));
+    // The history and referral rows take their height from the zoom each time the screen becomes
+    // the active one (the document frame's activation).
     return tabs;
 }
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QCheckBox>
 #include <QImage>
@@ -101,6 +102,30 @@ protected:
     session_state& s = current_session();
     scripted_prompts said;
 };
+
+// The history and referral rows stand 250 twips high at a zoom of 25, 300 at 50 and 75, and
+// follow a zoom changed while the screen is open the next time it becomes the active one.
+TEST_P(statement_screen_test, the_history_rows_follow_the_zoom_at_each_activation) {
+    const int zoom = s.zoom;
+    s.zoom = 25;
+    treasury::statement_screen screen(s);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    const auto activate = [&] {
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&screen, &activation);
+    };
+    const auto height_of = [&](const char* grid) {
+        auto* g = field<widgets::data_grid>(screen, grid);
+        return g->verticalHeader()->defaultSectionSize() * 1440 / g->logicalDpiY();
+    };
+    activate();
+    for (const char* grid : {"history", "SSDBGrid_auto"}) EXPECT_NEAR(height_of(grid), 250, 20) << grid;
+    s.zoom = 50;
+    activate();
+    for (const char* grid : {"history", "SSDBGrid_auto"}) EXPECT_NEAR(height_of(grid), 300, 20) << grid;
+    s.zoom = zoom;
+}
 
 TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted_and_refused_once_final) {
     treasury::statement_screen screen(s);
