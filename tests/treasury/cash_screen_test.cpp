@@ -186,9 +186,10 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
                                  "projeh_list", "list_hasab_sanad", "mcontrol_red", "mcontrol_green", "final",
                                  "mNO_DOLLAR", "mDOLLAR_res", "mdollar_change"})
             EXPECT_TRUE(inner->widget(0)->isAncestorOf(field<QWidget>(review, name))) << name;
+        // The letter's kind and indicator row stand there hidden.
         for (const char* name : {"sorat_list", "mgharar", "MDABIR", "MNO_DABIR"}) {
             EXPECT_TRUE(inner->widget(1)->isAncestorOf(field<QWidget>(review, name))) << name;
-            EXPECT_FALSE(field<QWidget>(review, name)->isHidden()) << name;
+            EXPECT_EQ(field<QWidget>(review, name)->isHidden(), name[0] == 'M') << name;
         }
         for (const char* name : {"mserial", "mdate", "mbarg", "mmoney_res", "mbabat", "person_list", "bank_list", "mbatel"})
             EXPECT_TRUE(field<QWidget>(review, "SSFrame2")->isAncestorOf(field<QWidget>(review, name))) << name;

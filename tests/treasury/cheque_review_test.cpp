@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -335,6 +336,38 @@ TEST_P(cheque_review_test, a_cheque_review_shows_its_texts_marks_and_final_state
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_red"))->text(), QStringLiteral("مدير"));
         EXPECT_EQ(field<QCheckBox>(*screen, QStringLiteral("mcontrol_green"))->text(), QStringLiteral("حسابرس"));
     }
+}
+
+// A cash review shows the person, centre and project codes trimmed, keeps the automation
+// letter hidden, gives the remark no caption, and on a payment shows a currency kind of 0 as
+// nothing; the receipt review shows that kind as stored.
+TEST_P(cheque_review_test, a_cash_review_shows_its_codes_trimmed_and_its_letter_hidden) {
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET person = ' 1001 ', center = ' 7 ', projeh = ' 8 ', "
+                               "no_dollar = '0' WHERE no_sanad IN (1, 2)"));
+    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        auto screen = review(kind);
+        EXPECT_EQ(field(*screen, QStringLiteral("mperson_code"))->text(), QStringLiteral("1001"));
+        EXPECT_EQ(field(*screen, QStringLiteral("mcenter_code"))->text(), QStringLiteral("7"));
+        EXPECT_EQ(field(*screen, QStringLiteral("mprojeh_code"))->text(), QStringLiteral("8"));
+        EXPECT_EQ(field<QComboBox>(*screen, QStringLiteral("mNO_DOLLAR"))->currentText().trimmed(),
+                  kind == treasury::cash_receipt_kind ? QStringLiteral("0") : QString());
+        for (const char* name : {"MNO_DABIR", "MDABIR"})
+            EXPECT_TRUE(field<QWidget>(*screen, QLatin1String(name))->isHidden()) << name;
+        for (QLabel* l : screen->findChildren<QLabel*>())
+            for (const char* hidden : {"نوع نامه", "رديف انديكاتور"})
+                if (l->text() == QString::fromUtf8(hidden)) {
+                    EXPECT_TRUE(l->isHidden()) << hidden;
+                }
+        for (QLabel* l : screen->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("توضيحات")) {
+                EXPECT_TRUE(l->isHidden());
+            }
+        for (const char* frame : {"SSFrame1", "Frame3"}) EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(frame)), nullptr) << frame;
+    }
+    // The entry screen shows the code as stored.
+    treasury::cash_screen entry(session, treasury::cash_receipt_kind, 1);
+    EXPECT_EQ(field(entry, QStringLiteral("mperson_code"))->text(), QStringLiteral(" 1001 "));
 }
 
 // The cheque receipt review keeps layout files for its cheque and history grids only; the

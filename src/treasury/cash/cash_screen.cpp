@@ -115,7 +115,7 @@ void register_cash_screens() {
 
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                          QWidget* parent)
-    : treasury_screen_over(s, kind, parent) {
+    : treasury_screen_over(s, kind, parent), reviewing_(review != nullptr) {
     guarded(QStringLiteral("open"), [this, review] {
         read_scope(review, [this](const account_choice& a) { return a.serial == scope_.bank; });
         settings_ = store().settings(kind_);  // a company without its settings row gets one
@@ -341,7 +341,8 @@ void cash_screen::show_document(const cash_document& d) {
         barg_->setText(QString::number(d.barg));
         date_->set_date_text(d.date);
         vosol_date_->set_date_text(d.vosol_date);
-        person_->setText(d.person);
+        const auto code = [this](const QString& t) { return reviewing_ ? t.trimmed() : t; };
+        person_->setText(code(d.person));
         bank_list_->setCurrentIndex(std::max(0, bank_list_->findData(d.bank)));
         money_->setText(money_text(d.amount));
         dollar_->setText(currency_text(d.dollar, true));
@@ -349,8 +350,8 @@ void cash_screen::show_document(const cash_document& d) {
         dollar_change_->setText(figure_text(d.dollar_change, 0));
         babat_->setEditText(d.babat.trimmed());
         attach_->setText(d.attach.trimmed());
-        center_->setText(d.center);
-        projeh_->setText(d.projeh);
+        center_->setText(code(d.center));
+        projeh_->setText(code(d.projeh));
         show_lookups();
         gharar_->setEditText(d.gharar);
         moein_->setText(d.hasab_finding);

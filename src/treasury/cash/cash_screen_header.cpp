@@ -314,6 +314,12 @@ void cash_screen::arrange_review() {
     basic_grid_->addLayout(pictures, 0, 2, 1, 2);
     if (QWidget* referral = findChild<QWidget*>(QStringLiteral("m_auto"))) record_bar_->insertWidget(1, referral);
     marks_row_->insertWidget(2, final_);
+    // The remark has no caption here: its picture box stands beside it. The currency stands in
+    // the frame its own design names.
+    for (QLabel* l : basic->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("توضيحات")) l->hide();
+    if (QWidget* currency = basic->findChild<QWidget*>(QStringLiteral("SSFrame3")))
+        currency->setObjectName(QStringLiteral("SSFrame1"));
 
     // The totals and the person account buttons are the entry screen's.
     QWidget* invoices = sales_->parentWidget();
@@ -322,6 +328,13 @@ void cash_screen::arrange_review() {
         if (l->text() == QStringLiteral("جمع")) l->hide();
     for (const char* name : {"sale_person", "kharid_person"})
         if (QWidget* w = invoices->findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    // Beside the lists, the frame of the category and contract keeps the automation letter's
+    // kind and indicator row hidden, with their captions.
+    if (QWidget* references = gharar_->parentWidget()) references->setObjectName(QStringLiteral("Frame3"));
+    no_dabir_->hide();
+    dabir_->hide();
+    for (QLabel* l : invoices->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("نوع نامه") || l->text() == QStringLiteral("رديف انديكاتور")) l->hide();
 
     // The statement and petty-cash page, the arrival date, the balance, person and voucher
     // buttons, the description list and the cashier's notes are the entry screen's.

@@ -65,7 +65,11 @@ void cash_screen::bind_lookups() {
     });
 }
 
-void cash_screen::show_currency(const QString& currency) {
+void cash_screen::show_currency(const QString& stored) {
+    // The payment review shows the kind by the figure format, a kind of 0 as nothing.
+    const QString currency = reviewing_ && kind_ == cash_payment_kind && stored.trimmed() == QLatin1String("0")
+                                 ? QString()
+                                 : stored;
     // A stored currency that the list no longer holds is shown all the same.
     int at = no_dollar_->findText(currency);
     if (at < 0 && !currency.trimmed().isEmpty()) {
