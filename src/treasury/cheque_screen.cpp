@@ -69,6 +69,8 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
         settings_ = store().read_settings(kind_);
         f2f5_ = settings_->f2f5;
     });
+    // The received cheque's review shapes the referrals' sending date.
+    automation_.shaped_date = reviewing_ && receipt();
     build();
     open_at(open_serial);
     if (review) {
@@ -657,8 +659,6 @@ void cheque_screen::use_review_mode(const review_context& review) {
     batel_->setText(QStringLiteral("باطل شده"));
     if (receipt()) {
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
-        // The referrals' sending date carries the review's date mask.
-        automation_.referrals->set_column_format(QStringLiteral("date"), QStringLiteral("####/##/##"));
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));

@@ -440,7 +440,7 @@ TEST_P(cheque_review_test, a_cheque_receipt_review_lists_its_cheques_as_stored) 
     EXPECT_EQ(history->text(0, QStringLiteral("situation")), QStringLiteral("نزد صندوق"));
     EXPECT_EQ(history->text(0, QStringLiteral("sorat_bank")), QStringLiteral("ص1"));
     EXPECT_EQ(history->column(QStringLiteral("date")).format, QStringLiteral("####/##/##"));
-    EXPECT_EQ(field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid_auto"))->column(QStringLiteral("date")).format,
+    EXPECT_EQ(field<widgets::data_grid>(*screen, QStringLiteral("SSDBGrid_auto"))->column(QStringLiteral("date")).entry_mask,
               QStringLiteral("####/##/##"));
     for (const char* column : {"person_trans", "babat_trans", "radif"})
         EXPECT_FALSE(history->column(QLatin1String(column)).visible) << column;
