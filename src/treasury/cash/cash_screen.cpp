@@ -115,7 +115,9 @@ void register_cash_screens() {
 
 cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const review_context* review,
                          QWidget* parent)
-    : treasury_screen_over(s, kind, parent), reviewing_(review != nullptr) {
+    : treasury_screen_over(s, kind, parent) {
+    // A review shows the document's codes trimmed from its first showing.
+    reviewing_ = review != nullptr;
     guarded(QStringLiteral("open"), [this, review] {
         read_scope(review, [this](const account_choice& a) { return a.serial == scope_.bank; });
         settings_ = store().settings(kind_);  // a company without its settings row gets one

@@ -105,8 +105,6 @@ private:
     void show_currency(const QString& currency);
 
     cash_settings settings_;
-    // Opened as a review: the codes show trimmed, as its own design has them.
-    const bool reviewing_ = false;
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
