@@ -1081,7 +1081,9 @@ TEST_P(cash_screen_test, the_picture_save_follows_the_update_right) {
         QSet<QString> rights;
         bool writes, deletes;
     };
-    const case_ cases[] = {{{QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")}, true, true},
+    const case_ cases[] = {{{QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")},
+                            true,
+                            true},
                            {{QStringLiteral("MENU_NAGAD_DELETEABLE")}, false, true},
                            {{}, false, false}};
     for (const case_& c : cases) {
@@ -1176,6 +1178,33 @@ TEST_P(cash_screen_test, a_failed_slip_search_leaves_no_document_to_go_back_to) 
         click(screen, "m_cancel");
         EXPECT_EQ(screen.mode(), found ? record_screen::screen_mode::shown : record_screen::screen_mode::empty);
     }
+}
+
+// A settlement row naming an invoice not on record is refused with its list on that row (blank
+// rows above it counted as rows); a list that passed is put back on its first row.
+TEST_P(cash_screen_test, a_refused_settlement_row_becomes_its_lists_current_row) {
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    auto* bank = field<QComboBox>(screen, "bank_list");
+    bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
+    field(screen, "mmoney_res")->setText(QStringLiteral("1,000,000"));
+    auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    auto* petty = field<widgets::data_grid>(screen, "SSDBGrid10");
+    for (int r = 0; r < 3; ++r) sales->add_row({});
+    sales->set_text(0, QStringLiteral("name"), QStringLiteral("F1"));
+    sales->set_text(0, QStringLiteral("money"), QStringLiteral("1000"));
+    sales->set_text(2, QStringLiteral("name"), QStringLiteral("F9"));
+    sales->set_text(2, QStringLiteral("money"), QStringLiteral("1000"));
+    sales->set_current(3, QStringLiteral("money"));
+    petty->add_row({});
+    petty->set_current(1, QStringLiteral("money"));
+    click(screen, "m_update");
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+    EXPECT_EQ(sales->current_row(), 2);
+    EXPECT_EQ(petty->current_row(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

@@ -420,8 +420,53 @@ cash_document cash_screen::read_document() const {
 }
 
 bool cash_screen::chk_sanad() {
-    store().check(read_document(), save_options());  // throws the refusal the frame shows
+    const cash_document d = read_document();
+    // The lists are checked in this order; each that passes is left on its first row, the one that
+    // refuses on the row that failed.
+    const std::pair<cash_settlement::against, widgets::data_grid*> checked[] = {
+        {cash_settlement::against::statement, statements_},
+        {cash_settlement::against::petty_cash, petty_},
+        {cash_settlement::against::sale, sales_},
+        {cash_settlement::against::purchase, purchases_}};
+    const auto first_rows = [&](std::optional<cash_settlement::against> up_to) {
+        for (const auto& [what, grid] : checked) {
+            if (up_to && what == *up_to) return;
+            if (grid->row_count() > 0)
+                grid->set_current(0, grid->column_name(std::max(0, grid->currentIndex().column())));
+        }
+    };
+    try {
+        store().check(d, save_options());  // throws the refusal the frame shows
+    } catch (const settlement_refusal& r) {
+        if (r.line() < d.settlements.size()) {
+            const cash_settlement::against what = d.settlements[r.line()].what;
+            first_rows(what);
+            // The failing line's place among the lines of its list, then its row in the grid.
+            std::size_t nth = 0;
+            for (std::size_t i = 0; i < r.line(); ++i)
+                if (d.settlements[i].what == what) ++nth;
+            for (const auto& [w, grid] : checked)
+                if (w == what)
+                    if (const int row = settlement_row(grid, what, nth); row >= 0)
+                        grid->set_current(row, grid->column_name(0));
+        }
+        throw;
+    }
+    first_rows(std::nullopt);
     return true;
+}
+
+int cash_screen::settlement_row(const widgets::data_grid* grid, cash_settlement::against what, std::size_t nth) const {
+    const line_description<cash_settlement>& lines = settlement_lines(kind_, what);
+    std::size_t seen = 0;
+    for (int r = 0; r < grid->row_count(); ++r) {
+        cash_settlement l;
+        lines.read_row(grid, r, l);
+        // As the lists are read: a row with neither number nor amount is no line.
+        if (l.number.isEmpty() && l.amount.rials() == 0) continue;
+        if (seen++ == nth) return r;
+    }
+    return -1;
 }
 
 void cash_screen::empty_file() {

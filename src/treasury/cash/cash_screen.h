@@ -94,6 +94,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // The four settlement lists, each with the lines it holds.
     std::array<std::pair<cash_settlement::against, widgets::data_grid*>, 4> settlement_grids() const;
+    // The row of `grid` that holds the `nth` line of the list of `what` as the document reads it.
+    int settlement_row(const widgets::data_grid* grid, cash_settlement::against what, std::size_t nth) const;
     // The four settlement lists' totals, each in its box ('' for a sum of 0).
     void show_totals();
     void show_referrals(qint64 serial);

@@ -353,16 +353,17 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     }
     if (s.lock_marked && (doc.control_green == 1 || doc.control_red == 1))
         throw refusal(with_refusal_line(n(" سند تاييد كنترل شده است ")));
+    const std::vector<cash_settlement>& ls = doc.settlements;
     auto links_and_babat = [&] {
-        for (const auto& l : doc.settlements)
-            if (l.what == cash_settlement::against::statement && l.year == 0 && number_of(l.number) != 0 &&
-                !statement_open(c, ctx_.company, number_of(l.number)))
-                throw refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")),
-                              n("SSDBGrid9"));
-        for (const auto& l : doc.settlements)
-            if (l.what == cash_settlement::against::petty_cash && l.year == 0 && number_of(l.number) != 0 &&
-                !petty_cash_on_record(c, ctx_.company, number_of(l.number)))
-                throw refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")), n("SSDBGrid10"));
+        for (std::size_t i = 0; i < ls.size(); ++i)
+            if (ls[i].what == cash_settlement::against::statement && ls[i].year == 0 && number_of(ls[i].number) != 0 &&
+                !statement_open(c, ctx_.company, number_of(ls[i].number)))
+                throw settlement_refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")),
+                                         n("SSDBGrid9"), i);
+        for (std::size_t i = 0; i < ls.size(); ++i)
+            if (ls[i].what == cash_settlement::against::petty_cash && ls[i].year == 0 &&
+                number_of(ls[i].number) != 0 && !petty_cash_on_record(c, ctx_.company, number_of(ls[i].number)))
+                throw settlement_refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")), n("SSDBGrid10"), i);
         refuse(refuse_babat(doc));
     };
     // The receipt looks at the centre first, the payment after the links and the description.
@@ -385,16 +386,20 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     }
     // The invoices of this year must exist (for the document's person unless the settings say not).
     const QString person = s.any_person_invoice ? QString() : doc.person.trimmed();
-    for (const auto& l : doc.settlements) {
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const cash_settlement& l = ls[i];
         if (l.what != cash_settlement::against::sale || blank(l.number) || l.year != 0) continue;
         const bool returned = l.no_kharid_zavlin != 0;
         if (!invoice_on_record(c, ctx_.company, returned ? 7 : 1, l.number, person))
-            throw refusal(missing_invoice_text(true, returned, false, s.any_person_invoice), n("SSDBGrid4"));
+            throw settlement_refusal(missing_invoice_text(true, returned, false, s.any_person_invoice),
+                                     n("SSDBGrid4"), i);
     }
-    for (const auto& l : doc.settlements) {
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const cash_settlement& l = ls[i];
         if (l.what != cash_settlement::against::purchase || blank(l.number) || l.year != 0) continue;
         if (!invoice_on_record(c, ctx_.company, 2, l.number, person))
-            throw refusal(missing_invoice_text(false, false, false, s.any_person_invoice), n("SSDBGrid5"));
+            throw settlement_refusal(missing_invoice_text(false, false, false, s.any_person_invoice),
+                                     n("SSDBGrid5"), i);
     }
     if (const auto why = refuse_settlement_total(doc)) throw refusal(*why);
 }

@@ -126,6 +126,18 @@ public:
     descriptions_changed_meanwhile();
 };
 
+// A settlement line that names no statement, advance or invoice on record: `line` is its index
+// in the document's settlements, so that the screen can put its list on that row.
+class settlement_refusal : public refusal {
+public:
+    settlement_refusal(QString message, QString focus, std::size_t line)
+        : refusal(std::move(message), std::move(focus)), line_(line) {}
+    std::size_t line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
 class cash_store {
 public:
     explicit cash_store(treasury_context ctx);
