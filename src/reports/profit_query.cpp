@@ -71,9 +71,10 @@ QString name_of(const db::dialect& d, const QString& alias) {
 
 // The qualifying invoices and their issues: `s` joined to `b`, with the company and the
 // period bound in `where`.
-const QString invoices_and_issues =
-    u"sale_book s JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
+const QString issue_join =
+    u"JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
     "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s;
+const QString invoices_and_issues = u"sale_book s "_s + issue_join;
 
 void qualifying(report_filter& where, const db::dialect& d, int company, const profit_filters& f, bool by_pass) {
     where.add_fixed(u"s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
@@ -315,25 +316,6 @@ struct code_sums {
     }
 };
 
-// The sums of the rows of `sql` (SQLite: a text, then the invoice's amount and its issue's, over
-// the qualifying invoices `s`; no grouping or order) by the text as stored, read over a year's
-// invoices in parts at once; a NULL text is left out.
-std::unordered_map<std::string, code_sums> sums_in_slices(db::connection& c, const QString& sql,
-                                                          const db::binds& values) {
-    std::vector<std::unordered_map<std::string, code_sums>> parts(static_cast<size_t>(db::year_slices));
-    db::each_row_in_slices(
-        c, sql, values, u"sale_book"_s, u"s.rowid"_s,
-        [&](int part, const db::streamed_row& r) {
-            if (r.is_null(0)) return;
-            parts[size_t(part)][std::string(r.text(0))].take(r);
-        },
-        db::year_slices);
-    std::unordered_map<std::string, code_sums> all = std::move(parts[0]);
-    for (size_t k = 1; k < parts.size(); ++k)
-        for (const auto& [code, t] : parts[k]) all[code].add(t);
-    return all;
-}
-
 // The pages of two tables (PostgreSQL), for reads of each in ranges of its pages (page_range).
 std::pair<qint64, qint64> pages_of(db::connection& c, const QString& first, const QString& second) {
     const db::row_set pages = c.query(
@@ -361,10 +343,6 @@ constexpr int pair_slices = 8;
 // than eight, twelve or twenty-four.
 constexpr int profit_line_parts = 2 * db::year_slices;
 
-// The parts of the pages of the invoices and of the issues the months are read in at once
-// (PostgreSQL), each part of both on a connection of its own.
-constexpr int month_parts = 12;
-
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
 
@@ -385,9 +363,7 @@ query::grouped_read grouped_profit(profit_key key, const db::dialect& d, int com
     r.from.company = company;
     r.from.documents = u"sale_book"_s;
     r.from.kinds = {1};
-    r.from.joins = {{u"JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
-                     "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s,
-                     {}}};
+    r.from.joins = {{issue_join, {}}};
     r.from.fixed = {{where.where(d), where.values()}};
     const QString text = u"TRIM(COALESCE(t.%1, ''))"_s;
     const QStringList person_columns{u"serial"_s, u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s};
@@ -805,12 +781,23 @@ db::row_set run_profit_invoices(db::connection& c, int company, const profit_fil
     return db::row_set(columns, std::move(rows));
 }
 
+query::grouped_read profit_months_read(const db::dialect& d, int company) {
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {1};
+    r.from.joins = {{issue_join, {}}};
+    r.from.fixed = {{u"s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND (s.by_pass = 0 OR s.by_pass IS NULL) AND "
+                     "s.sanad_stock > 0"_s,
+                     {}}};
+    r.keys = {{u"s"_s, u"date"_s, u"SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s))}};
+    r.columns = {{u"month_day"_s, 0}};
+    r.figures = {{u"sum_factor"_s, query::figure_kind::sum, u"s.sum_amount"_s, {}},
+                 {u"sum_amount"_s, query::figure_kind::sum, u"b.sum_amount"_s, {}}};
+    return r;
+}
+
 db::row_set run_profit_months(db::connection& c, int company) {
-    const db::dialect& d = c.sql();
-    const QString month_day = u"SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s));
-    const QString year =
-        u"FROM %1 WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-        "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.sanad_stock > 0"_s.arg(invoices_and_issues);
     // The month of a 'mm/dd' (0 to 11), or -1.
     auto month_of = [](const QString& md) {
         for (int m = 1; m <= 12; ++m) {
@@ -820,124 +807,16 @@ db::row_set run_profit_months(db::connection& c, int company) {
         }
         return -1;
     };
+    // The year's invoices with their issues summed per 'mm/dd' of the date, then per month.
     core::exact_total sales[12], cost[12];
-    if (c.kind() == db::backend::sqlite) {
-        // Summed per 'mm/dd' here while the year's invoices are stepped through in parts at once
-        // (SQLite groups them only by sorting, on one core).
-        for (const auto& [md, t] : sums_in_slices(c, u"SELECT %1, s.sum_amount, b.sum_amount %2"_s.arg(month_day, year),
-                                                  {company})) {
-            const int m = month_of(utf8_text(md));
-            if (m < 0) continue;
-            if (t.any_sales) sales[m].add_units(t.sales);
-            if (t.any_cost) cost[m].add_units(t.cost);
-        }
-    } else {
-        // The server hashed the year's invoices and joined their issues to them on two or three
-        // cores, each of its scans of the invoices read past the shared buffers (a table larger
-        // than a quarter of them is read through a small ring of its own): nearly a tenth of a
-        // second. The invoices and the issues are read as they are stored instead, each table in
-        // `month_parts` ranges of its pages (which the server reads by those pages alone, and keeps
-        // in its buffers), the same part of both on one connection (read_beside: one snapshot),
-        // and joined here: an invoice counts once for each issue row of its serial, its amount
-        // once and the issue's each time, as in the join. Each part puts its rows by groups of
-        // issue serials; the groups are joined and summed at once once all is read.
-        const std::pair<qint64, qint64> pages = pages_of(c, u"sale_book"_s, u"stock_book"_s);
-        const QString invoices =
-            u"SELECT s.sanad_stock, %1, s.sum_amount FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1 AND "
-            "s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND (s.by_pass = 0 OR s.by_pass IS NULL) AND "
-            "s.sanad_stock > 0 AND s.ctid >= CAST(? AS tid) AND s.ctid < CAST(? AS tid)"_s.arg(month_day);
-        const QString issues =
-            u"SELECT b.serial, b.sum_amount FROM stock_book b WHERE b.company = ? AND b.no_sanad = 2 AND "
-            "b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL) AND b.ctid >= CAST(? AS tid) AND "
-            "b.ctid < CAST(? AS tid)"_s;
-        struct sold {
-            qint64 issue;
-            int month;
-            bool valued;
-            __int128 units;
-        };
-        struct issued {
-            qint64 serial;
-            bool valued;
-            __int128 units;
-        };
-        constexpr size_t groups = db::year_slices;
-        auto group_of = [](qint64 serial) { return size_t((quint64(serial) * 0x9E3779B97F4A7C15ULL) >> 32) % groups; };
-        const std::vector<std::vector<sold>> no_sold(groups);
-        const std::vector<std::vector<issued>> no_issued(groups);
-        std::vector<std::vector<std::vector<sold>>> sold_in(static_cast<size_t>(month_parts), no_sold);
-        std::vector<std::vector<std::vector<issued>>> issued_in(static_cast<size_t>(month_parts), no_issued);
-        db::read_beside(c, size_t(month_parts), [&](db::connection& on, size_t k) {
-            const int part = int(k);
-            auto [from, to] = page_range(pages.second, part, month_parts);
-            db::read_pg_rows(on, issues, {company, from, to}, [&](const db::pg_rows& r) {
-                for (int i = 0; i < r.count(); ++i) {
-                    qint64 serial = 0;
-                    if (!r.whole_number(i, 0, serial)) continue;
-                    __int128 v = 0;
-                    const bool valued = r.units(i, 1, v);
-                    issued_in[k][group_of(serial)].push_back({serial, valued, v});
-                }
-            });
-            std::tie(from, to) = page_range(pages.first, part, month_parts);
-            // Each 'mm/dd' read once.
-            std::unordered_map<std::string, int> months;
-            db::read_pg_rows(on, invoices, {company, from, to}, [&](const db::pg_rows& r) {
-                for (int i = 0; i < r.count(); ++i) {
-                    qint64 issue = 0;
-                    if (!r.whole_number(i, 0, issue) || r.is_null(i, 1)) continue;
-                    const std::string_view md = r.text(i, 1);
-                    auto found = months.find(std::string(md));
-                    if (found == months.end())
-                        found = months.emplace(std::string(md), month_of(utf8_text(md))).first;
-                    if (found->second < 0) continue;
-                    __int128 v = 0;
-                    const bool valued = r.units(i, 2, v);
-                    sold_in[k][group_of(issue)].push_back({issue, found->second, valued, v});
-                }
-            });
-        });
-        // Each group's sums of the months, then the sums of every group.
-        struct month_sums {
-            __int128 sales[12] = {}, cost[12] = {};
-        };
-        std::vector<month_sums> group_sums(groups);
-        db::in_row_parts(qsizetype(groups), 1, [&](qsizetype from, qsizetype to) {
-            for (size_t g = size_t(from); g < size_t(to); ++g) {
-                // The issue rows of each serial: how many, and the sum of their amounts.
-                struct issue_rows {
-                    qint64 count = 0;
-                    __int128 cost = 0;
-                };
-                std::unordered_map<qint64, issue_rows> of_serial;
-                size_t n = 0;
-                for (const auto& part : issued_in) n += part[g].size();
-                of_serial.reserve(n);
-                for (auto& part : issued_in) {
-                    for (const issued& i : part[g]) {
-                        issue_rows& at = of_serial[i.serial];
-                        ++at.count;
-                        if (i.valued) at.cost += i.units;
-                    }
-                    part[g] = {};
-                }
-                month_sums& t = group_sums[g];
-                for (auto& part : sold_in) {
-                    for (const sold& l : part[g]) {
-                        const auto found = of_serial.find(l.issue);
-                        if (found == of_serial.end()) continue;
-                        if (l.valued) t.sales[l.month] += l.units * found->second.count;
-                        t.cost[l.month] += found->second.cost;
-                    }
-                    part[g] = {};
-                }
-            }
-        });
-        for (const month_sums& t : group_sums)
-            for (int m = 0; m < 12; ++m) {
-                sales[m].add_units(t.sales[m]);
-                cost[m].add_units(t.cost[m]);
-            }
+    const db::row_set days = query::run(c, profit_months_read(c.sql(), company));
+    for (int i = 0; i < days.record_count(); ++i) {
+        const QVector<QVariant>& day = days.row_at(i);
+        if (day[0].isNull()) continue;
+        const int m = month_of(day[0].toString());
+        if (m < 0) continue;
+        sales[m].add(day[1]);
+        cost[m].add(day[2]);
     }
     std::vector<QVector<QVariant>> rows;
     for (int m = 0; m < 12; ++m) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 
 namespace db {
 class connection;
@@ -70,5 +71,8 @@ db::row_set run_profit_invoices(db::connection& c, int company, const profit_fil
 // two places half to even), col1 (profit), col2 (cost), col3 (sales), col4 (month name). A month
 // is read from the 'mm/dd' of the date, days 1 to 31 in months 1 to 6 and 1 to 30 after.
 db::row_set run_profit_months(db::connection& c, int company);
+// The grouped read run_profit_months runs: month_day ('mm/dd' of the date, as stored), sum_factor
+// and sum_amount (the invoices' and their issues' amounts, NULL of none).
+query::grouped_read profit_months_read(const db::dialect& d, int company);
 
 }  // namespace reports

@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "profit_fixture.h"
 #include "reports/best_sellers_query.h"
+#include "reports/profit_query.h"
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
 #include "test_db.h"
@@ -261,6 +262,9 @@ const std::vector<described>& descriptions() {
              r.figures = {{u"amount_f"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}}};
              return r;
          }},
+        // The profit months' read: documents joined to their issues (an invoice counts once per issue
+        // row of its serial), by the day of the year of their dates, over the whole year.
+        {"profit_months", [] { return reports::profit_months_read(*db::dialect::make(db::backend::sqlite), 1); }},
         // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
         // sign turned), a code of two item rows or none.
         {"turnover_by_item", [] { return turnover(reports::turn_key::part); }},
