@@ -275,7 +275,13 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         taken_grid_->set_columns({widgets::make_column("anbar", QStringLiteral("سريال"), 80),
                                   widgets::make_column("no_anbar", {}, 0, false)});
     taken_grid_->set_read_only(true);
-    taken_grid_->setVisible(false);
+    // The treasury generator shows the keys its lines came from under their caption; the other
+    // drafts keep them unseen.
+    if (treasury) {
+        v->addWidget(new QLabel(QStringLiteral("توليد سند حسابداري"), this));
+    } else {
+        taken_grid_->setVisible(false);
+    }
     v->addWidget(taken_grid_);
 
     auto* sums = new QHBoxLayout;
@@ -315,6 +321,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     if (treasury) {
         auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
         buttons->addWidget(document_b);
+        widgets::show_list_picture(document_b, {"ImageList1", 19});
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     } else if (sales || deductions) {
@@ -329,7 +336,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     }
-    if (sales || returns || deductions) {
+    if (sales || returns || deductions || treasury) {
         widgets::show_list_picture(insert_b, {"ImageList1", 5});
         widgets::show_list_picture(delete_b, {"ImageList1", 4});
     }
@@ -366,9 +373,10 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
                                                  : n("sale_sanad_generate")) +
                                          n(".grd"));
         if (!s_.layout_report_folder.isEmpty()) {
+            // Without the file the treasury grid keeps its designed layout; the others write it.
             if (QFile::exists(grd))
                 grid_->load_layout(grd);
-            else if (QDir().mkpath(s_.layout_report_folder))
+            else if (!treasury && QDir().mkpath(s_.layout_report_folder))
                 grid_->save_layout(grd);
         }
         db::connection& c = *s_.conn;

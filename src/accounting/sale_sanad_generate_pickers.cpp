@@ -215,10 +215,11 @@ void sale_sanad_generate::bind_pickers() {
     auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
     currencies->set_columns({widgets::make_column("explain", QStringLiteral("نوع ارز"), 120)});
     // The second-detail accounts, on every generator but the two returns' and the deductions'
-    // (whose `check` is plain text). The code column opens as wide as the line's column.
+    // (whose `check` is plain text) and the treasury's (whose hidden `check` holds the cheque or
+    // slip number). The code column opens as wide as the line's column.
     widgets::grid_drop_down* second = nullptr;
     if (kind_ != generator_kind::returns && kind_ != generator_kind::purchase_returns &&
-        kind_ != generator_kind::deductions) {
+        kind_ != generator_kind::deductions && kind_ != generator_kind::treasury) {
         second = make("taf2_DropDown", "check", QString(), n("number"));
         second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
                              widgets::make_column("name", QStringLiteral("نام حساب"), 200)});

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include "library/session_state.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -686,6 +689,15 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
             EXPECT_LE(rows.text_at(r - 1, QStringLiteral("number")), rows.text_at(r, QStringLiteral("number")));
     }
     EXPECT_EQ(grid->drop_down(grid->column_index(QStringLiteral("center")))->list().columns().front().caption, QStringLiteral("كد"));
+    // The hidden cheque or slip number takes no pick list; the keys grid shows under its caption;
+    // the line tools carry their pictures.
+    EXPECT_EQ(grid->drop_down(grid->column_index(QStringLiteral("check"))), nullptr);
+    EXPECT_FALSE(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->isHidden());
+    bool key_caption = false;
+    for (QLabel* l : w->findChildren<QLabel*>()) key_caption = key_caption || l->text() == QStringLiteral("توليد سند حسابداري");
+    EXPECT_TRUE(key_caption);
+    for (const auto& [button, picture] : {std::pair{"m_sanad", 19}, std::pair{"insert_row", 5}, std::pair{"del_row", 4}})
+        EXPECT_EQ(widgets::shown_list_picture(w->findChild<QPushButton*>(QLatin1String(button))).number, picture) << button;
     EXPECT_TRUE(w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().contains(QStringLiteral("دريافت نقدي")));
     w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
     click(w, "SSCommand1");
@@ -708,6 +720,28 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     QApplication::processEvents();
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT no_sanad FROM nagad_setup")).toString().trimmed(), QStringLiteral("نوع دوم"));
+}
+
+// The treasury draft takes its grid layout from the user's file when there is one and otherwise
+// keeps its designed layout without writing a file; the sales draft writes its built-in one.
+TEST_P(sale_sanad_generate_test, the_treasury_draft_reads_a_saved_layout_and_writes_none) {
+    scripted_prompts p;
+    QTemporaryDir folder;
+    const QString kept = s.layout_report_folder;
+    s.layout_report_folder = folder.path();
+    db::connection& c = conn();
+    accounting::generator_source src =
+        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
+    {
+        accounting::sale_sanad_generate w(s, accounting::generator_kind::treasury, src);
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.grd")}, QDir::Files).isEmpty());
+    {
+        accounting::sale_sanad_generate w(s, accounting::generator_kind::sales, book());
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.grd")}, QDir::Files),
+              QStringList{QStringLiteral("sale_sanad_generate.grd")});
+    s.layout_report_folder = kept;
 }
 
 // The draft grid shows and posts a foreign-currency amount with its decimals.
