@@ -1207,6 +1207,22 @@ TEST_P(cash_screen_test, a_refused_settlement_row_becomes_its_lists_current_row)
     EXPECT_EQ(petty->current_row(), 0);
 }
 
+// Of the cash screens' grids only the search list keeps a saved layout, in its screen's file.
+TEST_P(cash_screen_test, only_the_search_list_keeps_a_saved_layout) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    for (const auto& [kind, file] : {std::pair{treasury::cash_receipt_kind, "nagad_sanad_res_nagad2.grd"},
+                                     std::pair{treasury::cash_payment_kind, "nagad_sanad_pay_nagad2.grd"}}) {
+        treasury::cash_screen screen(session, kind);
+        screen.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).contains(QString::fromLatin1(file))) << file;
+    }
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    EXPECT_EQ(written.size(), 2) << written.join(u' ').toStdString();
+}
+
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);
 
 }  // namespace

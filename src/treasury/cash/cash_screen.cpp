@@ -125,7 +125,10 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
     build();
     open_at(open_serial);
     if (review) use_review_mode(*review);
-    // The grids take the user's saved layouts before the first showing would write over them.
+    // The search list alone keeps the user's saved layout, taken before the first showing would
+    // write over it; the other grids stay as designed.
+    for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
+        if (g != results_ || review) keep_no_saved_layout(g);
     use_saved_grid_layouts();
     fit_to_work_area(QSize(1150, 760));
 }
