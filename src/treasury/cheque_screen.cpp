@@ -659,6 +659,7 @@ void cheque_screen::use_review_mode(const review_context& review) {
     batel_->setText(QStringLiteral("باطل شده"));
     if (receipt()) {
         history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت "));
+        arrange_receipt_review();
     } else {
         align_left_while_focused(barg_);  // the cheque number does so on every screen
         relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));

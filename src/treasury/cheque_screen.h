@@ -88,6 +88,8 @@ private:
     QWidget* build_payment_fields(QWidget* page);
     // The payment review's frames and pages as its own design has them.
     void arrange_payment_review();
+    // The receipt review's frames as its own design has them.
+    void arrange_receipt_review();
     QWidget* build_references(QWidget* page);
     QWidget* build_history_tab();
     QWidget* build_search_tab();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/item_accounts_store.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -394,6 +396,47 @@ void cheque_screen::delete_history_row() {
         show_history();
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
+}
+
+void cheque_screen::arrange_receipt_review() {
+    // The header holds the cancelled mark with its picture button, which does nothing here.
+    auto* g = qobject_cast<QGridLayout*>(serial_->parentWidget()->layout());
+    // The cheque page holds the finality button beside the marks.
+    QBoxLayout* marks = nullptr;
+    if (QLayout* page = control_red_->parentWidget()->layout())
+        for (int i = 0; i < page->count() && !marks; ++i)
+            if (auto* row = qobject_cast<QBoxLayout*>(page->itemAt(i)->layout()); row && row->indexOf(control_red_) >= 0)
+                marks = row;
+    QWidget* references = findChild<QWidget*>(QStringLiteral("SSFrame1"));
+    auto* rg = references ? qobject_cast<QGridLayout*>(references->layout()) : nullptr;
+    auto* rv = references ? qobject_cast<QVBoxLayout*>(references->parentWidget()->layout()) : nullptr;
+    if (!g || !marks || !rg || !rv) return;
+    const int row = g->rowCount();
+    g->addWidget(batel_, row, 0);
+    QPushButton* picture = widgets::push_button(serial_->parentWidget(), "Image1", QString());
+    widgets::show_picture(picture, widgets::picture::remark);
+    picture->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(picture, row, 1, Qt::AlignLeading);
+    marks->insertWidget(marks->indexOf(control_green_) + 1, final_);
+    // The currency stands in a frame of its own below the centre, project and statement frame.
+    auto* currency = new QFrame(references->parentWidget());
+    currency->setObjectName(QStringLiteral("SSFrame6"));
+    currency->setFrameShape(QFrame::StyledPanel);
+    auto* cg = new QGridLayout(currency);
+    int column = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{no_dollar_, dollar_, dollar_change_}) {
+        // Each box moves with the caption standing before it.
+        int r = 0, c = 0, rows = 0, columns = 0;
+        QWidget* caption = nullptr;
+        if (const int at = rg->indexOf(w); at >= 0) {
+            rg->getItemPosition(at, &r, &c, &rows, &columns);
+            if (QLayoutItem* before = c > 0 ? rg->itemAtPosition(r, c - 1) : nullptr) caption = before->widget();
+        }
+        if (caption) cg->addWidget(caption, 0, column);
+        cg->addWidget(w, 0, column + 1);
+        column += 2;
+    }
+    rv->insertWidget(rv->indexOf(references) + 1, currency);
 }
 
 }  // namespace treasury

@@ -180,6 +180,20 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
         if (c.kind == treasury::cheque_payment_kind) {
             EXPECT_EQ(screen->findChild<QTabWidget*>(QStringLiteral("SSTab3")), nullptr);
         }
+        // The cheque receipt's review: the cancelled mark and its picture in the header, the
+        // finality button on the cheque page, the currency in a frame of its own.
+        if (c.kind == treasury::cheque_receipt_kind) {
+            QWidget* header = field<QWidget>(*screen, QStringLiteral("SSFrame4"));
+            for (const char* name : {"mbatel", "Image1"})
+                EXPECT_TRUE(header->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+            QWidget* cheques = field<QTabWidget>(*screen, QStringLiteral("SSTab2"))->widget(0);
+            for (const char* name : {"final", "SSDBGrid1", "mcontrol_red", "mcontrol_green", "sum_money"})
+                EXPECT_TRUE(cheques->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+            EXPECT_FALSE(cheques->isAncestorOf(field<QWidget>(*screen, QStringLiteral("mbatel"))));
+            QWidget* currency = field<QWidget>(*screen, QStringLiteral("SSFrame6"));
+            for (const char* name : {"mNO_DOLLAR", "mdollar_res", "mdollar_change"})
+                EXPECT_TRUE(currency->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+        }
         for (const auto& [name, text] : c.texts) {
             QWidget* w = field<QWidget>(*screen, QLatin1String(name));
             if (!w) continue;
