@@ -1223,6 +1223,26 @@ TEST_P(cash_screen_test, only_the_search_list_keeps_a_saved_layout) {
     EXPECT_EQ(written.size(), 2) << written.join(u' ').toStdString();
 }
 
+// The screen acts on the settings as it read them when it opened: a lock of marked documents
+// turned on or off meanwhile reaches it when it is opened again.
+TEST_P(cash_screen_test, the_delete_follows_the_settings_as_the_screen_opened) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
+                                                              {}, {});
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET control_red = 1"));
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked);
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = ?"), {locked ? 1 : 0});
+        treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET control_green = ?"), {locked ? 0 : 1});
+        said.messages.clear();
+        click(screen, "m_delete");
+        EXPECT_EQ(said.messages.value(0),
+                  locked ? QStringLiteral(" سند تاييد كنترل شده است .... حذف امكان پذير نيست ") : QString());
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), locked ? 1 : 0);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);
 
 }  // namespace

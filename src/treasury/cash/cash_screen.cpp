@@ -121,6 +121,7 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
     guarded(QStringLiteral("open"), [this, review] {
         read_scope(review, [this](const account_choice& a) { return a.serial == scope_.bank; });
         settings_ = store().settings(kind_);  // a company without its settings row gets one
+        settings_read_ = true;
     });
     build();
     open_at(open_serial);
@@ -153,6 +154,8 @@ void cash_screen::use_review_mode(const review_context& review) {
 cash_store cash_screen::store() {
     cash_store s(treasury_context::from(session()));
     s.set_scope(scope_);
+    // The settings are those read when the screen opened.
+    if (settings_read_) s.use_settings(settings_);
     return s;
 }
 
@@ -500,7 +503,9 @@ void cash_screen::empty_file() {
 void cash_screen::begin_new() {
     // A run of documents of one cash box is entered quickly: the cash box and the dates stay, and
     // the person, the description and the amount too unless the settings clear them.
-    const cash_settings s = store().settings(kind_);
+    // The settings as the screen opened, but the date rule as it stands now.
+    const cash_settings& s = settings_;
+    const bool today = cash_store(treasury_context::from(session())).settings(kind_).new_date_today;
     const QString date = date_->date_text(), vosol = vosol_date_->date_text(), person = person_->text(),
                   babat = babat_->currentText(), money = money_->text();
     const int bank = bank_list_->currentIndex();
@@ -509,8 +514,8 @@ void cash_screen::begin_new() {
         serial_->clear();
         barg_->clear();
         bank_list_->setCurrentIndex(bank);
-        date_->set_date_text(s.new_date_today ? session().today : date);
-        vosol_date_->set_date_text(s.new_date_today ? session().today : vosol);
+        date_->set_date_text(today ? session().today : date);
+        vosol_date_->set_date_text(today ? session().today : vosol);
         if (!s.clear_on_new) {
             person_->setText(person);
             babat_->setEditText(babat);

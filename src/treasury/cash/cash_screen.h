@@ -106,7 +106,8 @@ private:
     void show_lookups();
     void show_currency(const QString& currency);
 
-    cash_settings settings_;
+    cash_settings settings_;  // the company's treasury settings as the screen opened
+    bool settings_read_ = false;
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;

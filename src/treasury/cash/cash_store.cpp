@@ -104,6 +104,7 @@ const documents::document_kind& cash_document_kind(int kind) {
 cash_store::cash_store(treasury_context ctx) : ctx_(std::move(ctx)) {}
 
 cash_settings cash_store::settings(int kind) {
+    if (held_) return *held_;
     db::connection& c = *ctx_.conn;
     const bool receipt = kind == cash_receipt_kind;
     // A company without its treasury or accounting settings row gets one holding only the

@@ -143,6 +143,9 @@ public:
     explicit cash_store(treasury_context ctx);
 
     cash_settings settings(int kind);
+    // The settings as a screen read them when it opened: the checks, the save, the delete and the
+    // picture locks of this store act on that copy (a change reaches a screen opened again).
+    void use_settings(const cash_settings& s) { held_ = s; }
     // The user's cashier control of the kind (`nagad_control_pos`) and seller control
     // (`nagad_control_center`), each only when its row is active.
     cash_scope scope_of(int kind, const QString& user_name);
@@ -284,6 +287,7 @@ private:
 
     treasury_context ctx_;
     cash_scope scope_;
+    std::optional<cash_settings> held_;
 };
 
 // The balance of one cash box or bank account up to `date`: receipts (cash and collected cheques)
