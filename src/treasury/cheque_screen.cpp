@@ -1,6 +1,8 @@
 #include "treasury/cheque_screen.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QPalette>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -17,6 +19,8 @@
 #include "documents/document_column.h"
 #include "library/lookup_binding.h"
 #include "library/path_rules.h"
+#include "library/record_screen.h"
+#include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
@@ -36,6 +40,8 @@
 #include "library/show_form.h"
 
 namespace treasury {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -106,6 +112,8 @@ void cheque_screen::build() {
     setObjectName(receipt() ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
     // The cheque screens do not close on Esc (their reviews do).
     set_closes_on_escape(this, false);
+    // The delete button follows the delete right alone, in every state.
+    set_delete_button_rule(this, delete_button_rule::always);
     setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
                              : QStringLiteral("اسناد پرداخت چک & نقدينگي "));
     QTabWidget* tabs = screen_tabs(this);
@@ -118,6 +126,7 @@ void cheque_screen::build() {
     inner->addTab(receipt() ? build_receipt_fields(entry) : build_payment_fields(entry), QStringLiteral("اطلاعات چك"));
     inner->addTab(build_references(entry), QStringLiteral("فاکتورهاي خريد و فروش"));
     if (receipt()) inner->addTab(build_history_tab(), QStringLiteral("سابقه ثبتي چك"));
+    automation_.fourth_column = true;
     inner->addTab(automation_.build(*this), QStringLiteral("اتوماسيون و اطلاعات ثبت"));
     inner->addTab(build_settlements(entry, true), QStringLiteral("صورت وضعيت و تنخواه"));
     v->addWidget(inner, 1);
@@ -635,6 +644,30 @@ void cheque_screen::keyPressEvent(QKeyEvent* e) {
     documents::document_screen::keyPressEvent(e);
 }
 
+void cheque_screen::changeEvent(QEvent* e) {
+    documents::document_screen::changeEvent(e);
+    if (reviewing_ || !screen_activated(this, e)) return;
+    // Each activation: the settlement, statement, petty-cash, referral and log grids take rows of
+    // 300 twips; the received cheques' endorsee grids stand on light blue with black text.
+    QStringList grids{u"SSDBGrid4"_s, u"SSDBGrid5"_s, u"SSDBGrid9"_s, u"SSDBGrid10"_s, u"SSDBGrid_auto"_s, u"history"_s};
+    if (receipt()) grids << u"SSDBGrid7"_s << u"SSDBGrid8"_s;
+    for (const QString& name : grids) set_row_height_twips(findChild<widgets::data_grid*>(name), 300);
+    if (receipt())
+        for (const char* name : {"SSDBGrid7", "SSDBGrid8"})
+            if (auto* g = findChild<widgets::data_grid*>(QString::fromLatin1(name))) {
+                QPalette p = g->palette();
+                p.setColor(QPalette::Base, QColor(192, 192, 255));
+                p.setColor(QPalette::Text, Qt::black);
+                g->setPalette(p);
+            }
+    // The statement and petty-cash list buttons are hidden.
+    for (const char* name : {"sorat_hasab", "tankhah_hasab"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
+    // Storing a picture is a change of the document: without the right its button stays closed.
+    if (!session().has_right(u"MENU_NAGAD_UPDATEABLE"_s))
+        if (auto* b = findChild<QPushButton*>(u"picture_save"_s)) b->setEnabled(false);
+}
+
 void cheque_screen::use_review_mode(const review_context& review) {
     review_reply_panel* reply = start_review(review);
     const review_kind& k = review_kind_of(kind_);
@@ -706,6 +739,8 @@ void cheque_screen::mode_changed() {
     if (tahvil_)
         tahvil_->setEnabled(mode() != screen_mode::empty && session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
+    if (!reviewing_ && !session().has_right(u"MENU_NAGAD_UPDATEABLE"_s))
+        if (auto* b = findChild<QPushButton*>(u"picture_save"_s)) b->setEnabled(false);
     for (QCheckBox* mark : {control_red_, control_green_})
         mark->setEnabled(mode() != screen_mode::empty && may_set_mark(mark));
 }

@@ -76,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // With the settings' F2/F5 keys on, F2 saves and F5 starts a new document.
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void use_review_mode(const review_context& review);

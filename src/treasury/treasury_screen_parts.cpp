@@ -369,9 +369,11 @@ QWidget* automation_grids::build(documents::document_screen& screen) {
          widgets::make_column("ok", "تاييد", 50), widgets::make_column("not_ok", "عدم تاييد", 60)});
     // The approved and refused flags show as boxes.
     for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(referrals, QString::fromLatin1(flag));
-    history =
-        grid("history", {widgets::make_column("carbar", "نام کاربر", 130), widgets::make_column("amal", "نوع عمل", 100),
-                         widgets::make_column("zaman", "تاريخ / زمان", 160)});
+    std::vector<widgets::grid_column> log{widgets::make_column("carbar", "نام کاربر", 130),
+                                          widgets::make_column("amal", "نوع عمل", 100),
+                                          widgets::make_column("zaman", "تاريخ / زمان", 160)};
+    if (fourth_column) log.push_back(widgets::make_column(QStringLiteral("aa"), QString(), 60));
+    history = grid("history", std::move(log));
     v->addWidget(referrals, 2);
     v->addWidget(history, 1);
     return page;
@@ -383,7 +385,9 @@ void automation_grids::show(const std::vector<cash_referral>& rs, const std::vec
     for (const cash_referral& r : rs)
         referrals->add_row(
             {r.faras, r.zaman_arja, r.mahal, r.pasokh, r.zaman_pasokh, r.person_pasokh, tick(r.ok), tick(r.not_ok)});
-    for (const cash_action& a : actions) history->add_row({a.carbar, a.amal, a.datetime});
+    for (const cash_action& a : actions)
+        history->add_row(fourth_column ? QStringList{a.carbar, a.amal, a.datetime, QString()}
+                                       : QStringList{a.carbar, a.amal, a.datetime});
 }
 
 void automation_grids::clear() {

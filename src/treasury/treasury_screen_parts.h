@@ -199,6 +199,8 @@ struct automation_grids {
     widgets::data_grid* history = nullptr;
     // The sending date's column carries the date shape "####/##/##" (the cash screens').
     bool shaped_date = false;
+    // The action log has a fourth column `aa`, without caption and left empty (the cheque screens').
+    bool fourth_column = false;
     QWidget* build(documents::document_screen& screen);
     void show(const std::vector<cash_referral>& referrals, const std::vector<cash_action>& actions);
     void clear();

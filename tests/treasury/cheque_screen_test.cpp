@@ -4,6 +4,7 @@
 
 #include "treasury/cheque_screen.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -860,6 +861,40 @@ TEST_P(cheque_screen_test, a_document_agreed_to_be_saved_as_new_stays_new_after_
     EXPECT_EQ(said.questions.size(), 1);
     EXPECT_FALSE(said.messages.isEmpty());
     EXPECT_EQ(count(conn(), u"nagad_sanad"_s, u"serial = 2"_s), 0);
+}
+
+// Each activation applies the rights again: the delete button follows the delete right in every
+// state, the picture save the update right; the statement and petty-cash list buttons are hidden.
+// The action log has its fourth, empty column.
+TEST_P(cheque_screen_test, activation_applies_the_rights_and_hides_the_list_buttons) {
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        for (bool may_update : {true, false}) {
+            SCOPED_TRACE(testing::Message() << kind << " " << may_update);
+            conn().exec(u"DELETE FROM nagad_sanad"_s);
+            treasury::cheque_document d =
+                kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(1) : treasury_test::sample_payment(1);
+            d.links.clear();
+            treasury::cheque_store(treasury_test::context(conn())).save(d);
+            session.rights = {u"MENU_NAGAD_DELETEABLE"_s};
+            if (may_update) session.rights << u"MENU_NAGAD_UPDATEABLE"_s;
+            treasury::cheque_screen screen(session, kind);
+            ASSERT_EQ(screen.shown_serial(), 1);
+            screen.show();
+            screen.activateWindow();
+            for (int i = 0; i < 100 && QApplication::activeWindow() != &screen; ++i)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            ASSERT_EQ(QApplication::activeWindow(), &screen);
+            EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
+            EXPECT_EQ(field<QPushButton>(screen, "picture_save")->isEnabled(), may_update);
+            for (const char* name : {"sorat_hasab", "tankhah_hasab"}) EXPECT_TRUE(field<QWidget>(screen, name)->isHidden()) << name;
+            auto* log = field<widgets::data_grid>(screen, "history");
+            EXPECT_EQ(log->column_names(), (QStringList{u"carbar"_s, u"amal"_s, u"zaman"_s, u"aa"_s}));
+            EXPECT_EQ(log->column(u"aa"_s).caption, QString());
+            if (!may_update) continue;
+            click(screen, "m_append");
+            EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
+        }
+    }
 }
 
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
