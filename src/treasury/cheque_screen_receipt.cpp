@@ -437,6 +437,9 @@ void cheque_screen::arrange_receipt_review() {
         column += 2;
     }
     rv->insertWidget(rv->indexOf(references) + 1, currency);
+    // The voucher box stands there without a caption.
+    for (QLabel* l : references->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("سند مالي")) l->hide();
 }
 
 }  // namespace treasury

@@ -193,6 +193,10 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
             QWidget* currency = field<QWidget>(*screen, QStringLiteral("SSFrame6"));
             for (const char* name : {"mNO_DOLLAR", "mdollar_res", "mdollar_change"})
                 EXPECT_TRUE(currency->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+            for (QLabel* l : field<QWidget>(*screen, QStringLiteral("SSFrame1"))->findChildren<QLabel*>())
+                if (l->text() == QStringLiteral("سند مالي")) {
+                    EXPECT_TRUE(l->isHidden());
+                }
         }
         for (const auto& [name, text] : c.texts) {
             QWidget* w = field<QWidget>(*screen, QLatin1String(name));
