@@ -159,102 +159,57 @@ db::row_set best_persons(db::connection& c, int company, const QString& from, co
     return db::row_set({u"sum_amount_f"_s, u"sum_amount"_s, u"person_name"_s}, std::move(rows));
 }
 
-stock_value_result stock_value(db::connection& c, int company, const stock_value_filters& f) {
-    using op = report_filter::op;
-    const db::dialect& d = c.sql();
+query::grouped_read stock_value_read(const db::dialect& d, int company, const stock_value_filters& f) {
     report_filter lines({u"sr.part"_s});
-    lines.add_fixed(
-        u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
-        {company, f.date_to});
     const QString pattern = f.part_pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
+    if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, report_filter::op::like, pattern);
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"stock_book"_s;
+    r.from.lines = u"stock_book_radif"_s;
+    r.from.to = f.date_to;
+    r.from.fixed = {{u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, {}}, {lines.where(d), lines.values()}};
+    r.keys = {{u"s"_s, u"stock"_s}, {u"sr"_s, u"part"_s}};
+    r.columns = {{u"stock"_s, 0}, {u"part"_s, 1}};
+    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.i_quantity"_s, {}, -1, {}, false, {u"sr.o_quantity"_s}}};
+    return r;
+}
+
+stock_value_result stock_value(db::connection& c, int company, const stock_value_filters& f) {
+    const db::dialect& d = c.sql();
     report_filter items({u"p.tabag"_s, u"p.band"_s});
     items.add_fixed(u"p.company = ?"_s, {company});
     const QString tabag = f.last_price ? f.tabag.trimmed() : f.tabag;
     const QString group = f.last_price ? f.group.trimmed() : f.group;
-    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, tabag);
-    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, group);
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, report_filter::op::eq, tabag);
+    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, report_filter::op::eq, group);
     const QString price = f.last_price ? u"p.last_sale"_s : u"p.price"_s;
     const QString item_sql = u"SELECT p.number, %1 FROM stock_part p WHERE %2"_s.arg(price, items.where(d));
     const QString warehouse_sql =
         u"SELECT w.serial, TRIM(COALESCE(w.%1, '')) FROM stock_stock w WHERE w.company = ?"_s.arg(d.quote(u"name"_s));
-    const QString joined =
-        u"FROM stock_book s CROSS JOIN stock_book_radif sr WHERE sr.company = s.company AND "
-        "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "_s +
-        lines.where(d);
+    // The lines are summed per warehouse and item code first, and the items and warehouses looked
+    // up once per pair, not once per line.
+    const db::row_set pairs = query::run(c, stock_value_read(d, company, f));
+    auto utf8 = [](const QVariant& v) { return v.toString().toStdString(); };
     std::vector<item_stock> stocks;
+    stocks.reserve(size_t(pairs.record_count()));
+    for (int i = 0; i < pairs.record_count(); ++i) {
+        const QVector<QVariant>& r = pairs.row_at(i);
+        if (r[1].isNull()) continue;  // joins no item
+        core::exact_total quantity;
+        quantity.add(r[2]);
+        stocks.push_back({utf8(r[0]), utf8(r[1]), quantity.units(), r[0].isNull()});
+    }
+    const std::vector<db::row_set> read = c.query_all({{item_sql, items.values()}, {warehouse_sql, {company}}});
     item_prices prices;
+    for (int i = 0; i < read[0].record_count(); ++i) {
+        const QVector<QVariant>& r = read[0].row_at(i);
+        if (!r[0].isNull()) prices[utf8(r[0])].push_back(item_price(utf8(r[1]), r[1]));
+    }
     line_lookup warehouses;
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite groups only by sorting, and it sorted a year's lines, each joined to its item and
-        // warehouse, on one core: the lines are summed per stored warehouse and item code while
-        // they are stepped through, the year's documents in parts at once, and the items and the
-        // warehouses read beside them.
-        using by_part = std::unordered_map<std::string, __int128>;
-        std::vector<std::unordered_map<std::string, by_part>> parts(db::year_slices);
-        std::vector<by_part> without_stock(db::year_slices);  // the lines of a NULL warehouse code
-        db::column_texts price_texts;
-        const std::vector<db::read_beside_slices> beside{
-            {item_sql, items.values(),
-             [&](const db::streamed_row& r) {
-                 if (r.is_null(0)) return;
-                 prices[std::string(r.text(0))].push_back(item_price(std::string(r.text(1)), r.value(1, price_texts)));
-             }},
-            {warehouse_sql, {company}, [&](const db::streamed_row& r) { add_line_lookup_row(warehouses, r); }}};
-        db::each_row_in_slices(
-            c, u"SELECT s.stock, sr.part, sr.i_quantity, sr.o_quantity "_s + joined, lines.values(), u"stock_book"_s,
-            u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) {
-                if (r.is_null(1)) return;  // joins no item
-                __int128 in = 0, out = 0;
-                r.units(2, in);
-                r.units(3, out);
-                by_part& to =
-                    r.is_null(0) ? without_stock[size_t(slice)] : parts[size_t(slice)][std::string(r.text(0))];
-                to[std::string(r.text(1))] += in - out;
-            },
-            db::year_slices, beside);
-        std::unordered_map<std::string, by_part> all = std::move(parts[0]);
-        for (size_t k = 1; k < parts.size(); ++k)
-            for (auto& [stock, items_of] : parts[k])
-                for (const auto& [part, quantity] : items_of) all[stock][part] += quantity;
-        for (auto& [stock, items_of] : all)
-            for (const auto& [part, quantity] : items_of) stocks.push_back({stock, part, quantity});
-        by_part unstocked;
-        for (const by_part& part : without_stock)
-            for (const auto& [code, quantity] : part) unstocked[code] += quantity;
-        for (const auto& [part, quantity] : unstocked) stocks.push_back({{}, part, quantity, true});
-    } else {
-        // The lines are summed per warehouse and item code first and the items and warehouses
-        // looked up once per pair, not once per line: the server took the pairs for one per line,
-        // joined each line to its item and sorted them all by the four keys, on disk, before it
-        // summed them. A year's lines, on several cores.
-        std::vector<db::row_set> read;
-        {
-            const db::parallel_read cores(c, db::year_workers, u"stock_book_radif"_s);
-            read = c.query_all({{u"SELECT s.stock, sr.part, SUM(sr.i_quantity - sr.o_quantity) "_s + joined +
-                                     u" GROUP BY s.stock, sr.part"_s,
-                                 lines.values()},
-                                {item_sql, items.values()},
-                                {warehouse_sql, {company}}});
-        }
-        auto utf8 = [](const QVariant& v) { return v.toString().toStdString(); };
-        stocks.reserve(size_t(read[0].record_count()));
-        for (int i = 0; i < read[0].record_count(); ++i) {
-            const QVector<QVariant>& r = read[0].row_at(i);
-            if (r[1].isNull()) continue;  // joins no item
-            core::exact_total quantity;
-            quantity.add(r[2]);
-            stocks.push_back({utf8(r[0]), utf8(r[1]), quantity.units(), r[0].isNull()});
-        }
-        for (int i = 0; i < read[1].record_count(); ++i) {
-            const QVector<QVariant>& r = read[1].row_at(i);
-            if (!r[0].isNull()) prices[utf8(r[0])].push_back(item_price(utf8(r[1]), r[1]));
-        }
-        for (int i = 0; i < read[2].record_count(); ++i) {
-            const QVector<QVariant>& r = read[2].row_at(i);
-            if (!r[0].isNull()) warehouses[utf8(r[0])].push_back({utf8(r[1])});
-        }
+    for (int i = 0; i < read[1].record_count(); ++i) {
+        const QVector<QVariant>& r = read[1].row_at(i);
+        if (!r[0].isNull()) warehouses[utf8(r[0])].push_back({utf8(r[1])});
     }
     return valued_stock(stocks, prices, warehouses);
 }

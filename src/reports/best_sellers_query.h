@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 
 namespace db {
 class connection;
@@ -33,5 +34,8 @@ struct stock_value_result {
     QString total = QStringLiteral("0");
 };
 stock_value_result stock_value(db::connection& c, int company, const stock_value_filters& f);
+// The grouped read stock_value runs: stock and part (the codes as stored, NULL of none) and the
+// quantity in stock of that pair (in less out).
+query::grouped_read stock_value_read(const db::dialect& d, int company, const stock_value_filters& f);
 
 }  // namespace reports

@@ -265,6 +265,15 @@ const std::vector<described>& descriptions() {
         // The profit months' read: documents joined to their issues (an invoice counts once per issue
         // row of its serial), by the day of the year of their dates, over the whole year.
         {"profit_months", [] { return reports::profit_months_read(*db::dialect::make(db::backend::sqlite), 1); }},
+        // The stock value's read: every kind of warehouse document, the lines' part filter bound, the
+        // period's end only, a quantity taken off another apart.
+        {"stock_per_warehouse_and_item",
+         [] {
+             reports::stock_value_filters f;
+             f.date_to = u"1403/09/30"_s;
+             f.part_pattern = u"P%"_s;
+             return reports::stock_value_read(*db::dialect::make(db::backend::sqlite), 1, f);
+         }},
         // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
         // sign turned), a code of two item rows or none.
         {"turnover_by_item", [] { return turnover(reports::turn_key::part); }},
@@ -331,6 +340,21 @@ protected:
         c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
                "sum_amount, sum_amount_f, company) VALUES (NULL, 5, 'none', '1403/06/07', 1, 0, '1001', '2001', '01', "
                "3, 4, 1)"_s.arg(date));
+        // Warehouse documents of every kind in warehouses "1", "1 ", "2" and "", their quantities
+        // fractions or none, one cancelled, one after the stock value's period.
+        const char* stocks[] = {"1", "1 ", "2", ""};
+        for (int i = 0; i < 24; ++i) {
+            const qint64 serial = 700 + i;
+            c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, stock, final, final_acc, batel, company) "
+                   "VALUES (?, ?, ?, ?, 1, 0, ?, 1)"_s.arg(date),
+                   {serial, 1 + i % 3, i == 23 ? u"1403/11/01"_s : u"1403/%1/01"_s.arg(i % 9 + 1, 2, 10, QChar(u'0')),
+                    QString::fromLatin1(stocks[i % 4]), i == 5 ? 1 : 0});
+            for (int l = 0; l < 3; ++l)
+                c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+                       "VALUES (?, ?, ?, ?, ?, 1)"_s,
+                       {serial, 1 + i % 3, QString::fromLatin1(parts[(i + l) % 6]),
+                        (i + l) % 5 == 0 ? 0.0 : 0.25 * (i + l), (i + l) % 4 == 0 ? 0 : l + 1});
+        }
         t.commit();
     }
 };
