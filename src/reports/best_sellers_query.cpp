@@ -1,6 +1,5 @@
 #include "reports/best_sellers_query.h"
 
-#include <QHash>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -14,10 +13,6 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
-#include "platform/db/driver_values.h"
-#include "platform/db/parallel_read.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
