@@ -341,8 +341,9 @@ QPushButton* add_document_buttons(documents::document_screen& screen, session_st
     QObject::connect(final, &QPushButton::clicked, s, [s, &session, kind, shown_serial] {
         treasury_final_dialog dialog(session, kind, s);
         show_form(&dialog);
-        // The document on the screen may have become final.
-        if (s->mode() == record_screen::screen_mode::shown)
+        // The document on the screen may have become final; the cash screens show it as it was
+        // until it is shown again (their save reads the stored final mark itself).
+        if (shown_serial && s->mode() == record_screen::screen_mode::shown)
             s->guarded(QStringLiteral("final"), [&] { s->show_serial(shown_serial()); });
     });
     return final;

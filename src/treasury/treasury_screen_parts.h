@@ -124,7 +124,8 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
 void show_coded_boxes(const std::vector<coded_box>& boxes);
 
 // The final, review and referral buttons beside the record buttons. `final` opens the batch
-// finalisation and shows the document again; `review` opens the review screen of the document.
+// finalisation and then, when `shown_serial` is given, shows that document again; `review` opens
+// the review screen of the document.
 QPushButton* add_document_buttons(documents::document_screen& screen, session_state& session, QBoxLayout* bar, int kind,
                                   const std::function<qint64()>& shown_serial, const QString& final_caption);
 

@@ -461,6 +461,20 @@ TEST_P(cash_screen_test, the_voucher_box_takes_a_number_only_with_the_right_to_l
     }
 }
 
+// Storing a picture needs the right to change treasury documents: without it the button is
+// closed on both cash screens, with it open.
+TEST_P(cash_screen_test, the_picture_save_button_follows_the_right_to_change_documents) {
+    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind})
+        for (const bool may_change : {false, true}) {
+            SCOPED_TRACE(kind * 10 + int(may_change));
+            session.rights.remove(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
+            if (may_change) session.rights.insert(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
+            treasury::cash_screen screen(session, kind);
+            auto* save = field<QPushButton>(screen, "picture_save");
+            EXPECT_EQ(save->isEnabledTo(save->parentWidget()), may_change);
+        }
+}
+
 TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_closed) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
                                                               {}, {});
@@ -863,6 +877,33 @@ TEST_P(cash_screen_test, the_descriptions_grid_keeps_its_saved_layout_and_limits
     ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
     treasury::description_list_dialog dialog(session);
     EXPECT_EQ(field<widgets::data_grid>(dialog, "ssdbgrid1")->column(QStringLiteral("col1")).width, 211);
+}
+
+// The search list takes the user's saved layout again after every search and after the
+// clearing, so a layout file written meanwhile is what the list shows.
+TEST_P(cash_screen_test, the_search_list_takes_its_saved_layout_after_every_search_and_clearing) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        const QString file = QDir(folder.path())
+                                 .filePath(kind == treasury::cash_receipt_kind ? QStringLiteral("nagad_sanad_res_nagad2.grd")
+                                                                               : QStringLiteral("nagad_sanad_pay_nagad2.grd"));
+        treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(kind), {}, {});
+        treasury::cash_screen screen(session, kind);
+        auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+        widgets::grid_layout saved;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved)) << "written at the opening";
+        for (const char* button : {"m_calc", "m_undo"}) {
+            const QString caption = QStringLiteral("برگه ") + QString::fromLatin1(button);
+            for (auto& col : saved.columns)
+                if (col.name == QStringLiteral("barg")) col.caption = caption;
+            ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
+            EXPECT_NE(results->column(QStringLiteral("barg")).caption, caption) << button;
+            click(screen, button);
+            EXPECT_EQ(results->column(QStringLiteral("barg")).caption, caption) << button;
+        }
+    }
 }
 
 // The document's centre and project pickers narrow their lists on F9 to the names holding the

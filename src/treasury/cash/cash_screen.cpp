@@ -5,12 +5,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -30,6 +32,7 @@
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -124,6 +127,7 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
         settings_read_ = true;
     });
     build();
+    apply_rights();
     open_at(open_serial);
     if (review) use_review_mode(*review);
     // The search list alone keeps the user's saved layout, taken before the first showing would
@@ -132,6 +136,11 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
         if (g != results_ || review) keep_no_saved_layout(g);
     use_saved_grid_layouts();
     fit_to_work_area(QSize(1150, 760));
+}
+
+void cash_screen::apply_rights() {
+    if (auto* save = pictures_->page()->findChild<QPushButton*>(QStringLiteral("picture_save")))
+        save->setEnabled(session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
 }
 
 void cash_screen::use_review_mode(const review_context& review) {
@@ -182,8 +191,8 @@ void cash_screen::build() {
     auto* buttons = new QHBoxLayout;
     record_bar_ = buttons;
     buttons->addWidget(record_buttons());
-    final_ = add_document_buttons(*this, session(), buttons, kind_, [this] { return identity_.serial; },
-                                  QStringLiteral("قطعي نمودن"));
+    // The document shown is not read again after the finalisation.
+    final_ = add_document_buttons(*this, session(), buttons, kind_, {}, QStringLiteral("قطعي نمودن"));
     v->addLayout(buttons);
 
     tabs->addTab(entry, receipt ? QStringLiteral(" ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
@@ -220,10 +229,29 @@ void cash_screen::build() {
                         widgets::make_column("no", "نوع", 50),
                         widgets::make_column("serial", "سند", 60),
                         widgets::make_column("barg", "برگه", 60)});
-    sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
+    // The total stands under the shown amount column and follows it as the grid's rows load and
+    // its columns move, resize or scroll.
+    auto* under = new QVBoxLayout;
+    under->setSpacing(0);
+    under->addWidget(results_, 1);
+    auto* strip = new QWidget(list_page);
+    strip->setObjectName(QStringLiteral("totals"));
+    sum_sum_res_ = new QLabel(QStringLiteral("0"), strip);
     sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
-    lv->addWidget(results_, 1);
-    lv->addWidget(sum_sum_res_);
+    under->addWidget(strip);
+    lv->addLayout(under, 1);
+    const std::vector<std::pair<QString, QLabel*>> totals{
+        {receipt ? QStringLiteral("money_res") : QStringLiteral("money_pay"), sum_sum_res_}};
+    place_total_ = [grid = results_, strip, totals, zoom = session().zoom] {
+        widgets::place_under_columns(grid, strip, totals, widgets::common_totals_geometry(zoom, totals));
+    };
+    QHeaderView* header = results_->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, strip, place_total_);
+    connect(header, &QHeaderView::sectionMoved, strip, place_total_);
+    connect(header, &QHeaderView::geometriesChanged, strip, place_total_);
+    connect(results_->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place_total_);
+    results_->viewport()->installEventFilter(this);
+    place_total_();
     tabs->addTab(list_page, receipt ? QStringLiteral(" ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
     pictures_ = new treasury_pictures(
         *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
@@ -560,6 +588,8 @@ void cash_screen::delete_record() {
 }
 
 bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
+    if (results_ && watched == results_->viewport() && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        place_total_();
     follow_amount_focus(watched, e, money_, dollar_, dollar_change_);
     return documents::document_screen::eventFilter(watched, e);
 }

@@ -65,6 +65,8 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     void mode_changed() override;
+    // Storing pictures needs the right to change treasury documents.
+    void apply_rights() override;
     void keyPressEvent(QKeyEvent* e) override;
     // A save that can read back neither its document nor any other of the kind leaves the screen
     // empty without a notice.
@@ -91,6 +93,8 @@ private:
     // The list filled again by the criteria of the last search (after a save or a delete).
     void fill_results();
     void clear_search();
+    // The list takes the user's saved layout again (after every search and clearing).
+    void reload_results_layout();
     bool eventFilter(QObject* watched, QEvent* e) override;
     // The four settlement lists, each with the lines it holds.
     std::array<std::pair<cash_settlement::against, widgets::data_grid*>, 4> settlement_grids() const;
@@ -108,6 +112,7 @@ private:
 
     cash_settings settings_;  // the company's treasury settings as the screen opened
     bool settings_read_ = false;
+    std::function<void()> place_total_;  // puts `sum_sum_res` under the list's amount column
     QLineEdit* serial_ = nullptr;
     QLineEdit* barg_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
