@@ -48,7 +48,7 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
                    [ctx, kind](const QString& from, const QString& to) { cash_store(ctx()).finalise(kind, from, to); },
                    kind == cash_receipt_kind ? QStringLiteral("فرم قطعي نمودن اسناد دريافت نقدي & نقدينگي")
                                              : QStringLiteral("فرم قطعي نمودن اسناد پرداخت نقدي & نقدينگي"),
-                   QString::fromLatin1(own.name)};
+                   QString::fromLatin1(own.name), true};
     } else {
         access_ = {[ctx, kind] { return cheque_store(ctx()).last_final(kind); },
                    [ctx, kind] { return cheque_store(ctx()).finalise_range(kind); },
@@ -85,7 +85,9 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     last_date->setReadOnly(true);
     from_ = new widgets::jalali_date_edit(this);
     from_->setObjectName(QStringLiteral("text3"));
+    // The start of the range is never typed: the focus passes it by.
     from_->setReadOnly(true);
+    from_->setFocusPolicy(Qt::NoFocus);
     to_ = new widgets::jalali_date_edit(this);
     to_->setObjectName(QStringLiteral("text4"));
     to_->set_check(widgets::jalali_date_edit::check::on_finish);
@@ -108,6 +110,7 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     if (!access_.help_name.isEmpty()) {
         auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
         help->setObjectName(QStringLiteral("help"));
+        if (access_.pictures) widgets::show_picture(help, widgets::picture::help);
         row->addWidget(help);
         connect(help, &QPushButton::clicked, this, [this] {
             guarded(this, QStringLiteral("help"), [this] {

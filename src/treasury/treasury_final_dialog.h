@@ -27,7 +27,8 @@ struct final_access {
     std::function<void(const QString& from, const QString& to)> run;
     // The help topic of the screen (the `help` button); none when the name is empty.
     QString help_caption{}, help_name{};
-    // The confirm and cancel buttons show their pictures, and a lock picture stands beside them.
+    // The confirm, cancel and help buttons show their pictures, and a lock picture stands beside
+    // them.
     bool pictures = false;
 };
 

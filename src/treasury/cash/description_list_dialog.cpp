@@ -10,6 +10,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "treasury/cash/cash_store.h"
 
@@ -34,12 +35,11 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("nagad_list_babat.grd"));
     v->addWidget(grid_);
     auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("ذخيره"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    // Picture buttons without captions, their words in their tips.
+    QPushButton* ok = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
     // The store asks the right again; the button only tells the user beforehand.
     ok->setEnabled(session_.has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    QPushButton* cancel = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("انصراف"));
     row->addWidget(ok);
     row->addWidget(cancel);
     row->addStretch(1);
