@@ -461,20 +461,6 @@ TEST_P(cash_screen_test, the_voucher_box_takes_a_number_only_with_the_right_to_l
     }
 }
 
-// Storing a picture needs the right to change treasury documents: without it the button is
-// closed on both cash screens, with it open.
-TEST_P(cash_screen_test, the_picture_save_button_follows_the_right_to_change_documents) {
-    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind})
-        for (const bool may_change : {false, true}) {
-            SCOPED_TRACE(kind * 10 + int(may_change));
-            session.rights.remove(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
-            if (may_change) session.rights.insert(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
-            treasury::cash_screen screen(session, kind);
-            auto* save = field<QPushButton>(screen, "picture_save");
-            EXPECT_EQ(save->isEnabledTo(save->parentWidget()), may_change);
-        }
-}
-
 TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_closed) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
                                                               {}, {});

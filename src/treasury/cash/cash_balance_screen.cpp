@@ -16,8 +16,11 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "treasury/cash/cash_store.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace treasury {
 
@@ -81,6 +84,7 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     with_not_final_->setObjectName(QStringLiteral("mfinal"));
     auto* calc = new QPushButton(QStringLiteral("محاسبه"), this);
     calc->setObjectName(QStringLiteral("m_calc"));
+    widgets::show_list_picture(calc, {"ImageList1", 6});
     bank_list_->setMinimumWidth(320);
     to_->setMaximumWidth(110);
     inputs->addWidget(new QLabel(QStringLiteral("نام حساب"), this), 0, 0);
@@ -128,18 +132,40 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     add(7, 1, "col7_8", "جمع پرداخت نقدي و اسناد وصول شده");
     add(8, 1, "col7_8_9", "جمع کل پرداخت");
     add(9, 1, "col_col", "مانده نهايي");
-    // The cheques behind the cheque figures, listed afresh when a list drops down.
-    auto cheque_list = [&](const char* name, int figure, int row, int column) {
+    // The cheques behind the cheque figures, listed afresh when a list drops down: a table of the
+    // cheques' columns, the box showing the chosen cheque's document serial.
+    auto cheque_list = [&](const char* name, int figure, int row, int column, const QStringList& fields,
+                           const QStringList& captions) {
         auto* list = new refilling_list(this, [this, figure](QComboBox* l) { fill_cheques(l, figure); });
         list->setObjectName(QString::fromLatin1(name));
         list->setMinimumWidth(160);
+        auto* model = new QStandardItemModel(0, int(fields.size()), list);
+        model->setHorizontalHeaderLabels(captions);
+        list->setModel(model);
+        list->setModelColumn(int(fields.size()) - 1);
+        list->setProperty("fields", fields);
+        auto* view = new QTableView(list);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->setMinimumWidth(560);
+        list->setView(view);
         figures->addWidget(list, row, column);
         return list;
     };
-    cheque_list("flow_vosol_list", 3, 4, 2);
-    cheque_list("pos_list", 2, 5, 2);
-    cheque_list("return_list", 5, 6, 2);
-    cheque_list("payable_list", 9, 4, 5);
+    const QString amount = QStringLiteral("مبلغ"), babat = QStringLiteral("بابت"), person = QStringLiteral("شخص"),
+                  date = QStringLiteral("تاريخ سند"), serial = QStringLiteral("سند");
+    cheque_list("flow_vosol_list", 3, 4, 2,
+                {u"money"_s, u"babat"_s, u"person_name"_s, u"out_of_city"_s, u"situation_date"_s, u"date"_s, u"serial"_s},
+                {amount, babat, person, QStringLiteral("شهرستان"), QStringLiteral("تاريخ واگذاري"), date, serial});
+    cheque_list("pos_list", 2, 5, 2,
+                {u"money"_s, u"babat"_s, u"person_name"_s, u"situation_date"_s, u"date"_s, u"serial"_s},
+                {amount, babat, person, QStringLiteral("تاريخ واگذاري"), date, serial});
+    cheque_list("return_list", 5, 6, 2,
+                {u"money"_s, u"babat"_s, u"person_name"_s, u"situation_date"_s, u"date"_s, u"serial"_s},
+                {amount, babat, person, QStringLiteral("تاريخ برگشت"), date, serial});
+    cheque_list("payable_list", 9, 4, 5,
+                {u"money"_s, u"babat"_s, u"person_name"_s, u"resead_date"_s, u"date"_s, u"serial"_s},
+                {amount, babat, person, QStringLiteral("سررسيد"), date, serial});
     v->addLayout(figures);
     v->addStretch(1);
 
@@ -194,6 +220,7 @@ void cash_balance_screen::show_accounts(const db::row_set& accounts) {
 }
 
 void cash_balance_screen::calculate() {
+    begin_busy();
     guarded(this, QStringLiteral("m_calc"), [this] {
         const cash_balance b =
             cash_store(treasury_context::from(session_))
@@ -222,6 +249,7 @@ void cash_balance_screen::calculate() {
                                    : r < p ? QStringLiteral("background: white; color: rgb(255,0,0)")
                                            : QStringLiteral("background: white; color: black"));
     });
+    end_busy();
 }
 
 QString cash_balance_screen::figure(const QString& name) const {
@@ -234,12 +262,20 @@ void cash_balance_screen::fill_cheques(QComboBox* list, int figure) {
         const db::row_set r = cash_store(treasury_context::from(session_))
                                   .balance_cheques(figure, bank_list_->currentData().toLongLong(), to_->date_text(),
                                                    with_not_final_->isChecked());
-        list->clear();
-        for (int i = 0; i < r.record_count(); ++i)
-            list->addItem(QStringLiteral("%1  %2  %3  %4")
-                              .arg(r.value_at(i, 0).toString(), r.value_at(i, 1).toString(),
-                                   core::money::from_rials(r.value_at(i, 2).toLongLong()).format(true),
-                                   r.value_at(i, 3).toString().trimmed()));
+        auto* model = qobject_cast<QStandardItemModel*>(list->model());
+        if (!model) return;
+        model->removeRows(0, model->rowCount());
+        const QStringList fields = list->property("fields").toStringList();
+        for (int i = 0; i < r.record_count(); ++i) {
+            QList<QStandardItem*> row;
+            for (const QString& f : fields) {
+                const QVariant v = r.value_at(i, f);
+                row << new QStandardItem(f == QLatin1String("money")
+                                             ? core::money::from_rials(v.toLongLong()).format(true)
+                                             : v.toString().trimmed());
+            }
+            model->appendRow(row);
+        }
     });
 }
 

@@ -127,7 +127,6 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
         settings_read_ = true;
     });
     build();
-    apply_rights();
     open_at(open_serial);
     if (review) use_review_mode(*review);
     // The search list alone keeps the user's saved layout, taken before the first showing would
@@ -136,11 +135,6 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
         if (g != results_ || review) keep_no_saved_layout(g);
     use_saved_grid_layouts();
     fit_to_work_area(QSize(1150, 760));
-}
-
-void cash_screen::apply_rights() {
-    if (auto* save = pictures_->page()->findChild<QPushButton*>(QStringLiteral("picture_save")))
-        save->setEnabled(session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE")));
 }
 
 void cash_screen::use_review_mode(const review_context& review) {

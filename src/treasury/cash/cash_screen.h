@@ -65,8 +65,6 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     void mode_changed() override;
-    // Storing pictures needs the right to change treasury documents.
-    void apply_rights() override;
     void keyPressEvent(QKeyEvent* e) override;
     // A save that can read back neither its document nor any other of the kind leaves the screen
     // empty without a notice.

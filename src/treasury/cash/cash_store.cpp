@@ -1048,7 +1048,9 @@ db::row_set cash_store::balance_cheques(int figure, qint64 account, const QStrin
     return ctx_.conn->query(
         db::named(*ctx_.conn,
                   u"SELECT serial, {date}, money_res + money_pay AS money, babat, person, situation_date, "
-                  "resead_date FROM nagad_sanad") +
+                  "resead_date, out_of_city, (SELECT TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') "
+                  "|| ' ' || COALESCE(p.laghab, '')) FROM file_person p WHERE p.company = nagad_sanad.company AND "
+                  "p.serial = nagad_sanad.person) AS person_name FROM nagad_sanad") +
             terms + state + db::named(*ctx_.conn, u" ORDER BY {date}, serial"),
         values);
 }

@@ -222,7 +222,8 @@ public:
     // the empty date when there is none.
     QString latest_date(bool with_not_final);
     // The cheques behind a figure of the balance: 2, 3, 5 or 9 (columns `serial`, `date`,
-    // `money`, `babat`, `person`, `situation_date`, `resead_date`).
+    // `money`, `babat`, `person`, `situation_date`, `resead_date`, `out_of_city`, and
+    // `person_name`, the person's name trimmed, null when no person on record has the code).
     db::row_set balance_cheques(int figure, qint64 account, const QString& to, bool with_not_final);
 
     // The pictures of a document (`pictures` rows of its kind, numbered from 1 without gaps): how
