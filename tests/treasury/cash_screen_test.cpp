@@ -461,6 +461,38 @@ TEST_P(cash_screen_test, the_voucher_box_takes_a_number_only_with_the_right_to_l
     }
 }
 
+// The balance's cheque lists show each cheque's columns, its person by name (a code no person
+// on record has left empty), and the box the chosen cheque's document serial.
+TEST_P(cash_screen_test, the_balance_cheque_lists_show_their_columns_and_the_persons_name) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, \"date\", money_res, money_pay, "
+                               "babat, person, situation, situation_date, resead_date, out_of_city, batel, \"final\", bank) "
+                               "VALUES (1, 3, 7, 1, '1403/05/02', 1500000, 0, 'بابت ۱', '1001', 1, '1403/05/03', "
+                               "'1403/06/01', 0, 0, '1', ?), (1, 3, 8, 1, '1403/05/04', 2000, 0, 'بابت ۲', '9999', 1, "
+                               "'1403/05/05', '1403/06/02', 0, 0, '1', ?)"),
+                {treasury_test::cash_box, treasury_test::cash_box});
+    treasury::cash_balance_screen balance(session, treasury_test::cash_box);
+    auto* list = field<QComboBox>(balance, "pos_list");
+    list->showPopup();
+    list->hidePopup();
+    const QAbstractItemModel* m = list->model();
+    QStringList captions;
+    for (int c = 0; c < m->columnCount(); ++c) captions << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("مبلغ"), QStringLiteral("بابت"), QStringLiteral("شخص"),
+                                     QStringLiteral("تاريخ واگذاري"), QStringLiteral("تاريخ سند"), QStringLiteral("سند")}));
+    ASSERT_EQ(m->rowCount(), 2);
+    const QStringList first{QStringLiteral("1,500,000"), QStringLiteral("بابت ۱"), QStringLiteral("نمونه"),
+                            QStringLiteral("1403/05/03"), QStringLiteral("1403/05/02"), QStringLiteral("7")};
+    for (int c = 0; c < m->columnCount(); ++c) EXPECT_EQ(m->index(0, c).data().toString(), first[c]) << c;
+    EXPECT_EQ(m->index(1, 2).data().toString(), QString());
+    list->setCurrentIndex(1);
+    EXPECT_EQ(list->currentText(), QStringLiteral("8"));
+    // The payable list names the due date; the collection list the out-of-town mark.
+    auto* payable = field<QComboBox>(balance, "payable_list");
+    EXPECT_EQ(payable->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("سررسيد"));
+    EXPECT_EQ(field<QComboBox>(balance, "flow_vosol_list")->model()->headerData(3, Qt::Horizontal).toString(),
+              QStringLiteral("شهرستان"));
+}
+
 TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_closed) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind),
                                                               {}, {});
