@@ -319,8 +319,10 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
         }
         const QString where = QStringLiteral("no_sanad = %1 AND %2 = 1").arg(c.kind).arg(QLatin1String(c.column));
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), where), *c.open ? 1 : 0);
-        for (const char* name : {"ok", "not_ok", "mpasokh", "m_save"})
-            EXPECT_FALSE(field<QWidget>(*screen, QLatin1String(name))->isEnabled()) << name;
+        // Without a cartable row to answer only the save is closed.
+        for (const char* name : {"ok", "not_ok", "mpasokh"})
+            EXPECT_TRUE(field<QWidget>(*screen, QLatin1String(name))->isEnabled()) << name;
+        EXPECT_FALSE(field<QWidget>(*screen, QStringLiteral("m_save"))->isEnabled());
     }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }

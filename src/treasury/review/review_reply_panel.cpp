@@ -42,10 +42,6 @@ bool review_reply_panel::answerable() const {
 void review_reply_panel::set_shown(qint64 serial) {
     shown_ = serial;
     refresh();
-    // Without the row to answer the marks and the answer only show.
-    const bool open = answerable();
-    for (const char* name : {"ok", "not_ok", "mpasokh"})
-        if (QWidget* w = findChild<QWidget*>(QLatin1String(name))) w->setEnabled(open);
 }
 
 }  // namespace treasury
