@@ -94,7 +94,7 @@ struct review_case {
     std::vector<std::pair<const char*, const char*>> texts;
     const char* grid;  // a grid with the document's rows and how many
     int rows;
-    const char* open;  // the one control left open to a reviewer who holds every right ('' none)
+    const char* open;  // the buttons left open to a reviewer who holds every right
     const char* picture_tab;
 };
 
@@ -112,7 +112,7 @@ const std::vector<review_case>& review_cases() {
           {"mpos_code", "1"}},
          "SSDBGrid1",
          2,
-         "final",
+         "final,not_ok,ok",
          " تصوير "},
         {treasury::cheque_payment_kind,
          "nagad_sanad_pay_check_view",
@@ -126,7 +126,7 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mmoney_pay", "3,000"}, {"mnumber_check", "P1"}, {"mresead_date", "1403/07/01"}},
          "SSDBGrid5",
          1,
-         "final,mtahvil",
+         "final,mtahvil,not_ok,ok",
          " تصوير "},
         {treasury::cash_receipt_kind,
          "nagad_sanad_res_nagad_view",
@@ -140,7 +140,7 @@ const std::vector<review_case>& review_cases() {
           {"mbabat", "تسويه 1"}, {"moein_list", "104001"}, {"mbank_code", "1"}},
          "SSDBGrid4",
          1,
-         "final",
+         "final,not_ok,ok",
          "تصوير "},
         {treasury::cash_payment_kind,
          "nagad_sanad_pay_nagad_view",
@@ -153,7 +153,7 @@ const std::vector<review_case>& review_cases() {
          {{"mserial", "1"}, {"mmoney_pay", "1,000,000"}, {"mperson_code", "1001"}, {"mbank_code", "1"}},
          "SSDBGrid5",
          1,
-         "final",
+         "final,not_ok,ok",
          "تصوير "},
     };
     return cases;
@@ -211,8 +211,9 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
         EXPECT_EQ(tabs->count(), 2);
         EXPECT_EQ(tabs->tabText(1), QString::fromUtf8(c.picture_tab));
 
-        // No field takes typing, no grid an edit; of the buttons only the exit and the delivery
-        // mark the reviewer's right allows are open (not the reply: no cartable row opened it).
+        // No field takes typing, no grid an edit; of the buttons only the exit, the delivery mark
+        // the reviewer's right allows and the reply's marks are open (not its save: no cartable row
+        // opened it).
         for (QLineEdit* e : screen->findChildren<QLineEdit*>()) {
             if (!e->parentWidget() || !qobject_cast<QComboBox*>(e->parentWidget())) {
                 EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
