@@ -174,6 +174,7 @@ void cheque_screen::arrange_payment_review() {
     drop_label(references, QStringLiteral("حسابداري"));
     place(g, row + 1, 2, QStringLiteral("حسابداري"), hasab_);
     auto* clearing = new QFrame(header);
+    clearing->setObjectName(QStringLiteral("SSFrame6"));
     clearing->setFrameShape(QFrame::StyledPanel);
     auto* c = new QGridLayout(clearing);
     drop_label(basic, QStringLiteral("سند حسابداري"));
@@ -187,29 +188,61 @@ void cheque_screen::arrange_payment_review() {
     drop_label(header, QStringLiteral("تشخيص حساب"));
     for (const char* text : {"نوع ارز", "مبلغ ارز", "نرخ تبديل"}) drop_label(references, QString::fromUtf8(text));
     f->insertRow(0, QStringLiteral("تشخيص حساب"), moein_list_);
-    f->insertRow(1, QStringLiteral("نوع ارز"), no_dollar_);
-    f->insertRow(2, QStringLiteral("مبلغ ارز"), dollar_);
-    f->insertRow(3, QStringLiteral("نرخ تبديل"), dollar_change_);
+    // The currency in a frame of its own on the basic page.
+    auto* currency = new QFrame(basic);
+    currency->setObjectName(QStringLiteral("SSFrame1"));
+    currency->setFrameShape(QFrame::StyledPanel);
+    auto* cf = new QFormLayout(currency);
+    cf->addRow(QStringLiteral("نوع ارز"), no_dollar_);
+    cf->addRow(QStringLiteral("مبلغ ارز"), dollar_);
+    cf->addRow(QStringLiteral("نرخ تبديل"), dollar_change_);
+    f->insertRow(1, currency);
 
-    // The payment review's second page holds the centre, project, statement and contract frame
-    // (the statement and petty-cash lists are the entry screen's); the invoices follow it.
+    // The payment review's second page holds the centre with the statement and the project with
+    // the contract, each pair in its frame (the statement and petty-cash lists are the entry
+    // screen's); the invoices follow it.
+    const auto pair_frame = [](QWidget* in, const char* name, const QString& first_caption, QWidget* first,
+                               const QString& second_caption, QWidget* second) {
+        auto* frame = new QFrame(in);
+        frame->setObjectName(QString::fromLatin1(name));
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* pf = new QFormLayout(frame);
+        pf->addRow(first_caption, first);
+        pf->addRow(second_caption, second);
+        return frame;
+    };
     auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
     for (int i = 0; inner && i < inner->count(); ++i) {
         if (inner->tabText(i) != QStringLiteral("صورت وضعيت و تنخواه")) continue;
         inner->removeTab(i);
         auto* page = new QWidget;
-        auto* pv = new QVBoxLayout(page);
-        pv->addWidget(references);
+        auto* pv = new QHBoxLayout(page);
+        auto* frames = new QVBoxLayout;
+        frames->addWidget(pair_frame(page, "SSFrame2", QStringLiteral("مركز"), center_list_,
+                                     QStringLiteral("صورت گردش"), sorat_list_));
+        frames->addWidget(pair_frame(page, "SSFrame3", QStringLiteral("پروژه"), projeh_list_,
+                                     QStringLiteral("ش قرارداد"), gharar_));
+        frames->addStretch(1);
+        pv->addLayout(frames);
         pv->addStretch(1);
+        // The hidden name and code boxes go with their look-ups; the old frame keeps only the
+        // entry screen's voucher button and its labels.
+        for (QLineEdit* e : {mcenter_, center_, sorat_, mprojeh_, projeh_}) e->setParent(page);
+        delete references;
         inner->insertTab(1, page, QStringLiteral("صورت وضعيت و تنخواه"));
         break;
     }
-    // The invoices page holds the two invoice lists themselves, not the entry screen's inner tabs.
+    // The invoices page holds the two invoice lists themselves, not the entry screen's inner tabs
+    // nor its totals.
     if (auto* nested = findChild<QTabWidget*>(QStringLiteral("SSTab3")); nested && nested->parentWidget()) {
         QWidget* lists = nested->widget(0);
         nested->removeTab(0);
         if (QLayout* holder = nested->parentWidget()->layout()) delete holder->replaceWidget(nested, lists);
         delete nested;
+        for (const auto& [grid, total] : totals_)
+            if (lists->isAncestorOf(total)) total->hide();
+        for (QLabel* l : lists->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("جمع")) l->hide();
     }
     // Beside the remark, its two picture buttons, which do nothing on the review.
     if (auto* f = qobject_cast<QFormLayout*>(attach_->parentWidget()->layout())) {

@@ -502,6 +502,19 @@ TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
             for (const char* name : {"mdaftar", "moein_list", "mNO_DOLLAR", "mdollar_pay", "mdollar_change",
                                      "mcontrol_red", "mcontrol_green", "mtahvil", "mother", "mattach"})
                 EXPECT_TRUE(inner->widget(0)->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
+            // Each frame holds its own boxes; the invoices page holds the two grids without totals.
+            const std::pair<const char*, std::vector<const char*>> frames[] = {
+                {"SSFrame1", {"mNO_DOLLAR", "mdollar_pay", "mdollar_change"}},
+                {"SSFrame2", {"center_list", "sorat_list"}},
+                {"SSFrame3", {"projeh_list", "mgharar"}},
+                {"SSFrame6", {"mreturn", "mvosol", "mvosol_date", "msorat_bank", "list_hasab_sanad1"}}};
+            for (const auto& [frame, names] : frames)
+                for (const char* name : names)
+                    EXPECT_TRUE(field<QWidget>(*screen, QLatin1String(frame))
+                                    ->isAncestorOf(field<QWidget>(*screen, QLatin1String(name))))
+                        << frame << " " << name;
+            for (const char* name : {"sum_zavlin", "sum_kharid"})
+                EXPECT_TRUE(field<QWidget>(*screen, QLatin1String(name))->isHidden()) << name;
         }
         // The payment's remark has its two picture buttons, which do nothing.
         if (kind == treasury::cheque_payment_kind)
