@@ -254,18 +254,19 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
         {"FILE_real", {"mname", "mfamily", "msex", "mdate"}, {"mserial"}, false},
         {"sale_sanad", {}, {"m_append"}, false},
         // the cash screens close the boxes of a document and the invoice lists; the letter, the
-        // contract, the account, the category, the currency and the slips their kind keeps stay
+        // contract, the account, the category, the currency and the slips their kind keeps stay;
+        // the delete right alone opens their delete button
         {"nagad_sanad_res_nagad",
          {"mperson", "person_list", "mdate", "mvosol_date", "mmoney_res", "bank_list", "mattach", "center_list",
           "projeh_list", "list_hasab_sanad", "SSDBGrid4", "SSDBGrid5", "mbarg", "mcontrol_red", "mcontrol_green"},
          {"m_append", "mgharar", "moein_list", "sorat_list", "mDOLLAR_res", "MDABIR", "MNO_DABIR", "mbatel", "mfish",
           "mdaftar"},
-         false},
+         true},
         {"nagad_sanad_pay_nagad",
          {"mperson", "person_list", "mdate", "mvosol_date", "mmoney_pay", "bank_list", "mattach", "center_list",
           "projeh_list", "list_hasab_sanad", "SSDBGrid4", "SSDBGrid5", "mfish", "mdaftar"},
          {"m_append", "mgharar", "moein_list", "sorat_list", "mDOLLAR_pay", "MDABIR", "mbatel", "mbarg"},
-         false},
+         true},
     };
     for (const row& r : rows) {
         QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();
