@@ -172,7 +172,8 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
         EXPECT_FALSE(field<QPushButton>(review, "m_save")->isEnabled());
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid4")->row_count(), 1);
         EXPECT_EQ(field<widgets::data_grid>(review, "SSDBGrid5")->row_count(), 0);
-        EXPECT_EQ(field<QComboBox>(review, "person_list")->currentText(), QStringLiteral("نمونه"));
+        // Every value shows in a plain text box.
+        EXPECT_EQ(field<QLineEdit>(review, "person_list")->text(), QStringLiteral("نمونه"));
         EXPECT_EQ(field(review, "mmoney_res")->text(), QStringLiteral("1,000,000"));
         EXPECT_EQ(field(review, "mdate")->text(), QStringLiteral("1403/05/20"));
         // Its inner tabs: the basic page, the invoices with the category, contract and letter, and

@@ -239,7 +239,10 @@ TEST_P(cheque_review_test, a_treasury_review_shows_the_whole_document_and_writes
 
         // The record flows refuse even when their buttons are pressed, whatever the rights.
         field<QLineEdit>(*screen, QStringLiteral("mserial"))->setText(QStringLiteral("1"));
-        field<QComboBox>(*screen, QStringLiteral("mbabat"))->setEditText(QStringLiteral("تغيير"));
+        if (auto* babat = screen->findChild<QComboBox*>(QStringLiteral("mbabat")))
+            babat->setEditText(QStringLiteral("تغيير"));
+        else
+            field(*screen, QStringLiteral("mbabat"))->setText(QStringLiteral("تغيير"));
         said.answers = {true, true, true};
         for (const char* name : {"m_update", "m_delete", "m_append"}) {
             auto* b = field<QPushButton>(*screen, QLatin1String(name));
@@ -371,8 +374,18 @@ TEST_P(cheque_review_test, a_cash_review_shows_its_codes_trimmed_and_its_letter_
         EXPECT_EQ(field(*screen, QStringLiteral("mperson_code"))->text(), QStringLiteral("1001"));
         EXPECT_EQ(field(*screen, QStringLiteral("mcenter_code"))->text(), QStringLiteral("7"));
         EXPECT_EQ(field(*screen, QStringLiteral("mprojeh_code"))->text(), QStringLiteral("8"));
-        EXPECT_EQ(field<QComboBox>(*screen, QStringLiteral("mNO_DOLLAR"))->currentText().trimmed(),
+        EXPECT_EQ(field<QLineEdit>(*screen, QStringLiteral("mNO_DOLLAR"))->text().trimmed(),
                   kind == treasury::cash_receipt_kind ? QStringLiteral("0") : QString());
+        // Every value shows in a plain text box; only the hidden letter kind is a pick box.
+        for (const char* name : {"person_list", "bank_list", "center_list", "projeh_list", "moein_list", "sorat_list",
+                                 "mNO_DOLLAR", "mbabat", "mgharar"})
+            EXPECT_TRUE(screen->findChild<QLineEdit*>(QLatin1String(name))) << name;
+        QStringList picks;
+        auto* inner = field<QTabWidget>(*screen, QStringLiteral("SSTab2"));
+        for (QWidget* page : {field<QWidget>(*screen, QStringLiteral("SSFrame2")), inner->widget(0), inner->widget(1)})
+            for (QComboBox* box : page->findChildren<QComboBox*>())
+                if (!box->objectName().isEmpty()) picks << box->objectName();
+        EXPECT_EQ(picks, QStringList{QStringLiteral("MNO_DABIR")});
         for (const char* name : {"MNO_DABIR", "MDABIR"})
             EXPECT_TRUE(field<QWidget>(*screen, QLatin1String(name))->isHidden()) << name;
         for (QLabel* l : screen->findChildren<QLabel*>())

@@ -351,6 +351,23 @@ void cash_screen::arrange_review() {
     for (const char* name : {"SSCommand6", "SSCommand1", "SSCommand3", "SSCommand_babat", "history"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
     inner->setCurrentIndex(0);
+
+    // Every value shows in a plain text box: each pick box gives its place and its name to a
+    // read-only box that shows its text (only the hidden letter kind stays a pick box).
+    for (QComboBox* box : std::initializer_list<QComboBox*>{person_list_, bank_list_, center_list_, projeh_list_,
+                                                            moein_list_, sorat_list_, no_dollar_, babat_, gharar_}) {
+        QWidget* holder = box->parentWidget();
+        if (!holder || !holder->layout()) continue;
+        auto* shown = new QLineEdit(holder);
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(box->focusPolicy());
+        shown->setText(box->currentText());
+        connect(box, &QComboBox::currentTextChanged, shown, &QLineEdit::setText);
+        delete holder->layout()->replaceWidget(box, shown);
+        shown->setObjectName(box->objectName());
+        box->setObjectName(QString());
+        box->hide();
+    }
 }
 
 }  // namespace treasury
