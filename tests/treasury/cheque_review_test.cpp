@@ -398,6 +398,10 @@ TEST_P(cheque_review_test, a_cash_review_shows_its_codes_trimmed_and_its_letter_
                 EXPECT_TRUE(l->isHidden());
             }
         for (const char* frame : {"SSFrame1", "Frame3"}) EXPECT_NE(screen->findChild<QWidget*>(QLatin1String(frame)), nullptr) << frame;
+        QWidget* basic = field<QWidget>(*screen, QStringLiteral("Frame4"));
+        for (const char* name : {"mdaftar", "mfish", "center_list", "projeh_list", "list_hasab_sanad", "moein_list",
+                                 "mcontrol_red", "mcontrol_green", "final"})
+            EXPECT_TRUE(basic->isAncestorOf(field<QWidget>(*screen, QLatin1String(name)))) << name;
     }
     // The entry screen shows the code as stored.
     treasury::cash_screen entry(session, treasury::cash_receipt_kind, 1);

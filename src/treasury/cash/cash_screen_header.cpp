@@ -320,6 +320,27 @@ void cash_screen::arrange_review() {
         if (l->text() == QStringLiteral("توضيحات")) l->hide();
     if (QWidget* currency = basic->findChild<QWidget*>(QStringLiteral("SSFrame3")))
         currency->setObjectName(QStringLiteral("SSFrame1"));
+    // The account, book, slip, voucher, centre, project and the marks with the finality button
+    // (the page's rows 1 to 4) stand in the frame `Frame4`.
+    auto* frame = new QFrame(basic);
+    frame->setObjectName(QStringLiteral("Frame4"));
+    auto* fg = new QGridLayout(frame);
+    for (int i = basic_grid_->count() - 1; i >= 0; --i) {
+        int r = 0, c = 0, rows = 0, columns = 0;
+        basic_grid_->getItemPosition(i, &r, &c, &rows, &columns);
+        if (r < 1 || r > 4) continue;
+        QLayoutItem* item = basic_grid_->takeAt(i);
+        if (QWidget* w = item->widget()) {
+            fg->addWidget(w, r - 1, c, rows, columns);
+            delete item;
+        } else if (QLayout* l = item->layout()) {
+            l->setParent(nullptr);
+            fg->addLayout(l, r - 1, c, rows, columns);
+        } else {
+            delete item;
+        }
+    }
+    basic_grid_->addWidget(frame, 1, 0, 4, 4);
 
     // The totals and the person account buttons are the entry screen's.
     QWidget* invoices = sales_->parentWidget();
