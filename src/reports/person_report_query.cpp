@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/order_free_sum.h"
@@ -313,63 +308,36 @@ const QString lines_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.comp
 
 }  // namespace
 
-db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f) {
-    const db::dialect& d = c.sql();
-    report_filter w({});
+query::grouped_read person_item_items_read(const db::dialect& d, int company, const person_item_filters& f) {
     const bool sale = f.side == report_side::sale;
-    w.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
-                {company, f.from, f.to});
-    if (sale)
-        w.add_fixed(u"s.no_sanad = 1"_s);
-    else {
-        w.add_fixed(u"s.no_sanad IN (2, 8)"_s);
-        w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
-    }
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.kinds = sale ? std::vector<int>{1} : std::vector<int>{2, 8};
+    r.from.from = f.from;
+    r.from.to = f.to;
+    r.from.fixed = {{u"s.batel = 0 OR s.batel IS NULL"_s, {}}};
+    if (!sale)
+        r.from.fixed.push_back(
+            {f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s, {}});
+    // Each code of the period's lines once, with every item row of its code the filters take.
     report_filter items({});
-    if (!f.tabag.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
-    if (!f.group.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
-    const QStringList columns = {u"number"_s, u"name"_s, u"unit"_s};
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite keeps a distinct list by sorting, and sorting a year's lines took most of the
-        // list's time: the lines are stepped through once, from the invoices (CROSS JOIN keeps
-        // SQLite's order) in parts at once, and their stored codes gathered; each code is then
-        // matched with the company's items as the join compares them (the stored texts, exactly).
-        // The rows are those of the statement below: the same distinct texts, by code, then name
-        // and unit, as SQLite orders texts.
-        // A line without a code joins no item.
-        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
-            c,
-            u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.company = s.company AND "
-            "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND %1"_s.arg(w.where(d)),
-            w.values(), u"sale_book"_s, u"s.rowid"_s);
-        std::set<std::tuple<std::string, std::string, std::string>> found;
-        c.each_row(u"SELECT p.number, TRIM(COALESCE(p.%1, '')), TRIM(COALESCE(p.unit, '')) FROM stock_part p WHERE "
-                   "p.company = ? AND %2"_s.arg(d.quote(u"name"_s), items.where(d)),
-                   [&] {
-                       db::binds v{company};
-                       v.insert(v.end(), items.values().begin(), items.values().end());
-                       return v;
-                   }(),
-                   [&](const db::streamed_row& r) {
-                       if (r.is_null(0) || !codes.count(std::string(r.text(0)))) return;
-                       found.emplace(std::string(trim_blanks(r.text(0))), std::string(r.text(1)), std::string(r.text(2)));
-                   });
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(found.size());
-        for (const auto& [number, name, unit] : found) rows.push_back({utf8_text(number), utf8_text(name), utf8_text(unit)});
-        return db::row_set(columns, std::move(rows));
-    }
-    // The codes of the period's lines first, each item looked up once per code rather than once
-    // per line (the same list: a code's lines meet the same item rows either way). A year's lines,
-    // on every core allowed.
-    db::binds values = w.values();
-    values.insert(values.end(), items.values().begin(), items.values().end());
-    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
-    return c.query(u"SELECT DISTINCT TRIM(x.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
-                   "TRIM(COALESCE(p.unit, '')) AS unit FROM (SELECT DISTINCT s.company, sr.part %2 WHERE %3) x "
-                   "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %4 "
-                   "ORDER BY 1, 2, 3"_s.arg(d.quote(u"name"_s), lines_from, w.where(d), items.where(d)),
-                   values);
+    if (!f.tabag.trimmed().isEmpty()) items.add_fixed(u"TRIM(t.tabag) = ?"_s, {f.tabag.trimmed()});
+    if (!f.group.trimmed().isEmpty()) items.add_fixed(u"TRIM(t.band) = ?"_s, {f.group.trimmed()});
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s,
+                u"number"_s,
+                {u"TRIM(COALESCE(t.%1, ''))"_s.arg(d.quote(u"name"_s)), u"TRIM(COALESCE(t.unit, ''))"_s},
+                {u"name"_s, u"unit"_s},
+                false,
+                {items.where(d), items.values()}};
+    r.columns = {{u"number"_s, 0, -1, true}, {u"name"_s, -1, 0}, {u"unit"_s, -1, 1}};
+    return r;
+}
+
+db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f) {
+    return query::run(c, person_item_items_read(c.sql(), company, f));
 }
 
 namespace {

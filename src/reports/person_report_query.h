@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_period.h"
 
 namespace db {
@@ -76,6 +77,8 @@ struct person_item_filters {
 // final or not; purchases: invoices and returns, by the sign the returns box asks for), by code:
 // number, name, unit.
 db::row_set person_item_items(db::connection& c, int company, const person_item_filters& f);
+// The grouped read person_item_items runs.
+query::grouped_read person_item_items_read(const db::dialect& d, int company, const person_item_filters& f);
 // The persons with final, uncancelled lines of the item: person, person_name, no_person,
 // char_name, quantity, amount (exact signed sums), fee (amount over quantity, two places), by
 // name and code.

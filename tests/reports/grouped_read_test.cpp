@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "profit_fixture.h"
 #include "reports/best_sellers_query.h"
+#include "reports/person_report_query.h"
 #include "reports/profit_query.h"
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
@@ -273,6 +274,15 @@ const std::vector<described>& descriptions() {
              f.date_to = u"1403/09/30"_s;
              f.part_pattern = u"P%"_s;
              return reports::stock_value_read(*db::dialect::make(db::backend::sqlite), 1, f);
+         }},
+        // The person reports' item list: each code of the lines once, with no figure, trimmed, under
+        // every item row of its code (a code of two rows or none).
+        {"items_of_the_lines",
+         [] {
+             reports::person_item_filters f;
+             f.from = u"1403/03/01"_s;
+             f.to = u"1403/12/29"_s;
+             return reports::person_item_items_read(*db::dialect::make(db::backend::sqlite), 1, f);
          }},
         // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
         // sign turned), a code of two item rows or none.
