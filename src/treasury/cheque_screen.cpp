@@ -137,6 +137,7 @@ void cheque_screen::build() {
         receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"));
     v->addLayout(buttons);
 
+    if (receipt()) arrange_receipt_entry(entry);
     tabs->addTab(entry, receipt() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     auto* list_page = new QWidget;

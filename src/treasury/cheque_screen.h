@@ -91,6 +91,9 @@ private:
     void arrange_payment_review();
     // The receipt review's frames as its own design has them.
     void arrange_receipt_review();
+    // The received cheques' entry page: the cancelled mark in its own frame, the referral button
+    // and the cashier label on the cheque page, the header's picture button.
+    void arrange_receipt_entry(QWidget* entry);
     QWidget* build_references(QWidget* page);
     QWidget* build_history_tab();
     QWidget* build_search_tab();

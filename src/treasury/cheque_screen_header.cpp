@@ -166,9 +166,13 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     no_dollar_->setEditable(false);  // a currency is picked, never typed
     dollar_ = widgets::text_box(frame, receipt() ? "mdollar_res" : "mdollar_pay", 15);
     dollar_change_ = widgets::text_box(frame, "mdollar_change", 11);
-    auto* voucher = new QPushButton(QStringLiteral("..."), frame);
-    voucher->setObjectName(QStringLiteral("SSCommand3"));
-    voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    // The issued cheque's voucher button opens the voucher the box names.
+    QPushButton* voucher = nullptr;
+    if (!receipt()) {
+        voucher = new QPushButton(QStringLiteral("..."), frame);
+        voucher->setObjectName(QStringLiteral("SSCommand3"));
+        voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    }
     auto label = [&](const char* text) { return new QLabel(QString::fromUtf8(text), frame); };
     g->addWidget(label("مركز"), 0, 0);
     g->addWidget(center_list_, 0, 1);
@@ -178,7 +182,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     g->addWidget(gharar_, 0, 5);
     g->addWidget(label("سند مالي"), 0, 6);
     g->addWidget(hasab_, 0, 7);
-    g->addWidget(voucher, 0, 8);
+    if (voucher) g->addWidget(voucher, 0, 8);
     g->addWidget(label("صورت گردش"), 1, 0);
     g->addWidget(sorat_list_, 1, 1);
     g->addWidget(label("نوع ارز"), 1, 2);
@@ -197,11 +201,12 @@ QWidget* cheque_screen::build_references(QWidget* page) {
         e->installEventFilter(this);
         filter_number_keys(e);
     }
-    connect(voucher, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand3"), [this] {
-            open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
+    if (voucher)
+        connect(voucher, &QPushButton::clicked, this, [this] {
+            guarded(QStringLiteral("SSCommand3"), [this] {
+                open_voucher_of(*this, session(), hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong());
+            });
         });
-    });
     return box;
 }
 

@@ -398,6 +398,40 @@ void cheque_screen::delete_history_row() {
     });
 }
 
+void cheque_screen::arrange_receipt_entry(QWidget* entry) {
+    auto* v = qobject_cast<QVBoxLayout*>(entry->layout());
+    QBoxLayout* tools = nullptr;
+    if (QLayout* page = control_red_->parentWidget()->layout())
+        for (int i = 0; i < page->count() && !tools; ++i)
+            if (auto* row = qobject_cast<QBoxLayout*>(page->itemAt(i)->layout()); row && row->indexOf(control_red_) >= 0)
+                tools = row;
+    if (!v || !tools) return;
+    // The cheque page holds the referral button and the cashier control's label beside the marks.
+    int at = tools->indexOf(control_green_) + 1;
+    for (const char* name : {"m_auto", "mnagad_control_pos"})
+        if (QWidget* w = entry->findChild<QWidget*>(QString::fromLatin1(name))) {
+            if (QLayout* from = w->parentWidget() ? w->parentWidget()->layout() : nullptr) from->removeWidget(w);
+            tools->insertWidget(at++, w);
+        }
+    // The cancelled mark stands in a frame of its own between the header and the inner tabs.
+    auto* frame = new QFrame(entry);
+    frame->setObjectName(QStringLiteral("SSFrame2"));
+    auto* fl = new QHBoxLayout(frame);
+    fl->setContentsMargins(0, 0, 0, 0);
+    tools->removeWidget(batel_);
+    fl->addWidget(batel_);
+    fl->addStretch(1);
+    v->insertWidget(1, frame);
+    // The header's picture button shows its icon and does nothing.
+    QWidget* header = serial_->parentWidget();
+    if (auto* g = qobject_cast<QGridLayout*>(header->layout())) {
+        QPushButton* picture = widgets::push_button(header, "image1", QString());
+        widgets::show_picture(picture, widgets::picture::remark);
+        picture->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(picture, 3, g->columnCount() - 1, Qt::AlignLeading);
+    }
+}
+
 void cheque_screen::arrange_receipt_review() {
     // The header holds the cancelled mark with its picture button, which does nothing here.
     auto* g = qobject_cast<QGridLayout*>(serial_->parentWidget()->layout());
@@ -413,6 +447,9 @@ void cheque_screen::arrange_receipt_review() {
     if (!g || !marks || !rg || !rv) return;
     const int row = g->rowCount();
     g->addWidget(batel_, row, 0);
+    // The entry page's own frame of the cancelled mark and picture button are not the review's.
+    delete findChild<QWidget*>(QStringLiteral("SSFrame2"));
+    delete findChild<QWidget*>(QStringLiteral("image1"));
     QPushButton* picture = widgets::push_button(serial_->parentWidget(), "Image1", QString());
     widgets::show_picture(picture, widgets::picture::remark);
     picture->setFocusPolicy(Qt::NoFocus);

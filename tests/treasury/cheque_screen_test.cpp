@@ -897,6 +897,22 @@ TEST_P(cheque_screen_test, activation_applies_the_rights_and_hides_the_list_butt
     }
 }
 
+// The received cheques' entry page: the cancelled mark in its own frame, the referral button and
+// the cashier label on the cheque page, the header's picture button; no voucher button beside the
+// voucher box (the issued cheque's has one).
+TEST_P(cheque_screen_test, the_received_cheques_entry_page_holds_its_frames_and_buttons) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    EXPECT_TRUE(field<QWidget>(screen, "SSFrame2")->isAncestorOf(field<QWidget>(screen, "mbatel")));
+    QWidget* cheques = field<QTabWidget>(screen, "SSTab2")->widget(0);
+    for (const char* name : {"m_auto", "mnagad_control_pos", "SSDBGrid1", "mcontrol_red", "sum_money"})
+        EXPECT_TRUE(cheques->isAncestorOf(field<QWidget>(screen, name))) << name;
+    EXPECT_FALSE(cheques->isAncestorOf(field<QWidget>(screen, "mbatel")));
+    EXPECT_TRUE(field<QWidget>(screen, "SSFrame4")->isAncestorOf(field<QWidget>(screen, "image1")));
+    EXPECT_EQ(screen.findChild<QWidget*>(u"SSCommand3"_s), nullptr);
+    treasury::cheque_screen payment(session, treasury::cheque_payment_kind);
+    EXPECT_NE(payment.findChild<QWidget*>(u"SSCommand3"_s), nullptr);
+}
+
 TEST(cheque_seek, the_grid_moves_to_the_first_cheque_of_the_number_or_to_its_last_row) {
     const QStringList numbers{QStringLiteral("A1"), QStringLiteral(" B2 "), QStringLiteral("B2")};
     struct case_ {
