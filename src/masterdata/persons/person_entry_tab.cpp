@@ -184,12 +184,18 @@ void person_screen::fill_accounts(QComboBox* box) {
         for (int i = 0; i < accounts.record_count(); ++i)
             entries.push_back({{accounts.value_at(i, 1).toString(), accounts.value_at(i, 0).toString()}, {}});
         layout::fill_two_columns(box, {QStringLiteral("نام"), QStringLiteral("شماره")}, 1, entries);
-    } else {
+    } else if (natural()) {
         box->clear();
         for (int i = 0; i < accounts.record_count(); ++i) {
             box->addItem(accounts.value_at(i, 0).toString());
             box->setItemData(i, accounts.value_at(i, 1).toString(), Qt::ToolTipRole);
         }
+    } else {
+        // The legal screen's detail account drops down as number and name.
+        std::vector<layout::column_entry> entries;
+        for (int i = 0; i < accounts.record_count(); ++i)
+            entries.push_back({{accounts.value_at(i, 0).toString(), accounts.value_at(i, 1).toString()}, {}});
+        layout::fill_columns(box, {QStringLiteral("شماره"), QStringLiteral("نام")}, 0, entries);
     }
     box->setCurrentIndex(-1);
     box->setEditText(kept);
@@ -219,15 +225,11 @@ void person_screen::fill_agents() {
         QComboBox* box = combos_.value(QString::fromLatin1(name));
         if (!box) continue;
         box->blockSignals(true);
-        if (box->objectName() == u"person_sale_list1") {
-            // The search's agent list shows the agent's code beside the name.
-            std::vector<layout::two_column_entry> entries;
-            for (const person_pick& a : agents_) entries.push_back({{a.serial, a.name}, a.serial});
-            layout::fill_two_columns(box, {QStringLiteral("سريال"), QStringLiteral("نام")}, 1, entries);
-        } else {
-            box->clear();
-            for (const person_pick& a : agents_) box->addItem(a.name, a.serial);
-        }
+        // Each agent list drops down as code, kind of person and name, and shows the name.
+        std::vector<layout::column_entry> entries;
+        for (const person_pick& a : agents_)
+            entries.push_back({{a.serial, QString::number(a.no_person), a.name}, a.serial});
+        layout::fill_columns(box, {QStringLiteral("سريال"), QStringLiteral("نوع"), QStringLiteral("نام")}, 2, entries);
         box->setCurrentIndex(-1);
         box->setEditText(QString());
         box->blockSignals(false);
@@ -249,6 +251,7 @@ bool person_screen::list_entry_ok(QComboBox* box) const {
 
 void person_screen::set_chosen(QComboBox* box, const QString& text) {
     chosen_.insert(box, text);
+    if (mhasab_ && box->objectName() == u"hasab_list") mhasab_->setText(text);
 }
 
 void person_screen::set_combo_text(QComboBox* box, const QString& text) {

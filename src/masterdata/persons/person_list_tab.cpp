@@ -45,21 +45,26 @@ QWidget* person_screen::build_list_tab() {
         {widgets::make_column(QStringLiteral("internet"), QStringLiteral("سايت"), 120, false),
          widgets::make_column(QStringLiteral("e_mail"), QStringLiteral("e_mail"), 120, false),
          widgets::make_column(QStringLiteral("address"), QStringLiteral("آدرس"), 200, false),
-         widgets::make_column(QStringLiteral("post_code"), QStringLiteral("كد پستي"), 90, false),
+         // The legal screen names four of its columns as its saved grid layouts key them.
+         n ? widgets::make_column(QStringLiteral("post_code"), QStringLiteral("كد پستي"), 90, false)
+           : widgets::make_column(QStringLiteral("code_post"), QStringLiteral("كد پستي"), 90, false)
+                 .with_field(QStringLiteral("post_code")),
          widgets::make_column(QStringLiteral("nahiyeh"), QStringLiteral("ناحيه"), 80),
          widgets::make_column(QStringLiteral("mantageh"), QStringLiteral("منطقه"), 80),
          widgets::make_column(QStringLiteral("city"), QStringLiteral("شهر"), 80, false),
          widgets::make_column(QStringLiteral("ostan"), QStringLiteral("استان"), 80, false),
          widgets::make_column(QStringLiteral("artabat"), QStringLiteral("ارتباط"), 80),
          n ? widgets::make_column(QStringLiteral("shoghol"), QStringLiteral("شغل"), 80)
-           : widgets::make_column(QStringLiteral("bakhsh"), QStringLiteral("بخش"), 80),
+           : widgets::make_column(QStringLiteral("name"), QStringLiteral("بخش"), 80).with_field(QStringLiteral("bakhsh")),
          n ? widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80)
-           : widgets::make_column(QStringLiteral("faliat"), QStringLiteral("فعاليت"), 80),
+           : widgets::make_column(QStringLiteral("shoghol"), QStringLiteral("فعاليت"), 80)
+                 .with_field(QStringLiteral("faliat")),
          n ? widgets::make_column(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 140)
            : widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80),
          n ? widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 100)
            : widgets::make_column(QStringLiteral("family"), QStringLiteral("نام"), 160),
-         widgets::make_column(QStringLiteral("laghab"), QStringLiteral("عنوان"), 60),
+         n ? widgets::make_column(QStringLiteral("laghab"), QStringLiteral("عنوان"), 60)
+           : widgets::make_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), 60).with_field(QStringLiteral("laghab")),
          widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 80),
          widgets::make_column(QStringLiteral("hasab"), QStringLiteral("حساب تفصيلي"), 90),
          widgets::make_column(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), 100),

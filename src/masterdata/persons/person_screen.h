@@ -211,6 +211,7 @@ private:
     QLineEdit* comment_ = nullptr;
     widgets::picture_panel *img_edit1_ = nullptr, *img_edit2_ = nullptr, *img_edit3_ = nullptr;
     QLabel* picture_situation_ = nullptr;
+    QLineEdit* mhasab_ = nullptr;  // beside hasab_list: the detail account last chosen or loaded
 };
 
 // The natural-person screen.

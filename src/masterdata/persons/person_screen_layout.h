@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <array>
 #include <vector>
@@ -69,17 +70,17 @@ inline widgets::grid_column stored_column(const QString& name, const QString& ca
     return widgets::make_column(name, caption, width).with_max_length(schema::declared_text_length(table, column));
 }
 
-// One entry of a two-column list: the texts of its two columns and the value it carries.
-struct two_column_entry {
-    std::array<QString, 2> texts;
+// One entry of a list of captioned columns: the texts of its columns and the value it carries.
+struct column_entry {
+    QStringList texts;
     QVariant value;
 };
 
-// Fills `box` with entries whose list drops down as two captioned columns; the box shows (and
-// typing matches) column `shown`, whose item carries the entry's value as its data and the
-// other column's text as its tool tip.
-inline void fill_two_columns(QComboBox* box, const std::array<QString, 2>& captions, int shown,
-                             const std::vector<two_column_entry>& entries) {
+// Fills `box` with entries whose list drops down as captioned columns, the first caption's column
+// first; the box shows (and typing matches) column `shown`, whose item carries the entry's value
+// as its data and, in a list of two columns, the other column's text as its tool tip.
+inline void fill_columns(QComboBox* box, const QStringList& captions, int shown,
+                         const std::vector<column_entry>& entries) {
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
     if (!model) return;
     if (!qobject_cast<QTableView*>(box->view())) {
@@ -92,15 +93,31 @@ inline void fill_two_columns(QComboBox* box, const std::array<QString, 2>& capti
         box->setView(view);
     }
     box->clear();
-    model->setColumnCount(2);
-    model->setHorizontalHeaderLabels({captions[0], captions[1]});
-    for (const two_column_entry& e : entries) {
-        QList<QStandardItem*> row{new QStandardItem(e.texts[0]), new QStandardItem(e.texts[1])};
+    model->setColumnCount(int(captions.size()));
+    model->setHorizontalHeaderLabels(captions);
+    for (const column_entry& e : entries) {
+        QList<QStandardItem*> row;
+        for (int k = 0; k < captions.size(); ++k) row.append(new QStandardItem(k < e.texts.size() ? e.texts[k] : QString()));
         row[shown]->setData(e.value, Qt::UserRole);
-        row[shown]->setData(e.texts[1 - shown], Qt::ToolTipRole);
+        if (captions.size() == 2) row[shown]->setData(row[1 - shown]->text(), Qt::ToolTipRole);
         model->appendRow(row);
     }
     box->setModelColumn(shown);
+}
+
+// One entry of a two-column list: the texts of its two columns and the value it carries.
+struct two_column_entry {
+    std::array<QString, 2> texts;
+    QVariant value;
+};
+
+// Fills `box` with entries whose list drops down as two captioned columns (as fill_columns).
+inline void fill_two_columns(QComboBox* box, const std::array<QString, 2>& captions, int shown,
+                             const std::vector<two_column_entry>& entries) {
+    std::vector<column_entry> rows;
+    rows.reserve(entries.size());
+    for (const two_column_entry& e : entries) rows.push_back({{e.texts[0], e.texts[1]}, e.value});
+    fill_columns(box, {captions[0], captions[1]}, shown, rows);
 }
 
 }  // namespace masterdata::persons::layout

@@ -22,6 +22,23 @@
 
 namespace masterdata::persons {
 
+namespace {
+
+// The rows as the legal list shows them: every text without its leading and trailing blanks.
+db::row_set trimmed_texts(const db::row_set& rows) {
+    std::vector<QVector<QVariant>> shown;
+    shown.reserve(size_t(rows.record_count()));
+    for (int r = 0; r < rows.record_count(); ++r) {
+        QVector<QVariant> row = rows.row_at(r);
+        for (QVariant& v : row)
+            if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
+        shown.push_back(std::move(row));
+    }
+    return db::row_set(rows.columns(), std::move(shown));
+}
+
+}  // namespace
+
 QWidget* person_screen::build_search_tab() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
@@ -324,7 +341,7 @@ void person_screen::search() {
     for (int k = 1; k <= 30; ++k) captions << list_->column(QStringLiteral("shakhes%1").arg(k)).caption;
     while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
     result_ = file_person_list(*store_.context().conn, kind(), store_.context().company, read_filter(), captions);
-    list_->fill(result_);
+    list_->fill(natural() ? result_ : trimmed_texts(result_));
 }
 
 }  // namespace masterdata::persons

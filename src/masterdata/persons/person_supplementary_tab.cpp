@@ -120,7 +120,18 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     account->before_open = [this, account] {
         guarded(account->objectName(), [this, account] { fill_accounts(account); });
     };
-    place(QStringLiteral("تفصيلي"), account);
+    // Beside the list, the account it holds: the one last chosen or loaded with the person.
+    auto* account_row = new QWidget(frame3);
+    auto* account_layout = new QHBoxLayout(account_row);
+    account_layout->setContentsMargins(0, 0, 0, 0);
+    mhasab_ = new QLineEdit(account_row);
+    mhasab_->setObjectName(QStringLiteral("mhasab"));
+    mhasab_->setReadOnly(true);
+    mhasab_->setFocusPolicy(Qt::NoFocus);
+    account_layout->addWidget(account, 2);
+    account_layout->addWidget(mhasab_, 1);
+    f.add(QStringLiteral("تفصيلي"), account_row);
+    watch(account);
     place(QStringLiteral("كد اقتصادي"), line("meconomy", 100));
     place(QStringLiteral("كد پستي"), line("mpost_code", 100));
     place(QStringLiteral("ايميل"), line("me_mail", 100));

@@ -537,8 +537,33 @@ TEST_P(person_screens_test, unreadable_pictures_and_signatures_are_passed_over) 
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
-// The search's agent and group lists drop down with the code beside the name; a chosen group
-// selects its members.
+// The legal list names its columns as its saved layouts key them and shows every cell without
+// its leading and trailing blanks; the row set keeps the values as read.
+TEST_P(person_screens_test, the_legal_list_shows_trimmed_cells_under_its_layout_names) {
+    person_store(persons_test::context(conn()), person_kind::legal)
+        .save(persons_test::person("1", QString(), QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    conn().exec(QStringLiteral("UPDATE \"file_person\" SET \"laghab\" = ' مهندس  ', \"bakhsh\" = ' شمال ', "
+                               "\"faliat\" = '  توليد ', \"post_code\" = ' 12345 ', \"attach\" = ' شرح '"));
+    conn().exec(QStringLiteral("INSERT INTO \"file_person_tel\" (\"company\", \"serial\", \"radif\", \"tel\", "
+                               "\"mahal\") VALUES (1, '00001', 0, '5551234', 'دفتر')"));
+    file_unreal screen(session);
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(list->row_count(), 1);
+    const struct {
+        const char* column;
+        QString shown;
+    } cases[] = {{"onvan", QStringLiteral("مهندس")},    {"name", QStringLiteral("شمال")},
+                 {"shoghol", QStringLiteral("توليد")},  {"code_post", QStringLiteral("12345")},
+                 {"attach", QStringLiteral("شرح")},     {"family", QStringLiteral("شرکت")}};
+    for (const auto& c : cases) EXPECT_EQ(list->text(0, QString::fromLatin1(c.column)), c.shown) << c.column;
+    EXPECT_TRUE(list->text(0, QStringLiteral("tel")).startsWith(QStringLiteral("5551234 دفتر")));
+    EXPECT_EQ(screen.result().value_at(0, QStringLiteral("laghab")).toString(), QStringLiteral(" مهندس  "));
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The agent lists drop down as code, kind of person and name, the group list as code and name;
+// each shows the name, and a chosen group selects its members.
 TEST_P(person_screens_test, the_agent_and_group_lists_show_code_and_name) {
     masterdata_test::create_tables(conn(), {"sale_visitor"});
     person_store n(persons_test::context(conn()), person_kind::natural);
@@ -547,22 +572,27 @@ TEST_P(person_screens_test, the_agent_and_group_lists_show_code_and_name) {
     conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00002', 1, 1)");
     person_group_store(master_context::from(session)).store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
     file_real screen(session);
+    const QStringList agent = {QStringLiteral("00002"), QStringLiteral("1"), QString()};  // code, kind, name
     const struct {
         const char* box;
-        QString first, second, code;
-    } cases[] = {{"person_sale_list1", QStringLiteral("سريال"), QStringLiteral("نام"), QStringLiteral("00002")},
-                 {"file_mix_list", QStringLiteral("كد"), QStringLiteral("نام مجموع اشخاص"), QStringLiteral("1")}};
+        QStringList cells;
+    } cases[] = {{"person_sale_list", agent},
+                 {"person_sale_list1", agent},
+                 {"person_sale_list2", agent},
+                 {"file_mix_list", {QStringLiteral("1"), QString()}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         auto* box = field<QComboBox>(screen, c.box);
         QAbstractItemModel* m = box->model();
-        ASSERT_EQ(m->columnCount(), 2);
-        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), c.first);
-        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), c.second);
+        ASSERT_EQ(m->columnCount(), c.cells.size());
         ASSERT_EQ(box->count(), 1);
-        EXPECT_EQ(m->index(0, 0).data().toString(), c.code);
-        EXPECT_EQ(box->itemText(0), m->index(0, 1).data().toString());
+        for (int k = 0; k + 1 < c.cells.size(); ++k) EXPECT_EQ(m->index(0, k).data().toString(), c.cells[k]) << k;
+        // The box shows the last column, the name.
+        EXPECT_EQ(box->itemText(0), m->index(0, m->columnCount() - 1).data().toString());
     }
+    auto* groups = field<QComboBox>(screen, "file_mix_list")->model();
+    EXPECT_EQ(groups->headerData(0, Qt::Horizontal).toString(), QStringLiteral("كد"));
+    EXPECT_EQ(groups->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام مجموع اشخاص"));
     choose(screen, "file_mix_list", field<QComboBox>(screen, "file_mix_list")->itemText(0));
     click(screen, "m_calc");
     auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
