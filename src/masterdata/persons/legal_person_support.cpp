@@ -8,7 +8,6 @@
 
 #include "library/help_store.h"
 #include "library/jalali_calendar.h"
-#include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -102,7 +101,6 @@ int legal_person_support::delete_number_everywhere(const QString& number, const 
     db::transaction tx(c());
     const int deleted = c().exec_count(
         db::named(c(), u"DELETE FROM {file_person_tel} WHERE {company} = ? AND {tel} = ?"), {ctx_.company, n});
-    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, S(" حذف شماره تلفن از اشخاص ") + n);
     tx.commit();
     return deleted;
 }

@@ -45,7 +45,7 @@ public:
     std::vector<number_row> export_for_fax_program(const std::vector<number_row>& rows);
 
     // Deletes every phone row of the company with this number, whatever person it belongs to,
-    // with an audit row, in one transaction. Refused without the persons delete right; the
+    // in one transaction, writing no audit row. Refused without the persons delete right; the
     // caller has asked for confirmation. Returns the number of rows deleted.
     int delete_number_everywhere(const QString& number, const QSet<QString>& rights);
 

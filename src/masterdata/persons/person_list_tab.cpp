@@ -258,14 +258,10 @@ void person_screen::send_to(channel ch) {
             recipient_handover::instance().put(ch, recipients_of(shown_rows(), ch));
             list_->set_current(0, QStringLiteral("serial"));
         }
-        // The send screen takes the recipients when it opens; until the messaging screens exist
-        // the user is told that the screen is not available yet.
-        const QString screen = channel_screen(ch);
-        if (screen_registry::has(screen)) {
-            open_screen(screen, [screen] { return screen_registry::create(screen); });
-            return;
-        }
-        prompts().notice(this, QStringLiteral("صفحه «") + channel_caption(ch) + QStringLiteral("» هنوز در دسترس نيست"));
+        // The send screen takes the recipients when it opens: the legal screen waits for it
+        // (modally), the natural one opens it beside its own work.
+        open_named_screen_on(this, channel_screen(ch), channel_caption(ch), {},
+                             natural() ? form_kind::by_type : form_kind::dialog);
     });
 }
 

@@ -190,8 +190,10 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     EXPECT_TRUE(tools.tools_visible());
     EXPECT_THROW(tools.delete_number_everywhere("021-1", {}), refusal);
     EXPECT_EQ(count(conn(), "file_person_tel"), 3);
+    const int audited = count(conn(), "carbar_control");
     EXPECT_EQ(tools.delete_number_everywhere(" 021-1 ", {file_delete_right}), 2);
     EXPECT_EQ(count(conn(), "file_person_tel"), 1);
+    EXPECT_EQ(count(conn(), "carbar_control"), audited);  // the tool writes no audit row
 
     // The fax program's list leaves out numbers that two phone rows share, and repeats.
     conn().exec(

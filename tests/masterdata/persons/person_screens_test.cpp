@@ -1302,6 +1302,20 @@ TEST_P(person_screens_test, the_agent_group_and_messaging_buttons_take_the_perso
     };
     click(screen, "sms");
     EXPECT_EQ(serials(recipient_handover::instance().take(channel::sms)), (QStringList{"00003", "00001"}));
+    // The legal screen shows the send screen modally: the click returns once it has closed.
+    bool shown_modally = false;
+    screen_registry::add(QStringLiteral("sms_form"), [&shown_modally](QWidget*) {
+        auto* form = new QWidget;
+        QTimer::singleShot(0, form, [form, &shown_modally] {
+            shown_modally = QApplication::activeModalWidget() == form;
+            form->close();
+        });
+        return form;
+    });
+    click(screen, "sms");
+    screen_registry::remove(QStringLiteral("sms_form"));
+    EXPECT_TRUE(shown_modally);
+    recipient_handover::instance().take(channel::sms);
 
     // The toolbar's print shows the same rows, in the same order.
     ASSERT_TRUE(print_layouts::show(QStringLiteral("file_unreal1_REP"), &screen));
