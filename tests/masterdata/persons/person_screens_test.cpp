@@ -2045,6 +2045,24 @@ TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders
 // The legal persons' column lists: their name and address widths, row heights and printed
 // widths; the columns stand right to left one beside the other, the leftmost 150 twips from the
 // left edge (200 in list 15); a missing copy in the layout folder is written under its own name.
+// The legal address label: one band of one label, 5625 twips printed, no page header or footer,
+// its texts 345 twips high.
+TEST(person_list_layouts, the_legal_label_is_one_band_of_its_printed_width) {
+    register_person_layouts();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const report::layout l = report::load_layout(QStringLiteral("file_unreal_label_REP"), folder.path()).design;
+    EXPECT_EQ(l.page.print_width, 5625);
+    ASSERT_EQ(l.sections.size(), 1u);
+    const report::section& band = l.sections.front();
+    EXPECT_EQ(band.kind, report::section_kind::detail);
+    EXPECT_EQ(band.height, 1125);
+    for (const report::control& ctl : band.controls) {
+        if (ctl.name == u"Shape1") continue;
+        EXPECT_EQ(ctl.height, 345) << ctl.name.toStdString();
+    }
+}
+
 TEST(person_list_layouts, the_legal_lists_keep_their_column_widths_and_printed_width) {
     struct {
         int n;
