@@ -19,10 +19,16 @@ db::row_set account_row(db::connection& c, int company, int level, const QString
 }  // namespace
 
 std::optional<bool> ledger_takes_detail(db::connection& c, int company, const QString& number) {
+    const std::optional<qlonglong> flag = ledger_detail_flag(c, company, number);
+    if (!flag) return std::nullopt;
+    return *flag == 1;
+}
+
+std::optional<qlonglong> ledger_detail_flag(db::connection& c, int company, const QString& number) {
     if (number.trimmed().isEmpty() || !c.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
     const db::row_set r = account_row(c, company, ledger_level, number);
     if (r.empty()) return std::nullopt;
-    return r.value_at(0, 0).toLongLong() == 1;
+    return r.value_at(0, 0).toLongLong();
 }
 
 bool account_exists(db::connection& c, int company, int level, const QString& number) {

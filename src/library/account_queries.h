@@ -21,6 +21,8 @@ constexpr int detail_level = 5;  // تفصيلي
 // Whether the ledger account `number` of the company takes detail accounts (`taf_ok` = 1):
 // nullopt when there is no such ledger account, or no chart of accounts in this database.
 std::optional<bool> ledger_takes_detail(db::connection& c, int company, const QString& number);
+// The `taf_ok` value of the ledger account `number` of the company as stored; nullopt as above.
+std::optional<qlonglong> ledger_detail_flag(db::connection& c, int company, const QString& number);
 
 // Whether an account of `level` with that number exists for the company (false without a chart).
 bool account_exists(db::connection& c, int company, int level, const QString& number);

@@ -10,6 +10,7 @@
 
 #include "library/show_form.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/screen_description.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/master_refusal.h"
@@ -179,9 +180,23 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     use_saved_layout(grid_, store_.table() + QStringLiteral(".grd"));
     watch_fields();
     guarded(QStringLiteral("load"), [this] {
-        list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
+        refresh_pick_list();
         show_or_empty(last_code());
     });
+    // Centres (projects) saved while the screen is open are offered when the list next drops down.
+    connect(list_, &widgets::grid_drop_down::opened, this,
+            [this] { guarded(list_->objectName(), [this] { refresh_pick_list(); }); });
+}
+
+void cost_group_screen::refresh_pick_list() {
+    db::connection& c = ctx_.c();
+    const QString stamp = c.table_exists(QStringLiteral("tables_status"))
+                              ? get_table_status_time(c, side_.table, ctx_.company)
+                              : QString();
+    if (pick_list_read_ && stamp == pick_list_stamp_) return;
+    list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
+    pick_list_stamp_ = stamp;
+    pick_list_read_ = true;
 }
 
 void cost_group_screen::fill_groups() {

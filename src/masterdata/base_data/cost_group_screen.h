@@ -39,7 +39,12 @@ private:
     master_context ctx_;
     cost_group_store store_;
     widgets::data_grid* grid_;
+    // The centres (projects) the list offers, read again when their stamp has moved.
+    void refresh_pick_list();
+
     widgets::grid_drop_down* list_;
+    QString pick_list_stamp_;
+    bool pick_list_read_ = false;
     QTabWidget* tabs_ = nullptr;
     widgets::data_grid* groups_ = nullptr;
 };

@@ -69,8 +69,13 @@ std::vector<cost_record> cost_store::list(code_match match, const QString& code,
         r.code = text(i, side_.code_column);
         r.name = text(i, side_.name_column);
         r.attach = text(i, p + QStringLiteral("attach"));
-        r.tabag = text(i, p + QStringLiteral("tabag"));
-        r.group = text(i, p + QStringLiteral("group"));
+        // A centre's class and group are shown as stored, a project's trimmed.
+        const auto listed = [&](const QString& column) {
+            if (side_.kind != cost_kind::center) return text(i, column);
+            return rows.has_column(column) ? rows.value_at(i, column).toString() : QString();
+        };
+        r.tabag = listed(p + QStringLiteral("tabag"));
+        r.group = listed(p + QStringLiteral("group"));
         r.taf1 = text(i, QStringLiteral("taf1"));
         r.moein1 = text(i, QStringLiteral("moein1"));
         r.taf2 = text(i, QStringLiteral("taf2"));
@@ -102,12 +107,13 @@ int cost_store::code_width() {
 std::optional<refusal> cost_store::check_pairs(const cost_record& r) {
     db::connection& c = ctx_.c();
     // The sales and sales-returns pairs of a centre: a ledger account given with a detail account
-    // must take detail accounts.
+    // must take detail accounts (any `taf_ok` but 0).
     if (side_.kind != cost_kind::center || !c.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
     for (const auto& [taf, moein, box] : {std::tuple{r.taf1, r.moein1, QStringLiteral("moein_list1")},
                                           std::tuple{r.taf2, r.moein2, QStringLiteral("moein_list2")}}) {
         if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
-        if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
+        const std::optional<qlonglong> flag = ledger_detail_flag(c, ctx_.company, moein.trimmed());
+        if (!flag || *flag == 0)
             return refusal(QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد "), box);
     }
     return std::nullopt;

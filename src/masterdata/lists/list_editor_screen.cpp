@@ -46,11 +46,9 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
 
     command1_ = new QPushButton(this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setText(QStringLiteral("ذخيره"));
     command2_ = new QPushButton(this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setText(QStringLiteral("خروج"));
-    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    // Save and close show the first and second pictures of the dialogs' list, without captions.
     widgets::show_list_picture(command1_, {"ok", 1});
     widgets::show_list_picture(command2_, {"ok", 2});
     connect(command1_, &QPushButton::clicked, this, [this] {

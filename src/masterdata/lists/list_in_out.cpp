@@ -47,11 +47,11 @@ list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s
     });
     undo_ = new QPushButton(QStringLiteral("اطلاعات پيش فرض"), this);
     undo_->setObjectName(QStringLiteral("undo"));
-    command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1_ = new QPushButton(this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("خروج"), this);
+    command2_ = new QPushButton(this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    // Save and close show the first and second pictures of the dialogs' list, without captions.
     widgets::show_list_picture(command1_, {"ok", 1});
     widgets::show_list_picture(command2_, {"ok", 2});
 

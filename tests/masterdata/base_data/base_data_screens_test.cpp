@@ -1297,6 +1297,22 @@ TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code
               QStringLiteral("012"));
 }
 
+// A centre saved while the group screen is open is offered when the centre list next drops
+// down; with nothing saved the list is not read again.
+TEST_P(base_screens_test, the_group_screen_offers_a_centre_saved_while_it_is_open) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company, active) VALUES ('001', 'x', 1, 1)"));
+    cost_group_screen screen(s_, center_side());
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_NE(centres, nullptr);
+    ASSERT_EQ(centres->rows().record_count(), 1);
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company, active) VALUES ('002', 'y', 1, 1)"));
+    emit centres->opened();
+    EXPECT_EQ(centres->rows().record_count(), 1);  // no save moved the centres' stamp
+    update_tables_status(conn(), QStringLiteral("center"), 1);
+    emit centres->opened();
+    EXPECT_EQ(centres->rows().record_count(), 2);
+}
+
 TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, "
                                "?, 1, 1), ('00002', ?, ?, 1, 1)"),

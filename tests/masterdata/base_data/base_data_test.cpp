@@ -289,6 +289,24 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     } catch (const master_refusal& e) {
         EXPECT_EQ(e.focus(), QStringLiteral("moein_list1"));
     }
+    // Any flag but 0 takes detail accounts; a ledger account not found takes none.
+    conn().exec(
+        QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('7002', 4, 2, 1), "
+                       "('7003', 4, 1, 1)"));
+    const struct {
+        const char* ledger;
+        bool refused;
+    } ledgers[] = {{"7002", false}, {"7003", false}, {"7001", true}, {"7999", true}};
+    n.moein1.clear();
+    for (const auto& l : ledgers) {
+        n.moein2 = QString::fromLatin1(l.ledger);
+        n.taf2 = QStringLiteral("50001");
+        const std::optional<refusal> r2 = store.check_pairs(n);
+        EXPECT_EQ(r2.has_value(), l.refused) << l.ledger;
+        EXPECT_EQ(r2 ? r2->focus() : QString(), l.refused ? QStringLiteral("moein_list2") : QString()) << l.ledger;
+    }
+    n.moein2.clear();
+    n.taf2.clear();
     n.moein1.clear();
     n.taf1.clear();
     EXPECT_EQ(store.save(n, true), QStringLiteral("002"));
@@ -308,6 +326,21 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     ASSERT_TRUE(store.load(QStringLiteral("001")).has_value());
     EXPECT_EQ(store.load(QStringLiteral("001"))->attach, QStringLiteral("دوباره"));
     EXPECT_EQ(count(conn(), "center", "center_code = '001'"), 1);
+}
+
+// A centre's class and group come back as stored, a project's trimmed.
+TEST_P(base_data_test, a_centres_class_and_group_are_read_as_stored_a_projects_trimmed) {
+    for (const char* table : {"center", "projeh"})
+        conn().exec(QStringLiteral("INSERT INTO %1 (%1_code, %1_name, %1_tabag, %1_group, company) "
+                                   "VALUES ('001', 'الف', ' توليدي ', 'شمال  ', 1)")
+                        .arg(QString::fromLatin1(table)));
+    const std::optional<cost_record> centre = cost_store(ctx_, center_side()).load(QStringLiteral("001"));
+    const std::optional<cost_record> project = cost_store(ctx_, projeh_side()).load(QStringLiteral("001"));
+    ASSERT_TRUE(centre && project);
+    EXPECT_EQ(centre->tabag, QStringLiteral(" توليدي "));
+    EXPECT_EQ(centre->group, QStringLiteral("شمال  "));
+    EXPECT_EQ(project->tabag, QStringLiteral("توليدي"));
+    EXPECT_EQ(project->group, QStringLiteral("شمال"));
 }
 
 TEST_P(base_data_test, widening_rewrites_every_text_column_or_nothing) {
