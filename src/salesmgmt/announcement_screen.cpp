@@ -1,4 +1,5 @@
 #include "salesmgmt/announcement_screen.h"
+#include "salesmgmt/sale_exchange_screens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -692,6 +693,7 @@ void register_announcement_screens() {
     register_marketing_dialogs();
     register_marketing_lists();
     register_route_screen();
+    register_sale_exchange_screens();
 }
 
 }  // namespace salesmgmt
