@@ -28,6 +28,7 @@
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
+#include "salesmgmt/sale_exchange_screens.h"
 #include "grid_typing.h"
 #include "keyed_stub.h"
 #include "test_db.h"
@@ -875,6 +876,37 @@ TEST_P(announcement_screen_test, the_delete_key_drops_only_the_lines_chosen_whol
         EXPECT_EQ(grid->text(0, grid->column_names().first()), QStringLiteral("B"));
         EXPECT_TRUE(said.questions.isEmpty());
     }
+}
+
+// The sales settings' export and import screens: a range written to the chosen folder and read
+// back as new invoices; a cancelled choice does nothing.
+TEST_P(announcement_screen_test, the_exchange_screens_write_a_range_and_read_it_back) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")});
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial, person, final) VALUES (1, 1, 4, "
+                               "'00001', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, no_sanad, serial, radif, part) VALUES (1, 1, 4, "
+                               "1, 'P1')"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    salesmgmt::sale_exchange_screen out(session, salesmgmt::sale_exchange_kind::export_range);
+    EXPECT_EQ(out.objectName(), QStringLiteral("sale_export"));
+    out.findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("4"));
+    button(out, "SSCommand1")->click();
+    out.choose = [] { return QString(); };
+    button(out, "update")->click();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("sale_book4_4.xml"))));
+    out.choose = [&folder] { return folder.path(); };
+    button(out, "update")->click();
+    const QString books = QDir(folder.path()).filePath(QStringLiteral("sale_book4_4.xml"));
+    EXPECT_TRUE(QFileInfo::exists(books));
+
+    salesmgmt::sale_exchange_screen in(session, salesmgmt::sale_exchange_kind::import_files);
+    in.choose = [&books] { return books; };
+    said.answers = {true};
+    button(in, "update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), "sale_book", "serial = 5 AND final = 0 AND person = '00001'"), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), "sale_book_radif", "serial = 5 AND part = 'P1'"), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u'|').toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);
