@@ -141,6 +141,12 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         for (const auto& a : accounts) every.emplace_back(a.serial, a.text);
         set_account_entries(banks, cheques ? QStringLiteral("بانك") : QStringLiteral("بانک و صندوق"), every);
     }
+    if (!cheques) {
+        // The cash screens' cash box may be typed too; the text must be the row the list stands on.
+        banks->setEditable(true);
+        banks->setInsertPolicy(QComboBox::NoInsert);
+        require_current_item(banks, &screen);
+    }
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
     filter_number_keys(text("mhasab1", "حسابداري", 10));
     // The cash-flow category: one of the company's categories of the screen's direction, by name.

@@ -1303,6 +1303,36 @@ TEST_P(cash_screen_test, the_delete_follows_the_settings_as_the_screen_opened) {
     }
 }
 
+// The cash box is picked or typed: on leaving, a typed name must be the cash box picked (on the
+// search tab, the row the list stands on); an emptied document box names no cash box, code 0.
+TEST_P(cash_screen_test, a_typed_cash_box_must_be_the_one_picked) {
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    click(screen, "m_append");
+    const auto leave = [](QComboBox* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box->lineEdit(), &out);
+    };
+    for (const char* name : {"bank_list", "bank_list1"}) {
+        SCOPED_TRACE(name);
+        auto* bank = field<QComboBox>(screen, name);
+        ASSERT_TRUE(bank->isEditable());
+        bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
+        const QString picked = bank->currentText();
+        said.messages.clear();
+        bank->setEditText(QStringLiteral("صندوق ناشناخته"));
+        leave(bank);
+        EXPECT_EQ(said.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        bank->setEditText(picked);
+        leave(bank);
+        EXPECT_EQ(said.messages.size(), 1);
+    }
+    auto* bank = field<QComboBox>(screen, "bank_list");
+    bank->setEditText(QString());
+    leave(bank);
+    EXPECT_EQ(field(screen, "mbank_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(screen.read_document().bank, 0);
+}
+
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "library/document_referral.h"
+#include "library/lookup_binding.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
 #include "library/refusal.h"
@@ -65,6 +66,23 @@ QWidget* cash_screen::build_header(QWidget* page) {
     set_account_entries(bank_list_, QStringLiteral("بانک و صندوق"), offered);
     // No cash box or account chosen: its code is 0, as for the person, centre and project.
     add_account_companions(bank_list_, "mbank", "mbank_code", QStringLiteral("0"));
+    // A cash box is picked or typed; on leaving, a typed name must be the one picked, and an
+    // emptied box names none.
+    bank_list_->setEditable(true);
+    bank_list_->setInsertPolicy(QComboBox::NoInsert);
+    check_on_leave(bank_list_, [this] {
+        const QString typed = bank_list_->currentText().trimmed();
+        auto* chosen = findChild<QLineEdit*>(QStringLiteral("mbank"));
+        if (typed.isEmpty()) {
+            bank_list_->setCurrentIndex(0);
+            return true;
+        }
+        if (chosen && typed != chosen->text().trimmed()) {
+            active_prompts().message(this, not_in_list_text());
+            return false;
+        }
+        return true;
+    });
     money_ = widgets::text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
     dollar_ = widgets::text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
