@@ -742,6 +742,20 @@ void data_grid::leave(bool forward) {
     }
 }
 
+bool data_grid::begin_first_line() {
+    if (!allow_add_new_ || model_->read_only() || !isEnabled() || row_count() > 0) return false;
+    insert_row_below();
+    return true;
+}
+
+void data_grid::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && begin_first_line()) {
+        setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
 void data_grid::insert_row_below() {
     const int at = current_row() < 0 ? row_count() : current_row() + 1;
     QString column = current_column();
@@ -780,6 +794,11 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         !model_->read_only()) {
         insert_row_below();
         return;
+    }
+    // Typing or moving down into an empty entry grid begins its first line there.
+    if (row_count() == 0 && state() != EditingState && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        (e->key() == Qt::Key_Down || (!e->text().isEmpty() && e->text().at(0).isPrint())) && begin_first_line()) {
+        if (e->key() == Qt::Key_Down) return;
     }
     if (drops_enter_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         e->accept();

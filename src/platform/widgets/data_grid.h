@@ -238,6 +238,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 public:
@@ -247,6 +248,9 @@ public:
     void keyboardSearch(const QString&) override {}
 
 private:
+    // An entry grid that takes new lines and holds none begins its first line, so that a click
+    // or a key typed into the empty grid has a line to go to.
+    bool begin_first_line();
     int require(const QString& column) const;
     // Appends the rows' texts to those shown (and the rows to the bound ones when `to_source`).
     void append_texts(const db::row_set& rs, bool to_source);

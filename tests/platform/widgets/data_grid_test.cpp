@@ -1171,6 +1171,57 @@ TEST(widgets_data_grid_rows, form_keys_reach_the_screen_and_insert_adds_below) {
     EXPECT_EQ(g->current_column(), QStringLiteral("fee"));
 }
 
+// An empty entry grid that takes new lines begins its first line where the clerk clicks or types
+// into it; a grid that takes none, or a locked one, stays empty.
+TEST(widgets_data_grid_rows, an_empty_entry_grid_begins_its_first_line_on_a_click_or_a_key) {
+    struct step {
+        const char* name;
+        bool add_new;
+        bool read_only;
+        int key;  // 0: a click on the empty grid
+        int rows;
+        const char* typed;
+    };
+    const step steps[] = {
+        {"click", true, false, 0, 1, ""},
+        {"down", true, false, Qt::Key_Down, 1, ""},
+        {"typed", true, false, Qt::Key_7, 1, "7"},
+        {"no new lines", false, false, 0, 0, ""},
+        {"locked", true, true, Qt::Key_7, 0, ""},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QWidget screen;
+        auto* layout = new QVBoxLayout(&screen);
+        auto* g = new data_grid(&screen);
+        layout->addWidget(g);
+        design(*g);
+        g->set_allow_add_new(s.add_new);
+        g->set_read_only(s.read_only);
+        screen.resize(600, 300);
+        screen.show();
+        g->setFocus();
+        if (s.key == 0) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 150), g->viewport()->mapToGlobal(QPointF(200, 150)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g->viewport(), &press);
+        } else {
+            const QString text = s.key == Qt::Key_7 ? QStringLiteral("7") : QString();
+            QKeyEvent key(QEvent::KeyPress, s.key, Qt::NoModifier, text);
+            QApplication::sendEvent(g, &key);
+        }
+        ASSERT_EQ(g->row_count(), s.rows);
+        if (s.rows == 0) continue;
+        EXPECT_EQ(g->current_row(), 0);
+        EXPECT_EQ(g->current_column(), QStringLiteral("part"));
+        if (*s.typed) {
+            auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), QString::fromUtf8(s.typed));
+        }
+    }
+}
+
 // Tab moves between the cells; Ctrl+Tab leaves the grid for the next control and Ctrl+Shift+Tab
 // for the previous one, from the grid and from a cell being typed into (the entry kept).
 TEST(widgets_data_grid_rows, control_tab_leaves_the_grid_both_ways) {
