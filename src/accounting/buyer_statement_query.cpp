@@ -266,6 +266,15 @@ QString block_condition(treasury_block b, bool linked, db::binds& binds, int wit
     return {};
 }
 
+// The block a treasury row belongs to, as one CASE over the four blocks' conditions in their
+// order (NULL for a row of none); the conditions' values are added to `binds`.
+QString block_case(db::binds& binds, int with) {
+    QString block = u"CASE"_s;
+    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments})
+        block += u" WHEN %1 THEN %2"_s.arg(block_condition(tb, true, binds, with)).arg(int(tb));
+    return block + u" END"_s;
+}
+
 // The treasury rows settling the person's open documents, all four blocks in one statement:
 // the settlement links are found from the person's open documents (through the indexes on the
 // trimmed invoice numbers, one branch per kind of link) and drive the join to their treasury
@@ -277,10 +286,7 @@ read linked_treasury_read(db::connection& c, int company, const statement_option
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), year = c.sql().quote(u"year"_s);
     const int with = o.with_sanad ? 1 : 0;
     db::binds binds{company, o.date, o.person.trimmed(), company, company, company, company};
-    QString block = u"CASE"_s;
-    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments})
-        block += u" WHEN %1 THEN %2"_s.arg(block_condition(tb, true, binds, with)).arg(int(tb));
-    block += u" END"_s;
+    const QString block = block_case(binds, with);
     binds.insert(binds.end(), {company, company, o.date});
     const QString link = u"SELECT l.serial, l.no_sanad, l.number_check, l.amount, l.zavlin, l.kharid, l.%1,"
                          " l.no_kharid_zavlin, l.vagozar FROM nagad_sanad_factor l WHERE l.company = ? AND "_s.arg(year);
@@ -318,10 +324,7 @@ read next_year_treasury_read(db::connection& next, int company, const statement_
                   year = next.sql().quote(u"year"_s);
     const int with = o.with_sanad ? 1 : 0;
     db::binds binds;
-    QString block = u"CASE"_s;
-    for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments})
-        block += u" WHEN %1 THEN %2"_s.arg(block_condition(tb, true, binds, with)).arg(int(tb));
-    block += u" END"_s;
+    const QString block = block_case(binds, with);
     binds.insert(binds.end(), {company, company, company, o.date});
     return read(
         u"SELECT * FROM (SELECT %1 AS block, %2, %3, n.radif AS line, l.amount, l.zavlin, l.kharid, l.number_check AS link_check,"
