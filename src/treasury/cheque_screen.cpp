@@ -86,6 +86,12 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
         for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
             if (!receipt() || (g->objectName() != QStringLiteral("SSDBGrid1") && g->objectName() != QStringLiteral("SSDBGrid2")))
                 keep_no_saved_layout(g);
+    } else if (receipt()) {
+        // Seven grids of the received cheques keep a saved layout.
+        const QStringList kept{u"SSDBGrid1"_s, u"SSDBGrid2"_s, u"SSDBGrid3"_s, u"SSDBGrid4"_s,
+                               u"SSDBGrid5"_s, u"SSDBGrid7"_s, u"SSDBGrid8"_s};
+        for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
+            if (!kept.contains(g->objectName())) keep_no_saved_layout(g);
     }
     // The grids take the user's saved layouts before the first showing would write over them.
     use_saved_grid_layouts();

@@ -748,6 +748,23 @@ TEST_P(cheque_screen_test, a_saved_grid_layout_survives_opening_and_closing_the_
     }
 }
 
+// The received cheques keep saved layouts for seven grids, each in its file; the statement,
+// petty-cash and referral grids keep none.
+TEST_P(cheque_screen_test, the_received_cheques_keep_the_layouts_of_seven_grids) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    {
+        treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+        resize_form_controls(&screen, 25, folder.path());
+    }
+    QStringList files = QDir(folder.path()).entryList({u"nagad_sanad_res_check*.grd"_s}, QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{u"nagad_sanad_res_check.grd"_s, u"nagad_sanad_res_check1.grd"_s,
+                                  u"nagad_sanad_res_check2.grd"_s, u"nagad_sanad_res_check3.grd"_s,
+                                  u"nagad_sanad_res_check4.grd"_s, u"nagad_sanad_res_check6.grd"_s,
+                                  u"nagad_sanad_res_check7.grd"_s}));
+}
+
 // A final document saved again by a user who may change final documents stays final: the mark
 // the screen showed is the mark it writes back.
 TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
