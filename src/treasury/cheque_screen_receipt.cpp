@@ -54,6 +54,30 @@ widgets::grid_drop_down* text_list(widgets::data_grid* grid, const char* name, c
     return list;
 }
 
+// Moves each box of `boxes`, with the caption standing before it in `from`, into one row of a new
+// framed panel `name` placed under `above` in `column`.
+QFrame* frame_of_boxes(const char* name, QGridLayout* from, QVBoxLayout* column, QWidget* above,
+                       std::initializer_list<QWidget*> boxes) {
+    auto* frame = new QFrame(above->parentWidget());
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(frame);
+    int at_column = 0;
+    for (QWidget* w : boxes) {
+        int r = 0, c = 0, rows = 0, columns = 0;
+        QWidget* caption = nullptr;
+        if (const int at = from->indexOf(w); at >= 0) {
+            from->getItemPosition(at, &r, &c, &rows, &columns);
+            if (QLayoutItem* before = c > 0 ? from->itemAtPosition(r, c - 1) : nullptr) caption = before->widget();
+        }
+        if (caption) g->addWidget(caption, 0, at_column);
+        g->addWidget(w, 0, at_column + 1);
+        at_column += 2;
+    }
+    column->insertWidget(column->indexOf(above) + 1, frame);
+    return frame;
+}
+
 }  // namespace
 
 QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
@@ -422,6 +446,18 @@ void cheque_screen::arrange_receipt_entry(QWidget* entry) {
     fl->addWidget(batel_);
     fl->addStretch(1);
     v->insertWidget(1, frame);
+    // The statement category and the currency stand in a frame of their own under the centre,
+    // project and contract frame.
+    if (QWidget* references = entry->findChild<QWidget*>(QStringLiteral("SSFrame1"))) {
+        auto* rg = qobject_cast<QGridLayout*>(references->layout());
+        auto* rv = qobject_cast<QVBoxLayout*>(references->parentWidget()->layout());
+        if (rg && rv) {
+            QFrame* currency =
+                frame_of_boxes("SSFrame6", rg, rv, references, {sorat_list_, no_dollar_, dollar_, dollar_change_});
+            sorat_->setParent(currency);
+            sorat_->hide();
+        }
+    }
     // The header's picture button shows its icon and does nothing.
     QWidget* header = serial_->parentWidget();
     if (auto* g = qobject_cast<QGridLayout*>(header->layout())) {
@@ -455,25 +491,20 @@ void cheque_screen::arrange_receipt_review() {
     picture->setFocusPolicy(Qt::NoFocus);
     g->addWidget(picture, row, 1, Qt::AlignLeading);
     marks->insertWidget(marks->indexOf(control_green_) + 1, final_);
-    // The currency stands in a frame of its own below the centre, project and statement frame.
-    auto* currency = new QFrame(references->parentWidget());
-    currency->setObjectName(QStringLiteral("SSFrame6"));
-    currency->setFrameShape(QFrame::StyledPanel);
-    auto* cg = new QGridLayout(currency);
-    int column = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{no_dollar_, dollar_, dollar_change_}) {
-        // Each box moves with the caption standing before it.
+    // The currency stands in a frame of its own below the centre, project and statement frame:
+    // the statement category goes back beside the centre.
+    if (QWidget* currency = findChild<QWidget*>(QStringLiteral("SSFrame6"))) {
+        auto* cg = qobject_cast<QGridLayout*>(currency->layout());
         int r = 0, c = 0, rows = 0, columns = 0;
-        QWidget* caption = nullptr;
-        if (const int at = rg->indexOf(w); at >= 0) {
-            rg->getItemPosition(at, &r, &c, &rows, &columns);
-            if (QLayoutItem* before = c > 0 ? rg->itemAtPosition(r, c - 1) : nullptr) caption = before->widget();
+        if (const int at = cg ? cg->indexOf(sorat_list_) : -1; at >= 0) {
+            cg->getItemPosition(at, &r, &c, &rows, &columns);
+            if (QLayoutItem* before = c > 0 ? cg->itemAtPosition(r, c - 1) : nullptr)
+                if (QWidget* caption = before->widget()) rg->addWidget(caption, 1, 0);
+            rg->addWidget(sorat_list_, 1, 1);
         }
-        if (caption) cg->addWidget(caption, 0, column);
-        cg->addWidget(w, 0, column + 1);
-        column += 2;
+    } else {
+        frame_of_boxes("SSFrame6", rg, rv, references, {no_dollar_, dollar_, dollar_change_});
     }
-    rv->insertWidget(rv->indexOf(references) + 1, currency);
     // The voucher box stands there without a caption.
     for (QLabel* l : references->findChildren<QLabel*>())
         if (l->text() == QStringLiteral("سند مالي")) l->hide();

@@ -925,6 +925,10 @@ TEST_P(cheque_screen_test, the_received_cheques_entry_page_holds_its_frames_and_
         EXPECT_TRUE(cheques->isAncestorOf(field<QWidget>(screen, name))) << name;
     EXPECT_FALSE(cheques->isAncestorOf(field<QWidget>(screen, "mbatel")));
     EXPECT_TRUE(field<QWidget>(screen, "SSFrame4")->isAncestorOf(field<QWidget>(screen, "image1")));
+    for (const char* name : {"center_list", "projeh_list", "mgharar", "list_hasab_sanad"})
+        EXPECT_TRUE(field<QWidget>(screen, "SSFrame1")->isAncestorOf(field<QWidget>(screen, name))) << name;
+    for (const char* name : {"sorat_list", "mno_dollar", "mdollar_res", "mdollar_change", "msorat"})
+        EXPECT_TRUE(field<QWidget>(screen, "SSFrame6")->isAncestorOf(field<QWidget>(screen, name))) << name;
     EXPECT_EQ(screen.findChild<QWidget*>(u"SSCommand3"_s), nullptr);
     treasury::cheque_screen payment(session, treasury::cheque_payment_kind);
     EXPECT_NE(payment.findChild<QWidget*>(u"SSCommand3"_s), nullptr);
