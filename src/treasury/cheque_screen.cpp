@@ -667,9 +667,6 @@ void cheque_screen::changeEvent(QEvent* e) {
                 p.setColor(QPalette::Text, Qt::black);
                 g->setPalette(p);
             }
-    // The statement and petty-cash list buttons are hidden.
-    for (const char* name : {"sorat_hasab", "tankhah_hasab"})
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->hide();
     // Storing a picture is a change of the document: without the right its button stays closed.
     if (!session().has_right(u"MENU_NAGAD_UPDATEABLE"_s))
         if (auto* b = findChild<QPushButton*>(u"picture_save"_s)) b->setEnabled(false);
