@@ -491,6 +491,12 @@ void cheque_screen::arrange_receipt_review() {
     picture->setFocusPolicy(Qt::NoFocus);
     g->addWidget(picture, row, 1, Qt::AlignLeading);
     marks->insertWidget(marks->indexOf(control_green_) + 1, final_);
+    // The entry's referral button and cashier-control label beside the marks are not the review's
+    // (the reply panel has a referral button of its own elsewhere).
+    for (const char* name : {"m_auto", "mnagad_control_pos"})
+        if (QWidget* w = control_red_->parentWidget()->findChild<QWidget*>(QString::fromLatin1(name),
+                                                                            Qt::FindDirectChildrenOnly))
+            w->hide();
     // The currency stands in a frame of its own below the centre, project and statement frame:
     // the statement category goes back beside the centre.
     if (QWidget* currency = findChild<QWidget*>(QStringLiteral("SSFrame6"))) {

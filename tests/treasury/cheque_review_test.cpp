@@ -501,6 +501,15 @@ TEST_P(cheque_review_test, a_cheque_review_leaves_out_the_entry_screens_tools) {
             for (int i = 0; i < t->count(); ++i)
                 statement_page = statement_page || t->tabText(i) == QStringLiteral("صورت وضعيت و تنخواه");
         EXPECT_EQ(statement_page, kind == treasury::cheque_payment_kind);
+        // The receipt's cheque page holds the grid, the total, the marks and the finality button:
+        // not the entry's referral button and cashier-control label beside the marks.
+        if (kind == treasury::cheque_receipt_kind) {
+            QWidget* page = field<QWidget>(*screen, QStringLiteral("mcontrol_red"))->parentWidget();
+            for (const char* name : {"m_auto", "mnagad_control_pos"}) {
+                auto* w = page->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+                EXPECT_TRUE(!w || w->isHidden()) << name;
+            }
+        }
         // The payment's pages: the basic data, the centre, project, statement and contract frame,
         // the invoices, the automation.
         if (kind == treasury::cheque_payment_kind) {
