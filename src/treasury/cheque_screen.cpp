@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -150,33 +153,39 @@ void cheque_screen::build() {
     auto* lv = new QVBoxLayout(list_page);
     std::vector<widgets::grid_column> columns;
     const QString money = QStringLiteral("###,###");
-    if (receipt()) {
-        columns = {documents::document_column("money_res", "مبلغ دريافت", money, 110),
-                   widgets::make_column("hasab_finding_vaghozar", "تشخيص حساب واگذاري", 100),
-                   widgets::make_column("babat_trans", "بابت واگذاري", 150),
-                   widgets::make_column("person_trans", "شخص واگذار شده", 90),
-                   widgets::make_column("number_hasab", "شماره حساب", 90),
-                   widgets::make_column("check_hasab", "شماره چك", 90),
-                   widgets::make_column("shoab_hasab", "شعبه", 80),
-                   widgets::make_column("bank_hasab", "بانك", 80)};
-    } else {
-        columns = {documents::document_column("money_pay", "مبلغ پرداخت", money, 110)};
-        columns.push_back(widgets::make_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), 90, false));
-    }
+    // The issued list carries the received list's cheque columns hidden, and the received list
+    // the state's code.
+    const bool shown = receipt();
+    if (!receipt()) columns.push_back(documents::document_column("money_pay", "مبلغ پرداخت", money, 110));
+    columns.push_back(documents::document_column("money_res", "مبلغ دريافت", money, 110));
+    columns.back().visible = shown;
+    if (receipt())
+        for (auto c : {widgets::make_column("hasab_finding_vaghozar", "تشخيص حساب واگذاري", 100),
+                       widgets::make_column("babat_trans", "بابت واگذاري", 150),
+                       widgets::make_column("person_trans", "شخص واگذار شده", 90)})
+            columns.push_back(c);
+    for (auto c : {widgets::make_column("number_hasab", "شماره حساب", 90, shown),
+                   widgets::make_column("check_hasab", "شماره چك", 90, shown),
+                   widgets::make_column("shoab_hasab", "شعبه", 80, shown),
+                   widgets::make_column("bank_hasab", "بانك", 80, shown)})
+        columns.push_back(c);
     for (auto c :
          {widgets::make_column("hasab_finding", "تشخيص حساب", 90),
           widgets::make_column("sorat", "صورت گردش وجوه نقد", 110), widgets::make_column("daftar", "دفتر", 60)})
         columns.push_back(c);
     if (!receipt()) columns.push_back(widgets::make_column("vosol_hasab", "سند مالي", 70));
-    for (auto c : {widgets::make_column("gharar", "قرارداد", 80), widgets::make_column("hasab", "سند مالي", 70)})
+    for (auto c : {widgets::make_column("gharar", "قرارداد", 80),
+                   widgets::make_column("hasab_sanad", "سند مالي", 70).with_field(QStringLiteral("hasab"))})
         columns.push_back(c);
-    columns.push_back(receipt() ? widgets::make_column("out_of_city", "شهرستان", 60)
+    // The received list shows under `hamel` whether the cheque is of another city.
+    columns.push_back(receipt() ? widgets::make_column("hamel", "شهرستان", 60).with_field(QStringLiteral("out_of_city"))
                                 : widgets::make_column("hamel", "حامل", 60));
     for (auto c : {widgets::make_column("projeh", "پروژه", 60), widgets::make_column("center", "مركز", 60),
                    widgets::make_column(QStringLiteral("bank_name"),
                                         receipt() ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), 150),
-                   widgets::make_column("situation_name", "وضعيت چك", 100), widgets::make_column("babat", "بابت", 200),
-                   widgets::make_column("person_name", "شخص", 150)})
+                   widgets::make_column(QStringLiteral("situation_name"),
+                                        receipt() ? QStringLiteral("وضعيت چك") : QStringLiteral("وضعيت چک"), 100),
+                   widgets::make_column("babat", "بابت", 200), widgets::make_column("person_name", "شخص", 150)})
         columns.push_back(c);
     columns.push_back(receipt() ? widgets::make_column("situation_date", "واگذاري", 90)
                                 : widgets::make_column("vosol_date", "وصول", 90));
@@ -184,14 +193,26 @@ void cheque_screen::build() {
                    widgets::make_column("no", "نوع", 50), widgets::make_column("serial", "سند", 60),
                    widgets::make_column("barg", "برگه", 60)})
         columns.push_back(c);
+    if (receipt()) columns.push_back(widgets::make_column("situation", QString(), 50, false));
     results_ = make_list_grid(list_page, QStringLiteral("SSDBGrid3"), std::move(columns));
     // A shown document the list lacks: the received screen goes to the list's last row when the
     // current row's serial is below it, the issued screen when it is above it.
     unlisted_ = receipt() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above;
-    sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
-    sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
+    // The total stands under the amount column, following it as it is resized, moved or scrolled.
+    lv->setSpacing(0);
     lv->addWidget(results_, 1);
-    lv->addWidget(sum_sum_res_);
+    sum_strip_ = new QWidget(list_page);
+    sum_strip_->setObjectName(QStringLiteral("totals_strip"));
+    sum_sum_res_ = new QLabel(QStringLiteral("0"), sum_strip_);
+    sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
+    lv->addWidget(sum_strip_);
+    QHeaderView* header = results_->horizontalHeader();
+    for (auto moved : {&QHeaderView::sectionResized, &QHeaderView::sectionMoved})
+        connect(header, moved, sum_strip_, [this] { place_list_total(); });
+    connect(header, &QHeaderView::geometriesChanged, sum_strip_, [this] { place_list_total(); });
+    connect(results_->horizontalScrollBar(), &QScrollBar::valueChanged, sum_strip_, [this] { place_list_total(); });
+    results_->viewport()->installEventFilter(this);
+    sum_strip_->installEventFilter(this);
     tabs->addTab(list_page, receipt() ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات  "));
     pictures_ = new treasury_pictures(
         *this, {[this] { return mode() == screen_mode::shown ? identity_.serial : qint64(0); },
@@ -216,6 +237,15 @@ void cheque_screen::build() {
     use_document_tabs(tabs, entry);
     // A save or a delete (which renumbers the later documents) fills the list again.
     use_search_results(results_, QStringLiteral("serial"), [this] { fill_results(); });
+    if (receipt()) {
+        // A row change of the emptied list empties the end of the due-date filter.
+        auto* due_end = search_->panel()->findChild<widgets::jalali_date_edit*>(QStringLiteral("mresead_date2"));
+        const auto reset_due_end = [this, due_end] {
+            if (results_->row_count() == 0) due_end->clear_date();
+        };
+        connect(results_, &widgets::data_grid::row_column_changed, this, reset_due_end);
+        connect(results_, &widgets::data_grid::row_count_changed, this, reset_due_end);
+    }
     // First and last on a listed document that is gone meanwhile leave the screen empty.
     set_gone_listed(gone_listed::ends_clear);
     // A confined user is shown the next of his documents after a delete; everyone else the
@@ -279,6 +309,8 @@ void cheque_screen::bind_lookups() {
 }
 
 bool cheque_screen::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize && results_ && (watched == results_->viewport() || watched == sum_strip_))
+        place_list_total();
     follow_amount_focus(watched, e, money_, dollar_, dollar_change_);
     return documents::document_screen::eventFilter(watched, e);
 }
@@ -310,13 +342,25 @@ void cheque_screen::run_search() {
     search_->check_scope(scope_);
     searched_ = search_->read();
     fill_results();
-    document_tabs()->setCurrentIndex(2);
 }
 
 void cheque_screen::fill_results() {
     const cash_search_result found = cash_store(treasury_context::from(session())).search(kind_, searched_);
+    // Each filling takes the layout the user saved for the list again.
+    if (!keeps_no_saved_layout(results_))
+        use_saved_grid_layout(session().layout_report_folder, results_,
+                              grid_layout_file_name(objectName(), results_->objectName()));
     results_->fill(found.rows);
     sum_sum_res_->setText(found.total.format(true));
+    place_list_total();
+}
+
+void cheque_screen::place_list_total() {
+    if (!results_ || !sum_strip_) return;
+    const std::vector<std::pair<QString, QLabel*>> totals{
+        {receipt() ? QStringLiteral("money_res") : QStringLiteral("money_pay"), sum_sum_res_}};
+    widgets::place_under_columns(results_, sum_strip_, totals,
+                                 widgets::common_totals_geometry(session().zoom, totals));
 }
 
 QString cheque_screen::account_text(qint64 serial) const {

@@ -113,10 +113,12 @@ private:
     void insert_cheque_row();
     void delete_cheque_rows();
     void open_series();
-    // m_calc: the criteria checked against the user's confinement, the list filled and shown.
+    // m_calc: the criteria checked against the user's confinement, the list filled.
     void run_search();
     // The list filled again by the criteria of the last search (after a save or a delete).
     void fill_results();
+    // `sum_sum_res` placed under the list's amount column.
+    void place_list_total();
     void print_leaf();
     QString account_text(qint64 serial) const;
     // The text of any account of the company, one the user is not offered too (the history).
@@ -198,6 +200,7 @@ private:
     treasury_search_panel* search_ = nullptr;
     cash_search searched_;  // the criteria the list was filled by
     QLabel* sum_sum_res_ = nullptr;
+    QWidget* sum_strip_ = nullptr;  // holds `sum_sum_res` under the list's amount column
 };
 
 }  // namespace treasury

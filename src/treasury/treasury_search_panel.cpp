@@ -183,7 +183,8 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     tick("mzavlin_return", "مرجوعي");
     tick("mbatel1", "باطل شده");
     std::vector<std::vector<std::pair<const char*, const char*>>> groups = {
-        {{"only_final", "اسناد قطعي"}, {"only_unfinal", "اسناد غير قطعي"}},
+        {{"only_final", "اسناد قطعي"},
+         {"only_unfinal", kind == cheque_payment_kind ? "غير قطعي" : "اسناد غير قطعي"}},
         {{"check_control_red", "كنترل شده"}, {"check_uncontrol_red", "كنترل نشده"}},
         {{"check_control_green", "كنترل شده"}, {"check_uncontrol_green", "كنترل نشده"}},
         {{"ok_auto", "تاييد Auto"}, {"not_ok_auto", "عدم تاييد Auto"}, {"not_pasokh_auto", "عدم پاسخ Auto"}}};
@@ -282,8 +283,8 @@ cash_search treasury_search_panel::read() const {
         return c && c->isChecked();
     };
     auto picked = [&](const char* picker, const char* code) { return picked_code(picker, code); };
-    for (const char* name : {"mmoney1", "mmoney2", "mhasab1"})
-        if (box(name)->text().trimmed().isEmpty()) box(name)->setText(QStringLiteral("0"));
+    for (const char* name : {"mmoney1", "mmoney2", "mhasab1", "mhasab1_1"})
+        if (box(name) && box(name)->text().trimmed().isEmpty()) box(name)->setText(QStringLiteral("0"));
     cash_search f;
     f.date_from = date("mdate1");
     f.date_to = date("mdate2");

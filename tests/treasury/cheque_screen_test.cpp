@@ -765,6 +765,66 @@ TEST_P(cheque_screen_test, the_received_cheques_keep_the_layouts_of_seven_grids)
                                   u"nagad_sanad_res_check7.grd"_s}));
 }
 
+// The search list: the issued list carries the received list's cheque columns hidden, the received
+// list shows the voucher under `hasab_sanad`, the other city under `hamel` and keeps the state's
+// code hidden; each search takes the saved layout again, and leaves the tab where it is; an empty
+// voucher box of the collection reads 0; the received list emptied empties the due date's end.
+TEST_P(cheque_screen_test, the_search_list_shows_its_columns_and_takes_its_saved_layout_at_each_search) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document received = treasury_test::sample_receipt(1);
+    received.cheques[0].out_of_city = true;
+    s.save(received);
+    conn().exec(u"UPDATE nagad_sanad SET hasab = 41 WHERE no_sanad = 3"_s);
+    treasury::cheque_document issued = treasury_test::sample_payment(1);
+    issued.hamel = true;
+    s.save(issued);
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        const bool receipt = kind == treasury::cheque_receipt_kind;
+        treasury::cheque_screen screen(session, kind);
+        auto* tabs = field<QTabWidget>(screen, "SSTab1");
+        auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+        const QString amount = receipt ? u"money_res"_s : u"money_pay"_s;
+        EXPECT_EQ(results->column_name(0), amount);
+        for (const char* hidden : {"money_res", "number_hasab", "check_hasab", "shoab_hasab", "bank_hasab"})
+            EXPECT_EQ(results->column(QString::fromLatin1(hidden)).visible, receipt) << hidden;
+        EXPECT_EQ(results->column_index(u"situation"_s) >= 0, receipt);
+        if (receipt) {
+            EXPECT_FALSE(results->column(u"situation"_s).visible);
+        }
+        EXPECT_LT(results->column_index(u"hasab"_s), 0);
+        EXPECT_LT(results->column_index(u"out_of_city"_s), 0);
+        click(screen, "m_calc");
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        ASSERT_GE(results->row_count(), 1);
+        EXPECT_EQ(results->text(0, u"hamel"_s).trimmed(), u"1"_s);
+        if (receipt) {
+            EXPECT_EQ(results->text(0, u"hasab_sanad"_s).trimmed(), u"41"_s);
+            EXPECT_EQ(results->text(0, u"situation"_s).trimmed(), u"1"_s);
+        } else {
+            EXPECT_EQ(field(screen, "mhasab1_1")->text(), u"0"_s);
+            EXPECT_EQ(results->text(0, u"bank_hasab"_s).trimmed(), u"ملي"_s);
+        }
+        // A width changed by hand gives way to the saved one at the next search.
+        const int saved = results->column(amount).width;
+        results->set_column_width(amount, saved + 77);
+        click(screen, "m_calc");
+        EXPECT_EQ(results->column(amount).width, saved);
+        // A search finding nothing: the received list empties the end of the due-date range.
+        auto* due_from = field<widgets::jalali_date_edit>(screen, "mresead_date1");
+        auto* due_to = field<widgets::jalali_date_edit>(screen, "mresead_date2");
+        due_from->set_date_text(u"1390/01/01"_s);
+        due_to->set_date_text(u"1390/01/02"_s);
+        click(screen, "m_calc");
+        EXPECT_EQ(results->row_count(), 0);
+        EXPECT_EQ(due_to->date_text() == u"1390/01/02"_s, !receipt);
+        EXPECT_EQ(field<QLabel>(screen, "sum_sum_res")->text(), u"0"_s);
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // A final document saved again by a user who may change final documents stays final: the mark
 // the screen showed is the mark it writes back.
 TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
@@ -1574,6 +1634,7 @@ TEST_P(cheque_screen_test, the_list_tab_goes_to_an_end_when_the_shown_document_i
         treasury::cheque_screen screen(session, kind);
         click(screen, "m_calc");
         auto* tabs = field<QTabWidget>(screen, "SSTab1");
+        tabs->setCurrentIndex(2);
         auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
         ASSERT_GT(results->row_count(), 1);
         ASSERT_EQ(results->text(results->current_row(), QStringLiteral("serial")).trimmed(), QStringLiteral("3"));
@@ -1653,7 +1714,8 @@ TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_a
     auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
     ASSERT_EQ(results->row_count(), 6);
     const auto serial_at = [&](int r) { return results->text(r, QStringLiteral("serial")).trimmed().toLongLong(); };
-    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 0);  // the search leaves the entry tab in front
+    tabs->setCurrentIndex(2);
     EXPECT_EQ(serial_at(results->current_row()), 3);
     int first = -1;
     for (int r = 0; r < results->row_count() && first < 0; ++r)
