@@ -663,15 +663,24 @@ void cheque_screen::begin_new() {
 }
 
 std::optional<QString> cheque_screen::save_record() {
+    cheque_save_options options = save_options();
+    // The warning is told before the writes and turns automatic finalisation off on this screen
+    // even when the save then fails.
+    options.auto_final_warned = [this](const QString& warning) {
+        auto_final_off_ = true;
+        active_prompts().message(this, warning);
+    };
     // A document deleted meanwhile that the clerk agreed to save as new stays a new document when
     // a later step refuses: the next attempt does not ask again.
     bool as_new = false;
     try {
-        return saved(store().save(read_document(), adding() ? documents::document_identity{} : identity_,
-                                  save_options(), [this, &as_new](const QString& q) {
-                                      as_new = active_prompts().yes_no(this, q);
-                                      return as_new;
-                                  }));
+        save_outcome out = store().save(read_document(), adding() ? documents::document_identity{} : identity_,
+                                        options, [this, &as_new](const QString& q) {
+                                            as_new = active_prompts().yes_no(this, q);
+                                            return as_new;
+                                        });
+        out.auto_final_warning.clear();  // told already
+        return saved(out);
     } catch (...) {
         if (as_new && !adding()) {
             identity_ = {};

@@ -546,10 +546,11 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                           "OR {final} <> '1') ORDER BY serial"),
                 1),
             {ctx_.company, doc.kind});
-        if (open.isValid())
+        if (open.isValid()) {
             out.auto_final_warning = n(" شماره سند ") + open.toString() +
                                      n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
-        else
+            if (options.auto_final_warned) options.auto_final_warned(out.auto_final_warning);
+        } else
             doc.final = 1;
     }
     // A document moved down by the delete of an earlier one is saved where it stands now; one

@@ -81,6 +81,10 @@ struct cheque_save_options {
     bool may_change_final = false;  // MENU_NAGAD_UPDATEABLE_FINAL
     QString user_center;            // the centre the user is confined to ('' none)
     bool auto_final_off = false;    // the screen turned automatic finalisation off
+    // Told the warning that automatic finalisation is off, before anything is written (before the
+    // numbering lock is taken), so that a save failing after it leaves it off; the outcome carries
+    // the warning too.
+    std::function<void(const QString& warning)> auto_final_warned;
 };
 
 // A yes/no question put to the user in the middle of a save (true: yes).

@@ -825,6 +825,37 @@ TEST_P(cheque_screen_test, the_search_list_shows_its_columns_and_takes_its_saved
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// With automatic finalising and a document of the kind not final, the warning comes before the
+// writes: a save refused after it (dated before the last document) still shows it and leaves
+// automatic finalising off, so the next save neither warns again nor finalises.
+TEST_P(cheque_screen_test, the_automatic_finalising_warning_comes_before_a_refused_save_and_stays_off) {
+    conn().exec(u"UPDATE nagad_setup SET auto_final = 1, control_date = 1 WHERE company = 1"_s);
+    treasury::cheque_store s(treasury_test::context(conn()));
+    s.save(treasury_test::sample_payment(5));  // dated 1403/05/06
+    conn().exec(u"UPDATE nagad_sanad SET \"final\" = '0' WHERE no_sanad = 4"_s);
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    click(screen, "m_append");
+    auto* date = field<widgets::jalali_date_edit>(screen, "mdate");
+    date->set_date_text(u"1403/05/01"_s);
+    field(screen, "mperson_code")->setText(u"2002"_s);
+    choose(screen, "bank_list", u"200,بازار,ملي"_s);
+    field(screen, "mmoney_pay")->setText(u"750000"_s);
+    field(screen, "mnumber_check")->setText(u"P-9"_s);
+    field<widgets::jalali_date_edit>(screen, "mresead_date")->set_date_text(u"1403/07/01"_s);
+    said.messages.clear();
+    click(screen, "m_update");
+    ASSERT_EQ(said.messages.size(), 2) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said.messages.value(0),
+              u" شماره سند "_s + u"1"_s + u" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست "_s);
+    EXPECT_EQ(count(conn(), u"nagad_sanad"_s), 1);
+    said.messages.clear();
+    date->set_date_text(u"1403/05/20"_s);
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), u"nagad_sanad"_s, u"no_sanad = 4 AND check_hasab = 'P-9' AND \"final\" = '0'"_s), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // A final document saved again by a user who may change final documents stays final: the mark
 // the screen showed is the mark it writes back.
 TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
