@@ -96,6 +96,10 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
         for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
             if (!kept.contains(g->objectName())) keep_no_saved_layout(g);
     }
+    // Of the issued-cheque screen's grids only the list keeps a saved layout.
+    if (!receipt() && !review)
+        for (widgets::data_grid* g : findChildren<widgets::data_grid*>())
+            if (g->objectName() != QStringLiteral("SSDBGrid3")) keep_no_saved_layout(g);
     // The grids take the user's saved layouts before the first showing would write over them.
     use_saved_grid_layouts();
     fit_to_work_area(QSize(1200, 780));
@@ -571,6 +575,8 @@ void cheque_screen::clear_document_details() {
 
 void cheque_screen::empty_file() {
     identity_ = {};
+    // Cleared for no document, the approval marks stay disabled until a new document is begun.
+    marks_cleared_ = true;
     // The issued-cheque screen's empty state leaves the accounts, contract, currency, book number
     // and the statement grids as they were (all locked), and empties the invoice grids; a new
     // document empties the rest.
@@ -628,6 +634,7 @@ void cheque_screen::begin_new() {
     const int account = account_list_->currentIndex();
     const bool hamel = hamel_ && hamel_->isChecked();
     empty_file();
+    marks_cleared_ = false;
     clear_document_details();
     quietly([&] {
         // A new document has no serial until it is stored; a payment's book number starts at 0.
@@ -799,7 +806,7 @@ void cheque_screen::mode_changed() {
     if (!reviewing_ && !session().has_right(u"MENU_NAGAD_UPDATEABLE"_s))
         if (auto* b = findChild<QPushButton*>(u"picture_save"_s)) b->setEnabled(false);
     for (QCheckBox* mark : {control_red_, control_green_})
-        mark->setEnabled(mode() != screen_mode::empty && may_set_mark(mark));
+        mark->setEnabled(mode() != screen_mode::empty && !marks_cleared_ && may_set_mark(mark));
 }
 
 }  // namespace treasury

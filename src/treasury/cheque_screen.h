@@ -201,6 +201,7 @@ private:
     cash_search searched_;  // the criteria the list was filled by
     QLabel* sum_sum_res_ = nullptr;
     QWidget* sum_strip_ = nullptr;  // holds `sum_sum_res` under the list's amount column
+    bool marks_cleared_ = false;    // the screen was cleared for no document since the last new one
 };
 
 }  // namespace treasury

@@ -56,6 +56,7 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
                    kind == cheque_receipt_kind ? QStringLiteral("فرم قطعي نمودن اسناد دريافت چک & نقدينگي")
                                                : QStringLiteral("فرم قطعي نمودن اسناد پرداخت چک & نقدينگي"),
                    QString::fromLatin1(own.name)};
+        access_.lock_picture = true;
     }
     build(QString::fromLatin1(own.name), QString::fromUtf8(own.caption));
     // The cash and cheque documents' dialogs stand on a white window.
@@ -124,6 +125,8 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     if (access_.pictures) {
         widgets::show_picture(ok, widgets::picture::confirm);
         widgets::show_picture(cancel, widgets::picture::cancel);
+    }
+    if (access_.pictures || access_.lock_picture) {
         row->addStretch(1);
         row->addWidget(widgets::picture_label(this, "image_lock", widgets::picture::locked));
     }

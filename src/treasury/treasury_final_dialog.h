@@ -30,6 +30,8 @@ struct final_access {
     // The confirm, cancel and help buttons show their pictures, and a lock picture stands beside
     // them.
     bool pictures = false;
+    // The lock picture stands beside the buttons (also when they show no pictures).
+    bool lock_picture = false;
 };
 
 class treasury_final_dialog : public QDialog {

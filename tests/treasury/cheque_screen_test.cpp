@@ -715,14 +715,19 @@ TEST_P(cheque_screen_test, a_row_naming_a_sale_and_a_purchase_follows_its_two_li
 TEST_P(cheque_screen_test, a_saved_grid_layout_survives_opening_and_closing_the_cheque_screens) {
     QTemporaryDir folder;
     session.layout_report_folder = folder.path();
+    // The issued-cheque screen keeps a saved layout for its list only, the received-cheque screen
+    // for its settlement grids too.
     const struct {
         int kind;
-        const char* file;  // the layout of SSDBGrid4, the sales-invoice settlements
-    } screens[] = {{treasury::cheque_payment_kind, "nagad_sanad_pay_check3.grd"},
-                   {treasury::cheque_receipt_kind, "nagad_sanad_res_check3.grd"}};
+        const char* file;
+        const char* grid;
+        const char* column;
+    } screens[] = {{treasury::cheque_payment_kind, "nagad_sanad_pay_check2.grd", "SSDBGrid3", "money_pay"},
+                   {treasury::cheque_receipt_kind, "nagad_sanad_res_check3.grd", "SSDBGrid4", "money"}};
     for (const auto& c : screens) {
         SCOPED_TRACE(c.file);
         const QString file = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+        const QString column = QString::fromLatin1(c.column);
         {
             treasury::cheque_screen screen(session, c.kind);
             resize_form_controls(&screen, 25, folder.path());
@@ -731,21 +736,23 @@ TEST_P(cheque_screen_test, a_saved_grid_layout_survives_opening_and_closing_the_
         ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
         bool changed = false;
         for (auto& col : saved.columns)
-            if (col.name == QStringLiteral("money")) col.width = 333, changed = true;
+            if (col.name == column) col.width = 333, changed = true;
         ASSERT_TRUE(changed);
         ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
         {
             treasury::cheque_screen screen(session, c.kind);
             resize_form_controls(&screen, 25, folder.path());
-            EXPECT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->column(QStringLiteral("money")).width, 333);
+            EXPECT_EQ(field<widgets::data_grid>(screen, c.grid)->column(column).width, 333);
         }
         widgets::grid_layout after;
         ASSERT_TRUE(widgets::grid_layout_file::read(file, after));
         int width = 0;
         for (const auto& col : after.columns)
-            if (col.name == QStringLiteral("money")) width = col.width;
+            if (col.name == column) width = col.width;
         EXPECT_EQ(width, 333);
     }
+    const QStringList written = QDir(folder.path()).entryList({u"nagad_sanad_pay_check*"_s}, QDir::Files);
+    EXPECT_EQ(written, QStringList{u"nagad_sanad_pay_check2.grd"_s});
 }
 
 // The received cheques keep saved layouts for seven grids, each in its file; the statement,
@@ -853,6 +860,40 @@ TEST_P(cheque_screen_test, the_automatic_finalising_warning_comes_before_a_refus
     click(screen, "m_update");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(conn(), u"nagad_sanad"_s, u"no_sanad = 4 AND check_hasab = 'P-9' AND \"final\" = '0'"_s), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The approval marks follow their rights; once the screen was cleared for no document they stay
+// disabled for the documents shown after, until a new document is begun.
+TEST_P(cheque_screen_test, the_approval_marks_stay_disabled_after_a_clearing_until_a_new_document) {
+    session.rights << u"MENU_NAGAD_CONTROL_RED"_s << u"MENU_NAGAD_CONTROL_GREEN"_s;
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        conn().exec(u"DELETE FROM nagad_sanad"_s);
+        treasury::cheque_store s(treasury_test::context(conn()));
+        const auto sample = [kind](int seed) {
+            return kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(seed)
+                                                         : treasury_test::sample_payment(seed);
+        };
+        s.save(sample(1));
+        {
+            treasury::cheque_screen screen(session, kind);  // shows document 1
+            EXPECT_TRUE(field<QCheckBox>(screen, "mcontrol_red")->isEnabled());
+        }
+        conn().exec(u"DELETE FROM nagad_sanad"_s);
+        treasury::cheque_screen screen(session, kind);  // nothing to show: cleared
+        s.save(sample(1));
+        screen.show_serial(1);  // as another screen opens it
+        ASSERT_EQ(screen.shown_serial(), 1);
+        for (const char* mark : {"mcontrol_red", "mcontrol_green"})
+            EXPECT_FALSE(field<QCheckBox>(screen, mark)->isEnabled()) << mark;
+        click(screen, "m_append");
+        EXPECT_TRUE(field<QCheckBox>(screen, "mcontrol_red")->isEnabled());
+        click(screen, "m_cancel");
+        ASSERT_EQ(screen.shown_serial(), 1);
+        for (const char* mark : {"mcontrol_red", "mcontrol_green"})
+            EXPECT_TRUE(field<QCheckBox>(screen, mark)->isEnabled()) << mark;
+    }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
