@@ -81,6 +81,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     // The received cheque's review shapes the referrals' sending date.
     automation_.shaped_date = reviewing_ && receipt();
     build();
+    if (!receipt() && !review) arrange_payment_entry();
     open_at(open_serial);
     if (review) {
         use_review_mode(*review);

@@ -94,6 +94,8 @@ private:
     // The received cheques' entry page: the cancelled mark in its own frame, the referral button
     // and the cashier label on the cheque page, the header's picture button.
     void arrange_receipt_entry(QWidget* entry);
+    // The issued-cheque entry screen's own arrangement of the pieces the screens share.
+    void arrange_payment_entry();
     QWidget* build_references(QWidget* page);
     QWidget* build_history_tab();
     QWidget* build_search_tab();

@@ -265,4 +265,136 @@ void cheque_screen::arrange_payment_review() {
     }
 }
 
+void cheque_screen::arrange_payment_entry() {
+    // The document frame holds the whole cheque: amount, number, due date, voucher and bearer
+    // mark; beside it the collection and the cancelled mark. The inner tabs: the basic data (book
+    // number, marks, account determination, currency, remark), the statements with the centre,
+    // project, contract and category, the invoices, the automation.
+    QWidget* header = serial_->parentWidget();
+    auto* g = qobject_cast<QGridLayout*>(header->layout());
+    auto* entry = qobject_cast<QVBoxLayout*>(header->parentWidget()->layout());
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    auto* invoice_tabs = findChild<QTabWidget*>(QStringLiteral("SSTab3"));
+    QWidget* references = findChild<QWidget*>(QStringLiteral("SSFrame1"));
+    QWidget* basic_fields = money_->parentWidget();
+    if (!g || !entry || !inner || !invoice_tabs || !references) return;
+    const auto page_titled = [inner](const QString& text) -> QWidget* {
+        for (int i = 0; i < inner->count(); ++i)
+            if (inner->tabText(i) == text) return inner->widget(i);
+        return nullptr;
+    };
+    QWidget* statements = page_titled(QStringLiteral("صورت وضعيت و تنخواه"));
+    QWidget* automation = page_titled(QStringLiteral("اتوماسيون و اطلاعات ثبت"));
+    QWidget* invoices = invoice_tabs->widget(0);
+    if (!statements || !automation || !invoices) return;
+    // What the pieces were built in is kept out of sight (their labels stay with it).
+    auto* built_in = new QWidget(this);
+    built_in->hide();
+    for (QWidget* w : {basic_fields, references->parentWidget()}) w->setParent(built_in);
+    references->setObjectName(QString());
+    invoice_tabs->setObjectName(QString());
+    invoice_tabs->removeTab(0);
+    for (QLabel* l : header->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("تشخيص حساب")) delete l;
+
+    header->setObjectName(QStringLiteral("SSFrame5"));
+    const auto place = [](QGridLayout* in, int r, int c, const QString& caption, QWidget* w) {
+        in->addWidget(new QLabel(caption, in->parentWidget()), r, c);
+        in->addWidget(w, r, c + 1);
+    };
+    const auto with_button = [](QWidget* w, const char* button) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(w, 1);
+        if (QWidget* b = w->window()->findChild<QPushButton*>(QString::fromLatin1(button))) row->addWidget(b);
+        return row;
+    };
+    const int row = g->rowCount();
+    place(g, row, 0, QStringLiteral("مبلغ"), money_);
+    place(g, row, 2, QStringLiteral("ش چك "), number_);
+    place(g, row, 4, QStringLiteral("سررسيد"), due_);
+    g->addWidget(new QLabel(QStringLiteral("حسابداري"), header), row + 1, 0);
+    g->addLayout(with_button(hasab_, "SSCommand3"), row + 1, 1);
+    g->addWidget(hamel_, row + 1, 2);
+
+    auto* collection = new QFrame;
+    collection->setObjectName(QStringLiteral("SSFrame6"));
+    collection->setFrameShape(QFrame::StyledPanel);
+    auto* c = new QGridLayout(collection);
+    c->addWidget(vosol_, 0, 0);
+    c->addWidget(return_, 0, 1);
+    place(c, 1, 0, QStringLiteral("تاريخ"), vosol_date_);
+    place(c, 2, 0, QStringLiteral("صورتحساب بانك"), sorat_bank_);
+    c->addWidget(new QLabel(QStringLiteral("سند حسابداري"), collection), 3, 0);
+    c->addLayout(with_button(vosol_hasab_, "SSCommand8"), 3, 1);
+    auto* cancelled = new QFrame;
+    cancelled->setObjectName(QStringLiteral("SSFrame4"));
+    cancelled->setFrameShape(QFrame::StyledPanel);
+    auto* cl = new QVBoxLayout(cancelled);
+    batel_->setText(QStringLiteral("باطل شده"));
+    cl->addWidget(batel_);
+    cl->addStretch(1);
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(collection, 1);
+    frames->addWidget(cancelled);
+    if (QWidget* print = findChild<QPushButton*>(QStringLiteral("SSCommand15"))) frames->addWidget(print);
+    entry->insertLayout(1, frames);
+
+    auto* basic = new QWidget;
+    auto* bv = new QVBoxLayout(basic);
+    auto* marks = new QFrame(basic);
+    marks->setObjectName(QStringLiteral("SSFrame2"));
+    marks->setFrameShape(QFrame::StyledPanel);
+    auto* mf = new QFormLayout(marks);
+    mf->addRow(other_);
+    mf->addRow(QStringLiteral("شماره دفتر"), daftar_);
+    mf->addRow(tahvil_);
+    mf->addRow(control_red_);
+    mf->addRow(control_green_);
+    mf->addRow(QStringLiteral("تشخيص حساب"), moein_list_);
+    auto* currency = new QFrame(basic);
+    currency->setObjectName(QStringLiteral("SSFrame1"));
+    currency->setFrameShape(QFrame::StyledPanel);
+    auto* cf = new QFormLayout(currency);
+    cf->addRow(QStringLiteral("نوع ارز"), no_dollar_);
+    cf->addRow(QStringLiteral("مبلغ ارز"), dollar_);
+    cf->addRow(QStringLiteral("نرخ تبديل"), dollar_change_);
+    // The remark in its raised picture box, with the voice button (which does nothing) and the
+    // remark's icon beside it.
+    auto* remark = new QFrame(basic);
+    remark->setObjectName(QStringLiteral("Picture1"));
+    remark->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* rh = new QHBoxLayout(remark);
+    rh->addWidget(widgets::picture_label(remark, "attach", widgets::picture::remark, 24));
+    rh->addWidget(attach_, 1);
+    QPushButton* voice = widgets::push_button(remark, "image_nameh", QStringLiteral("ذخيره صوت"));
+    widgets::show_picture(voice, widgets::picture::record_voice);
+    rh->addWidget(voice);
+    auto* frames_row = new QHBoxLayout;
+    frames_row->addWidget(marks, 1);
+    frames_row->addWidget(currency, 1);
+    bv->addLayout(frames_row);
+    bv->addWidget(remark);
+    bv->addStretch(1);
+
+    auto* links = new QFrame;
+    links->setObjectName(QStringLiteral("SSFrame3"));
+    links->setFrameShape(QFrame::StyledPanel);
+    auto* lg = new QGridLayout(links);
+    place(lg, 0, 0, QStringLiteral("مركز"), center_list_);
+    place(lg, 0, 2, QStringLiteral("پروژه"), projeh_list_);
+    place(lg, 1, 0, QStringLiteral("ش قرارداد"), gharar_);
+    place(lg, 1, 2, QStringLiteral("صورت گردش"), sorat_list_);
+    for (QLineEdit* hidden : {mcenter_, center_, mprojeh_, projeh_, sorat_}) {
+        lg->addWidget(hidden, 2, 0);
+        hidden->hide();
+    }
+    if (auto* sl = qobject_cast<QVBoxLayout*>(statements->layout())) sl->addWidget(links);
+
+    while (inner->count() > 0) inner->removeTab(0);
+    inner->addTab(basic, QStringLiteral("اطلاعات پايه "));
+    inner->addTab(statements, QStringLiteral("صورت وضعيت و تنخواه"));
+    inner->addTab(invoices, QStringLiteral("فاکتورهاي خريد و فروش"));
+    inner->addTab(automation, QStringLiteral("اتوماسيون و اطلاعات ثبت"));
+}
+
 }  // namespace treasury
