@@ -82,7 +82,13 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
                     // The invoice grids are left on their first row; the others stay where they were.
                     if (!statement_kind && grid->row_count() > 0) grid->set_current(0, grid->current_column());
                 });
-        if (statement_kind) attach_statement_choices(*this, session(), g.grid, sales_side);
+        if (statement_kind) {
+            attach_statement_choices(*this, session(), g.grid, sales_side);
+            // Typing a number stands the list on the statement or advance of that serial, else
+            // on its first row; any other text leaves it where it is.
+            for (auto* list : g.grid->findChildren<widgets::grid_drop_down*>())
+                list->set_search_mode(widgets::lookup_combo::search_mode::equal_number);
+        }
         if (with_check) attach_cheque_choices(g.grid, vagozar == 1);
         settlements_.push_back(g);
     };

@@ -220,7 +220,7 @@ int lookup_combo::search(const QString& typed) {
             return r;
         }
     }
-    for (int r = 0; mode_ != search_mode::equal && r < rs.record_count(); ++r) {
+    for (int r = 0; mode_ != search_mode::equal && mode_ != search_mode::equal_number && r < rs.record_count(); ++r) {
         const QString s = rs.text_at(r, col).trimmed();
         const bool hit = mode_ == search_mode::begins_with || mode_ == search_mode::first_beginning
                              ? s.startsWith(t, Qt::CaseInsensitive)
@@ -236,6 +236,11 @@ int lookup_combo::search(const QString& typed) {
 
 void lookup_combo::on_typed(const QString& text) {
     if (mode_ == search_mode::none) return;
+    if (mode_ == search_mode::equal_number) {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        if (!number) return;
+    }
     if (mode_ != search_mode::narrow) {
         search(text);
         return;

@@ -35,8 +35,9 @@ class lookup_combo : public QComboBox {
 public:
     // `equal`: only an entry equal to the typed text; `none`: typing leaves the list where it
     // stands; `first_beginning`: the first entry that begins with the typed text, even when a
-    // later one equals it (the others take an equal entry first).
-    enum class search_mode { begins_with, contains, narrow, none, equal, first_beginning };
+    // later one equals it (the others take an equal entry first); `equal_number`: as `equal`, and
+    // a typed text that is not a number leaves the list where it stands.
+    enum class search_mode { begins_with, contains, narrow, none, equal, first_beginning, equal_number };
 
     explicit lookup_combo(QWidget* parent = nullptr);
 

@@ -59,6 +59,10 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
         {"201", lookup_combo::search_mode::equal, "number", 0},
         {"3000 ", lookup_combo::search_mode::equal, "number", 3},
         {"30", lookup_combo::search_mode::equal, "number", 0},
+        // As equal; a text that is no number leaves the list where it stands.
+        {"2010", lookup_combo::search_mode::equal_number, "number", 2},
+        {"30", lookup_combo::search_mode::equal_number, "number", 0},
+        {"x2", lookup_combo::search_mode::equal_number, "number", -1},
     };
     for (const row& c : cases) {
         lookup_combo combo;
