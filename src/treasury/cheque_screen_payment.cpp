@@ -85,7 +85,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
         });
     });
     daftar_ = widgets::text_box(box, "mdaftar", 10);
-    filter_number_keys(daftar_, key_filter_kind::digits);
+    filter_number_keys(daftar_);  // digits, comma and point
     f->addRow(QStringLiteral("شماره دفتر"), daftar_);
     watch(vosol_hasab_);
     watch(daftar_);

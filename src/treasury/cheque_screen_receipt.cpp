@@ -152,7 +152,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
         if (full != typed) cheques_->set_text(row, column, full);
     });
     v->addWidget(cheques_, 1);
-    v->addWidget(add_cheque_seek(box, cheques_, QStringLiteral("CHECK_NUMBER")));
+    add_cheque_seek(box, cheques_, QStringLiteral("CHECK_NUMBER"));  // stands over the grid when asked
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption) {
         auto* b = widgets::push_button(box, name, QString::fromUtf8(caption));

@@ -1,5 +1,7 @@
 #include "treasury/treasury_screen_parts.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -606,8 +608,17 @@ QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QStrin
     filter_number_keys(box);
     h->addWidget(box);
     frame->hide();
-    QObject::connect(grid, &widgets::data_grid::header_clicked, frame, [frame, box, number_column](const QString& c) {
+    QObject::connect(grid, &widgets::data_grid::header_clicked, frame, [frame, box, grid, number_column](const QString& c) {
         if (c != number_column) return;
+        // The frame stands over the grid at the number column, just under its caption, its
+        // reading edge on the column's.
+        frame->adjustSize();
+        const int logical = grid->column_index(number_column);
+        QHeaderView* header = grid->horizontalHeader();
+        const int left = header->sectionViewportPosition(logical);
+        const int x = frame->isRightToLeft() ? left + header->sectionSize(logical) - frame->width() : left;
+        const QPoint at = grid->viewport()->mapTo(frame->parentWidget(), QPoint(x, 0));
+        frame->move(std::clamp(at.x(), 0, std::max(0, frame->parentWidget()->width() - frame->width())), at.y());
         frame->show();
         frame->raise();
         box->clear();

@@ -621,7 +621,9 @@ TEST_P(cheque_screen_test, a_voucher_or_book_number_that_is_no_whole_number_is_r
         box->setCursorPosition(2);
         QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
         QCoreApplication::sendEvent(box, &point);
-        EXPECT_EQ(box->text(), QStringLiteral("12")) << name;
+        // The book number takes the keys of a number (a point among them); the vouchers digits.
+        const bool book = QLatin1String(name) == QLatin1String("mdaftar");
+        EXPECT_EQ(box->text(), book ? QStringLiteral("12.") : QStringLiteral("12")) << name;
         for (const QString& bad : {QStringLiteral("12.5"), QStringLiteral("7x")}) {
             SCOPED_TRACE(std::string(name) + " " + bad.toStdString());
             box->setText(bad);
