@@ -81,6 +81,12 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     // The received cheque's review shapes the referrals' sending date.
     automation_.shaped_date = reviewing_ && receipt();
     build();
+    // At each activation the entry screen's settlement, automation and history grids take the
+    // frame's row height (a review keeps the frame's own list).
+    QStringList row_grids{QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid4"),
+                          QStringLiteral("SSDBGrid5"), QStringLiteral("SSDBGrid9"), QStringLiteral("SSDBGrid10")};
+    if (receipt()) row_grids << QStringLiteral("SSDBGrid7") << QStringLiteral("SSDBGrid8");
+    if (!review) set_activation_row_grids(row_grids);
     if (!receipt() && !review) arrange_payment_entry();
     open_at(open_serial);
     if (review) {
