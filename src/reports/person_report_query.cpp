@@ -1,17 +1,8 @@
 #include "reports/person_report_query.h"
 
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <string>
-#include <tuple>
-#include <unordered_map>
-
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "reports/book_input.h"
-#include "reports/line_sums.h"
-#include "reports/order_free_sum.h"
 #include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
@@ -276,28 +267,12 @@ db::row_set person_analysis_items(db::connection& c, int company, const person_a
 
 namespace {
 
-// The final, uncancelled lines of the item in the period (aliases s, sr). `by_index`: the lines
-// are found by the item's index, where the test of the trimmed code left the back-end to read
-// every line of the period (a code stored with blanks before it lies among the codes from a blank
-// to "!", one stored with blanks after it among those from the code to the code and "!", compared
-// as bytes; the trimmed code is then tested as before). SQLite tests the dates as expressions
-// (the same test of the texts bound against the texts stored) so that it takes the item's index
-// rather than the dates'; a code stored as a blob (whose trimmed text is compared as well) lies
-// outside the ranges (blobs sort after every text): see item_persons_by_code.
-report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part,
-                         bool by_index = false) {
+// The final, uncancelled lines of the item in the period (aliases s, sr).
+report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part) {
     report_filter w({});
-    const bool sqlite_index = by_index && d.kind() == db::backend::sqlite;
-    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-                "%2sr.%1 >= ? AND %2sr.%1 <= ?"_s.arg(d.quote(u"date"_s), sqlite_index ? u"+"_s : QString()),
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND %1 AND sr.%2 >= ? AND sr.%2 <= ?"_s.arg(
+                    final_documents, d.quote(u"date"_s)),
                 {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
-    if (by_index && d.kind() == db::backend::postgres)
-        w.add_fixed(u"(sr.part >= ? COLLATE \"C\" AND sr.part < ? COLLATE \"C\" OR "
-                    "sr.part >= ' ' COLLATE \"C\" AND sr.part < '!' COLLATE \"C\")"_s,
-                    {part.trimmed(), part.trimmed() + u'!'});
-    if (sqlite_index)
-        w.add_fixed(u"(sr.part >= ? AND sr.part < ? OR sr.part >= ' ' AND sr.part < '!')"_s,
-                    {part.trimmed(), part.trimmed() + u'!'});
     w.add_fixed(u"TRIM(sr.part) = ?"_s, {part.trimmed()});
     w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     return w;
@@ -340,92 +315,52 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
     return query::run(c, person_item_items_read(c.sql(), company, f));
 }
 
-namespace {
-
-const QStringList item_person_columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s,
-                                         u"quantity"_s, u"amount"_s, u"fee"_s};
-
-// A person's row of the item from the grouped figures: the sums as the statement read them.
-QVector<QVariant> item_person_row(const QString& person, const QString& name, const QVariant& no_person,
-                                  const QString& char_name, const QVariant& quantity_sum, const QVariant& amount_sum) {
-    const QString quantity = exact(quantity_sum), amount = exact(amount_sum);
-    const QString fee = decimal_ratio(amount, quantity, 2);
-    return {person, name, no_person.toInt(), char_name, quantity, amount, fee.isEmpty() ? u"0"_s : fee};
+query::grouped_read person_item_persons_read(const db::dialect& d, int company, const person_item_filters& f,
+                                             const QString& part) {
+    // The item's final, uncancelled lines of the period (bought or returned, by the returns box)
+    // summed per buyer code; a code's sums count once under each person row of its code, a code no
+    // row holds as one of an empty name, keyed by the trimmed code, the name and the kind of
+    // person, with the greatest person number, by name, code and kind.
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {invoice_kind(f.side), return_kind(f.side)};
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.date_alias = u"sr"_s;
+    r.from.from = f.from;
+    r.from.to = f.to;
+    r.from.fixed = {{final_documents, {}},
+                    {u"TRIM(sr.part) = ?"_s, {part.trimmed()}},
+                    {f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s, {}}};
+    if (f.only_agent && f.side == report_side::sale) r.from.fixed.push_back({agents_clause(), {company}});
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s,
+                u"serial"_s,
+                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
+                true};
+    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
+    r.order = {{1, -1, false}, {0, -1, false}};
+    return r;
 }
-
-// SQLite: the item's lines found through the index of the item codes (`w`, of item_where by
-// index), lines first (CROSS JOIN keeps SQLite's order), and grouped here: the grouped statement
-// stepped through the year's invoices and their lines to find the few of the item. The rows are those of the grouped statement: its groups
-// (the trimmed code, the name, the kind of person, compared as bytes) in its order (by name and
-// code, then kind of person, as SQLite hands on ties), and its sums where order_free_sum proves
-// that the order in which SQLite added the lines does not matter. Otherwise, or for a person's
-// number that is not a whole number, or where any line's code is stored as a blob, no rows: the
-// grouped statement is read instead. (Looking among the blobs in the same read, a range without
-// an upper end, let SQLite guess so many lines that it first built a filter of every invoice.)
-std::optional<db::row_set> item_persons_by_code(db::connection& c, const db::dialect& d, const report_filter& w) {
-    if (c.query(u"SELECT 1 FROM sale_book_radif WHERE part >= CAST('' AS BLOB) LIMIT 1"_s, {}).record_count())
-        return std::nullopt;
-    const db::row_set lines = c.query(
-        u"SELECT TRIM(s.person), %1, f.no_person, typeof(f.no_person), TRIM(COALESCE(f.char_name, '')), "
-        "sr.quantity, typeof(sr.quantity), sr.amount, typeof(sr.amount) FROM sale_book_radif sr CROSS JOIN sale_book "
-        "s ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad LEFT JOIN file_person f "
-        "ON f.company = s.company AND f.serial = s.person WHERE %2"_s.arg(name_of(d), w.where(d)),
-        w.values());
-    struct group {
-        QString person, name, char_name;
-        std::optional<qint64> no_person;
-        order_free_sum quantity, amount;
-    };
-    std::map<std::tuple<QByteArray, QByteArray, QByteArray>, group> groups;  // name, code, kind
-    for (int i = 0; i < lines.record_count(); ++i) {
-        const QVector<QVariant>& r = lines.row_at(i);
-        const QString person = r[0].toString(), name = r[1].toString(), char_name = r[4].toString();
-        group& g = groups[{name.toUtf8(), person.toUtf8(), char_name.toUtf8()}];
-        if (g.person.isNull()) g = {person, name, char_name, std::nullopt, {}, {}};
-        const QString no_type = r[3].toString();
-        if (no_type == u"integer"_s)
-            g.no_person = std::max(g.no_person.value_or(r[2].toLongLong()), r[2].toLongLong());
-        else if (no_type != u"null"_s)
-            return std::nullopt;
-        g.quantity.add(r[6], r[5]);
-        g.amount.add(r[8], r[7]);
-    }
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(groups.size());
-    for (const auto& [key, g] : groups) {
-        if (!g.quantity.proven() || !g.amount.proven()) return std::nullopt;
-        rows.push_back(item_person_row(g.person, g.name, g.no_person ? QVariant(qlonglong(*g.no_person)) : QVariant(),
-                                       g.char_name, g.quantity.value(), g.amount.value()));
-    }
-    return db::row_set(item_person_columns, std::move(rows));
-}
-
-}  // namespace
 
 db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {
-    const db::dialect& d = c.sql();
-    const auto where = [&](bool by_index) {
-        report_filter w = item_where(d, company, f, part, by_index);
-        if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
-        return w;
-    };
-    if (c.kind() == db::backend::sqlite)
-        if (std::optional<db::row_set> rows = item_persons_by_code(c, d, where(true))) return std::move(*rows);
-    // PostgreSQL finds the lines by the item's index; SQLite groups a year's lines here when the
-    // sums read otherwise could differ.
-    const report_filter w = where(c.kind() == db::backend::postgres);
-    const db::row_set raw = c.query(
-        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
-        "%2 LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
-        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
-            name_of(d), lines_from, w.where(d)),
-        w.values());
+    const db::row_set read = query::run(c, person_item_persons_read(c.sql(), company, f, part));
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back(item_person_row(raw.text_at(i, 0), raw.text_at(i, 1), raw.value_at(i, 2),
-                                       raw.text_at(i, 3), raw.value_at(i, 4), raw.value_at(i, 5)));
-    return db::row_set(item_person_columns, std::move(rows));
+    rows.reserve(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i) {
+        const QVector<QVariant>& g = read.row_at(i);
+        const QString quantity = exact(g[3]), amount = exact(g[4]);
+        const QString fee = decimal_ratio(amount, quantity, 2);
+        rows.push_back({g[0].toString(), g[1].toString(), g[5].toInt(), g[2].toString(), quantity, amount,
+                        fee.isEmpty() ? u"0"_s : fee});
+    }
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s,
+                        u"fee"_s},
+                       std::move(rows));
 }
 
 db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,

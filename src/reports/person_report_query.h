@@ -83,6 +83,9 @@ query::grouped_read person_item_items_read(const db::dialect& d, int company, co
 // char_name, quantity, amount (exact signed sums), fee (amount over quantity, two places), by
 // name and code.
 db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part);
+// The grouped read person_item_persons runs.
+query::grouped_read person_item_persons_read(const db::dialect& d, int company, const person_item_filters& f,
+                                             const QString& part);
 // The person's lines of the item by date and serial: amount, fee, quantity, date, factor, serial,
 // no_sanad.
 db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,

@@ -284,6 +284,25 @@ const std::vector<described>& descriptions() {
              f.to = u"1403/12/29"_s;
              return reports::person_item_items_read(*db::dialect::make(db::backend::sqlite), 1, f);
          }},
+        // The person reports' buyers of one item: the lines of its trimmed code (stored with blanks
+        // after it and without), bought, not returned, an outer look-up of two person rows of one
+        // code and of none, the greatest person number of the look-up.
+        {"persons_of_an_item",
+         [] {
+             reports::person_item_filters f;
+             f.from = u"1403/01/01"_s;
+             f.to = u"1403/12/29"_s;
+             return reports::person_item_persons_read(*db::dialect::make(db::backend::sqlite), 1, f, u" Q2"_s);
+         }},
+        // An item's returns.
+        {"returns_of_an_item",
+         [] {
+             reports::person_item_filters f;
+             f.from = u"1403/01/01"_s;
+             f.to = u"1403/12/29"_s;
+             f.returns = true;
+             return reports::person_item_persons_read(*db::dialect::make(db::backend::sqlite), 1, f, u"P1"_s);
+         }},
         // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
         // sign turned), a code of two item rows or none.
         {"turnover_by_item", [] { return turnover(reports::turn_key::part); }},

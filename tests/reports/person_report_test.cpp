@@ -455,10 +455,9 @@ TEST_P(person_report_test, a_person_without_his_row_keeps_his_lines_with_an_empt
     EXPECT_EQ(analysis_rows.value_at(0, u"person_name"_s).toString(), QString());
 }
 
-// SQLite adds a decimal text as a binary number, in the order it meets the lines: the item's
-// persons keep the sum it gave, which for some quantities depends on that order (here the lines
-// as stored give ...6199, the other way round ...62). PostgreSQL adds decimals exactly.
-TEST_P(person_report_test, the_itemised_persons_keep_the_sums_as_the_back_end_adds_them) {
+// The item's persons add the lines' decimals exactly, in whatever order they are stored (SQLite,
+// adding them as binary numbers in the order it met them, gave ...6199 for the first item).
+TEST_P(person_report_test, the_itemised_persons_add_decimal_quantities_exactly_in_any_order) {
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
     c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, sum_amount, "
@@ -466,15 +465,13 @@ TEST_P(person_report_test, the_itemised_persons_keep_the_sums_as_the_back_end_ad
     struct sum_case {
         const char* part;
         std::vector<const char*> quantities;  // in the order stored
-        const char *sqlite, *postgres;
+        const char* sum;
     };
     int radif = 0;
-    for (const sum_case& s : {sum_case{"R1", {"0.07", "0.07", "0.07", "1234567890123.41"}, "1234567890123.6199",
-                                       "1234567890123.62"},
-                              {"R2", {"1234567890123.41", "0.07", "0.07", "0.07"}, "1234567890123.62",
-                               "1234567890123.62"},
-                              {"R3", {"2.50", "0.25", "1.25", "3"}, "7", "7"},
-                              {"R4", {"0.1", "0.2", "0.3"}, "0.6", "0.6"}}) {
+    for (const sum_case& s : {sum_case{"R1", {"0.07", "0.07", "0.07", "1234567890123.41"}, "1234567890123.62"},
+                              {"R2", {"1234567890123.41", "0.07", "0.07", "0.07"}, "1234567890123.62"},
+                              {"R3", {"2.50", "0.25", "1.25", "3"}, "7"},
+                              {"R4", {"0.1", "0.2", "0.3"}, "0.6"}}) {
         for (const char* q : s.quantities)
             c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
                    "VALUES (70, 2, ?, '1403/02/01', ?, ?, 1, 1, 1)"_s.arg(date),
@@ -485,8 +482,7 @@ TEST_P(person_report_test, the_itemised_persons_keep_the_sums_as_the_back_end_ad
         k.to = u"1403/03/31"_s;
         EXPECT_EQ(table(reports::person_item_persons(c, 1, k, QString::fromLatin1(s.part)), {u"person"_s, u"quantity"_s,
                                                                                              u"amount"_s}),
-                  u"2001 %1 %2"_s.arg(QString::fromLatin1(kind() == db::backend::sqlite ? s.sqlite : s.postgres))
-                      .arg(s.quantities.size()))
+                  u"2001 %1 %2"_s.arg(QString::fromLatin1(s.sum)).arg(s.quantities.size()))
             << s.part;
     }
 }
