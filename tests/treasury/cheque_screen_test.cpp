@@ -899,6 +899,33 @@ TEST_P(cheque_screen_test, the_approval_marks_stay_disabled_after_a_clearing_unt
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// The issued entry screen: the cheque's boxes stand in the document frame, the collection and
+// the cancelled mark in frames of their own, and the inner tabs come in their order.
+TEST_P(cheque_screen_test, the_issued_entry_screen_holds_the_cheque_in_its_document_frame) {
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    const auto in_frame = [&](const char* name, const char* frame) {
+        auto* w = screen.findChild<QWidget*>(QString::fromLatin1(name));
+        auto* f = screen.findChild<QWidget*>(QString::fromLatin1(frame));
+        return w && f && f->isAncestorOf(w);
+    };
+    for (const char* name : {"mmoney_pay", "mnumber_check", "mresead_date", "list_hasab_sanad", "SSCommand3", "mhamel"})
+        EXPECT_TRUE(in_frame(name, "SSFrame5")) << name;
+    for (const char* name : {"mvosol", "mreturn", "mvosol_date", "msorat_bank", "list_hasab_sanad1", "SSCommand8"})
+        EXPECT_TRUE(in_frame(name, "SSFrame6")) << name;
+    EXPECT_TRUE(in_frame("mbatel", "SSFrame4"));
+    for (const char* name : {"mother", "mdaftar", "mtahvil", "mcontrol_red", "mcontrol_green", "moein_list"})
+        EXPECT_TRUE(in_frame(name, "SSFrame2")) << name;
+    for (const char* name : {"center_list", "projeh_list", "mgharar", "sorat_list"})
+        EXPECT_TRUE(in_frame(name, "SSFrame3")) << name;
+    EXPECT_TRUE(in_frame("mattach", "Picture1"));
+    auto* inner = field<QTabWidget>(screen, "SSTab2");
+    QStringList tabs;
+    for (int i = 0; i < inner->count(); ++i) tabs << inner->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{u"اطلاعات پايه "_s, u"صورت وضعيت و تنخواه"_s, u"فاکتورهاي خريد و فروش"_s,
+                                 u"اتوماسيون و اطلاعات ثبت"_s}));
+    EXPECT_EQ(screen.findChild<QTabWidget*>(u"SSTab3"_s), nullptr);
+}
+
 // A final document saved again by a user who may change final documents stays final: the mark
 // the screen showed is the mark it writes back.
 TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
