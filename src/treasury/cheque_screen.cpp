@@ -743,8 +743,8 @@ void cheque_screen::use_review_mode(const review_context& review) {
     review_reply_panel* reply = start_review(review);
     const review_kind& k = review_kind_of(kind_);
     setObjectName(k.screen);
-    setWindowTitle(QStringLiteral("بررسي ") + k.words.trimmed().section(QLatin1Char(' '), 0, 2) +
-                   QStringLiteral(" & نقدينگي "));
+    setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
+                             : QStringLiteral("اسناد پرداخت چك & نقدينگي "));
     // The review names a few controls as its own design does.
     const std::pair<const char*, const char*> names[] = {
         {"mno_dollar", "mNO_DOLLAR"}, {"moein_list_vaghozar", "moein_list_vagozar"}, {"SSFrame4", receipt() ? "SSFrame4" : "SSFrame5"}};
