@@ -58,8 +58,10 @@ private:
     // `chosen`: the user picked the layout in the list (some explanations differ from those shown on opening).
     void show_layout_text(bool chosen);
     bool purchase() const { return kind_ == generator_kind::purchases || kind_ == generator_kind::purchase_returns; }
-    // The purchase side words the window's questions and notices without the blanks around them.
-    QString worded(const QString& text) const { return purchase() ? text.trimmed() : text; }
+    // The purchase and treasury sides word the window's questions and notices without the blanks around them.
+    QString worded(const QString& text) const {
+        return purchase() || kind_ == generator_kind::treasury ? text.trimmed() : text;
+    }
     void show_totals();
     void show_names();
     void remove_codes();

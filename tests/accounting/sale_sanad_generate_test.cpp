@@ -744,6 +744,34 @@ TEST_P(sale_sanad_generate_test, the_treasury_draft_reads_a_saved_layout_and_wri
     s.layout_report_folder = kept;
 }
 
+// The treasury generator words its questions and notices without surrounding blanks.
+TEST_P(sale_sanad_generate_test, the_treasury_generator_words_its_messages_without_surrounding_blanks) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    add_cash_receipt(c, {});
+    c.exec(QStringLiteral("UPDATE hasab_hasab SET active = 0 WHERE \"number\" = '402-01'"));
+    accounting::generator_source src =
+        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
+    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
+    w->resize(1200, 700);
+    w->show();
+    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    grid->set_current(1, QStringLiteral("num_hasab"));
+    p.messages.clear();
+    EXPECT_FALSE(grid->drop_down(grid->column_index(QStringLiteral("num_hasab")))->validate(QStringLiteral("402-01")));
+    EXPECT_EQ(p.messages.value(0), QStringLiteral("حساب مسدود ميباشد .. امكان ثبت وجود ندارد"));
+    p.questions.clear();
+    click(w, "SSoleDBCommand1");
+    ASSERT_FALSE(p.questions.isEmpty());
+    EXPECT_EQ(p.questions.front(), QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"));
+    w->close();
+}
+
 // The draft grid shows and posts a foreign-currency amount with its decimals.
 TEST_P(sale_sanad_generate_test, the_treasury_draft_shows_and_posts_a_foreign_amount_with_its_decimals) {
     scripted_prompts p;
