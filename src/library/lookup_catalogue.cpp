@@ -29,19 +29,30 @@ QHash<QString, bool>& bound_settings() {
     static QHash<QString, bool> bound;
     return bound;
 }
-QString bound_key(const db::connection& c, bool projects, int company) {
-    return QStringLiteral("%1|%2|%3").arg(c.name()).arg(projects ? 1 : 0).arg(company);
+QString bound_key(const db::connection& c, const char* setup, int company) {
+    return QStringLiteral("%1|%2|%3").arg(c.name(), QLatin1String(setup)).arg(company);
 }
 const char* setup_table(bool projects) {
     return projects ? "projeh_setup" : "center_setup";
 }
+constexpr const char* bound_setups[] = {"center_setup", "projeh_setup", "file_setup"};
 
-QString active_only(db::connection& c, const char* setup, int company) {
-    return setup_restricts(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
+// The setting of `setup` as the last binding read it (read once on a connection not yet bound).
+bool bound_setting(db::connection& c, const char* setup, int company) {
+    const QString key = bound_key(c, setup, company);
+    {
+        const QMutexLocker lock(&bound_mutex);
+        const auto it = bound_settings().constFind(key);
+        if (it != bound_settings().cend()) return *it;
+    }
+    const bool on = setup_restricts(c, setup, company);
+    const QMutexLocker lock(&bound_mutex);
+    bound_settings().insert(key, on);
+    return on;
 }
 
-QString active_only(db::connection& c, bool projects, int company) {
-    return cost_list_active_only(c, projects, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
+QString active_only(db::connection& c, const char* setup, int company) {
+    return bound_setting(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
 }
 
 // The ledger accounts (level 4) in number order: every column of the account and its balance.
@@ -65,23 +76,18 @@ db::row_set detail_accounts(db::connection& c, int company) {
 }  // namespace
 
 bool cost_list_active_only(db::connection& c, bool projects, int company) {
-    const QString key = bound_key(c, projects, company);
-    {
-        const QMutexLocker lock(&bound_mutex);
-        const auto it = bound_settings().constFind(key);
-        if (it != bound_settings().cend()) return *it;
-    }
-    const bool on = setup_restricts(c, setup_table(projects), company);
-    const QMutexLocker lock(&bound_mutex);
-    bound_settings().insert(key, on);
-    return on;
+    return bound_setting(c, setup_table(projects), company);
 }
 
-void bind_cost_list_settings(db::connection& c, int company) {
-    for (const bool projects : {false, true}) {
-        const bool on = setup_restricts(c, setup_table(projects), company);
+bool person_list_active_only(db::connection& c, int company) {
+    return bound_setting(c, "file_setup", company);
+}
+
+void bind_list_settings(db::connection& c, int company) {
+    for (const char* setup : bound_setups) {
+        const bool on = setup_restricts(c, setup, company);
         const QMutexLocker lock(&bound_mutex);
-        bound_settings().insert(bound_key(c, projects, company), on);
+        bound_settings().insert(bound_key(c, setup, company), on);
     }
 }
 
@@ -115,7 +121,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  db::named(
                      c,
                      u"SELECT {center_name}, {center_code} FROM {center} WHERE {company} = ?%1 ORDER BY {center_name}")
-                     .arg(active_only(c, false, company)),
+                     .arg(active_only(c, setup_table(false), company)),
                  {company});
          },
          {{S("center_name"), S("نام مركز"), 200}, {S("center_code"), S("كد مركز"), 70}},
@@ -130,7 +136,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  db::named(
                      c,
                      u"SELECT {projeh_name}, {projeh_code} FROM {projeh} WHERE {company} = ?%1 ORDER BY {projeh_name}")
-                     .arg(active_only(c, true, company)),
+                     .arg(active_only(c, setup_table(true), company)),
                  {company});
          },
          {{S("projeh_name"), S("نام پروژه"), 200}, {S("projeh_code"), S("كد پروژه"), 70}},

@@ -53,9 +53,12 @@ struct lookup_kind {
 // lists read it. A saved change of the setting reaches the lists at the next binding, never
 // before; on a connection not yet bound the setting is read once, at the first list.
 bool cost_list_active_only(db::connection& c, bool projects, int company);
-// The binding of the session's lists (login, company change, fiscal-year change): reads both
+// The same for the persons (`file_setup`): whether the shared person list offers only the active
+// persons.
+bool person_list_active_only(db::connection& c, int company);
+// The binding of the session's lists (login, company change, fiscal-year change): reads the three
 // settings of the company again.
-void bind_cost_list_settings(db::connection& c, int company);
+void bind_list_settings(db::connection& c, int company);
 
 class lookup_catalogue {
 public:

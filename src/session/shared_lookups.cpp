@@ -17,8 +17,8 @@ const QStringList& shared_lookups::stamped_tables() {
 
 void shared_lookups::bind(db::connection& conn, int company, QHash<QString, QDateTime>& stamps) {
     lists_.forget();
-    // The centre and project lists take their active-only settings as they stand now.
-    bind_cost_list_settings(conn, company);
+    // The centre, project and person lists take their active-only settings as they stand now.
+    bind_list_settings(conn, company);
     const bool stamped = conn.table_exists(QStringLiteral("tables_status"));
     for (const QString& t : stamped_tables())
         stamps[t] = stamped ? table_status_stamp(get_table_status_time(conn, t, company)) : QDateTime();

@@ -14,7 +14,7 @@
 #include "library/screen_description.h"
 #include "library/show_form.h"
 #include "masterdata/persons/person_queries.h"
-#include "masterdata/persons/person_settings_store.h"
+#include "library/lookup_catalogue.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -212,7 +212,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
 
 void file_collection::refresh_persons() {
     if (!lookup_stamp_moved(*session().conn, QStringLiteral("file_person"), session().company, persons_stamp_)) return;
-    const bool active_only = person_settings_store(master_context::from(session())).read().active_only;
+    // The shared person list's setting, as the session's lists were last bound.
+    const bool active_only = person_list_active_only(*session().conn, session().company);
     std::vector<QVector<QVariant>> rows;
     for (const person_pick& p : list_file_person(*session().conn, session().company, active_only))
         rows.push_back({p.serial, p.name.trimmed(), p.no_person});

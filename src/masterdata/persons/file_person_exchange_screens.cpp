@@ -74,6 +74,9 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
         const QString folder = choose_folder();
         if (!folder.isEmpty()) write_to(folder);
     });
+    // The grid takes its saved layout at opening (or saves its present one), and again at each
+    // selection once it has the persons' columns.
+    use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_export.grd"));
     try {
         const auto [lo, hi] = exchange_.default_range();
         mserial1_->setText(lo);
@@ -88,8 +91,6 @@ void file_person_export::select() {
         busy b;
         selection_ = exchange_.select(mserial1_->text(), mserial2_->text());
         grid_->fill(selection_.persons());
-        // The grid takes its saved layout once it has the persons' columns; the first selection
-        // saves the present one.
         use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_export.grd"));
         show_position();
     } catch (...) {
@@ -157,6 +158,8 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     connect(calc, &QPushButton::clicked, this, [this] { preview(); });
     connect(grid_, &widgets::data_grid::row_column_changed, this, [this] { show_position(); });
     connect(update, &QPushButton::clicked, this, [this] { import(); });
+    // As the export grid: the saved layout at opening and at each preview.
+    use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_import.grd"));
 }
 
 void file_person_import::preview() {
@@ -166,8 +169,8 @@ void file_person_import::preview() {
         grid_->clear_rows();
         preview_ = exchange_.read(file_path_->text());
         grid_->fill(preview_.persons());
-        // As the export grid: the saved layout once the grid has the persons' columns (the first
-        // preview saves the present one), and the record boxes on the current row.
+        // The saved layout once the grid has the persons' columns, and the record boxes on the
+        // current row.
         use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_import.grd"));
         show_position();
     } catch (const refusal& e) {

@@ -132,9 +132,9 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
 }
 
 void file_unreal_rename_code::refresh_persons(bool keep_choice) {
-    const person_settings p = person_settings_store(master_context::from(session_)).read();
     const QString typed = file_list_->currentText();
-    persons_ = list_file_person(*session_.conn, session_.company, p.active_only);
+    // The shared person list's setting, as the session's lists were last bound.
+    persons_ = list_file_person(*session_.conn, session_.company, person_list_active_only(*session_.conn, session_.company));
     file_list_->blockSignals(true);
     file_list_->clear();
     for (const person_pick& e : persons_) file_list_->addItem(e.name);

@@ -190,7 +190,7 @@ TEST_P(base_lists_test, centre_settings_decide_the_pick_list) {
     lookup_lists shared;
     EXPECT_EQ(cost_pick_list(conn(), false, 1).record_count(), 2);
     EXPECT_EQ(shared.rows(conn(), 1, QStringLiteral("list_center")).record_count(), 2);
-    bind_cost_list_settings(conn(), 1);
+    bind_list_settings(conn(), 1);
     lookup_lists fresh;
     EXPECT_EQ(fresh.rows(conn(), 1, QStringLiteral("list_center")).record_count(), 1);
     const db::row_set list = cost_pick_list(conn(), false, 1);

@@ -47,6 +47,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/lookup_catalogue.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/find_file.h"
@@ -1467,6 +1468,26 @@ TEST_P(person_screens_test, clearing_the_search_resets_the_list_layout_and_the_p
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
+TEST_P(person_screens_test, the_active_persons_setting_reaches_the_shared_list_at_the_next_binding) {
+    person_store store(persons_test::context(conn()), person_kind::natural);
+    for (const char* code : {"1", "2"}) store.save(persons_test::person(code, "a", "b"), std::nullopt);
+    conn().exec(R"(UPDATE "file_person" SET "active" = 1)");
+    conn().exec(R"(UPDATE "file_person" SET "active" = 0 WHERE "serial" = (SELECT MAX("serial") FROM "file_person"))");
+    bind_list_settings(conn(), 1);
+    file_setup setup(session);
+    field<QCheckBox>(setup, "mactive")->setChecked(true);
+    click(setup, "ok");
+    // The running session's lists keep the setting they were bound with.
+    EXPECT_FALSE(person_list_active_only(conn(), 1));
+    EXPECT_EQ(lookup_lists().rows(conn(), 1, QStringLiteral("list_file_person")).record_count(), 2);
+    // A login or a change of company or year binds them again.
+    bind_list_settings(conn(), 1);
+    EXPECT_EQ(lookup_lists().rows(conn(), 1, QStringLiteral("list_file_person")).record_count(), 1);
+    // The bound setting is kept per connection: leave it off for the tests that follow.
+    conn().exec(R"(UPDATE "file_setup" SET "active" = 0)");
+    bind_list_settings(conn(), 1);
+}
+
 TEST_P(person_screens_test, settings_and_exchange_screens) {
     file_setup setup(session);
     EXPECT_EQ(field(setup, "mserial_width")->text(), "5");
@@ -1493,6 +1514,7 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     int count_shown = -1;
     set_record_position_writer([&](int count, int) { count_shown = count; });
     file_person_import in(session);
+    EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QStringLiteral("file_person_import.grd"))));
     click(in, "update");
     EXPECT_EQ(said.messages.last(), QStringLiteral(" بايد يكي از مشخصه ها انتخاب گردد ....  "));
     field(in, "file_path")->setText("  " + folder + " ");
@@ -1689,8 +1711,9 @@ TEST_P(person_screens_test, the_person_export_keeps_its_grid_layout_shows_its_ro
         row_shown = row;
     });
     {
-        // The first selection saves the grid's own layout, with the persons' columns.
+        // The opening saves the grid's own layout when the folder holds none.
         file_person_export out(session);
+        EXPECT_TRUE(QFileInfo::exists(file));
         click(out, "m_calc");
         auto* grid = field<widgets::data_grid>(out, "SSDBGrid1");
         ASSERT_EQ(grid->row_count(), 2);
@@ -1698,9 +1721,6 @@ TEST_P(person_screens_test, the_person_export_keeps_its_grid_layout_shows_its_ro
         EXPECT_EQ(row_shown, 0);
         grid->set_current(1, QStringLiteral("name"));
         EXPECT_EQ(row_shown, 1);
-        widgets::grid_layout saved;
-        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
-        ASSERT_FALSE(saved.columns.empty());
         // The user hides the name column and keeps the layout.
         grid->set_column_visible(QStringLiteral("name"), false);
         ASSERT_TRUE(grid->save_layout(file));
@@ -1709,6 +1729,9 @@ TEST_P(person_screens_test, the_person_export_keeps_its_grid_layout_shows_its_ro
         file_person_export out(session);
         click(out, "m_calc");
         EXPECT_FALSE(field<widgets::data_grid>(out, "SSDBGrid1")->column(QStringLiteral("name")).visible);
+        widgets::grid_layout saved;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
+        ASSERT_FALSE(saved.columns.empty());  // the opening kept the user's layout
     }
     set_record_position_writer({});
 
