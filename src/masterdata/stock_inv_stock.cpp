@@ -1,6 +1,8 @@
 #include "masterdata/stock_inv_stock.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QFrame>
 #include <QDir>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -38,8 +40,14 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
     setWindowTitle(QStringLiteral("موجودي كالا در انبارهاي مختلف "));
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);
-    products_only_ = new QCheckBox(QStringLiteral("فقط محصولات ( كالاي تركيبي )"), this);
+    // The check box stands in its frame.
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* framed = new QHBoxLayout(frame);
+    products_only_ = new QCheckBox(QStringLiteral("فقط محصولات ( كالاي تركيبي )"), frame);
     products_only_->setObjectName(QStringLiteral("Check1"));
+    framed->addWidget(products_only_);
     items_ = new widgets::data_grid(this);
     items_->setObjectName(QStringLiteral("SSDBGrid1"));
     items_->set_read_only(true);
@@ -50,7 +58,7 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
     figures_->setObjectName(QStringLiteral("SSDBGrid2"));
     figures_->set_read_only(true);
     figures_->set_columns(warehouse_columns());
-    v->addWidget(products_only_);
+    v->addWidget(frame);
     v->addWidget(items_, 1);
     v->addWidget(figures_, 1);
     figures_->set_row_look([](int, const QString& column, widgets::cell_look& look) {

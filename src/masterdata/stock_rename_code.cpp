@@ -18,6 +18,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/stock_part_queries.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata {
@@ -75,10 +76,13 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     mname_ = new QLineEdit(this);
     mname_->setObjectName(QStringLiteral("mname"));
     mname_->setMaxLength(100);
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
+    // Apply and close carry the first and second pictures of the shared button list only.
+    auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("Command1"));
-    auto* close_button = new QPushButton(QStringLiteral("خروج"), this);
+    auto* close_button = new QPushButton(this);
     close_button->setObjectName(QStringLiteral("Command2"));
+    widgets::show_list_picture(ok, {"ok", 1});
+    widgets::show_list_picture(close_button, {"ok", 2});
     form->addRow(note);
     form->addRow(QStringLiteral("كالاي قديمي"), part_list_);
     form->addRow(QStringLiteral("كد قديمي"), part_old_);
@@ -94,9 +98,10 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
             [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
     // A typed name that is no item of the list is refused on leaving.
     require_in_list(part_list_, this);
-    auto* help = new QPushButton(QStringLiteral("?"), this);
+    auto* help = new QPushButton(this);
     help->setObjectName(QStringLiteral("help"));
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    widgets::show_list_picture(help, {"main_icon", 15});
     form->addRow(help);
     connect(help, &QPushButton::clicked, this, [this] {
         session_.help_caption = QStringLiteral("تغيير كد و نام كالا & انبارداري");

@@ -19,17 +19,28 @@ QString without_kaf(const QString& text) {
     return t;
 }
 
+// A report-right row of the user and company whose caption, both kafs removed, is `caption`'s;
+// on `area` only, unless it is empty.
+bool holds_caption(db::connection& c, int company, int user_serial, const QString& area, const QString& caption) {
+    const QString strip = u"REPLACE(REPLACE(%1, '%2', ''), '%3', '')"_s.arg(q(c, u"name_report"_s))
+                              .arg(QString(QChar(0x0643)), QString(QChar(0x06A9)));
+    QString sql = db::named(c, u"SELECT 1 FROM {carbar_report} WHERE {company} = ? AND {serial} = ? AND %1 = ?").arg(strip);
+    db::binds b{company, user_serial, without_kaf(caption.trimmed())};
+    if (!area.isEmpty()) {
+        sql += db::named(c, u" AND {name_latin} = ?");
+        b.push_back(area);
+    }
+    return c.scalar(c.sql().limit(sql, 1), b).isValid();
+}
+
 }  // namespace
 
 bool holds_report_right(db::connection& c, int company, int user_serial, report_side side, const QString& caption) {
-    const QString strip = u"REPLACE(REPLACE(%1, '%2', ''), '%3', '')"_s.arg(q(c, u"name_report"_s))
-                              .arg(QString(QChar(0x0643)), QString(QChar(0x06A9)));
-    const QString sql =
-        db::named(c,
-                  u"SELECT 1 FROM {carbar_report} WHERE {company} = ? AND {serial} = ? AND {name_latin} = ? AND %1 = ?")
-            .arg(strip);
-    return c.scalar(c.sql().limit(sql, 1), {company, user_serial, launcher_area(side), without_kaf(caption.trimmed())})
-        .isValid();
+    return holds_caption(c, company, user_serial, launcher_area(side), caption);
+}
+
+bool holds_report_caption(db::connection& c, int company, int user_serial, const QString& caption) {
+    return holds_caption(c, company, user_serial, QString(), caption);
 }
 
 QStringList read_favourites(db::connection& c, int company, int user_serial, report_side side) {

@@ -17,6 +17,8 @@ namespace reports {
 // area. Both forms of the letter kaf are removed from both texts before they are compared, so a
 // right written with either spelling grants the report.
 bool holds_report_right(db::connection& c, int company, int user_serial, report_side side, const QString& caption);
+// The same on any area: a right of that caption under whatever area word.
+bool holds_report_caption(db::connection& c, int company, int user_serial, const QString& caption);
 
 // The user's favourites of the side's launcher in the company, in their stored order.
 QStringList read_favourites(db::connection& c, int company, int user_serial, report_side side);

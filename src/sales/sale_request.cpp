@@ -649,8 +649,9 @@ void sale_request_screen::side_button(const QString& name) {
         open_person_screen(this, session(), natural, box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed());
     } else if (name == u"atabar"_s || name == u"SSCommand15"_s) {
         const bool customer = name == u"atabar"_s;
-        if (!reports::holds_report_right(c, session().company, session().user_serial, reports::report_side::sale,
-                                         customer ? u"تحليلي اعتبار اشخاص"_s : u"تحليلي اعتبار نماينده هاي فروش"_s))
+        // The credit reports' rights count by their caption, whatever their area word.
+        if (!reports::holds_report_caption(c, session().company, session().user_serial,
+                                           customer ? u"تحليلي اعتبار اشخاص"_s : u"تحليلي اعتبار نماينده هاي فروش"_s))
             return;
         const QString handed_code = box(customer ? "mperson_code" : "mperson_sale_code")->text().trimmed();
         open_named_screen_on(this, customer ? u"sale_atabar_person"_s : u"sale_atabar_person_sale"_s,

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -163,7 +164,11 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     backup->addWidget(mfind21);
     form->addRow(QStringLiteral("محل قرار گرفتن فايلهاي پشتيباني"), backup);
     form->addRow(QString(), Check11);
-    auto* remarks = new QHBoxLayout;
+    // The remark area's picture box, three-dimensional at every size.
+    auto* Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* remarks = new QHBoxLayout(Picture1);
     remarks->addWidget(mattach);
     remarks->addWidget(image_nameh);
     // The remarks caption carries its picture beside it.
@@ -172,7 +177,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     caption_row->setContentsMargins(0, 0, 0, 0);
     caption_row->addWidget(widgets::list_label(remarks_caption, "attach123", {"ImageList1", 1}, 20));
     caption_row->addWidget(new QLabel(QStringLiteral("ملاحظات"), remarks_caption));
-    form->addRow(remarks_caption, remarks);
+    form->addRow(remarks_caption, Picture1);
     auto* v0 = new QVBoxLayout(page0);
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "library/field_binding.h"
+#include "platform/widgets/button_pictures.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
 #include "library/screen_guard.h"
@@ -126,6 +128,8 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
     help->setAutoDefault(false);
     row->addWidget(help);
+    // The decorative picture box.
+    row->addWidget(widgets::list_label(frame_, "attach", {"ImageList1", 1}));
     SSDBGrid1 = widgets::table_box(pages[1], "SSDBGrid1", {QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
     SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

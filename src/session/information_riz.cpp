@@ -6,13 +6,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/widgets_style.h"
 #include "platform/widgets/input_rules.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
@@ -24,6 +29,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     setObjectName(QStringLiteral("information_riz"));
     setWindowTitle(QStringLiteral("تصحيح اطلاعات كاربري"));
     setLayoutDirection(Qt::RightToLeft);
+    set_placement(this, {.own_place = true});  // see showEvent
     auto box = [this](const char* name) {
         auto* e = widgets::text_box(this, name);
         e->setEchoMode(QLineEdit::Password);
@@ -102,6 +108,15 @@ void information_riz::press_ok() {
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }
+}
+
+// At 100 twips from the left edge, down by a fifth of the height left free under it.
+void information_riz::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect a = s->availableGeometry();
+    move(a.x() + widgets::widgets_style::twips_to_pixels(100, this), a.y() + std::max(0, (a.height() - height()) / 5));
 }
 
 }  // namespace session

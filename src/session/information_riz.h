@@ -17,6 +17,9 @@ public:
     information_riz(session_state& state, login_context& ctx, QWidget* parent = nullptr);
     void press_ok();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     session_state& state_;
     login_context& ctx_;

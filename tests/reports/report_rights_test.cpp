@@ -35,6 +35,14 @@ TEST_P(report_rights_test, a_right_matches_either_kaf_only_on_its_area_user_and_
     EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral("خلاصه اسناد")));
     EXPECT_TRUE(reports::holds_report_right(conn(), 1, 7, report_side::kharid, QStringLiteral("خلاصه اسناد")));
     EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral("' OR 1=1 --")));
+    // By caption alone: a right under any area word, of the user and company only.
+    grant(7, 1, QStringLiteral("تحليلي اعتبار اشخاص"), QStringLiteral("hasab"));
+    EXPECT_FALSE(reports::holds_report_right(conn(), 1, 7, report_side::sale, QStringLiteral("تحليلي اعتبار اشخاص")));
+    EXPECT_TRUE(reports::holds_report_caption(conn(), 1, 7, QStringLiteral("تحليلي اعتبار اشخاص")));
+    EXPECT_TRUE(reports::holds_report_caption(conn(), 1, 7, QStringLiteral("خلاصه اسناد")));
+    EXPECT_FALSE(reports::holds_report_caption(conn(), 1, 8, QStringLiteral("تحليلي اعتبار اشخاص")));
+    EXPECT_FALSE(reports::holds_report_caption(conn(), 2, 7, QStringLiteral("تحليلي اعتبار اشخاص")));
+    EXPECT_FALSE(reports::holds_report_caption(conn(), 1, 7, QStringLiteral("تحليلي اعتبار نماينده هاي فروش")));
 }
 
 TEST_P(report_rights_test, favourites_are_stored_once_numbered_without_gaps_per_user_company_and_launcher) {

@@ -1,5 +1,6 @@
 #include "masterdata/persons/file_base.h"
 
+#include <QFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,12 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
     for (const base_entry& e : base_entries()) new QTreeWidgetItem(root, {e.caption});
     tree_->expandAll();
     layout->addWidget(tree_);
+    // The decorative shape under the tree.
+    auto* shape = new QFrame(this);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setFrameShape(QFrame::HLine);
+    shape->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(shape);
     auto open = [this](QTreeWidgetItem* item) {
         if (item->childCount() > 0) return;
         QFont bold = item->font(0);

@@ -25,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/io/secret_box.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/help_installation.h"
@@ -195,19 +196,21 @@ QWidget* information::folders_tab() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("تاريخ سرور/روز"), info_box(QStringLiteral("mtoday"), s_.today, page));
-    mzarib_resize_ = new QComboBox(page);
+    // A list of one column, captioned.
+    auto* zoom = new widgets::lookup_combo(page);
+    mzarib_resize_ = zoom;
     mzarib_resize_->setObjectName(QStringLiteral("mzarib_resize"));
     mzarib_resize_->installEventFilter(this);
-    mzarib_resize_->setToolTip(QStringLiteral("ضريب بزرگنمايي"));
-    mzarib_resize_->addItems({QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")});
-    const int at = mzarib_resize_->findText(QString::number(s_.zoom));
-    if (at >= 0) {
-        mzarib_resize_->setCurrentIndex(at);
-    } else {
-        // A zoom factor that is not in the list (0, none) is kept as it is until the user chooses.
-        mzarib_resize_->insertItem(0, QString::number(s_.zoom));
-        mzarib_resize_->setCurrentIndex(0);
-    }
+    zoom->set_columns({widgets::make_column("zarib", QStringLiteral("ضريب بزرگنمايي"), 110)});
+    zoom->set_display_column(QStringLiteral("zarib"));
+    std::vector<QVector<QVariant>> factors;
+    const QString current = QString::number(s_.zoom);
+    // A zoom factor that is not in the list (0, none) is kept as it is until the user chooses.
+    if (!QStringList{QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")}.contains(current))
+        factors.push_back({current});
+    for (const char* f : {"12", "25", "50", "75"}) factors.push_back({QString::fromLatin1(f)});
+    zoom->set_rows(db::row_set({QStringLiteral("zarib")}, std::move(factors)));
+    zoom->select_value(current);
     form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize_);
     mlayout_report_ = info_box(QStringLiteral("mlayout_report"), s_.layout_report_folder, page);
     form->addRow(QStringLiteral("Layout Report"), mlayout_report_);

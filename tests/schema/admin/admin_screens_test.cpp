@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/widgets/lookup_combo.h"
+
 #include <QLabel>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -234,6 +236,10 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
         EXPECT_EQ(child<QLineEdit>(screen, "mdatabase")->text(), QStringLiteral(" ACCOUNT1403"));
         screen.save_first_day();
         EXPECT_EQ(read_first_day_year(conn()), 1);
+        auto* zoom = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mzarib_resize"));
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(zoom->list().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ضريب بزرگنمايي"));
+        EXPECT_EQ(zoom->count(), 4);
         child<QComboBox>(screen, "mzarib_resize")->setCurrentText(QStringLiteral("50"));
         screen.reject();
     }
