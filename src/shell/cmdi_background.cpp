@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMdiArea>
 #include <QPainter>
+#include <QStyle>
 #include <QPalette>
 #include <QWindow>
 
@@ -85,8 +86,11 @@ std::vector<QColor> CMdiBackground::band_colours(const QColor& first, const QCol
 
 void CMdiBackground::Refresh() {
     if (!client_) return;
-    const QSize size = client_->viewport()->size();
-    if (size.isEmpty()) return;
+    // The inner size and room for a vertical and a horizontal scroll bar.
+    const QSize inner = client_->viewport()->size();
+    if (inner.isEmpty()) return;
+    const int bar = client_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, client_);
+    const QSize size = inner + QSize(bar, bar);
     QPixmap surface(size);
     QPainter p(&surface);
     if (back_style_ == 0) {

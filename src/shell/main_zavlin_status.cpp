@@ -95,10 +95,10 @@ void main_zavlin::refill_open_screens() {
         if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 ||
             name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
             continue;
-        // The list shows the screen's caption; its name is the entry's data.
+        // Two columns: the screen's caption and its name, separated by a tab; the name is also
+        // the entry's data.
         const QString title = w->windowTitle().trimmed();
-        open_screens_->addItem(title.isEmpty() ? name : title, name);
-        open_screens_->setItemData(open_screens_->count() - 1, title, Qt::ToolTipRole);
+        open_screens_->addItem(title + u'\t' + name, name);
     }
     open_screens_->setCurrentIndex(open_screens_->findData(current));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStyle>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -170,9 +172,9 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     window->refill_open_screens();
     auto* list = qobject_cast<QComboBox*>(window->toolbar_control("list_form"));
     ASSERT_GE(list->count(), 2);
-    // Each entry shows the screen's caption; its name is the entry's data. A closed window is
-    // no longer listed.
-    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش"));
+    // Each entry shows the screen's caption and its name, separated by a tab; its name is the
+    // entry's data. A closed window is no longer listed.
+    EXPECT_EQ(list->itemText(0), QStringLiteral("فاكتور فروش\tsale_sanad"));
     EXPECT_EQ(list->itemData(0).toString(), QStringLiteral("sale_sanad"));
     for (int i = 0; i < list->count(); ++i) EXPECT_NE(list->itemData(i).toString(), QStringLiteral("help_system"));
     window->open_screen("sale_return_old", menu_kind::child);
@@ -250,6 +252,9 @@ TEST(cmdi_background, gradient_bands_and_picture_positions) {
     bg.set_GraphicPosition(1);
     QImage img = bg.surface().toImage();
     const QSize s = img.size();
+    // The surface is the inner size with room for a scroll bar each way.
+    const int bar = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+    EXPECT_EQ(s, area.viewport()->size() + QSize(bar, bar));
     EXPECT_EQ(img.pixelColor(s.width() / 2, s.height() / 2), QColor(Qt::green));
     EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::black));
     bg.set_GraphicPosition(2);

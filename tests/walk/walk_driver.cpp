@@ -429,6 +429,7 @@ private:
     task clerk_day();
     task day_await_screen(QMdiArea* mdi, QString screen, QPointer<QWidget>& out);
     task day_open_menu(QString action, QString screen, QPointer<QWidget>& out);
+    task day_open_treasury(QString button, QString screen, QPointer<QWidget>& out);
     task day_open_leaf(QString action, QString launcher, QStringList path, QString screen, QPointer<QWidget>& out);
     task day_save(QString step, QWidget* content);
     task day_invoice(QString step, QString action, QString screen, QString number, int quantity, int price);
@@ -812,6 +813,29 @@ task walker::day_open_menu(QString action, QString screen, QPointer<QWidget>& ou
     if (!mdi || !a) co_return;
     post([a] {
         if (a) a->trigger();
+    });
+    WALK_AWAIT(day_await_screen(mdi, screen, out));
+}
+
+// Opens a treasury document as the clerk reaches it: no menu item opens one; the sales invoice's
+// settlement list (its button `m_pos`) does, by the list's button of the document's kind.
+task walker::day_open_treasury(QString button, QString screen, QPointer<QWidget>& out) {
+    out = nullptr;
+    QPointer<QWidget> sale;
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), sale));
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    QPointer<QAbstractButton> pos(sale ? child<QAbstractButton>(sale, QStringLiteral("m_pos")) : nullptr);
+    if (!mdi || !pos) co_return;
+    post([pos] {
+        if (pos) pos->click();
+    });
+    QPointer<QWidget> list;
+    WALK_AWAIT(day_await_screen(mdi, QStringLiteral("sale_nagad"), list));
+    QPointer<QAbstractButton> b(list ? child<QAbstractButton>(list, button) : nullptr);
+    if (!b) co_return;
+    std::fprintf(stderr, "walk: day opens %s\n", qPrintable(screen));
+    post([b] {
+        if (b) b->click();
     });
     WALK_AWAIT(day_await_screen(mdi, screen, out));
 }
@@ -1353,12 +1377,11 @@ task walker::clerk_day() {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QString::fromLatin1(name), true));
         }
 
-    // With the stock bought: a purchase return of the invoice, a sale and a sale at the till,
-    // each saved, found again and deleted, before the sales settings finalise what is saved.
+    // With the stock bought: a purchase return of the invoice and a sale, each saved, found again
+    // and deleted, before the sales settings finalise what is saved (no menu item opens the till).
     WALK_AWAIT(day_round(QStringLiteral("menu_kharid_return"), QStringLiteral("kharid_return_old"),
                          {{QStringLiteral("mfactor"), QStringLiteral("501")}}));
     WALK_AWAIT(day_round(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), {}));
-    WALK_AWAIT(day_round(QStringLiteral("menu_sale_pos"), QStringLiteral("sale_pos"), {}));
 
     // The sale of 4 of the 10 bought, typed by keyboard, and its stock slip.
     WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), QString(), 4, 2000));
@@ -1414,7 +1437,7 @@ task walker::clerk_day() {
                   QStringLiteral("1 at 2,000 shows an amount of %1 and a final total of %2").arg(return_amount).arg(return_final));
 
     // A cash receipt from the buyer into the loaded cash box.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_nagad"), QStringLiteral("nagad_sanad_res_nagad"), w));
+    WALK_AWAIT(day_open_treasury(QStringLiteral("SSDBCommand1"), QStringLiteral("nagad_sanad_res_nagad"), w));
     if (!w) {
         day_fault(QStringLiteral("cash receipt"), QStringLiteral("the cash receipt does not open"));
         co_return;
@@ -1441,7 +1464,7 @@ task walker::clerk_day() {
 
     // A cheque receipt: the buyer, the cash box, and one cheque typed into the grid, its due date
     // into the date mask and written out in full.
-    WALK_AWAIT(day_open_menu(QStringLiteral("menu_nagad_sanad_res_check"), QStringLiteral("nagad_sanad_res_check"), w));
+    WALK_AWAIT(day_open_treasury(QStringLiteral("SSCommand1"), QStringLiteral("nagad_sanad_res_check"), w));
     if (!w) {
         day_fault(QStringLiteral("cheque receipt"), QStringLiteral("the cheque receipt does not open"));
         co_return;
