@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +37,8 @@ namespace session {
 namespace {
 
 // The company code column takes a code typed or picked from the list of companies
-// (`company_DropDown`, showing the names); the cell keeps the code, and leaving it checks the code.
+// (`company_DropDown`: the columns serial and "نام شركت", the box showing the name); the cell
+// keeps the code, and leaving it checks the code.
 class company_code_delegate : public QStyledItemDelegate {
 public:
     company_code_delegate(db::connection& conn, QObject* parent) : QStyledItemDelegate(parent), conn_(conn) {}
@@ -44,9 +48,23 @@ public:
         box->setObjectName(QStringLiteral("company_DropDown"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        for (const company_entry& c : company_store::list(conn_))
-            box->addItem(c.name, c.serial);
-        box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 32);  // names not cut to the column
+        auto* rows = new QStandardItemModel(0, 2, box);
+        rows->setHorizontalHeaderLabels({QStringLiteral("serial"), QStringLiteral("نام شركت")});
+        for (const company_entry& c : company_store::list(conn_)) {
+            auto* name = new QStandardItem(c.name);
+            name->setData(c.serial, Qt::UserRole);
+            rows->appendRow({new QStandardItem(QString::number(c.serial)), name});
+        }
+        auto* view = new QTableView(box);
+        view->verticalHeader()->hide();
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        box->setModel(rows);
+        box->setView(view);
+        box->setModelColumn(1);
+        view->resizeColumnsToContents();
+        // The names are not cut to the cell's width.
+        view->setMinimumWidth(view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() + 8);
         // A pick is taken at once, as the typed code is when the cell is left.
         connect(box, &QComboBox::activated, this, [this, box] {
             auto* self = const_cast<company_code_delegate*>(this);

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "../library/ui_test_support.h"
 #include "library/jalali_calendar.h"
@@ -756,6 +757,18 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
         EXPECT_EQ(prompts_.said.size(), 1);
         EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
         EXPECT_EQ(grid->rowCount(), 2);
+        // The code column's list holds the companies' serials and names; the box shows the name.
+        QAbstractItemDelegate* delegate = grid->itemDelegateForColumn(0);
+        ASSERT_NE(delegate, nullptr);
+        std::unique_ptr<QWidget> editor(
+            delegate->createEditor(grid->viewport(), QStyleOptionViewItem(), grid->model()->index(0, 0)));
+        auto* list = qobject_cast<QComboBox*>(editor.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->objectName(), QStringLiteral("company_DropDown"));
+        ASSERT_EQ(list->model()->columnCount(), 2);
+        EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام شركت"));
+        EXPECT_EQ(list->itemText(list->findData(1)), QStringLiteral("الف"));
+        editor.reset();
         groups.m_cancel();
     }
     for (const char* name : {"يك", "دو", "سه"}) {
