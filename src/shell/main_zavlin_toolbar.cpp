@@ -369,6 +369,8 @@ void main_zavlin::enlarge_toolbar(int zoom) {
     }
     gap->setFixedSize(std::max(0, int((zoom == 50 ? 100 : 300) * twip) - toolbar_->layout()->spacing()), 1);
     for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) {
+        // The hidden report button keeps its designed size.
+        if (it.key() == u"Command1"_s) continue;
         QWidget* w = it.value();
         const QSize base = designed.value(it.key());
         const bool box = it.key() == u"rec_count"_s || it.key() == u"rec_no"_s;
