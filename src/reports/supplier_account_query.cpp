@@ -3,11 +3,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <array>
-#include <map>
-#include <optional>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,12 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
-#include "platform/db/driver_values.h"
 #include "platform/db/transaction.h"
-#include "reports/line_sums.h"
-#include "reports/order_free_sum.h"
 #include "reports/query/grouped_read.h"
 #include "reports/ras_factor_query.h"
 #include "platform/db/sql_text.h"
@@ -116,194 +106,6 @@ __int128 mandeh(__int128 factor, __int128 res, __int128 pay, __int128 returned, 
     return factor + res - pay - returned - menus;
 }
 
-// A value of a grouping key as SQLite orders and compares it: its storage class (NULL before
-// numbers before texts), then a whole number by value and a text by its bytes.
-struct key_value {
-    int kind = 0;  // 0 NULL, 1 whole number, 2 text
-    qint64 number = 0;
-    std::string bytes;
-    auto operator<=>(const key_value&) const = default;
-};
-
-// The storage class of `r`'s column `at` (its typeof() in column `at + 1`) as a key value; false
-// for a real or a blob, which this does not compare as SQLite does.
-bool key_of(const db::streamed_row& r, int at, key_value& out) {
-    const std::string_view type = r.text(at + 1);
-    if (type == "null") {
-        out = {};
-        return true;
-    }
-    if (type == "integer") {
-        out = {1, 0, {}};
-        return r.whole_number(at, out.number);
-    }
-    if (type == "text") {
-        const std::string_view t = r.text(at);
-        out = {2, 0, std::string(t)};
-        return true;
-    }
-    return false;
-}
-
-// The value of `r`'s column `at` (typeof() in `at + 1`) added to `sum`.
-void add_value(order_free_sum& sum, const db::streamed_row& r, int at) {
-    const std::string_view type = r.text(at + 1);
-    if (type == "null") return sum.add_null();
-    if (type == "integer") {
-        qint64 v = 0;
-        r.whole_number(at, v);
-        return sum.add_integer(v);
-    }
-    if (type == "text") return sum.add_text(r.text(at));
-    if (type != "real") return sum.add_other();
-    db::column_texts texts;
-    sum.add_real(r.value(at, texts).toDouble());
-}
-
-// What the summary reads on SQLite: the sums per supplier (none when they could differ from
-// those of the grouped statement), the supplier's unsettled invoices, the returns and the links.
-struct summary_reads {
-    std::optional<db::row_set> groups;
-    db::row_set keys, returns, links;
-};
-
-// SQLite: the summary's reads at once, each on a read-only handle of its own to the same
-// committed state of the file: the unsettled invoices stepped through in parts (final or not:
-// their serials, suppliers and numbers, in no kept order), the final ones among them summed per
-// supplier's code as stored, and the company's persons, the returns and the links read whole
-// beside them. The sums per supplier are then those of the grouped statement (`groups_sql`),
-// which joined each final invoice to every person row of its code and grouped them by the person
-// row's family, name, title, code, number and kind: the same groups (NULL its own group), in its
-// order (by those six, as SQLite sorts and hands on ties), the same rows and, where
-// order_free_sum proves that the order of adding does not matter, the same sums. Otherwise (or
-// for a key stored as a real or a blob) `groups` is left empty for the caller to read the grouped
-// statement. Grouped in one statement, a year's invoices were sorted by their persons' names.
-summary_reads read_summary(db::connection& c, int company, const supplier_options& o) {
-    const db::dialect& d = c.sql();
-    const QString keys_sql =
-        u"SELECT s.serial, TRIM(COALESCE(s.person, '')), TRIM(COALESCE(s.factor, '')), s.person, typeof(s.person), "
-        "s.final = 1, s.sum_amount_f, typeof(s.sum_amount_f), %1, typeof(%1) FROM sale_book s WHERE s.company = ? AND "
-        "s.no_sanad = 2 AND COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 <= ?"_s.arg(
-            deductions, d.quote(u"date"_s));
-    struct sums {
-        order_free_sum factor, menus;
-    };
-    struct part {
-        std::vector<QVector<QVariant>> keys;
-        std::unordered_map<std::string, sums> by_code;
-        bool judged = true;
-        std::vector<db::column_texts> texts = std::vector<db::column_texts>(3);
-    };
-    std::vector<part> parts(db::year_slices);
-    // The company's persons: the six grouping keys with their storage classes, then the columns
-    // the summary shows.
-    const QString persons_sql = db::named(
-        d,
-        u"SELECT f.serial, typeof(f.serial), f.{family}, typeof(f.{family}), f.{name}, typeof(f.{name}), f.laghab, "
-        u"typeof(f.laghab), f.no_person, typeof(f.no_person), f.char_name, typeof(f.char_name), %1, TRIM(f.serial), "
-        u"TRIM(COALESCE(f.char_name, '')) FROM file_person f WHERE f.company = ?")
-                                    .arg(person_name(d, u"f"_s));
-    struct person_row {
-        std::array<key_value, 6> key;  // family, name, laghab, serial, no_person, char_name
-        QVariant name, code, no_person, char_name;
-    };
-    std::vector<person_row> persons;
-    bool persons_judged = true;
-    db::row_set returns, links;
-    std::vector<QVector<QVariant>> returns_rows, links_rows;
-    std::array<std::vector<db::column_texts>, 2> whole_texts;
-    const auto [returns_sql, returns_values] = returns_read(d, company, 8, o.date_to);
-    const auto [links_sql, links_values] = links_read(d, company, o, 0);
-    const auto keep = [](std::vector<QVector<QVariant>>& into, std::vector<db::column_texts>& texts,
-                         const db::streamed_row& r) {
-        if (texts.empty()) texts.resize(size_t(r.columns()));
-        QVector<QVariant> v(r.columns());
-        for (int k = 0; k < v.size(); ++k) v[k] = r.value(k, texts[size_t(k)]);
-        into.push_back(std::move(v));
-    };
-    std::vector<db::read_beside_slices> beside;
-    beside.push_back({persons_sql, {company}, [&](const db::streamed_row& r) {
-                          person_row p;
-                          const int at[6] = {2, 4, 6, 0, 8, 10};
-                          for (int k = 0; k < 6; ++k)
-                              if (!key_of(r, at[k], p.key[size_t(k)])) persons_judged = false;
-                          db::column_texts texts;
-                          p.name = r.value(12, texts);
-                          p.code = r.value(13, texts);
-                          p.no_person = r.value(8, texts);
-                          p.char_name = r.value(14, texts);
-                          persons.push_back(std::move(p));
-                      }});
-    beside.push_back({returns_sql, returns_values,
-                      [&](const db::streamed_row& r) { keep(returns_rows, whole_texts[0], r); }});
-    beside.push_back(
-        {links_sql, links_values, [&](const db::streamed_row& r) { keep(links_rows, whole_texts[1], r); }});
-    db::each_row_in_slices(
-        c, keys_sql, {company, o.date_to}, u"sale_book"_s, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& r) {
-            part& mine = parts[size_t(slice)];
-            mine.keys.push_back({r.value(0, mine.texts[0]), r.value(1, mine.texts[1]), r.value(2, mine.texts[2])});
-            if (!mine.judged) return;
-            qint64 is_final = 0;
-            if (!r.whole_number(5, is_final) || is_final != 1) return;
-            const std::string_view type = r.text(4);
-            if (type == "null") return;  // joins no person
-            if (type != "text") {
-                mine.judged = false;
-                return;
-            }
-            sums& s = mine.by_code[std::string(r.text(3))];
-            add_value(s.factor, r, 6);
-            add_value(s.menus, r, 8);
-        },
-        db::year_slices, beside);
-    summary_reads out;
-    {
-        std::vector<QVector<QVariant>> key_rows;
-        for (part& p : parts) std::move(p.keys.begin(), p.keys.end(), std::back_inserter(key_rows));
-        out.keys = db::row_set({u"serial"_s, u"person"_s, u"factor"_s}, std::move(key_rows));
-    }
-    const auto columns_of = [&c](const QString& sql, const db::binds& values) {
-        return c.query(u"SELECT * FROM ("_s + sql + u") AS q WHERE 0 = 1"_s, values).columns();
-    };
-    out.returns = db::row_set(columns_of(returns_sql, returns_values), std::move(returns_rows));
-    out.links = db::row_set(columns_of(links_sql, links_values), std::move(links_rows));
-    if (!persons_judged || !std::all_of(parts.begin(), parts.end(), [](const part& p) { return p.judged; }))
-        return out;
-    std::unordered_map<std::string, sums> by_code = std::move(parts[0].by_code);
-    for (size_t n = 1; n < parts.size(); ++n)
-        for (const auto& [code, t] : parts[n].by_code) {
-            sums& all = by_code[code];
-            all.factor.add(t.factor);
-            all.menus.add(t.menus);
-        }
-    struct group {
-        const person_row* person = nullptr;
-        sums total;
-    };
-    std::map<std::array<key_value, 6>, group> grouped;
-    for (const person_row& p : persons) {
-        if (p.key[3].kind != 2) continue;  // a NULL code joins no invoice
-        const auto found = by_code.find(p.key[3].bytes);
-        if (found == by_code.end()) continue;
-        group& g = grouped[p.key];
-        g.person = &p;
-        g.total.factor.add(found->second.factor);
-        g.total.menus.add(found->second.menus);
-    }
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(grouped.size());
-    for (const auto& [key, g] : grouped) {
-        if (!g.total.factor.proven() || !g.total.menus.proven()) return out;
-        rows.push_back({g.person->name, g.person->code, g.person->no_person, g.person->char_name, g.total.factor.value(),
-                        g.total.menus.value()});
-    }
-    out.groups = db::row_set(
-        {u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s},
-        std::move(rows));
-    return out;
-}
-
 }  // namespace
 
 supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool with_notes) {
@@ -326,49 +128,66 @@ supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool 
     }
 }
 
+query::grouped_read supplier_summary_read(const db::dialect& d, int company, const supplier_options& o) {
+    // The final unsettled invoices up to the date summed per supplier's code, each code's sums
+    // once under each of its person rows, grouped by the row's family, name, title, code, number
+    // and kind (a NULL its own group), by family, name and title.
+    query::grouped_read sums;
+    sums.from.company = company;
+    sums.from.documents = u"sale_book"_s;
+    sums.from.kinds = {2};
+    sums.from.to = o.date_to;
+    sums.from.fixed = {{u"COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, {}}};
+    sums.keys = {{u"s"_s, u"person"_s}};
+    sums.lookup = {u"file_person"_s,
+                   u"serial"_s,
+                   {u"t.%1"_s.arg(d.quote(u"family"_s)), u"t.%1"_s.arg(d.quote(u"name"_s)), u"t.laghab"_s,
+                    u"t.no_person"_s, u"t.char_name"_s, person_name(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s},
+                   {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s}};
+    sums.columns = {{u"family"_s, -1, 0},
+                    {u"name"_s, -1, 1},
+                    {u"laghab"_s, -1, 2},
+                    {u"code"_s, 0, -1},
+                    {u"no_person"_s, -1, 3, false, false, true},
+                    {u"kind"_s, -1, 4},
+                    {u"person_name"_s, -1, 5},
+                    {u"person"_s, 0, -1, true},
+                    {u"char_name"_s, -1, 6}};
+    sums.figures = {{u"sum_amount_f"_s, query::figure_kind::sum, u"s.sum_amount_f"_s, {}},
+                    {u"sum_menus"_s, query::figure_kind::sum, deductions, {}}};
+    sums.order = {{0, -1, false}, {1, -1, false}, {2, -1, false}};
+    return sums;
+}
+
 supplier_summary run_supplier_summary(db::connection& c, int company, const supplier_options& o, db::connection* next) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
-    const QString groups_sql =
-        db::named(
-            d,
-            u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
-            u"TRIM(COALESCE(f.char_name, '')) "
-            u"AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN "
-            u"file_person f "
-            u"ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
-            u"COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%3 <= ? GROUP BY "
-            u"f.{family}, "
-            u"f.{name}, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.{family}, f.{name}, f.laghab")
-            .arg(person_name(d, u"f"_s), deductions, date);
+    const db::row_set grouped = query::run(c, supplier_summary_read(d, company, o));
     // The supplier's unsettled invoices (final or not): their serials carry the treasury links,
     // their numbers the next year's returns.
     const QString keys_sql =
         u"SELECT serial, TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor FROM sale_book "
         "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s
             .arg(date);
-    // The sums per supplier, his unsettled invoices, the returns and the links at once, each on a
-    // connection of its own (PostgreSQL) or, on SQLite, as read_summary reads them: one after
-    // another they took the sum of their times.
-    std::vector<db::row_set> read;
-    if (c.kind() == db::backend::sqlite) {
-        summary_reads r = read_summary(c, company, o);
-        read.push_back(r.groups ? std::move(*r.groups) : c.query(groups_sql, {company, o.date_to}));
-        read.push_back(std::move(r.keys));
-        read.push_back(std::move(r.returns));
-        read.push_back(std::move(r.links));
-    } else {
-        read = db::query_beside(c, {{{groups_sql, {company, o.date_to}}},
-                                    {{keys_sql, {company, o.date_to}}},
-                                    {returns_read(d, company, 8, o.date_to)},
-                                    {links_read(d, company, o, 0)}});
+    // The unsettled invoices, the returns and the links at once, each on a connection of its own
+    // where the back-end allows.
+    const std::vector<db::row_set> read = db::query_beside(c, {{{keys_sql, {company, o.date_to}}},
+                                                               {returns_read(d, company, 8, o.date_to)},
+                                                               {links_read(d, company, o, 0)}});
+    std::vector<QVector<QVariant>> group_rows;
+    group_rows.reserve(size_t(grouped.record_count()));
+    for (int i = 0; i < grouped.record_count(); ++i) {
+        const QVector<QVariant>& g = grouped.row_at(i);
+        group_rows.push_back({g[6], g[7], g[4].isNull() ? QVariant() : QVariant(g[4].toLongLong()), g[8], g[9], g[10]});
     }
-    const db::row_set& groups = read[0];
-    const db::row_set& keys = read[1];
+    const db::row_set groups(
+        {u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s},
+        std::move(group_rows));
+    const db::row_set& keys = read[0];
     QHash<QString, __int128> returned;
-    for (const return_row& r : returns_of(read[2])) returned[r.person] += r.amount;
+    for (const return_row& r : returns_of(read[1])) returned[r.person] += r.amount;
     QHash<QString, __int128> returned_later;
-    const QHash<QString, received_paid> links = link_sums(read[3], o);
+    const QHash<QString, received_paid> links = link_sums(read[2], o);
     QHash<QString, received_paid> later;
     if (next) later = link_sums(*next, company, o, -1);
     // What the links received and paid of each supplier's unsettled invoices, summed per supplier

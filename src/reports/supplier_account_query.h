@@ -4,6 +4,7 @@
 
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 
 namespace db {
 class connection;
@@ -43,6 +44,8 @@ struct supplier_summary {
 
 supplier_summary run_supplier_summary(db::connection& c, int company, const supplier_options& o,
                                       db::connection* next = nullptr);
+// The grouped read of the suppliers' sums run_supplier_summary runs.
+query::grouped_read supplier_summary_read(const db::dialect& d, int company, const supplier_options& o);
 
 // Every final, uncancelled purchase invoice of the supplier up to the date, settled or not, by
 // serial: sum_mandeh, serial, factor, date, person_name, person, no_person, money_ok, date_pool,

@@ -17,6 +17,7 @@
 #include "reports/best_sellers_query.h"
 #include "reports/person_report_query.h"
 #include "reports/profit_query.h"
+#include "reports/supplier_account_query.h"
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
 #include "test_db.h"
@@ -302,6 +303,17 @@ const std::vector<described>& descriptions() {
              f.to = u"1403/12/29"_s;
              f.returns = true;
              return reports::person_item_persons_read(*db::dialect::make(db::backend::sqlite), 1, f, u"P1"_s);
+         }},
+        // The suppliers' sums: documents alone up to a date, grouped by the look-up's columns as
+        // stored (two person rows of one code, a number shown and ordered as a number), a sum of an
+        // expression of several columns; over the sales invoices, of which the fixture holds more.
+        {"sums_per_person_row",
+         [] {
+             reports::supplier_options o;
+             o.date_to = u"1403/12/29"_s;
+             grouped_read r = reports::supplier_summary_read(*db::dialect::make(db::backend::sqlite), 1, o);
+             r.from.kinds = {1, 7};
+             return r;
          }},
         // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
         // sign turned), a code of two item rows or none.

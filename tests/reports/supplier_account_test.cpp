@@ -314,13 +314,13 @@ TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supp
     EXPECT_EQ(rows, expected);
 }
 
-// An amount SQLite holds as a binary number (a fraction in an amount column) is added as the
-// grouped statement adds it, in the order of the invoices' dates: as stored here ...6199, the
-// other way round ...62.
+// An amount SQLite holds as a binary number (a fraction in an amount column) is added exactly, in
+// whatever order the invoices are stored (SQLite's own sum, in the order of the invoices' dates,
+// gave ...6199).
 // PostgreSQL keeps whole rials in the column; SQLite holds what it is given.
 class supplier_account_sqlite_test : public supplier_account_test {};
 
-TEST_P(supplier_account_sqlite_test, the_summary_adds_fractional_amounts_as_sqlite_adds_them) {
+TEST_P(supplier_account_sqlite_test, the_summary_adds_fractional_amounts_exactly) {
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
     c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
@@ -331,7 +331,7 @@ TEST_P(supplier_account_sqlite_test, the_summary_adds_fractional_amounts_as_sqli
                "company) VALUES (?, 2, ?, ?, '3006', 1, 0, 0, ?, 1)"_s.arg(date),
                {++serial, u"K%1"_s.arg(serial), u"1402/06/%1"_s.arg(serial - 490), amount});
     const reports::supplier_summary r = reports::run_supplier_summary(c, 1, until_autumn());
-    EXPECT_EQ(figures(r.rows, u"person"_s, u"3006"_s), u"1234567890123.6199 1234567890123.6199 0 0 0 0"_s);
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"3006"_s), u"1234567890123.62 1234567890123.62 0 0 0 0"_s);
 }
 
 // Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
