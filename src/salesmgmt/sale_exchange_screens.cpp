@@ -1,6 +1,7 @@
 #include "salesmgmt/sale_exchange_screens.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -80,6 +81,9 @@ sale_exchange_screen::sale_exchange_screen(session_state& s, sale_exchange_kind 
     }
     form->addRow(update);
     connect(update, &QPushButton::clicked, this, [this] { run(); });
+    // A small window: the boxes and the button, wide enough for the range, no empty area below.
+    const QSize fits = sizeHint();
+    resize(std::max(fits.width(), 520), fits.height());
 }
 
 void sale_exchange_screen::run() {
