@@ -660,8 +660,9 @@ void attach_statement_choices(documents::document_screen& screen, session_state&
                            widgets::make_column("barg", "برگه", 60), widgets::make_column("date", "تاريخ", 90),
                            widgets::make_column("serial", "سريال", 60)});
     list->set_value_column(QStringLiteral("serial"));
-    // A typed serial puts the list on the row of that serial, else on its first row.
-    list->set_search_mode(widgets::lookup_combo::search_mode::equal);
+    // A typed serial, read as a number, puts the list on the row of that serial, else on its
+    // first row.
+    list->set_search_mode(widgets::lookup_combo::search_mode::same_number);
     grid->attach_drop_down(QStringLiteral("serial"), list);
     QObject::connect(list, &widgets::grid_drop_down::opened, list, [&screen, &session, list, statements] {
         screen.guarded(list->objectName(), [&] {

@@ -212,6 +212,20 @@ int lookup_combo::search(const QString& typed) {
     const db::row_set& rs = model_->rows();
     const int c = rs.column_index(search_.isEmpty() ? display_ : search_);
     const int col = c < 0 ? modelColumn() : c;
+    if (mode_ == search_mode::same_number) {
+        bool number = false;
+        const double wanted = t.toDouble(&number);
+        for (int r = 0; number && r < rs.record_count(); ++r) {
+            bool ok = false;
+            const double v = rs.text_at(r, col).trimmed().toDouble(&ok);
+            if (ok && v == wanted) {
+                set_list_current(r);
+                return r;
+            }
+        }
+        set_list_current(rs.record_count() > 0 ? 0 : -1);
+        return -1;
+    }
     // A text that is an entry is that entry, even when another entry that begins with it comes
     // first ("متر" is not "متر مربع").
     for (int r = 0; mode_ != search_mode::first_beginning && r < rs.record_count(); ++r) {

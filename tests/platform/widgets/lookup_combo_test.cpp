@@ -63,6 +63,11 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
         {"2010", lookup_combo::search_mode::equal_number, "number", 2},
         {"30", lookup_combo::search_mode::equal_number, "number", 0},
         {"x2", lookup_combo::search_mode::equal_number, "number", -1},
+        // Read as numbers; a text that is no number, or no entry's number, takes the first row.
+        {"02010", lookup_combo::search_mode::same_number, "number", 2},
+        {"2010.0", lookup_combo::search_mode::same_number, "number", 2},
+        {"201", lookup_combo::search_mode::same_number, "number", 0},
+        {"x2", lookup_combo::search_mode::same_number, "number", 0},
     };
     for (const row& c : cases) {
         lookup_combo combo;
