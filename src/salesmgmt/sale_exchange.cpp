@@ -128,6 +128,7 @@ int sale_exchange::export_range(qint64 from, qint64 to, const QString& folder) {
 }
 
 int sale_exchange::import_files(const QString& books_file) {
+    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     QString error;
     const std::optional<db::row_set> books = io::read_xml_rowset(books_file, &error);
     const std::optional<db::row_set> lines = io::read_xml_rowset(sale_exchange_lines_of(books_file), &error);
@@ -165,6 +166,7 @@ int sale_exchange::import_files(const QString& books_file) {
 }
 
 int sale_exchange::import_workbook(const QString& path) {
+    rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     QString error;
     const std::optional<std::vector<io::xlsx_sheet>> sheets = io::read_xlsx(path, &error);
     if (!sheets || sheets->empty()) throw refusal(QStringLiteral(" فايل مورد نظر قابل خواندن نيست ") + error);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "library/rights_guard.h"
+
 namespace db {
 class connection;
 }
@@ -27,7 +29,9 @@ QString sale_exchange_lines_of(const QString& books_file);
 
 class sale_exchange {
 public:
-    sale_exchange(db::connection& c, int company) : c_(c), company_(company) {}
+    // `rights`: the user's; an import writes sales invoices and needs the sales update right.
+    sale_exchange(db::connection& c, int company, rights_guard rights)
+        : c_(c), company_(company), rights_(std::move(rights)) {}
 
     // Writes the company's sales invoices with serials from..to, with every column, and their
     // lines into `folder`; returns the number of invoices written. Refused (library refusal)
@@ -49,6 +53,7 @@ public:
 private:
     db::connection& c_;
     int company_;
+    rights_guard rights_;
 };
 
 }  // namespace salesmgmt

@@ -90,7 +90,7 @@ void sale_exchange_screen::run() {
     user_prompts& say = active_prompts();
     try {
         if (!s_.conn) return;
-        sale_exchange exchange(*s_.conn, s_.company);
+        sale_exchange exchange(*s_.conn, s_.company, rights_guard::of(s_));
         if (kind_ == sale_exchange_kind::export_range) {
             bool ok1 = false, ok2 = false;
             const qint64 from = from_->text().trimmed().toLongLong(&ok1), to = to_->text().trimmed().toLongLong(&ok2);

@@ -19,6 +19,9 @@ namespace {
 using namespace salesmgmt;
 using masterdata_test::count;
 
+// The rights of a clerk who may change sales invoices.
+rights_guard may_update() { return rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}); }
+
 class sale_exchange_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -45,7 +48,7 @@ TEST_P(sale_exchange_test, a_range_goes_out_and_comes_in_as_new_invoices) {
     invoice(1, 3, 3);
     invoice(1, 2, 4, 3);  // a pro-forma of the same number stays out
     invoice(2, 1, 1);     // the target company has an invoice already
-    sale_exchange from(conn(), 1);
+    sale_exchange from(conn(), 1, may_update());
     EXPECT_EQ(from.export_range(2, 1, folder_.path()), 2);  // the range in either order
     const sale_exchange_files files = sale_exchange_names(folder_.path(), 1, 2);
     ASSERT_TRUE(QFile::exists(files.books));
@@ -55,7 +58,7 @@ TEST_P(sale_exchange_test, a_range_goes_out_and_comes_in_as_new_invoices) {
     EXPECT_THROW(from.export_range(1, 2, folder_.path()), refusal);
     EXPECT_THROW(from.export_range(8, 9, folder_.path()), refusal);
 
-    sale_exchange into(conn(), 2);
+    sale_exchange into(conn(), 2, may_update());
     EXPECT_EQ(into.import_files(files.books), 2);
     EXPECT_EQ(count(conn(), "sale_book", "company = 2 AND no_sanad = 1"), 3);
     // Invoice 1 (two lines) became 2, invoice 2 (one line) became 3.
@@ -97,7 +100,7 @@ TEST_P(sale_exchange_test, the_standard_workbook_comes_in_one_invoice_per_number
         ASSERT_TRUE(w.save()) << w.error().toStdString();
     }
     invoice(1, 1, 1);
-    sale_exchange into(conn(), 1);
+    sale_exchange into(conn(), 1, may_update());
     EXPECT_EQ(into.import_workbook(path), 2);
     EXPECT_EQ(count(conn(), "sale_book", "company = 1 AND no_sanad = 1"), 3);
     EXPECT_EQ(count(conn(), "sale_book", "serial = 2 AND person = '00009' AND person_sale = '00004' AND final = 0 AND "
@@ -109,6 +112,19 @@ TEST_P(sale_exchange_test, the_standard_workbook_comes_in_one_invoice_per_number
     EXPECT_EQ(count(conn(), "sale_book_radif", "serial = 2 AND radif = 2 AND part = 'P3' AND quantity = 4 AND "
                                                "fee = 1000 AND amount = 4000"),
               1);
+}
+
+// Without the sales update right neither import writes an invoice.
+TEST_P(sale_exchange_test, an_import_needs_the_sales_update_right) {
+    invoice(1, 1, 2);
+    sale_exchange from(conn(), 1, may_update());
+    ASSERT_EQ(from.export_range(1, 1, folder_.path()), 1);
+    const QString books = sale_exchange_names(folder_.path(), 1, 1).books;
+    sale_exchange clerk(conn(), 2, rights_guard({QStringLiteral("MENU_SALE_SETUP")}));
+    EXPECT_THROW(clerk.import_files(books), refusal);
+    EXPECT_THROW(clerk.import_workbook(QDir(folder_.path()).filePath(QStringLiteral("none.xlsx"))), refusal);
+    EXPECT_EQ(count(conn(), "sale_book", "company = 2"), 0);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "company = 2"), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_exchange_test);

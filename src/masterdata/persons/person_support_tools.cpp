@@ -92,7 +92,6 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
             if (!prompts().yes_no(this, legal_person_support::delete_question(typed))) return;
             legal_person_support(master_context::from(session()), session().program_folder)
                 .delete_number_everywhere(typed, session().rights);
-            prompts().notice(this, QStringLiteral(" حذف شد "));
         });
     });
 }

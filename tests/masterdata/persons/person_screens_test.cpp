@@ -1245,8 +1245,11 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
         click(tools, "del");
         field(tools, "Text1")->setText("555");
         said.answers = {true};
+        said.notices.clear();
         emit field(tools, "Text1")->editingFinished();
         EXPECT_EQ(count(conn(), "file_person_tel", "\"tel\" = '555'"), 0);
+        EXPECT_TRUE(field(tools, "Text1")->isHidden());
+        EXPECT_TRUE(said.notices.isEmpty());  // the rows go, with no notice after them
     }
     EXPECT_TRUE(file_real(session).findChild<QPushButton*>("del") == nullptr);
 
