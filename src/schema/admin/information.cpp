@@ -205,12 +205,11 @@ QWidget* information::folders_tab() {
     zoom->set_display_column(QStringLiteral("zarib"));
     std::vector<QVector<QVariant>> factors;
     const QString current = QString::number(s_.zoom);
-    // A zoom factor that is not in the list (0, none) is kept as it is until the user chooses.
-    if (!QStringList{QStringLiteral("12"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75")}.contains(current))
-        factors.push_back({current});
     for (const char* f : {"12", "25", "50", "75"}) factors.push_back({QString::fromLatin1(f)});
     zoom->set_rows(db::row_set({QStringLiteral("zarib")}, std::move(factors)));
-    zoom->select_value(current);
+    // A zoom factor that is not one of the four (0, none) is shown as the box's text until the
+    // user chooses.
+    if (!zoom->select_value(current)) zoom->setEditText(current);
     form->addRow(QStringLiteral("بزرگنمايي"), mzarib_resize_);
     mlayout_report_ = info_box(QStringLiteral("mlayout_report"), s_.layout_report_folder, page);
     form->addRow(QStringLiteral("Layout Report"), mlayout_report_);

@@ -230,6 +230,17 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
     }
     s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     {
+        // A factor that is not one of the four is the box's text, not a fifth entry.
+        const int kept = s.zoom;
+        s.zoom = 80;
+        information screen(s);
+        auto* zoom = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mzarib_resize"));
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(zoom->count(), 4);
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("80"));
+        s.zoom = kept;
+    }
+    {
         information screen(s);
         EXPECT_TRUE(child<QComboBox>(screen, "mweek")->isEnabled());
         EXPECT_EQ(child<QComboBox>(screen, "mweek")->currentText(), QStringLiteral("شنبه"));
