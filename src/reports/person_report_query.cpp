@@ -195,6 +195,22 @@ const QString analysis_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.c
                               "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
                               "p.company = s.company AND p.number = sr.part "_s;
 
+// Sums of the lines' quantity and amount per buyer code (alias s), each code under every person
+// row of its code with the person's name, char name and greatest kind, by name, then code.
+void per_buyer(const db::dialect& d, query::grouped_read& r) {
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s,
+                u"serial"_s,
+                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
+                true};
+    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
+    r.order = {{1, -1, false}, {0, -1, false}};
+}
+
 }  // namespace
 
 db::row_set person_analysis_persons(db::connection& c, int company, const person_analysis_filters& f) {
@@ -216,17 +232,7 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     r.from.from = f.from;
     r.from.to = f.to;
     r.from.fixed = {{final_documents, {}}, {w.where(d), w.values()}};
-    r.keys = {{u"s"_s, u"person"_s}};
-    r.lookup = {u"file_person"_s,
-                u"serial"_s,
-                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
-                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
-                true};
-    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
-    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
-                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
-                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
-    r.order = {{1, -1, false}, {0, -1, false}};
+    per_buyer(d, r);
     const db::row_set read = query::run(c, r);
     auto sum = [](const QVariant& v) { return v.isNull() ? QVariant(u"0"_s) : v; };
     std::vector<QVector<QVariant>> rows;
@@ -333,17 +339,7 @@ query::grouped_read person_item_persons_read(const db::dialect& d, int company, 
                     {u"TRIM(sr.part) = ?"_s, {part.trimmed()}},
                     {f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s, {}}};
     if (f.only_agent && f.side == report_side::sale) r.from.fixed.push_back({agents_clause(), {company}});
-    r.keys = {{u"s"_s, u"person"_s}};
-    r.lookup = {u"file_person"_s,
-                u"serial"_s,
-                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
-                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
-                true};
-    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
-    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
-                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
-                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
-    r.order = {{1, -1, false}, {0, -1, false}};
+    per_buyer(d, r);
     return r;
 }
 

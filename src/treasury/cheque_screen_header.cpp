@@ -29,6 +29,7 @@
 #include "treasury/cheque_screen.h"
 #include "treasury/cheque_states.h"
 #include "treasury/review/review_reply_panel.h"
+#include "treasury/treasury_screen_parts.h"
 #include "treasury/treasury_search_panel.h"
 #include "treasury/treasury_store_parts.h"
 
@@ -149,15 +150,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     sorat_ = widgets::text_box(frame, "msorat", 50);
     // The contract: picked from the company's final contracts by number, or typed; the text is kept
     // as it stands (the save checks that such a contract exists).
-    gharar_ = widgets::lookup_box(frame, "mgharar");
-    gharar_->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),
-                          widgets::make_column("person_name", "طرف قرارداد", 180),
-                          widgets::make_column("date", "تاريخ", 90), widgets::make_column("number", "شماره", 80)});
-    gharar_->set_display_column(QStringLiteral("number"));
-    if (gharar_->lineEdit()) gharar_->lineEdit()->setMaxLength(20);
-    guarded(QStringLiteral("mgharar"),
-            [this] { gharar_->set_rows(final_contracts(*session().conn, session().company)); });
-    gharar_->setEditText(QString());
+    gharar_ = contract_box(*this, session(), frame);
     hasab_ = widgets::read_only_box(frame, "list_hasab_sanad");
     filter_number_keys(hasab_, key_filter_kind::digits);  // a voucher number: digits only
     watch(hasab_);

@@ -29,6 +29,22 @@
 
 namespace treasury {
 
+namespace {
+
+// The currency's frame `SSFrame1` on the basic page: its kind, amount and rate.
+QFrame* currency_frame(QWidget* page, QWidget* kind, QWidget* amount, QWidget* rate) {
+    auto* frame = new QFrame(page);
+    frame->setObjectName(QStringLiteral("SSFrame1"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* f = new QFormLayout(frame);
+    f->addRow(QStringLiteral("نوع ارز"), kind);
+    f->addRow(QStringLiteral("مبلغ ارز"), amount);
+    f->addRow(QStringLiteral("نرخ تبديل"), rate);
+    return frame;
+}
+
+}  // namespace
+
 QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     auto* box = new QWidget(page);
     auto* f = new QFormLayout(box);
@@ -189,13 +205,7 @@ void cheque_screen::arrange_payment_review() {
     for (const char* text : {"نوع ارز", "مبلغ ارز", "نرخ تبديل"}) drop_label(references, QString::fromUtf8(text));
     f->insertRow(0, QStringLiteral("تشخيص حساب"), moein_list_);
     // The currency in a frame of its own on the basic page.
-    auto* currency = new QFrame(basic);
-    currency->setObjectName(QStringLiteral("SSFrame1"));
-    currency->setFrameShape(QFrame::StyledPanel);
-    auto* cf = new QFormLayout(currency);
-    cf->addRow(QStringLiteral("نوع ارز"), no_dollar_);
-    cf->addRow(QStringLiteral("مبلغ ارز"), dollar_);
-    cf->addRow(QStringLiteral("نرخ تبديل"), dollar_change_);
+    QFrame* currency = currency_frame(basic, no_dollar_, dollar_, dollar_change_);
     f->insertRow(1, currency);
 
     // The payment review's second page holds the centre with the statement and the project with
@@ -351,13 +361,7 @@ void cheque_screen::arrange_payment_entry() {
     mf->addRow(control_red_);
     mf->addRow(control_green_);
     mf->addRow(QStringLiteral("تشخيص حساب"), moein_list_);
-    auto* currency = new QFrame(basic);
-    currency->setObjectName(QStringLiteral("SSFrame1"));
-    currency->setFrameShape(QFrame::StyledPanel);
-    auto* cf = new QFormLayout(currency);
-    cf->addRow(QStringLiteral("نوع ارز"), no_dollar_);
-    cf->addRow(QStringLiteral("مبلغ ارز"), dollar_);
-    cf->addRow(QStringLiteral("نرخ تبديل"), dollar_change_);
+    QFrame* currency = currency_frame(basic, no_dollar_, dollar_, dollar_change_);
     // The remark in its raised picture box, with the voice button (which does nothing) and the
     // remark's icon beside it.
     auto* remark = new QFrame(basic);

@@ -40,6 +40,7 @@
 #include "platform/widgets/picture_panel.h"
 #include "treasury/review/review_screen.h"
 #include "treasury/treasury_final_dialog.h"
+#include "treasury/treasury_store_parts.h"
 
 namespace treasury {
 
@@ -213,6 +214,19 @@ QString treasury_delete_question() {
                " توجه داشته باشيد به هنگام حذف سند شماره سريال يك شماره كم  ميگردد .. بايد قبل از عمل حذف "
                "كليه كاربران از صفحه سند خارج شده باشند ") +
            QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+}
+
+widgets::lookup_combo* contract_box(documents::document_screen& screen, session_state& session, QWidget* parent) {
+    widgets::lookup_combo* box = widgets::lookup_box(parent, "mgharar");
+    box->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),
+                      widgets::make_column("person_name", "طرف قرارداد", 180),
+                      widgets::make_column("date", "تاريخ", 90), widgets::make_column("number", "شماره", 80)});
+    box->set_display_column(QStringLiteral("number"));
+    if (box->lineEdit()) box->lineEdit()->setMaxLength(20);
+    screen.guarded(QStringLiteral("mgharar"),
+                   [&] { box->set_rows(final_contracts(*session.conn, session.company)); });
+    box->setEditText(QString());
+    return box;
 }
 
 QStringList cash_person_columns() {

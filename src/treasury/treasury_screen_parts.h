@@ -109,6 +109,10 @@ struct coded_box {
 
 // The columns of the cash screens' person lists: code, kind, name.
 QStringList cash_person_columns();
+
+// The contract box `mgharar`: the company's final contracts (subject, party, date, number) to
+// pick by number, or a number typed (at most 20 characters); it starts empty.
+widgets::lookup_combo* contract_box(documents::document_screen& screen, session_state& session, QWidget* parent);
 // The cheque screens' lists as they show them: the persons by serial, kind and name, the centres
 // and projects by code and name.
 coded_box cheque_person_box(widgets::lookup_combo* box, QLineEdit* chosen, QLineEdit* code, QLineEdit* person_kind);

@@ -95,15 +95,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     center_ = widgets::text_box(header, "mcenter_code", 5);
     projeh_ = widgets::text_box(header, "mprojeh_code", 5);
     // The contract: picked from the company's final contracts by number, or typed.
-    gharar_ = widgets::lookup_box(header, "mgharar");
-    gharar_->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),
-                          widgets::make_column("person_name", "طرف قرارداد", 180),
-                          widgets::make_column("date", "تاريخ", 90), widgets::make_column("number", "شماره", 80)});
-    gharar_->set_display_column(QStringLiteral("number"));
-    if (gharar_->lineEdit()) gharar_->lineEdit()->setMaxLength(20);
-    guarded(QStringLiteral("mgharar"),
-            [this] { gharar_->set_rows(final_contracts(*session().conn, session().company)); });
-    gharar_->setEditText(QString());
+    gharar_ = contract_box(*this, session(), header);
     moein_ = widgets::text_box(header, "mmoein", 20);
     sorat_ = widgets::text_box(header, "msorat", 50);
     moein_list_ = widgets::lookup_box(header, "moein_list");
