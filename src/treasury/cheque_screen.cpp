@@ -368,8 +368,16 @@ void cheque_screen::fill_results() {
 
 void cheque_screen::place_list_total() {
     if (!results_ || !sum_strip_) return;
-    const std::vector<std::pair<QString, QLabel*>> totals{
-        {receipt() ? QStringLiteral("money_res") : QStringLiteral("money_pay"), sum_sum_res_}};
+    // The total stands under the list's first column (the amount in the designed order), wherever
+    // a saved layout has put the columns.
+    QString first = receipt() ? QStringLiteral("money_res") : QStringLiteral("money_pay");
+    const QHeaderView* h = results_->horizontalHeader();
+    for (int v = 0; v < results_->column_count(); ++v)
+        if (const int logical = h->logicalIndex(v); !results_->isColumnHidden(logical)) {
+            first = results_->column_name(logical);
+            break;
+        }
+    const std::vector<std::pair<QString, QLabel*>> totals{{first, sum_sum_res_}};
     widgets::place_under_columns(results_, sum_strip_, totals,
                                  widgets::common_totals_geometry(session().zoom, totals));
 }

@@ -675,7 +675,7 @@ void attach_statement_choices(documents::document_screen& screen, session_state&
                            widgets::make_column("serial", "سريال", 60)});
     list->set_value_column(QStringLiteral("serial"));
     // A typed serial, read as a number, puts the list on the row of that serial, else on its
-    // first row.
+    // first row (the cash screens' rule; the cheque screens set their own after this).
     list->set_search_mode(widgets::lookup_combo::search_mode::same_number);
     grid->attach_drop_down(QStringLiteral("serial"), list);
     QObject::connect(list, &widgets::grid_drop_down::opened, list, [&screen, &session, list, statements] {
