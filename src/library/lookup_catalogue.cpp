@@ -163,8 +163,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  S("stock"),
                  S("stock_stock"),
                  [](db::connection& c, int company) {
-                     // The names show without their outer blanks.
-                     return c.query(QStringLiteral("SELECT TRIM(%1) AS %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                     return c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
                                         .arg(q(c, "name"), q(c, "serial"), q(c, "stock_stock"), q(c, "company")),
                                     {company});
                  },

@@ -255,7 +255,7 @@ void described_report::fill_fields() {
                 if (f.lookup.isEmpty()) break;  // the opening fills it
                 // A catalogue list shown in columns of the screen's own (already checked on leaving).
                 if (!f.list_columns.empty()) {
-                    bind_lookup(box, lists_, s, f.lookup, lookup_view{.columns = f.list_columns});
+                    bind_lookup(box, lists_, s, f.lookup, lookup_view{.columns = f.list_columns, .trimmed = f.list_trimmed});
                     names_on_f9(box, f.lookup);
                     box->setCurrentIndex(-1);
                     break;

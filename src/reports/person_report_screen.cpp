@@ -314,10 +314,11 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
         session_state& st = session();
         pattern_->setText(u"%"_s);
         default_dates(st, side_, date1_, date2_);
-        // The code, then the name; the box shows the name.
+        // The code, then the name without its outer blanks; the box shows the name.
         bind_lookup(stock_, lists_, st, u"list_stock"_s,
                     lookup_view{.columns = {report_column(u"serial"_s, u"كد انبار"_s, 60),
-                                            report_column(u"name"_s, u"نام انبار"_s, 180)}});
+                                            report_column(u"name"_s, u"نام انبار"_s, 180)},
+                                .trimmed = {u"name"_s}});
         stock_->setCurrentIndex(-1);
         require_in_list(stock_, this, {}, invalid_text);
         for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {

@@ -73,6 +73,7 @@ struct filter_field {
     // list (`lookup`) shown in these columns rather than its own: the first one the value the
     // query gets, the second the text shown and typed.
     std::vector<widgets::grid_column> list_columns{};
+    QStringList list_trimmed{};  // columns of such a catalogue list shown without their outer blanks
     std::function<db::row_set(db::connection&, int company)> list_rows{};
     QStringList choices{};
     // A choice listed under one column with this heading (set by choosing a row); empty: a

@@ -130,7 +130,8 @@ widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const 
     return p;
 }
 
-widgets::lookup_combo* sale_book_pish_screen::read_once(const QString& name, const QString& kind) {
+widgets::lookup_combo* sale_book_pish_screen::read_once(const QString& name, const QString& kind,
+                                                        const QStringList& trimmed) {
     widgets::lookup_combo* p = picker(name, {});
     const lookup_kind* k = lists_.catalogue().find(kind);
     if (!k) return p;
@@ -139,7 +140,9 @@ widgets::lookup_combo* sale_book_pish_screen::read_once(const QString& name, con
     p->set_columns(columns);
     p->set_display_column(k->display_column);
     p->set_value_column(k->value());
-    guarded(this, u"load"_s, [&] { p->set_rows(lists_.rows(*session().conn, session().company, kind)); });
+    guarded(this, u"load"_s, [&] {
+        p->set_rows(view_rows(lists_.rows(*session().conn, session().company, kind), lookup_view{.trimmed = trimmed}));
+    });
     p->setCurrentIndex(-1);
     return p;
 }
@@ -194,7 +197,7 @@ void sale_book_pish_screen::build_filters() {
     });
     hold_last_choice(page, items, u"mpart"_s);
     field(u"كـــالا"_s, items, left++, 0);
-    field(u"انبار كالا"_s, read_once(u"stock_list"_s, u"list_stock"_s), left++, 0);
+    field(u"انبار كالا"_s, read_once(u"stock_list"_s, u"list_stock"_s, {u"name"_s}), left++, 0);
     widgets::lookup_combo* buyers = picker(u"person_list"_s, u"list_file_person"_s);
     hold_last_choice(page, buyers, u"mperson"_s);
     field(u"خريدار"_s, buyers, left++, 0);

@@ -40,7 +40,8 @@ private:
     widgets::lookup_combo* picker(const QString& name, const QString& kind, const QString& only_marked = {});
     widgets::lookup_combo* agent_picker(const QString& name);
     // A picker of the kind's rows read once, at the opening: its list is not read again later.
-    widgets::lookup_combo* read_once(const QString& name, const QString& kind);
+    // The kind's rows read once at opening, with the `trimmed` columns shown without their outer blanks.
+    widgets::lookup_combo* read_once(const QString& name, const QString& kind, const QStringList& trimmed = {});
     // Appends the next page of the lines (grid 1) or of the summary (grid 3) to its grid, or every
     // row not yet read.
     void read_more(int number, int rows);  // see widgets::data_grid::set_fetch_rest

@@ -12,6 +12,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -130,12 +131,13 @@ void turn_part_screen::build_filters() {
         g->addWidget(l, row, 0);
         g->addWidget(w, row++, 1);
     };
+    // The warehouse list shows each name without its outer blanks.
     auto picker = [&](const QString& name, const QString& kind) {
         auto* p = widgets::lookup_box(page, name);
         pickers_.insert(name, p);
         if (!kind.isEmpty())
             guarded(this, u"load"_s, [&] {
-                bind_lookup(p, lists_, session(), kind);
+                bind_lookup(p, lists_, session(), kind, lookup_view{.trimmed = {u"name"_s}});
                 names_on_f9(p, kind);
             });
         p->setCurrentIndex(-1);

@@ -411,16 +411,17 @@ protected:
     scripted_prompts prompts_;
 };
 
-// The warehouse list shows each name without the blanks around it.
-TEST_P(lookup_db_test, the_warehouse_list_shows_its_names_trimmed) {
+// The warehouse list gives each name and code as stored, ordered by the stored name (a leading
+// blank sorts first); the screens that show the names trimmed trim them in their own view.
+TEST_P(lookup_db_test, the_warehouse_list_gives_its_names_as_stored) {
     add_stock(QStringLiteral("002"), QStringLiteral("  انبار  فرعي "), 1);
     lookup_lists lists;
     const db::row_set& rows = lists.rows(conn(), 1, QStringLiteral("list_stock"));
-    QStringList names;
-    for (int i = 0; i < rows.record_count(); ++i)
-        if (rows.value_at(i, QStringLiteral("serial")).toString().trimmed() == QStringLiteral("002"))
-            names << rows.value_at(i, QStringLiteral("name")).toString();
-    EXPECT_EQ(names, QStringList{QStringLiteral("انبار  فرعي")});
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("  انبار  فرعي "));
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("serial")).toString().trimmed(), QStringLiteral("002"));
+    const db::row_set trimmed = view_rows(rows, lookup_view{.trimmed = {QStringLiteral("name")}});
+    EXPECT_EQ(trimmed.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("انبار  فرعي"));
 }
 
 TEST_P(lookup_db_test, lists_are_read_again_only_when_their_stamp_moves_or_the_company_changes) {

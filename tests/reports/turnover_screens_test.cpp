@@ -261,6 +261,26 @@ TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_
     delete screen;
 }
 
+// The item turnover screens list each warehouse by its name without the blanks around it; the
+// shared list keeps the name as stored.
+TEST_P(turnover_screens_test, the_item_turnover_screens_list_the_warehouse_names_trimmed) {
+    conn().exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('3', '  انبار  سه ', 1)"_s);
+    for (const auto kind : {reports::turn_part_kind::plain, reports::turn_part_kind::attribute, reports::turn_part_kind::breakdown})
+        for (const report_side side : {report_side::sale, report_side::kharid}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 2 + (side == report_side::sale ? 0 : 1));
+            auto* screen = new reports::turn_part_screen(s, side, kind);
+            screen->show();
+            auto* stocks = screen->findChild<widgets::lookup_combo*>(u"stock_list"_s);
+            ASSERT_NE(stocks, nullptr);
+            QStringList names;
+            for (int i = 0; i < stocks->rows().record_count(); ++i)
+                if (stocks->rows().value_at(i, u"serial"_s).toString().trimmed() == u"3"_s)
+                    names << stocks->rows().value_at(i, u"name"_s).toString();
+            EXPECT_EQ(names, QStringList{u"انبار  سه"_s});
+            delete screen;
+        }
+}
+
 // The purchase cardex lists the return line of P1 (kind 6, -1 x 900) without its sign and in the
 // grid's own colour; the sales cardex draws its return line red.
 TEST_P(turnover_screens_test, only_the_sales_cardex_draws_its_return_lines_red) {

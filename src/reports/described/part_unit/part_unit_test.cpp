@@ -161,6 +161,7 @@ TEST_P(part_unit_test, the_lines_read_by_code_and_with_the_year_give_the_same_ro
 // quantity is below zero (more returned than sold, counted with the returns) red without its sign.
 TEST_P(part_unit_test, the_screen_shows_a_returned_row_red_without_its_sign_and_an_empty_unit_empty) {
     add_line(1, 7, 2, u"P3"_s, -2);  // P3: 0.5 sold, 2 returned
+    conn().exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('3', '  انبار  سه ', 1)"_s);
     use_test_session();
     reports::register_report_screens();
     auto* screen = qobject_cast<reports::described_report*>(screen_registry::create(u"sale_part_unit"_s, nullptr));
@@ -195,6 +196,12 @@ TEST_P(part_unit_test, the_screen_shows_a_returned_row_red_without_its_sign_and_
     for (const widgets::grid_column& c : screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->list().columns())
         if (c.visible) shown.emplace_back(c.name, c.caption);
     EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{{u"serial"_s, u"كد انبار"_s}, {u"name"_s, u"نام انبار"_s}}));
+    // and each name without the blanks around it
+    db::row_set& stocks = screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->rows();
+    QStringList names;
+    for (int i = 0; i < stocks.record_count(); ++i)
+        if (stocks.value_at(i, u"serial"_s).toString().trimmed() == u"3"_s) names << stocks.value_at(i, u"name"_s).toString();
+    EXPECT_EQ(names, QStringList{u"انبار  سه"_s});
     screen->close();
 }
 
