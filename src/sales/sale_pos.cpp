@@ -256,7 +256,8 @@ void sale_pos::bind_lists() {
     agent->set_rows(agents_);
     bind_lookup(pick("stock_list"), lookups_, session(), u"list_stock"_s,
                 lookup_view{.columns = {document_column(u"serial"_s, u"كد انبار"_s, {}, 60),
-                                        document_column(u"name"_s, u"نام انبار"_s, {}, 180)}});
+                                        document_column(u"name"_s, u"نام انبار"_s, {}, 180)},
+                            .trimmed = {u"name"_s}});
     bind_lookup(pick("center_list"), lookups_, session(), u"list_center"_s,
                 lookup_view{.columns = {document_column(u"center_code"_s, u"مركز"_s, {}, 70),
                                         document_column(u"center_name"_s, u"نام مركز"_s, {}, 200)}});

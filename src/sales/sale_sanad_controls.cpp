@@ -21,6 +21,7 @@
 #include "library/input_checks.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/screen_description.h"
 #include "library/screen_guard.h"
@@ -623,8 +624,9 @@ void sale_sanad::build_pick_lists() {
         });
     };
     auto* stock = pick("stock_list");
-    bind_lookup(stock, lookups_, session(), QStringLiteral("list_stock"));
-    stock->set_columns(invoice_stock_columns());
+    // The warehouse names show without their outer blanks.
+    bind_lookup(stock, lookups_, session(), QStringLiteral("list_stock"),
+                lookup_view{.columns = invoice_stock_columns(), .trimmed = {QStringLiteral("name")}});
     coded(stock, box("mstock"), box("mstock_code"));
     auto* center = pick("center_list");
     // Confined to the user's centre when he is bound to one.

@@ -20,6 +20,7 @@
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -417,16 +418,20 @@ void sale_sanad_pish::bind_header_lists() {
         // The centres are confined to the user's centre when he is bound to one.
         const bool centre = n(name) == u"center_list"_s;
         const bool buyer = n(name) == u"person_list"_s;
-        bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
-                    centre ? restrictions().centre : QString());
-        // The pro-forma's own columns over the shared lists: the code first, then the name.
-        if (buyer)
-            p->set_columns(invoice_person_columns());
-        else if (centre)
-            p->set_columns({documents::document_column(n("center_code"), u"مركز"_s, {}, 70),
-                            documents::document_column(n("center_name"), u"نام مركز"_s, {}, 200)});
-        else
-            p->set_columns(invoice_stock_columns());
+        // The pro-forma's own columns over the shared lists: the code first, then the name; the
+        // warehouse names show without their outer blanks.
+        if (!buyer && !centre) {
+            bind_lookup(p, lookups_, session(), n(kind),
+                        lookup_view{.columns = invoice_stock_columns(), .trimmed = {n("name")}});
+        } else {
+            bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
+                        centre ? restrictions().centre : QString());
+            if (buyer)
+                p->set_columns(invoice_person_columns());
+            else
+                p->set_columns({documents::document_column(n("center_code"), u"مركز"_s, {}, 70),
+                                documents::document_column(n("center_name"), u"نام مركز"_s, {}, 200)});
+        }
         auto take_row = [this, p, name_box, code_box, buyer] {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());

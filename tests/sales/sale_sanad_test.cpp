@@ -584,6 +584,20 @@ TEST_P(sale_sanad_test, the_pick_lists_show_code_and_name_under_their_captions) 
     }
 }
 
+// The header's warehouse list and the search panel's show each name without the blanks around it.
+TEST_P(sale_sanad_test, the_warehouse_lists_show_their_names_trimmed) {
+    conn().exec(QStringLiteral("INSERT INTO stock_stock (serial, name, company) VALUES ('9', '  انبار  نه ', 1)"));
+    sales::sale_sanad screen(session);
+    for (const char* name : {"stock_list", "stock_list1"}) {
+        db::row_set& rows = field<widgets::lookup_combo>(screen, name)->rows();
+        QStringList names;
+        for (int i = 0; i < rows.record_count(); ++i)
+            if (rows.value_at(i, QStringLiteral("serial")).toString().trimmed() == QStringLiteral("9"))
+                names << rows.value_at(i, QStringLiteral("name")).toString();
+        EXPECT_EQ(names, QStringList{QStringLiteral("انبار  نه")}) << name;
+    }
+}
+
 // The search panel's item box takes the items anew on opening once the item table's stamp
 // moved; its warehouse box keeps the warehouses the screen read when it opened.
 TEST_P(sale_sanad_test, the_search_item_box_follows_the_item_stamp_and_the_warehouse_box_does_not) {
