@@ -122,9 +122,33 @@ wait_auto::wait_auto(QWidget* parent) : QWidget(parent) {
     QApplication::beep();
 }
 
-void wait_auto::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    white_on_green(this, picture1_, label1_, false);
+void wait_auto::show_notice() {
+    showing_ = true;
+    try {
+        show_form(this);
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
+    // As a child window its activation is its frame's.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame && frame != watched_frame_) {
+        watched_frame_ = frame;
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) activated();
+                });
+    }
+}
+
+void wait_auto::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) activated();
+}
+
+void wait_auto::activated() {
+    if (!showing_) white_on_green(this, picture1_, label1_, false);
 }
 
 void wait_auto::mouseMoveEvent(QMouseEvent* e) {
@@ -202,7 +226,7 @@ void show_automation_notice(const QString& text) {
             open_auto_notice = new wait_auto;
         }
         open_auto_notice->label1()->setText(dialog_text(text));
-        show_form(open_auto_notice);
+        open_auto_notice->show_notice();
     } catch (...) {
     }
 }

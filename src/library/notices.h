@@ -40,16 +40,23 @@ class wait_auto : public QWidget {
 public:
     explicit wait_auto(QWidget* parent = nullptr);
     QLabel* label1() const { return label1_; }
+    // Shows the notice through show_form. It is activated while it is being shown, before the
+    // scaling, so the scaling's colours stand; each later activation by the user paints it white
+    // on pale green.
+    void show_notice();
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void activated();
     QFrame* picture1_;
     QLabel* image_nameh_;
     QLabel* label1_;
+    bool showing_ = false;
+    QObject* watched_frame_ = nullptr;
 };
 
 class wait_sum : public QDialog {

@@ -825,11 +825,28 @@ TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_c
     int opened = 0;
     set_cartable_opener([&] { ++opened; });
     show_automation_notice(QStringLiteral("\r پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است "));
+    QApplication::processEvents();
     QPointer<QWidget> notice = find_open_screen(QStringLiteral("wait_auto"));
     ASSERT_FALSE(notice.isNull());
     show_automation_notice(QStringLiteral("second"));  // replaces the text, no second window
+    QApplication::processEvents();
     EXPECT_EQ(area_->subWindowList().size(), 1);
-    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("label1"))->text(), QStringLiteral("second"));
+    auto* text = notice->findChild<QLabel*>(QStringLiteral("label1"));
+    EXPECT_EQ(text->text(), QStringLiteral("second"));
+    // Shown, it keeps the scaling's colours; activated again by the user, it is painted white on
+    // pale green.
+    const QColor pale_green(228, 238, 211);
+    EXPECT_NE(notice->palette().color(QPalette::Window), pale_green);
+    QPointer<QWidget> other = make_screen(QStringLiteral("other"));
+    show_form(other);
+    QApplication::processEvents();
+    ASSERT_EQ(area_->subWindowList().size(), 2);
+    EXPECT_NE(notice->palette().color(QPalette::Window), pale_green);
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(notice->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_EQ(notice->palette().color(QPalette::Window), pale_green);
+    EXPECT_EQ(text->palette().color(QPalette::Window), QColor(Qt::white));
+    delete other->parentWidget();
     // Its picture is picture 4 of the list `disk`.
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("image_nameh"))->pixmap().toImage(),
               widgets::list_icon({"disk", 4}).pixmap(32, 32).toImage());
