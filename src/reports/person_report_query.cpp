@@ -51,6 +51,18 @@ QString agents_clause() {
     return u"TRIM(s.person) IN (SELECT TRIM(a.person) FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s;
 }
 
+// Grouped per buyer code (alias s): each code under every person row of its code, with the
+// person's name and char name (a code no row holds keeps an empty name).
+void by_buyer(const db::dialect& d, query::grouped_read& r) {
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s,
+                u"serial"_s,
+                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
+                true};
+    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+}
+
 }  // namespace
 
 db::row_set person_detail_persons(db::connection& c, int company, const person_detail_filters& f) {
@@ -68,13 +80,7 @@ db::row_set person_detail_persons(db::connection& c, int company, const person_d
     r.from.fixed = {{u"s.final = 1 AND COALESCE(s.batel, 0) = ?"_s, {f.cancelled ? 1 : 0}},
                     {f.returns ? u"s.sum_amount < 0"_s : u"s.sum_amount > 0"_s, {}}};
     if (f.only_agent && f.side == report_side::sale) r.from.fixed.push_back({agents_clause(), {company}});
-    r.keys = {{u"s"_s, u"person"_s}};
-    r.lookup = {u"file_person"_s,
-                u"serial"_s,
-                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
-                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
-                true};
-    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    by_buyer(d, r);
     r.figures = {{u"sum_amount_f"_s, query::figure_kind::sum, u"s.sum_amount_f"_s, {}},
                  {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
     r.order = {{1, -1, false}, {0, -1, false}};
@@ -198,13 +204,7 @@ const QString analysis_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.c
 // Sums of the lines' quantity and amount per buyer code (alias s), each code under every person
 // row of its code with the person's name, char name and greatest kind, by name, then code.
 void per_buyer(const db::dialect& d, query::grouped_read& r) {
-    r.keys = {{u"s"_s, u"person"_s}};
-    r.lookup = {u"file_person"_s,
-                u"serial"_s,
-                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
-                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
-                true};
-    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    by_buyer(d, r);
     r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
                  {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
                  {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};

@@ -72,18 +72,8 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     g->addWidget(barg_, 0, 3);
     g->addWidget(label(QStringLiteral("تاريخ")), 0, 4);
     g->addWidget(date_, 0, 5);
-    auto* person_master = new QPushButton(QStringLiteral("..."), header);
-    person_master->setObjectName(QStringLiteral("SSCommand1"));
-    person_master->setToolTip(QStringLiteral("پرونده شخص"));
     g->addWidget(label(QStringLiteral("شخص")), 1, 0);
-    auto* person_row = new QHBoxLayout;
-    person_row->addWidget(person_list_, 1);
-    person_row->addWidget(person_master);
-    g->addLayout(person_row, 1, 1);
-    connect(person_master, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand1"),
-                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
-    });
+    g->addLayout(person_row_with_record(*this, session(), header, person_list_, mno_person_, person_), 1, 1);
     g->addWidget(label(QStringLiteral("بابت")), 1, 2);
     auto* babat_row = new QHBoxLayout;
     babat_row->addWidget(babat_, 1);

@@ -216,6 +216,21 @@ QString treasury_delete_question() {
            QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
 }
 
+QHBoxLayout* person_row_with_record(documents::document_screen& screen, session_state& session, QWidget* parent,
+                                    QWidget* list, QLineEdit* kind, QLineEdit* code) {
+    auto* record = new QPushButton(QStringLiteral("..."), parent);
+    record->setObjectName(QStringLiteral("SSCommand1"));
+    record->setToolTip(QStringLiteral("پرونده شخص"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addWidget(record);
+    QObject::connect(record, &QPushButton::clicked, &screen, [&screen, &session, kind, code] {
+        screen.guarded(QStringLiteral("SSCommand1"),
+                       [&] { open_person_master(&screen, session, kind->text(), code->text()); });
+    });
+    return row;
+}
+
 widgets::lookup_combo* contract_box(documents::document_screen& screen, session_state& session, QWidget* parent) {
     widgets::lookup_combo* box = widgets::lookup_box(parent, "mgharar");
     box->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),

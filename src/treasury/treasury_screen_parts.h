@@ -22,6 +22,7 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QTabWidget;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -109,6 +110,11 @@ struct coded_box {
 
 // The columns of the cash screens' person lists: code, kind, name.
 QStringList cash_person_columns();
+
+// The person's row of a document header: the person list with the button `SSCommand1` beside it,
+// which opens the person's own record, natural or legal by the kind in `kind`.
+QHBoxLayout* person_row_with_record(documents::document_screen& screen, session_state& session, QWidget* parent,
+                                    QWidget* list, QLineEdit* kind, QLineEdit* code);
 
 // The contract box `mgharar`: the company's final contracts (subject, party, date, number) to
 // pick by number, or a number typed (at most 20 characters); it starts empty.

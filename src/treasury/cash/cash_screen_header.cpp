@@ -135,18 +135,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(label("وصول"), 0, 6);
     g->addWidget(vosol_date_, 0, 7);
     // The person's own record, natural or legal by the person's kind.
-    auto* person_master = new QPushButton(QStringLiteral("..."), header);
-    person_master->setObjectName(QStringLiteral("SSCommand1"));
-    person_master->setToolTip(QStringLiteral("پرونده شخص"));
     g->addWidget(label("شخص"), 1, 0);
-    auto* person_row = new QHBoxLayout;
-    person_row->addWidget(person_list_, 1);
-    person_row->addWidget(person_master);
-    g->addLayout(person_row, 1, 1);
-    connect(person_master, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("SSCommand1"),
-                [this] { open_person_master(this, session(), mno_person_->text(), person_->text()); });
-    });
+    g->addLayout(person_row_with_record(*this, session(), header, person_list_, mno_person_, person_), 1, 1);
     g->addWidget(label(receipt ? "محل دريافت" : "محل پرداخت"), 1, 2);
     g->addWidget(bank_list_, 1, 3, 1, 3);
     g->addWidget(balance, 1, 6);
