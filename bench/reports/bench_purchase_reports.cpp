@@ -37,7 +37,7 @@
 #include "reports/described/part_unit/part_unit_query.h"
 #include "reports/doc_summary_query.h"
 #include "reports/kharid_book_query.h"
-#include "reports/person_report_query.h"
+#include "reports/described/person_reports/person_report_query.h"
 #include "reports/place_report_query.h"
 #include "reports/purchase_forecast.h"
 #include "reports/ras_factor_query.h"

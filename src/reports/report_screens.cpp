@@ -22,7 +22,6 @@
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
-#include "reports/person_report_screen.h"
 #include "reports/kharid_bojeh_screen.h"
 #include "reports/place_report_screen.h"
 
@@ -38,7 +37,6 @@ void register_report_screens() {
     register_supplier_screens();
     register_settlement_screens();
     register_credit_screens();
-    register_person_report_screens();
     register_forecast_screens();
     register_place_report_screens();
     register_described_reports();

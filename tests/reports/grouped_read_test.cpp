@@ -15,7 +15,7 @@
 #include "platform/db/transaction.h"
 #include "profit_fixture.h"
 #include "reports/best_sellers_query.h"
-#include "reports/person_report_query.h"
+#include "reports/described/person_reports/person_report_query.h"
 #include "reports/profit_query.h"
 #include "reports/supplier_account_query.h"
 #include "reports/turnover_query.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "library/lookup_catalogue.h"
-#include "reports/person_report_query.h"
+#include "reports/described/person_reports/person_report_query.h"
 #include "reports/report_frame.h"
 
 class QCheckBox;
@@ -110,6 +110,5 @@ private:
     bool steps_held_ = false;
 };
 
-void register_person_report_screens();
 
 }  // namespace reports

@@ -6,9 +6,7 @@
 
 #include "person_report_fixture.h"
 #include "platform/db/connection.h"
-#include "reports/currency_query.h"
-#include "reports/order_free_sum.h"
-#include "reports/person_report_query.h"
+#include "reports/described/person_reports/person_report_query.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -26,57 +24,6 @@ QString table(const db::row_set& rows, const QStringList& columns) {
         out << cells.join(u' ');
     }
     return out.join(u"; "_s);
-}
-
-// The sums the grouped reports make from values read in any order: given only where SQLite's SUM()
-// gives the same whatever the order, and then as it gives it (a whole number, or a real once a
-// real was added).
-TEST(order_free_sum, gives_sqlite_s_sum_only_where_no_order_could_change_it) {
-    struct value {
-        const char* type;
-        QVariant v;
-    };
-    struct sum_case {
-        const char* name;
-        std::vector<value> values;
-        bool proven;
-        QVariant sum;
-    };
-    const qint64 big = qint64(1) << 62;
-    for (const sum_case& k : std::vector<sum_case>{
-             {"whole numbers", {{"integer", 3}, {"integer", -1}, {"null", QVariant()}, {"integer", 7}}, true, qlonglong(9)},
-             {"whole texts", {{"text", u"7"_s}, {"text", u"-1"_s}, {"text", u"007"_s}}, true, qlonglong(13)},
-             {"a decimal text makes a real", {{"text", u"3.00"_s}, {"integer", 2}}, true, 5.0},
-             {"halves and eighths", {{"text", u"2.50"_s}, {"text", u"0.125"_s}, {"real", 1.5}}, true, 4.125},
-             {"tenths", {{"text", u"0.1"_s}, {"text", u"0.2"_s}}, false, {}},
-             {"a real tenth", {{"real", 0.1}}, false, {}},
-             {"an exponent", {{"text", u"1e3"_s}}, false, {}},
-             {"blanks", {{"text", u" 1"_s}}, false, {}},
-             {"a plus sign", {{"text", u"+1"_s}}, false, {}},
-             {"not a number", {{"text", u"abc"_s}}, false, {}},
-             {"a blob", {{"blob", QByteArray("1")}}, false, {}},
-             {"whole numbers near 64 bits", {{"integer", big}, {"integer", big - 1}}, true, qlonglong(big - 1 + big)},
-             {"past 64 bits in some order", {{"integer", big}, {"integer", big}, {"integer", -big}}, false, {}},
-             {"a real beside 2^53", {{"integer", qlonglong(1) << 53}, {"real", 0.5}}, false, {}},
-             {"no values", {{"null", QVariant()}}, true, QVariant(QMetaType(QMetaType::QString))},
-         }) {
-        reports::order_free_sum sum;
-        for (const value& v : k.values) sum.add(QString::fromLatin1(v.type), v.v);
-        EXPECT_EQ(sum.proven(), k.proven) << k.name;
-        if (!k.proven) continue;
-        EXPECT_EQ(sum.value(), k.sum) << k.name;
-        EXPECT_EQ(sum.value().typeId(), k.sum.typeId()) << k.name;
-    }
-    // Parts added up, one of them twice (a code's lines met once for each of its person rows).
-    reports::order_free_sum a, b;
-    a.add_text("2.5");
-    b.add_integer(3);
-    a.add(b, 2);
-    EXPECT_TRUE(a.proven());
-    EXPECT_EQ(a.value(), QVariant(8.5));
-    b.add_text("0.3");
-    a.add(b);
-    EXPECT_FALSE(a.proven());
 }
 
 class person_report_test : public test_db::backend_test {
@@ -531,116 +478,5 @@ TEST_P(person_report_test, the_itemised_items_list_each_item_row_of_a_counted_li
 }
 
 ZAVLIN_BOTH_BACKENDS(person_report_test);
-
-class currency_test : public test_db::backend_test {
-protected:
-    void SetUp() override {
-        backend_test::SetUp();
-        person_report_data::fill_currency(conn());
-    }
-};
-
-TEST_P(currency_test, each_key_sums_its_currency_and_rial_amounts_per_currency_kind) {
-    using reports::currency_key;
-    struct currency_case {
-        const char* name;
-        currency_key key;
-        report_side side;
-        std::function<void(reports::currency_filters&)> set;
-        QStringList columns;
-        const char* rows;
-        const char* totals;  // currency rial
-    };
-    const QStringList part = {u"part"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
-    const QStringList centre = {u"center"_s, u"center_name"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
-    const QStringList person = {u"person"_s, u"person_name"_s, u"no_person"_s, u"no_dollar"_s, u"dollar"_s, u"amount"_s};
-    const std::vector<currency_case> cases = {
-        {"items", currency_key::part, report_side::sale, [](auto&) {}, part, "P1 USD 100 5000; P2 EUR 12.75 700",
-         "112.75 5700"},
-        // The USD sale and its return cancel out although their rials differ; the zero-quantity line counts.
-        {"items with returns", currency_key::part, report_side::sale, [](auto& f) { f.with_returns = true; }, part,
-         "P2 EUR 22.75 710", "22.75 710"},
-        {"items, returns only", currency_key::part, report_side::sale, [](auto& f) { f.only_returns = true; }, part,
-         "P1 USD 100 4000", "100 4000"},
-        {"one currency", currency_key::part, report_side::sale, [](auto& f) { f.no_dollar = u" EUR "_s; }, part,
-         "P2 EUR 12.75 700", "12.75 700"},
-        {"quote-laden currency", currency_key::part, report_side::sale,
-         [](auto& f) { f.no_dollar = u"EUR' OR '1'='1"_s; }, part, "", "0 0"},
-        {"period after the lines", currency_key::part, report_side::sale,
-         [](auto& f) { f.from = u"1403/06/01"_s; }, part, "", "0 0"},
-        // The sales centre is the header's, whatever the line says.
-        {"sales centres", currency_key::header_center, report_side::sale, [](auto&) {}, centre,
-         "01 مرکز EUR 12.75 700; 01 مرکز USD 100 5000", "112.75 5700"},
-        {"buyers", currency_key::person, report_side::sale, [](auto&) {}, person,
-         "1001 احمدي علي 1 EUR 12.75 700; 1001 احمدي علي 1 USD 100 5000", "112.75 5700"},
-        {"purchase items", currency_key::part, report_side::kharid, [](auto&) {}, part, "P1 USD 200 9000; P2 EUR 30 1000",
-         "230 10000"},
-        // A purchase line without a centre or project is not counted.
-        {"purchase centres", currency_key::line_center, report_side::kharid, [](auto&) {}, centre,
-         "01 مرکز USD 200 9000", "200 9000"},
-        {"purchase projects", currency_key::projeh, report_side::kharid, [](auto&) {},
-         {u"projeh"_s, u"projeh_name"_s, u"dollar"_s}, "PR1 پروژه 200", "200 9000"},
-        {"suppliers", currency_key::person, report_side::kharid, [](auto&) {}, person,
-         "2001 كريمي علي 1 EUR 30 1000; 2001 كريمي علي 1 USD 200 9000", "230 10000"},
-    };
-    for (const currency_case& k : cases) {
-        reports::currency_filters f;
-        f.side = k.side;
-        f.from = u"1403/01/01"_s;
-        f.to = u"1403/03/31"_s;
-        k.set(f);
-        const reports::currency_result r = reports::run_currency(conn(), 1, k.key, f);
-        EXPECT_EQ(table(r.rows, k.columns), QString::fromUtf8(k.rows)) << k.name;
-        EXPECT_EQ(r.sum_dollar + u' ' + r.sum_amount, QString::fromUtf8(k.totals)) << k.name;
-    }
-}
-
-// A line whose person, item, centre or project has no master row stays in its breakdown, under
-// its code with an empty name, and in the totals.
-TEST_P(currency_test, a_code_without_its_master_row_is_kept_with_an_empty_name) {
-    using reports::currency_key;
-    db::connection& c = conn();
-    const QString date = c.sql().quote(u"date"_s);
-    for (const auto& [serial, kind, currency, dollar, amount] :
-         {std::tuple{50, 1, "EUR", "5", 50}, std::tuple{51, 2, "USD", "7", 70}}) {
-        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, center, final, batel, company) "
-               "VALUES (?, ?, 'x', '1403/02/10', '9009', '09', 1, 0, 1)"_s.arg(date),
-               {serial, kind});
-        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, dollar, amount, no_dollar, "
-               "center, projeh, company) VALUES (?, ?, 1, '1403/02/10', 'P9', '1', ?, ?, ?, '09', 'PR9', 1)"_s.arg(date),
-               {serial, kind, QString::fromLatin1(dollar), amount, QString::fromLatin1(currency)});
-    }
-    struct orphan_case {
-        currency_key key;
-        report_side side;
-        QStringList columns;
-        const char* rows;
-        const char* totals;
-    } cases[] = {
-        {currency_key::part, report_side::sale, {u"part"_s, u"part_name"_s, u"dollar"_s}, "P1 كالا P1 100; P2 كالا P2 12.75; P9  5",
-         "117.75 5750"},
-        {currency_key::header_center, report_side::sale, {u"center"_s, u"center_name"_s, u"no_dollar"_s, u"dollar"_s},
-         "01 مرکز EUR 12.75; 01 مرکز USD 100; 09  EUR 5", "117.75 5750"},
-        {currency_key::person, report_side::sale, {u"person"_s, u"person_name"_s, u"no_person"_s, u"no_dollar"_s, u"dollar"_s},
-         "1001 احمدي علي 1 EUR 12.75; 1001 احمدي علي 1 USD 100; 9009  0 EUR 5", "117.75 5750"},
-        {currency_key::line_center, report_side::kharid, {u"center"_s, u"center_name"_s, u"dollar"_s},
-         "01 مرکز 200; 09  7", "207 9070"},
-        {currency_key::projeh, report_side::kharid, {u"projeh"_s, u"projeh_name"_s, u"dollar"_s}, "PR1 پروژه 200; PR9  7",
-         "207 9070"},
-        {currency_key::person, report_side::kharid, {u"person"_s, u"person_name"_s, u"no_dollar"_s, u"dollar"_s},
-         "2001 كريمي علي EUR 30; 2001 كريمي علي USD 200; 9009  USD 7", "237 10070"},
-    };
-    for (const orphan_case& k : cases) {
-        reports::currency_filters f;
-        f.side = k.side;
-        f.from = u"1403/01/01"_s;
-        f.to = u"1403/03/31"_s;
-        const reports::currency_result r = reports::run_currency(c, 1, k.key, f);
-        EXPECT_EQ(table(r.rows, k.columns), QString::fromUtf8(k.rows)) << k.columns.join(u' ').toStdString();
-        EXPECT_EQ(r.sum_dollar + u' ' + r.sum_amount, QString::fromUtf8(k.totals)) << k.columns.join(u' ').toStdString();
-    }
-}
-
-ZAVLIN_BOTH_BACKENDS(currency_test);
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "reports/person_report_screen.h"
+#include "reports/described/person_reports/person_report_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +27,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/described_reports.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
@@ -595,7 +596,10 @@ void print_person_analysis(QWidget* w, const QString& layout, report_side side) 
 
 }  // namespace
 
-void register_person_report_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(person_reports) {
+    using namespace reports;
     for (report_side side : {report_side::sale, report_side::kharid}) {
         register_screen(person_detail_screen::screen_name(side),
                         [side](QWidget* p) { return new person_detail_screen(current_session(), side, p); });
@@ -611,5 +615,3 @@ void register_person_report_screens() {
                             person_analysis_screen::screen_name(side), u"SSDBGrid1"_s});
     }
 }
-
-}  // namespace reports

@@ -1,4 +1,4 @@
-#include "reports/person_report_query.h"
+#include "reports/described/person_reports/person_report_query.h"
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
