@@ -12,9 +12,6 @@
 #include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
-#include "reports/kharid_hasab_credit_screen.h"
-#include "reports/kharid_hasab_money_ok_screen.h"
-#include "reports/kharid_hasab_person_screen.h"
 #include "reports/ras_factor_screen.h"
 #include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
@@ -22,7 +19,6 @@
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
-#include "reports/kharid_bojeh_screen.h"
 #include "reports/place_report_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -34,10 +30,6 @@ void register_report_screens() {
     declare_report_grid_layouts();
     register_profit_screens();
     register_ras_screens();
-    register_supplier_screens();
-    register_settlement_screens();
-    register_credit_screens();
-    register_forecast_screens();
     register_place_report_screens();
     register_described_reports();
     register_screen(QStringLiteral("sale_report"),

@@ -27,7 +27,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_drop_down.h"
-#include "reports/kharid_bojeh_screen.h"
+#include "reports/described/purchase_forecast/kharid_bojeh_screen.h"
 #include "reports/described/person_reports/person_report_screen.h"
 #include "reports/purchase_forecast.h"
 #include <QComboBox>

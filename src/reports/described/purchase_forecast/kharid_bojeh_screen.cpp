@@ -1,4 +1,5 @@
-#include "reports/kharid_bojeh_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/purchase_forecast/kharid_bojeh_screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,7 +279,10 @@ bool kharid_bojeh_screen::may_close_at_exit() {
            active_prompts().yes_no(this, u" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود "_s);
 }
 
-void register_forecast_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(purchase_forecast) {
+    using namespace reports;
     register_screen(u"kharid_bojeh"_s, [](QWidget* p) { return new kharid_bojeh_screen(current_session(), p); });
     print_layouts::add({u"kharid_bojeh_rep"_s,
                         [](QWidget* w) {
@@ -297,5 +301,3 @@ void register_forecast_screens() {
                         },
                         u"kharid_bojeh"_s, u"SSDBGrid1"_s});
 }
-
-}  // namespace reports

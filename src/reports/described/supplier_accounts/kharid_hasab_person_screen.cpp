@@ -1,4 +1,5 @@
-#include "reports/kharid_hasab_person_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/supplier_accounts/kharid_hasab_person_screen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -311,7 +312,10 @@ QString kharid_hasab_person_screen::open_person() {
     return open_row_person(this, session(), *grid(1), std::max(grid(1)->current_row(), 0));
 }
 
-void register_supplier_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(supplier_accounts) {
+    using namespace reports;
     print_layouts::add({u"KHARID_hasab_PERSON_rep"_s,
                         [](QWidget* w) { show_report_layout(w, u"KHARID_hasab_PERSON_rep"_s, u"kharid_hasab_PERSON"_s, {}, u" & خريد "_s); },
                         u"kharid_hasab_person"_s, u"SSDBGrid1"_s});
@@ -319,5 +323,3 @@ void register_supplier_screens() {
         return new kharid_hasab_person_screen(current_session(), p, person.toString());
     });
 }
-
-}  // namespace reports

@@ -1,4 +1,5 @@
-#include "reports/kharid_hasab_credit_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/creditors/kharid_hasab_credit_screen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -126,11 +127,12 @@ QString kharid_hasab_credit_screen::open_person() {
     return open_row_person(this, session(), *grid(1), std::max(grid(1)->current_row(), 0));
 }
 
-void register_credit_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(creditors) {
+    using namespace reports;
     register_screen(u"kharid_hasab_credit"_s, [](QWidget* p) { return new kharid_hasab_credit_screen(current_session(), p); });
     print_layouts::add({u"kharid_HASAB_CREDIT_REP"_s,
                         [](QWidget* w) { show_report_layout(w, u"kharid_HASAB_CREDIT_REP"_s, u"kharid_hasab_credit"_s, {}, u" & خريد "_s); },
                         u"kharid_hasab_credit"_s, u"SSDBGrid1"_s});
 }
-
-}  // namespace reports

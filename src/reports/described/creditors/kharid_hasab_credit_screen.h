@@ -32,6 +32,5 @@ private:
     std::shared_ptr<supplier_summary> summary_;
 };
 
-void register_credit_screens();
 
 }  // namespace reports

@@ -28,6 +28,5 @@ private:
     settlement_filters calculated_;      // the filters of the last calculation
 };
 
-void register_settlement_screens();
 
 }  // namespace reports

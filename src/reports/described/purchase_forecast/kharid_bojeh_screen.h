@@ -59,6 +59,5 @@ private:
     bool dirty_ = false;
 };
 
-void register_forecast_screens();
 
 }  // namespace reports

@@ -48,6 +48,5 @@ private:
     bool handed_since_ = false;  // a supplier was named since the last calculation
 };
 
-void register_supplier_screens();
 
 }  // namespace reports

@@ -1,4 +1,5 @@
-#include "reports/kharid_hasab_money_ok_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/purchase_settlement/kharid_hasab_money_ok_screen.h"
 
 
 #include "library/print_layouts.h"
@@ -98,7 +99,10 @@ std::vector<qint64> kharid_hasab_money_ok_screen::write_marks(db::connection& c,
     return save_settlement(c, company, rights_guard::of(session()), calculated_, marks, next);
 }
 
-void register_settlement_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(purchase_settlement) {
+    using namespace reports;
     print_layouts::add({u"kharid_hasab_money_ok_REP"_s,
                         [](QWidget* w) {
                             auto* screen = qobject_cast<kharid_hasab_money_ok_screen*>(w);
@@ -120,5 +124,3 @@ void register_settlement_screens() {
     register_screen(u"kharid_hasab_money_ok"_s,
                     [](QWidget* p) { return new kharid_hasab_money_ok_screen(current_session(), p); });
 }
-
-}  // namespace reports
