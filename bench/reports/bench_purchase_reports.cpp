@@ -38,7 +38,7 @@
 #include "reports/doc_summary_query.h"
 #include "reports/kharid_book_query.h"
 #include "reports/described/person_reports/person_report_query.h"
-#include "reports/place_report_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 #include "reports/purchase_forecast.h"
 #include "reports/ras_factor_query.h"
 #include "reports/supplier_account_query.h"

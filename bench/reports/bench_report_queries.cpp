@@ -38,7 +38,7 @@
 #include "reports/described/part_unit/part_unit_query.h"
 #include "reports/doc_summary_query.h"
 #include "reports/described/person_reports/person_report_query.h"
-#include "reports/place_report_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 #include "reports/profit_query.h"
 #include "reports/ras_factor_query.h"
 #include "reports/sale_book_query.h"

@@ -19,7 +19,6 @@
 #include "reports/turn_part_screen.h"
 #include "reports/turn_place_screen.h"
 #include "reports/attribute_book_screen.h"
-#include "reports/place_report_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +29,6 @@ void register_report_screens() {
     declare_report_grid_layouts();
     register_profit_screens();
     register_ras_screens();
-    register_place_report_screens();
     register_described_reports();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });

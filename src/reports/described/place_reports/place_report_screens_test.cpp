@@ -24,7 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/place_report_screen.h"
+#include "reports/described/place_reports/place_report_screen.h"
 #include "reports/report_screens.h"
 #include "report_screen_test.h"
 

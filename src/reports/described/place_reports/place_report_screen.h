@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "library/lookup_catalogue.h"
-#include "reports/place_report_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 #include "reports/report_frame.h"
 
 class QCheckBox;
@@ -108,7 +108,5 @@ private:
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     QCheckBox* batel_ = nullptr;
 };
-
-void register_place_report_screens();
 
 }  // namespace reports

@@ -6,7 +6,7 @@
 
 #include "place_report_fixture.h"
 #include "platform/db/connection.h"
-#include "reports/place_report_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 #include "reports/sale_book_query.h"
 #include "test_db.h"
 

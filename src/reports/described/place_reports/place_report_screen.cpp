@@ -1,4 +1,5 @@
-#include "reports/place_report_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/place_reports/place_report_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -454,7 +455,10 @@ void projeh_vigeh_screen::show_invoices() {
     grid(3)->bind(projeh_vigeh_invoices(*s.conn, s.company, report_side::kharid, projeh, f));
 }
 
-void register_place_report_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(place_reports) {
+    using namespace reports;
     for (report_side side : {report_side::sale, report_side::kharid}) {
         for (bool analytic : {false, true}) {
             for (line_key key : {line_key::center, line_key::projeh})
@@ -468,5 +472,3 @@ void register_place_report_screens() {
     }
     register_screen(u"sale_projeh_vigeh"_s, [](QWidget* p) { return new projeh_vigeh_screen(current_session(), p); });
 }
-
-}  // namespace reports

@@ -1,4 +1,4 @@
-#include "reports/place_report_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 
 #include <QHash>
 #include <algorithm>
