@@ -163,11 +163,15 @@ TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
     purchase::kharid_sanad shown(session);
     shown.button("m_last")->click();
-    QTimer::singleShot(0, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-    });
     shown.findChild<QPushButton*>(QStringLiteral("m_pos"))->click();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("kharid_pos.grd"))));
+    // The list is a window of its own that stays open until closed: close it here, or a later
+    // case would be shown this list (and this case's session) when it asks for its own.
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    const auto list = std::find_if(windows.begin(), windows.end(),
+                                   [](QWidget* w) { return qobject_cast<sales::sale_nagad*>(w) && w->isVisible(); });
+    ASSERT_NE(list, windows.end()) << "the payment list did not open";
+    (*list)->close();
     session.layout_report_folder.clear();
 }
 
