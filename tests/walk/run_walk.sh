@@ -35,11 +35,25 @@ if [ "$backend" = postgres ]; then
   }
   # The walk carries the base data into the next fiscal year, whose database it makes.
   next_year=$((year + 1))
+  # Walks of several checkouts may share one cluster, and each drops and makes this year's
+  # databases: a walk holds them alone through a lock of a session that stays open while it runs
+  # (and ends with this script, however it ends); another walk waits here until that one is done.
+  coproc year_lock { PGPASSWORD="$ZAVLIN_TEST_PG_PASSWORD" "$psql" -q -X -At -v ON_ERROR_STOP=1 \
+    -h "$ZAVLIN_TEST_PG_HOST" -p "$ZAVLIN_TEST_PG_PORT" -U "$ZAVLIN_TEST_PG_USER" -d postgres; }
+  year_lock_pid=$year_lock_PID
+  echo "SELECT 'held' FROM (SELECT pg_advisory_lock(hashtext('walk account'), $year)) AS l;" >&"${year_lock[1]}"
+  held=""
+  read -r held <&"${year_lock[0]}"
+  if [ "$held" != held ]; then
+    echo "walk: the lock on the fiscal year's databases was not granted"
+    exit 1
+  fi
+  trap 'pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" >/dev/null 2>&1;
+        pg_admin "DROP DATABASE IF EXISTS account$next_year WITH (FORCE)" >/dev/null 2>&1;
+        kill "$year_lock_pid" 2>/dev/null' EXIT
   pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" || exit 1
   pg_admin "DROP DATABASE IF EXISTS account$next_year WITH (FORCE)" || exit 1
   pg_admin "CREATE DATABASE account$year TEMPLATE template0 ENCODING 'UTF8'" || exit 1
-  trap 'pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" >/dev/null 2>&1;
-        pg_admin "DROP DATABASE IF EXISTS account$next_year WITH (FORCE)" >/dev/null 2>&1' EXIT
   server="$ZAVLIN_TEST_PG_HOST:$ZAVLIN_TEST_PG_PORT"
   # The installation's server login, readable by its owner only.
   ( umask 077
