@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,11 +41,14 @@ protected:
         }
     }
     void TearDown() override {
-        if (GetParam() == db::backend::postgres && !IsSkipped()) {
-            auto admin = db::connection::open(test_db::postgres_server());
-            for (const QString& n : created_)
-                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(n));
-        }
+        for (int year : claimed_) test_db::drop_years(year, 1);
+    }
+    // A year no other test uses whose database is not there: the folder is this test's own; on
+    // the shared cluster the year is held for this test alone.
+    int free_year(int in_own_folder) {
+        if (GetParam() == db::backend::sqlite) return in_own_folder;
+        claimed_ << test_db::claim_absent_year();
+        return claimed_.back();
     }
     // An empty fiscal-year database of the given name.
     void create(const QString& name) {
@@ -53,21 +58,23 @@ protected:
             db::connection::open(p)->exec(QStringLiteral("CREATE TABLE marker (a int)"));
         } else {
             auto admin = db::connection::open(test_db::postgres_server());
-            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
             admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
-            created_ << name;
         }
     }
     QTemporaryDir dir_;
     db::connection_params server_;
-    QStringList created_;
+    QList<int> claimed_;
 };
+
+QString year_name(int year) { return QStringLiteral("account%1").arg(year); }
 
 }  // namespace
 
 TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failure) {
-    const QStringList mine = {QStringLiteral("account9981"), QStringLiteral("account9983"),
-                              QStringLiteral("account9982")};
+    // Three years, made out of their order: the oldest, the newest, the middle one.
+    QList<int> years{free_year(9981), free_year(9982), free_year(9983)};
+    std::sort(years.begin(), years.end());
+    const QStringList mine = {year_name(years[0]), year_name(years[2]), year_name(years[1])};
     for (const QString& n : mine) create(n);
     if (GetParam() == db::backend::sqlite) {
         // Not fiscal-year databases: a copy with a suffix, and a file of another name.
@@ -78,12 +85,12 @@ TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failu
     QStringList ours;
     for (const QString& n : listed)
         if (mine.contains(n, Qt::CaseInsensitive)) ours << n.toLower();
-    EXPECT_EQ(ours, (QStringList{QStringLiteral("account9983"), QStringLiteral("account9982"),
-                                 QStringLiteral("account9981")}));
+    EXPECT_EQ(ours, (QStringList{year_name(years[2]), year_name(years[1]), year_name(years[0])}));
     EXPECT_FALSE(listed.contains(QStringLiteral("Accountcopy")));
 
     // One database in the middle cannot be opened: the others are still updated.
-    QStringList run = {ours[0], QStringLiteral("account9980"), ours[1]};
+    const QString missing = year_name(free_year(9980));
+    QStringList run = {ours[0], missing, ours[1]};
     QStringList shown;
     update_progress progress;
     progress.database = [&](const QString& name, int, int) { shown << name; };
@@ -100,7 +107,7 @@ TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failu
         EXPECT_TRUE(c->table_exists(QStringLiteral("main_setup")));
     }
     const QString text = failure_text(results);
-    EXPECT_TRUE(text.contains(QStringLiteral("account9980")));
+    EXPECT_TRUE(text.contains(missing));
     EXPECT_FALSE(text.contains(ours[0]));
 }
 
