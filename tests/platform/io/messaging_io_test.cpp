@@ -205,7 +205,13 @@ TEST(secret_box, passwords_round_trip_and_clear_legacy_values_read_as_they_stand
     EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("secrets.ini"))) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
     const QString sealed = io::seal_secret(QStringLiteral("رمز-123"), key);
     EXPECT_TRUE(io::is_sealed(sealed));
-    EXPECT_FALSE(sealed.contains(QStringLiteral("123")));
+    // The password is nowhere in what is stored: not as typed, nor its bytes in the sealed part.
+    // (The stored text's letters and digits are random, so a part of the password, such as its
+    // digits, may turn up in them by chance.)
+    EXPECT_FALSE(sealed.contains(QStringLiteral("رمز-123")));
+    const QByteArray sealed_part = QByteArray::fromBase64(sealed.section(QLatin1Char('$'), -1).toLatin1());
+    EXPECT_GT(sealed_part.size(), QStringLiteral("رمز-123").toUtf8().size());
+    EXPECT_FALSE(sealed_part.contains(QStringLiteral("رمز-123").toUtf8()));
     EXPECT_NE(sealed, io::seal_secret(QStringLiteral("رمز-123"), key)) << "a fresh nonce each time";
     EXPECT_EQ(io::open_secret(sealed, key), QStringLiteral("رمز-123"));
     EXPECT_EQ(io::open_secret(QStringLiteral("plain"), key), QStringLiteral("plain"));
