@@ -24,7 +24,7 @@
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "report_timing.h"
-#include "reports/sale_book_pish_query.h"
+#include "reports/described/proforma_book/sale_book_pish_query.h"
 #include "salesmgmt/commission_report_queries.h"
 #include "trade_data.h"
 

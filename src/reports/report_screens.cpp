@@ -9,7 +9,6 @@
 #include "reports/layout_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/sale_analysis_screen.h"
-#include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
 #include "reports/ras_factor_screen.h"
@@ -35,8 +34,6 @@ void register_report_screens() {
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
-    register_screen(QStringLiteral("sale_book_pish"),
-                    [](QWidget* p) { return new sale_book_pish_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
     for (const attribute_book_kind& k : attribute_books())

@@ -13,7 +13,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "platform/db/value_text.h"
-#include "reports/sale_book_request_query.h"
+#include "reports/described/request_book/sale_book_request_query.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_request_queries.h"
 #include "sales/sale_request_rules.h"

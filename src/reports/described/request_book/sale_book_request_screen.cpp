@@ -16,7 +16,7 @@
 #include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
-#include "reports/sale_book_request_query.h"
+#include "reports/described/request_book/sale_book_request_query.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "book_fixture.h"
-#include "reports/sale_book_pish_query.h"
+#include "reports/described/proforma_book/sale_book_pish_query.h"
 #include "test_db.h"
 
 namespace {

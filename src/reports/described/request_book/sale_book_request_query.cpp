@@ -1,4 +1,4 @@
-#include "reports/sale_book_request_query.h"
+#include "reports/described/request_book/sale_book_request_query.h"
 
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"

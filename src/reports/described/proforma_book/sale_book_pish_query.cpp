@@ -1,4 +1,4 @@
-#include "reports/sale_book_pish_query.h"
+#include "reports/described/proforma_book/sale_book_pish_query.h"
 
 #include <limits>
 #include <utility>

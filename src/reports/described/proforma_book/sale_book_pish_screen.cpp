@@ -1,4 +1,4 @@
-#include "reports/sale_book_pish_screen.h"
+#include "reports/described/proforma_book/sale_book_pish_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "library/wait_cursor.h"
@@ -26,6 +27,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_file.h"
+#include "reports/described_reports.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -326,3 +328,8 @@ void sale_book_pish_screen::clear_filters() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(proforma_book) {
+    register_screen(QStringLiteral("sale_book_pish"),
+                    [](QWidget* p) { return new reports::sale_book_pish_screen(current_session(), p); });
+}

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "reports/book_frame.h"
-#include "reports/sale_book_pish_query.h"
+#include "reports/described/proforma_book/sale_book_pish_query.h"
 
 class QCheckBox;
 class QComboBox;
