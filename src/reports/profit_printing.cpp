@@ -10,7 +10,6 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "reports/sale_sood_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,28 +51,6 @@ void show_report_rows(QWidget* screen, const QString& layout, const QString& tit
         if (!tag_tail.isEmpty()) p.document.title = u" گزارش چاپي "_s + title + tag_tail;
         preview_printed(screen, layout, std::move(p));
     });
-}
-
-void declare_profit_layouts() {
-    for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
-                           profit_key::ostan, profit_key::city, profit_key::center}) {
-        const QString layout = sale_sood_screen::layout_name(key), screen = sale_sood_screen::screen_name(key);
-        print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
-                            u"SSDBGrid1"_s});
-    }
-    print_layouts::add({u"SALE_SOOD_MONTH_REP"_s,
-                        [](QWidget* w) {
-                            auto* g = w ? w->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
-                            if (!g || g->row_count() == 0) return;
-                            guarded(w, u"SALE_SOOD_MONTH_REP"_s, [&] {
-                                session_state& s = current_session();
-                                const QString title =
-                                    u" گزارش "_s +
-                                    (s.conn ? get_report_title(*s.conn, s.company, u"SALE_SOOD_MONTH"_s) : QString());
-                                preview_printed(w, u"SALE_SOOD_MONTH_REP"_s, print_profit_months(g->source(), title, s));
-                            });
-                        },
-                        u"sale_sood_month"_s, u"SSDBGrid1"_s});
 }
 
 }  // namespace reports

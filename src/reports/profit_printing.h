@@ -23,7 +23,5 @@ void show_report_layout(QWidget* screen, const QString& layout, const QString& t
 void show_report_rows(QWidget* screen, const QString& layout, const QString& title_code, const db::row_set& rows,
                       const QString& tag_tail = {}, std::vector<std::pair<QString, QString>> labels = {});
 
-// Declares the layouts with the print command.
-void declare_profit_layouts();
 
 }  // namespace reports

@@ -11,8 +11,6 @@
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
-#include "reports/ras_factor_screen.h"
-#include "reports/sale_sood_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "reports/scale_month_screen.h"
 #include "reports/turn_part_screen.h"
@@ -26,8 +24,6 @@ namespace reports {
 void register_report_screens() {
     declare_book_layouts();
     declare_report_grid_layouts();
-    register_profit_screens();
-    register_ras_screens();
     register_described_reports();
     register_screen(QStringLiteral("sale_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });

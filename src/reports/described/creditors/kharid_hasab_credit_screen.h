@@ -32,5 +32,4 @@ private:
     std::shared_ptr<supplier_summary> summary_;
 };
 
-
 }  // namespace reports

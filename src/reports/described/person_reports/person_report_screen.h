@@ -110,5 +110,4 @@ private:
     bool steps_held_ = false;
 };
 
-
 }  // namespace reports

@@ -362,7 +362,6 @@ TEST_P(proforma_book_screens_test, proforma_book_boxes_pass_only_their_chosen_ro
     delete screen;
 }
 
-
 TEST_P(proforma_book_screens_test, the_pro_forma_book_prints_its_line_lists_by_the_column_boxes_and_its_item_lists) {
     using Qt::StringLiterals::operator""_s;
     const db::row_set lines(

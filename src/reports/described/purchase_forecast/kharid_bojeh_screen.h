@@ -59,5 +59,4 @@ private:
     bool dirty_ = false;
 };
 
-
 }  // namespace reports

@@ -1,7 +1,6 @@
 #include "reports/described_reports.h"
 #include "reports/described/purchase_settlement/kharid_hasab_money_ok_screen.h"
 
-
 #include "library/print_layouts.h"
 #include "library/report_setup_rules.h"
 #include "library/screen_guard.h"

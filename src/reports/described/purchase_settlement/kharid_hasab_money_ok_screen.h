@@ -28,5 +28,4 @@ private:
     settlement_filters calculated_;      // the filters of the last calculation
 };
 
-
 }  // namespace reports

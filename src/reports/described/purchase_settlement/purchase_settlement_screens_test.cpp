@@ -34,8 +34,8 @@
 #include "reports/described/purchase_settlement/kharid_hasab_money_ok_screen.h"
 #include "reports/settlement_marks.h"
 #include "reports/described/supplier_accounts/kharid_hasab_person_screen.h"
-#include "reports/ras_factor_screen.h"
-#include "reports/sale_sood_screen.h"
+#include "reports/described/due_dates/ras_factor_screen.h"
+#include "reports/described/profit/sale_sood_screen.h"
 #include <QLineEdit>
 #include "profit_screen_test.h"
 #include "supplier_screen_test.h"
@@ -185,7 +185,6 @@ TEST_P(supplier_screens_test, the_purchase_settlement_search_walks_the_chosen_co
     EXPECT_EQ(g->current_row(), 0);
     reports::set_search_phrase_source({});
 }
-
 
 ZAVLIN_BOTH_BACKENDS(supplier_screens_test);
 

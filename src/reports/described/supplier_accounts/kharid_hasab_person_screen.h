@@ -48,5 +48,4 @@ private:
     bool handed_since_ = false;  // a supplier was named since the last calculation
 };
 
-
 }  // namespace reports

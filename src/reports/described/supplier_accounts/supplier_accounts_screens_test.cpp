@@ -34,8 +34,8 @@
 #include "reports/described/purchase_settlement/kharid_hasab_money_ok_screen.h"
 #include "reports/settlement_marks.h"
 #include "reports/described/supplier_accounts/kharid_hasab_person_screen.h"
-#include "reports/ras_factor_screen.h"
-#include "reports/sale_sood_screen.h"
+#include "reports/described/due_dates/ras_factor_screen.h"
+#include "reports/described/profit/sale_sood_screen.h"
 #include <QLineEdit>
 #include "profit_screen_test.h"
 #include "supplier_screen_test.h"
@@ -117,7 +117,6 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     EXPECT_EQ(drawn.count(u"1,500"_s), 2);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
-
 
 ZAVLIN_BOTH_BACKENDS(supplier_screens_test);
 

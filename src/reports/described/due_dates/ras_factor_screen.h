@@ -52,6 +52,4 @@ private:
     bool with_next_year_ = false;  // the last run added the next year's links
 };
 
-void register_ras_screens();
-
 }  // namespace reports

@@ -71,7 +71,4 @@ protected:
     void clear_filters() override {}
 };
 
-// Registers the profit screens and declares their printed layouts.
-void register_profit_screens();
-
 }  // namespace reports

@@ -1,4 +1,5 @@
-#include "reports/ras_factor_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/due_dates/ras_factor_screen.h"
 
 #include <QCheckBox>
 #include <algorithm>
@@ -261,7 +262,10 @@ QString ras_factor_screen::open_person() {
     return open_row_person(this, session(), *g, g->current_row());
 }
 
-void register_ras_screens() {
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(due_dates) {
+    using namespace reports;
     for (const QString& side : {u"sale"_s, u"kharid"_s}) {
         const QString layout = side + u"_ras_factor_rep"_s, screen = side + u"_ras_factor"_s;
         print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
@@ -271,5 +275,3 @@ void register_ras_screens() {
     register_screen(u"kharid_ras_factor"_s,
                     [](QWidget* p) { return new ras_factor_screen(current_session(), report_side::kharid, p); });
 }
-
-}  // namespace reports

@@ -1,4 +1,5 @@
-#include "reports/sale_sood_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/profit/sale_sood_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/print_layouts.h"
 #include "library/record_screen.h"
+#include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -375,7 +378,37 @@ report_frame::calc_job sale_sood_month_screen::prepare_calc() {
             [this, out] { grid(1)->bind(*out); }};
 }
 
-void register_profit_screens() {
+namespace {
+
+// The profit layouts, each printed from its screen's grid.
+void declare_profit_layouts() {
+    for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
+                           profit_key::ostan, profit_key::city, profit_key::center}) {
+        const QString layout = sale_sood_screen::layout_name(key), screen = sale_sood_screen::screen_name(key);
+        print_layouts::add({layout, [layout, screen](QWidget* w) { show_report_layout(w, layout, screen); }, screen,
+                            u"SSDBGrid1"_s});
+    }
+    print_layouts::add({u"SALE_SOOD_MONTH_REP"_s,
+                        [](QWidget* w) {
+                            auto* g = w ? w->findChild<widgets::data_grid*>(u"SSDBGrid1"_s) : nullptr;
+                            if (!g || g->row_count() == 0) return;
+                            guarded(w, u"SALE_SOOD_MONTH_REP"_s, [&] {
+                                session_state& s = current_session();
+                                const QString title =
+                                    u" گزارش "_s +
+                                    (s.conn ? get_report_title(*s.conn, s.company, u"SALE_SOOD_MONTH"_s) : QString());
+                                preview_printed(w, u"SALE_SOOD_MONTH_REP"_s, print_profit_months(g->source(), title, s));
+                            });
+                        },
+                        u"sale_sood_month"_s, u"SSDBGrid1"_s});
+}
+
+}  // namespace
+
+}  // namespace reports
+
+ZAVLIN_DESCRIBED(profit) {
+    using namespace reports;
     declare_profit_layouts();
     for (profit_key key : {profit_key::factor, profit_key::person, profit_key::agent, profit_key::part,
                            profit_key::ostan, profit_key::city, profit_key::center})
@@ -383,5 +416,3 @@ void register_profit_screens() {
                         [key](QWidget* p) { return new sale_sood_screen(current_session(), key, p); });
     register_screen(u"sale_sood_month"_s, [](QWidget* p) { return new sale_sood_month_screen(current_session(), p); });
 }
-
-}  // namespace reports
