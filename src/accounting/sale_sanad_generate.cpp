@@ -633,9 +633,12 @@ bool sale_sanad_generate::post() {
     grid_->set_redraw(true);
     if (failure) {
         if (failure->row >= 0) grid_->set_current(failure->row, n("num_hasab"));
-        const QString focus = failure->message.contains(QStringLiteral("نوع سند"))     ? n("no_sanad")
-                              : failure->message.contains(QStringLiteral("تاريخ سند")) ? n("mdate")
-                                                                                       : QString();
+        // A refused line keeps the grid on its cell; only the header's refusals go to the kind or the date
+        // (a line's description may hold the same words).
+        const bool header = failure->row < 0;
+        const QString focus = header && failure->message.contains(QStringLiteral("نوع سند"))     ? n("no_sanad")
+                              : header && failure->message.contains(QStringLiteral("تاريخ سند")) ? n("mdate")
+                                                                                                 : QString();
         throw refusal(failure->message, focus);
     }
     const bool treasury = kind_ == generator_kind::treasury;

@@ -254,6 +254,14 @@ void combo_rules(widgets::lookup_combo* c, int zoom) {
     const std::vector<widgets::grid_column> ruled =
         combo_list_columns(c->objectName(), cols, c->rows().columns(), c->width(), [c](int t) { return twips(t, c); });
     if (!same_columns(cols, ruled)) c->set_columns(ruled);
+    // The columns that take the list's width follow the box's width as it stands when the list
+    // opens (the box of a hidden tab page is not laid out yet).
+    const std::vector<widgets::grid_column> wider =
+        combo_list_columns(c->objectName(), cols, c->rows().columns(), c->width() + 1, [c](int t) { return twips(t, c); });
+    QStringList box_wide;
+    for (size_t i = 0; i < ruled.size() && i < wider.size(); ++i)
+        if (ruled[i].width != wider[i].width) box_wide << ruled[i].name;
+    c->set_box_wide_columns(box_wide);
     if (c->objectName() == QLatin1String("stock_code") && c->lineEdit()) c->lineEdit()->setAlignment(Qt::AlignCenter);
 }
 

@@ -74,9 +74,10 @@ sale_exchange_screen::sale_exchange_screen(session_state& s, sale_exchange_kind 
         const bool workbook = kind == sale_exchange_kind::import_workbook;
         update = widgets::push_button(this, "update", QStringLiteral("انتخاب فايل"));
         choose = [this, workbook] {
-            return choose_file(this, s_,
-                               workbook ? make_filter_entry({}, QStringLiteral("Excel files (*.xlsx)"), QStringLiteral("*.xlsx"))
-                                        : make_filter_entry({}, QStringLiteral("XML files (*.xml)"), QStringLiteral("*.xml")));
+            if (workbook)
+                return choose_file(this, s_, make_filter_entry({}, QStringLiteral("Spreadsheet (*.xlsx)"), QStringLiteral("*.xlsx")),
+                                   QStringLiteral("لطفا يک فايل اکسل را انتخاب نماييد"));
+            return choose_file(this, s_, make_filter_entry({}, QStringLiteral("All files (*.*)"), QStringLiteral("*.*")));
         };
     }
     form->addRow(update);

@@ -196,11 +196,14 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         place(QStringLiteral("وضعيت چک"), states);
         tick("mout_of_city1", "فقط شهرستان");
         text("mcheck_hasab1", "شماره چک", 20);
-        auto* drawee = new QComboBox(panel);
-        drawee->setObjectName(QStringLiteral("mbank_hasab1"));
-        drawee->setEditable(true);
-        drawee->addItem(QString());
-        drawee->addItems(drawee_bank_names());
+        // The drawee bank: free text, or one of the usual bank names picked from its list.
+        auto* drawee = widgets::lookup_box(panel, "mbank_hasab1");
+        drawee->set_columns({widgets::make_column("name", QStringLiteral("نام بانك"), 200)});
+        drawee->set_display_column(QStringLiteral("name"));
+        std::vector<QVector<QVariant>> bank_rows;
+        for (const QString& bank : drawee_bank_names()) bank_rows.push_back({bank});
+        drawee->set_rows(db::row_set({QStringLiteral("name")}, std::move(bank_rows)));
+        drawee->setEditText(QString());
         place(QStringLiteral("بانک"), drawee);
         text("mnumber_hasab1", "شماره حساب", 20);
         text("mshoab_hasab1", "شعبه", 20);

@@ -772,6 +772,37 @@ TEST_P(sale_sanad_generate_test, the_treasury_generator_words_its_messages_witho
     w->close();
 }
 
+// A refused line leaves the focus with the draft, even when its description names the date.
+TEST_P(sale_sanad_generate_test, a_refused_line_whose_description_names_the_date_keeps_the_focus_off_the_date) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    add_cash_receipt(c, {});
+    s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
+    accounting::generator_source src =
+        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
+    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
+    w->resize(1200, 700);
+    w->show();
+    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    auto* date = w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"));
+    date->set_date_text(QStringLiteral("1402/05/31"));
+    grid->set_text(1, QStringLiteral("desc"), QStringLiteral("اصلاح تاريخ سند"));
+    grid->set_text(1, QStringLiteral("num_hasab"), QString());
+    grid->setFocus();
+    click(w, "Command2");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("اصلاح تاريخ سند"))) << p.messages.back().toStdString();
+    EXPECT_NE(w->focusWidget(), date);
+    EXPECT_FALSE(date->isAncestorOf(w->focusWidget()));
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_radif"), QStringLiteral("1 = 1")), 0);
+    w->close();
+}
+
 // The draft grid shows and posts a foreign-currency amount with its decimals.
 TEST_P(sale_sanad_generate_test, the_treasury_draft_shows_and_posts_a_foreign_amount_with_its_decimals) {
     scripted_prompts p;

@@ -686,6 +686,39 @@ TEST_F(show_form_test, zoom_names_the_class_and_group_lists_and_inserts_the_unit
     current_session().zoom = 0;
 }
 
+// A list that takes its box's width takes it as the box stands when the list opens, also on a tab
+// page that was hidden when its screen opened (its box was not laid out then).
+TEST_F(show_form_test, a_box_on_a_hidden_tab_page_opens_its_list_as_wide_as_the_box) {
+    current_session().zoom = 25;
+    QPointer<QWidget> s = make_screen(QStringLiteral("tabbed_lists"));
+    auto* tabs = new QTabWidget(s);
+    tabs->setGeometry(10, 50, 850, 500);
+    tabs->addTab(new QWidget, QStringLiteral("1"));
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    auto* box = new widgets::lookup_combo(page);
+    box->setObjectName(QStringLiteral("mbank_name"));
+    box->set_rows(db::row_set({QStringLiteral("name")}, {{QStringLiteral("توسعه صادرات")}, {QStringLiteral("ملي")}}));
+    box->set_columns({widgets::make_column("name", QStringLiteral("نام بانك"), 100)});
+    box->set_display_column(QStringLiteral("name"));
+    rows->addWidget(box);
+    rows->addStretch();
+    tabs->addTab(page, QStringLiteral("2"));
+    show_form(s);
+    QApplication::processEvents();
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_GT(box->width(), 400);
+    box->showPopup();
+    QApplication::processEvents();
+    auto* view = qobject_cast<QTableView*>(box->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->columnWidth(0), box->width());
+    box->hidePopup();
+    delete s;
+    current_session().zoom = 0;
+}
+
 // The list rules by name: which column takes the list's width, which is centred, which caption
 // gets the filtering hint, and the columns of the drop-down lists.
 namespace {

@@ -365,6 +365,7 @@ void lookup_combo::showPopup() {
     emit opened();
     disconnect(watch);
     if (reset) apply_columns();
+    widen_box_columns();
     popup_open_ = true;
     QComboBox::showPopup();
     // A list of no rows does not open: the box stays a box whose leave is checked.
@@ -376,6 +377,18 @@ void lookup_combo::showPopup() {
     keep_popup_on_screen();
     lineEdit()->setText(text);
     if (position_ >= 0) set_list_current(position_);
+}
+
+void lookup_combo::widen_box_columns() {
+    if (box_wide_.isEmpty()) return;
+    const QStringList cols = model_->rows().columns();
+    int total = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (view_->isColumnHidden(i)) continue;
+        if (box_wide_.contains(cols[i], Qt::CaseInsensitive)) view_->setColumnWidth(i, width());
+        total += view_->columnWidth(i);
+    }
+    view_->setMinimumWidth(total + view_->verticalScrollBar()->sizeHint().width() + 4);
 }
 
 void lookup_combo::keep_popup_on_screen() {

@@ -76,6 +76,9 @@ public:
     bool leave();
 
     void scale_columns(double factor);
+    // Columns that take the box's own width each time the list opens: a box is laid out only once
+    // it shows, which one on a hidden tab page does not when its screen opens.
+    void set_box_wide_columns(QStringList names) { box_wide_ = std::move(names); }
     void set_look(const list_look& look);
 
     // Locked, the box stands as a locked text box: it shows the chosen row's text and can be read
@@ -105,6 +108,7 @@ private:
     void set_list_current(int position);
     void clear_narrowing();
     void keep_popup_on_screen();
+    void widen_box_columns();
     void watch_picks();
     void end_pick();
 
@@ -120,6 +124,7 @@ private:
     bool close_pending_ = false;  // the list closed for a pick; `closed` follows the choice
     bool hiding_ = false;         // inside the list's own closing
     bool locked_ = false;
+    QStringList box_wide_;
     leave_guard leave_;
 };
 
