@@ -49,7 +49,9 @@ db::row_set typed(const db::row_set& texts) {
                 row[c] = all_int ? QVariant(t.toLongLong()) : QVariant(t.toDouble());
         }
     }
-    return db::row_set(texts.columns(), std::move(rows));
+    db::row_set out(texts.columns(), std::move(rows));
+    out.set_kinds(texts.kinds());
+    return out;
 }
 
 // The column a refilled grid keeps its current cell in: the current one, or its first.

@@ -77,7 +77,18 @@ QString leading_text(const QString& text) {
     return digits;
 }
 
-bool is_numeric_value(const QVariant& v) {
+bool is_numeric_value(const QVariant& v, db::column_kind kind) {
+    using db::column_kind;
+    if (kind != column_kind::unknown) {
+        if (v.isNull() ||
+            (kind != column_kind::integer && kind != column_kind::big_integer && kind != column_kind::decimal))
+            return false;
+        // A decimal that SQLite keeps as text comes as its text; one that reads as no number at
+        // all (a grid's shown text) is searched as text.
+        bool number = true;
+        if (v.typeId() == QMetaType::QString) v.toString().toDouble(&number);
+        return number;
+    }
     switch (v.typeId()) {
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -150,7 +161,7 @@ outcome search_bound(grid_access& grid, int column, const search_answers& answer
         }
         const QVariant start = rs->value(field);  // throws past the end: the kind cannot be read
         bool found = false;
-        if (is_numeric_value(start)) {
+        if (is_numeric_value(start, rs->kind(field))) {
             const db::condition c{field, db::condition::op::eq, leading_number(answers.text)};
             found = db::row_set::matches(start, c) || rs->find(c);
         } else if (answers.combined) {
@@ -206,7 +217,7 @@ outcome filter(grid_access& grid, int column, const search_answers& answers) {
     try {
         const QVariant current = rs->value(field);  // throws without a current record
         db::filter f;
-        if (is_numeric_value(current)) {
+        if (is_numeric_value(current, rs->kind(field))) {
             f.conditions.push_back({field, db::condition::op::eq, leading_number(text)});
         } else if (answers.combined) {
             const QStringList words = three_words(answers.text);

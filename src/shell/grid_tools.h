@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/exact_total.h"
+#include "platform/db/column_kind.h"
 #include "shell/grid_access.h"
 #include "shell/shell_state.h"
 
@@ -32,8 +33,11 @@ QStringList three_words(const QString& prepared);
 double leading_number(const QString& text);
 // The same number as exact decimal text ("0" without one).
 QString leading_text(const QString& text);
-// Whether a value counts as a number for search and filter (integers and decimals).
-bool is_numeric_value(const QVariant& v);
+// Whether a value counts as a number for search and filter: a value of an int, bigint or decimal
+// column (a small integer, a real, money, a text, a date and an empty value are searched as
+// text). A column of unknown kind (an expression, rows made by hand) goes by the value's type:
+// whole numbers and reals count.
+bool is_numeric_value(const QVariant& v, db::column_kind kind = db::column_kind::unknown);
 
 enum class outcome { done, not_found, nothing, failed };
 

@@ -715,6 +715,7 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
         QStringList cols;
         cols.reserve(count);
         for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
+        std::vector<column_kind> kinds = sqlite_column_kinds(s);
         sqlite_rows read(count);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) read.add(s);
@@ -737,6 +738,7 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
             kept_->rows.insert(sql, q);
         }
         row_set out(cols, std::move(rows));
+        out.set_kinds(std::move(kinds));
         out.remember_source(this, sql, values);
         return out;
     }
@@ -983,9 +985,11 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         QStringList cols;
         cols.reserve(count);
         std::vector<pg_kind> kinds;
+        std::vector<column_kind> declared;
         for (int i = 0; i < count; ++i) {
             cols << QString::fromUtf8(PQfname(res, i));
             kinds.push_back(pg_kind_of(PQftype(res, i)));
+            declared.push_back(pg_column_kind(res, i));
         }
         // The result is only read from here on: a large one is converted in parts at once, each
         // part into its own rows, with texts shared within the part.
@@ -999,7 +1003,9 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
                     r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
             }
         });
-        return row_set(cols, std::move(rows));
+        row_set out(cols, std::move(rows));
+        out.set_kinds(std::move(declared));
+        return out;
     };
     struct results {
         std::vector<PGresult*>& r;

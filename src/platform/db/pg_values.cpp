@@ -108,6 +108,49 @@ pg_kind pg_kind_of(Oid type) {
     }
 }
 
+column_kind pg_column_kind(const PGresult* r, int column) {
+    if (PQftable(r, column) == InvalidOid) return column_kind::unknown;
+    // Further type numbers of the catalogue, for the kinds alone.
+    constexpr Oid char_oid = 18, name_oid = 19, text_oid = 25, money_oid = 790, bpchar_oid = 1042, varchar_oid = 1043;
+    switch (PQftype(r, column)) {
+        case int2_oid:
+            return column_kind::small_integer;
+        case int4_oid:
+            return column_kind::integer;
+        case int8_oid:
+            return column_kind::big_integer;
+        case numeric_oid: {
+            // The size is kept as (precision << 16 | scale) + 4; -1 for a numeric of any size.
+            const int size = PQfmod(r, column) - 4;
+            const bool money = size >= 0 && (size >> 16) == money_precision && (size & 0xffff) == money_scale;
+            return money ? column_kind::money : column_kind::decimal;
+        }
+        case money_oid:
+            return column_kind::money;
+        case float4_oid:
+        case float8_oid:
+            return column_kind::real;
+        case char_oid:
+        case name_oid:
+        case text_oid:
+        case bpchar_oid:
+        case varchar_oid:
+            return column_kind::text;
+        case date_oid:
+        case time_oid:
+        case timetz_oid:
+        case timestamp_oid:
+        case timestamptz_oid:
+            return column_kind::date_time;
+        case bool_oid:
+            return column_kind::truth;
+        case bytea_oid:
+            return column_kind::bytes;
+        default:
+            return column_kind::unknown;
+    }
+}
+
 QMetaType pg_meta_type(pg_kind kind) {
     switch (kind) {
         case pg_kind::boolean:

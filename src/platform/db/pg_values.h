@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/db/column_kind.h"
+
 namespace db {
 
 class column_texts;
@@ -21,6 +23,11 @@ enum class pg_kind { boolean, int64, int32, numeric, real, date, time, timestamp
 pg_kind pg_kind_of(Oid type);
 // The column's type as the driver names it: the type of its null values too.
 QMetaType pg_meta_type(pg_kind kind);
+
+// The kind of result column `column` of `r` by its type and size (a numeric of 19 digits and 4
+// places is money), where the server reports that it was read from a table or view; unknown for
+// an expression, as SQLite knows no declared type of one.
+column_kind pg_column_kind(const PGresult* r, int column);
 
 // Value (`row`, `column`) of `r`, as the driver reads it under `precision` (the policy for
 // NUMERIC columns). Texts are shared through `texts`, the column's own.

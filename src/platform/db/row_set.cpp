@@ -37,7 +37,9 @@ bool row_set::keep_first(int rows) {
     if (rows < 0 || record_count() <= rows) return false;
     std::vector<QVector<QVariant>> kept = take_rows();
     kept.resize(size_t(rows));
+    std::vector<column_kind> kinds = std::move(kinds_);
     *this = row_set(columns(), std::move(kept));
+    set_kinds(std::move(kinds));
     return true;
 }
 
@@ -47,6 +49,17 @@ void row_set::reset_view() {
     for (int r = 0; r < int(rows_.size()); ++r)
         if (!deleted_[size_t(r)]) view_.push_back(r);
     pos_ = view_.empty() ? -1 : 0;
+}
+
+column_kind row_set::kind(int column) const {
+    return column >= 0 && size_t(column) < kinds_.size() ? kinds_[size_t(column)] : column_kind::unknown;
+}
+
+void row_set::set_kinds(std::vector<column_kind> kinds) {
+    if (kinds.size() == size_t(columns_.size()))
+        kinds_ = std::move(kinds);
+    else
+        kinds_.clear();
 }
 
 int row_set::column_index(const QString& name) const {

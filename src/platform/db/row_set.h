@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/column_kind.h"
 #include "platform/db/connection.h"
 #include "platform/db/value_text.h"
 
@@ -51,6 +52,14 @@ public:
     const QStringList& columns() const { return columns_; }
     int column_index(const QString& name) const;  // case-insensitive, -1 when missing
     bool has_column(const QString& name) const { return column_index(name) >= 0; }
+    // The kind each column was declared with, where the statement read it from a table (see
+    // column_kind.h); unknown otherwise and for rows made by hand. Copies, filters, sorts and
+    // requery() keep them.
+    column_kind kind(int column) const;
+    column_kind kind(const QString& name) const { return kind(column_index(name)); }
+    const std::vector<column_kind>& kinds() const { return kinds_; }  // empty: every one unknown
+    // One kind per column; a list of another length leaves every kind unknown.
+    void set_kinds(std::vector<column_kind> kinds);
 
     // Size and cursor over the current view
     int record_count() const { return int(view_.size()); }
@@ -131,6 +140,7 @@ private:
     int require_row() const;
 
     QStringList columns_;
+    std::vector<column_kind> kinds_;
     QHash<QString, int> index_;
     std::vector<QVector<QVariant>> rows_;
     std::vector<char> deleted_;  // rows stay in place when deleted, so bookmarks keep their row

@@ -135,4 +135,15 @@ QString sqlite_column_name(sqlite3_stmt* s, int i) {
     return QString(static_cast<const QChar*>(sqlite3_column_name16(s, i))).remove(QLatin1Char('"'));
 }
 
+std::vector<column_kind> sqlite_column_kinds(sqlite3_stmt* s) {
+    const int count = sqlite3_column_count(s);
+    std::vector<column_kind> kinds;
+    kinds.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(s, i);
+        kinds.push_back(declared ? kind_of_declared_type(QByteArrayView(declared)) : column_kind::unknown);
+    }
+    return kinds;
+}
+
 }  // namespace db

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/column_kind.h"
+
 namespace db {
 
 // Binds `v` to parameter `i` (from 1) as the driver does: NULL for no value and for null texts,
@@ -61,5 +63,9 @@ private:
 
 // The name of column `i` as the driver reports it (double quotes removed).
 QString sqlite_column_name(sqlite3_stmt* s, int i);
+
+// The kinds of the statement's result columns, by the type each was declared with in its table
+// (a view's or a sub-select's column by its table's); unknown for an expression.
+std::vector<column_kind> sqlite_column_kinds(sqlite3_stmt* s);
 
 }  // namespace db

@@ -180,6 +180,33 @@ QVariant parse_value(const QString& text, xml_type t) {
     return text;
 }
 
+// The kind of a column as the file declares it. A real is left unknown: this program writes the
+// types its values have, and a decimal read by PostgreSQL's driver has the type of a real. A
+// decimal of the currency type is money.
+db::column_kind kind_of(xml_type t, const QString& dbtype) {
+    switch (t) {
+        case xml_type::text:
+            return db::column_kind::text;
+        case xml_type::int16:
+            return db::column_kind::small_integer;
+        case xml_type::int32:
+            return db::column_kind::integer;
+        case xml_type::int64:
+            return db::column_kind::big_integer;
+        case xml_type::decimal:
+            return dbtype == QLatin1String("currency") ? db::column_kind::money : db::column_kind::decimal;
+        case xml_type::floating:
+            return db::column_kind::unknown;
+        case xml_type::boolean:
+            return db::column_kind::truth;
+        case xml_type::date_time:
+            return db::column_kind::date_time;
+        case xml_type::binary:
+            return db::column_kind::bytes;
+    }
+    return db::column_kind::unknown;
+}
+
 void set_error(QString* error, const QString& text) {
     if (error) *error = text;
 }
@@ -292,6 +319,7 @@ std::optional<db::row_set> read_xml_rowset(const QString& path, QString* error, 
     }
     QXmlStreamReader x(&file);
     std::vector<xml_column> columns;
+    std::vector<db::column_kind> kinds;
     QHash<QString, int> by_attr;
     std::vector<QVector<QVariant>> rows;
     const QString s = QString::fromLatin1(ns_s), rs = QString::fromLatin1(ns_rs), z = QString::fromLatin1(ns_z),
@@ -310,12 +338,14 @@ std::optional<db::row_set> read_xml_rowset(const QString& path, QString* error, 
                 a.hasAttribute(rs, QStringLiteral("name")) ? a.value(rs, QStringLiteral("name")).toString() : attr_name;
             by_attr.insert(attr_name, int(columns.size()));
             columns.push_back(c);
+            kinds.push_back(kind_of(c.type, {}));
             current = int(columns.size()) - 1;
         } else if (ns == s && local == QLatin1String("datatype") && current >= 0) {
             const QXmlStreamAttributes a = x.attributes();
             xml_column& c = columns[size_t(current)];
-            c.type = type_from_schema(a.value(dt, QStringLiteral("type")).toString(),
-                                      a.value(rs, QStringLiteral("dbtype")).toString());
+            const QString dbtype = a.value(rs, QStringLiteral("dbtype")).toString();
+            c.type = type_from_schema(a.value(dt, QStringLiteral("type")).toString(), dbtype);
+            kinds[size_t(current)] = kind_of(c.type, dbtype);
             c.max_length = a.value(dt, QStringLiteral("maxLength")).toInt();
             c.scale = a.value(rs, QStringLiteral("scale")).toInt();
         } else if (ns == z && local == QLatin1String("row")) {
@@ -339,7 +369,9 @@ std::optional<db::row_set> read_xml_rowset(const QString& path, QString* error, 
     QStringList names;
     for (const xml_column& c : columns) names << c.name;
     if (out_columns) *out_columns = columns;
-    return db::row_set(names, std::move(rows));
+    db::row_set out(names, std::move(rows));
+    out.set_kinds(std::move(kinds));
+    return out;
 }
 
 }  // namespace io

@@ -283,6 +283,7 @@ void data_grid::set_columns(std::vector<grid_column> columns) {
     key_filters_.clear();
     any_keys_.clear();
     unchecked_dates_.clear();
+    kinds_.clear();
 }
 
 void data_grid::add_column(grid_column column) {
@@ -518,6 +519,8 @@ void data_grid::fill(const db::row_set& rs) {
     }
     bound_ = false;
     rows_added_ = false;
+    kinds_.assign(size_t(column_count()), db::column_kind::unknown);
+    for (int i = 0; i < column_count(); ++i) kinds_[size_t(i)] = rs.kind(model_->columns()[size_t(i)].bound_field());
     const bool was = redraw_;
     set_redraw(false);
     model_->clear_rows();
@@ -580,7 +583,9 @@ db::row_set data_grid::rows() const {
         for (const QString& cell : model_->row(r)) v.append(cell);
         out.push_back(std::move(v));
     }
-    return db::row_set(column_names(), std::move(out));
+    db::row_set rows(column_names(), std::move(out));
+    rows.set_kinds(kinds_);
+    return rows;
 }
 
 // ---- layout

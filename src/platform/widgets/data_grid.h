@@ -104,7 +104,8 @@ public:
     bool redraw() const { return redraw_; }
 
     // Row sets. fill() puts the rows of the view in the grid, matching columns by name (a grid
-    // without columns takes the row set's); rows() gives every row back as text values.
+    // without columns takes the row set's); rows() gives every row back as text values, each
+    // column with the kind of the row-set column it was filled from.
     void fill(const db::row_set& rows);
     db::row_set rows() const;
     // A bound grid shows a row set it keeps as its source: the screen (or the toolbar) sorts,
@@ -268,6 +269,7 @@ private:
     QSet<int> unchecked_dates_;
     std::function<bool(const QList<int>&)> before_delete_;
     db::row_set source_;
+    std::vector<db::column_kind> kinds_;  // of the row-set columns fill() took, one per grid column
     bool bound_ = false;
     bool redraw_ = true;
     bool marker_ = false;

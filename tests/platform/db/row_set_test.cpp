@@ -237,3 +237,38 @@ TEST(row_set_test, real_numbers_read_as_plain_decimal_text) {
     rs.apply_filter(db::filter{{{QStringLiteral("amount"), op::like, QStringLiteral("300%")}}, false});
     EXPECT_EQ(rs.record_count(), 3);  // 300000.0, 300000.0f and the whole number 300000
 }
+
+// Column kinds from the types SQLite keeps declared, as this release and older ones spell them;
+// a row set made by hand, or given kinds of another number than its columns, knows none.
+TEST(row_set_test, column_kinds_from_declared_types) {
+    using k = db::column_kind;
+    const std::pair<const char*, k> cases[] = {
+        {"INTEGER", k::integer},
+        {"int", k::integer},
+        {"BIGINT", k::big_integer},
+        {"TINYINT", k::small_integer},
+        {"SMALLINT", k::small_integer},
+        {"NUMERIC(15,2)", k::decimal},
+        {"NUMERIC(18)", k::decimal},
+        {"DECIMAL_TEXT(20,6)", k::decimal},
+        {"DECIMAL_TEXT(19,4)", k::money},
+        {" numeric ( 19 , 4 ) ", k::money},
+        {"VARCHAR(50)", k::text},
+        {"CHAR(10)", k::text},
+        {"TEXT", k::text},
+        {"DATETIME", k::date_time},
+        {"REAL", k::real},
+        {"BLOB", k::bytes},
+        {"", k::unknown},
+        {"GEOMETRY", k::unknown},
+    };
+    for (const auto& [declared, kind] : cases) EXPECT_EQ(db::kind_of_declared_type(declared), kind) << declared;
+
+    db::row_set rs = people();
+    EXPECT_EQ(rs.kind(0), k::unknown);
+    rs.set_kinds({k::integer, k::text});
+    EXPECT_TRUE(rs.kinds().empty());
+    rs.set_kinds({k::integer, k::text, k::decimal, k::text});
+    EXPECT_EQ(rs.kind(QStringLiteral("AMOUNT")), k::decimal);
+    EXPECT_EQ(rs.kind(QStringLiteral("missing")), k::unknown);
+}

@@ -39,6 +39,9 @@ TEST(xml_rowset, round_trip_keeps_values_types_and_nulls) {
     EXPECT_TRUE(back->value_at(1, 2).isNull());
     EXPECT_TRUE(back->value_at(2, 1).isNull());
     EXPECT_EQ(back->value_at(0, 3).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(10, 5)));
+    // The column kinds the file declares; a real says nothing of the column it came from.
+    EXPECT_EQ(back->kinds(), (std::vector<db::column_kind>{db::column_kind::big_integer, db::column_kind::text,
+                                                           db::column_kind::unknown, db::column_kind::date_time}));
 }
 
 TEST(xml_rowset, file_layout_is_the_persisted_rowset_format) {
@@ -84,6 +87,15 @@ TEST(xml_rowset, refuses_to_replace_and_reads_peer_files) {
                        "\t\t<s:AttributeType name='serial' rs:number='2'>\n"
                        "\t\t\t<s:datatype dt:type='int' dt:maxLength='4' rs:precision='10' rs:fixedlength='true'/>\n"
                        "\t\t</s:AttributeType>\n"
+                       "\t\t<s:AttributeType name='code' rs:number='3'>\n"
+                       "\t\t\t<s:datatype dt:type='i2' dt:maxLength='2' rs:precision='5' rs:fixedlength='true'/>\n"
+                       "\t\t</s:AttributeType>\n"
+                       "\t\t<s:AttributeType name='price' rs:number='4'>\n"
+                       "\t\t\t<s:datatype dt:type='number' rs:dbtype='currency' dt:maxLength='8' rs:precision='19'/>\n"
+                       "\t\t</s:AttributeType>\n"
+                       "\t\t<s:AttributeType name='amount' rs:number='5'>\n"
+                       "\t\t\t<s:datatype dt:type='number' rs:dbtype='numeric' dt:maxLength='19' rs:scale='2'/>\n"
+                       "\t\t</s:AttributeType>\n"
                        "\t\t<s:extends type='rs:rowbase'/>\n"
                        "\t</s:ElementType>\n"
                        "</s:Schema>\n"
@@ -102,4 +114,6 @@ TEST(xml_rowset, refuses_to_replace_and_reads_peer_files) {
     EXPECT_EQ(rows->value_at(0, QStringLiteral("subject")).toString(), QStringLiteral("سلام"));
     EXPECT_EQ(rows->value_at(1, QStringLiteral("serial")).toInt(), 8);
     EXPECT_TRUE(rows->value_at(1, QStringLiteral("subject")).isNull());
+    using k = db::column_kind;
+    EXPECT_EQ(rows->kinds(), (std::vector<k>{k::text, k::integer, k::small_integer, k::money, k::decimal}));
 }

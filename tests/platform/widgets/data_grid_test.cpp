@@ -1083,6 +1083,10 @@ TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
     EXPECT_EQ(back.text(QStringLiteral("date")), QStringLiteral("1403/01/05"));
     back.move_next();
     EXPECT_EQ(back.text(QStringLiteral("number")), QStringLiteral("002"));
+    // Each column keeps the kind of the column it was filled from, for the toolbar's tools.
+    EXPECT_EQ(back.kinds(), (std::vector<db::column_kind>{db::column_kind::text, db::column_kind::text,
+                                                          db::column_kind::big_integer, db::column_kind::unknown,
+                                                          db::column_kind::text}));
 
     data_grid bare;  // a grid without columns takes the row set's
     bare.fill(rs);
