@@ -786,5 +786,5 @@ bool may_drop_shown_edits(QWidget* screen) {
 }
 
 QString code_order_collation(const db::dialect& d) {
-    return d.kind() == db::backend::postgres ? QStringLiteral(" COLLATE \"C\"") : QString();
+    return d.byte_order();
 }

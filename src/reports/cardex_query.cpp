@@ -136,7 +136,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // PostgreSQL compares and orders the document's dates by their characters alone, as SQLite
     // does: a database's language collation costs it a library call per comparison.
     const bool pg = c.kind() == db::backend::postgres;
-    const QString by_characters = pg ? u" COLLATE \"C\""_s : QString();
+    const QString by_characters = d.byte_order();
     const QString period_date = sale ? u"(s.%1 || '')%2"_s.arg(date, by_characters) : u"sr."_s + date;
     report_filter period({u"sr.part"_s, u"s.person"_s});
     period.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,

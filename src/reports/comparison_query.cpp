@@ -381,10 +381,7 @@ std::unique_ptr<db::connection> open_year_read_only(const db::connection_params&
     p.create_if_missing = false;
     std::unique_ptr<db::connection> c = db::connection::open(p);
     // Nothing of a run writes, and nothing may: the other year stays as its users left it.
-    if (p.kind == db::backend::sqlite)
-        c->exec(u"PRAGMA query_only = ON"_s);
-    else
-        c->exec(u"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"_s);
+    c->exec(c->sql().read_only_session());
     return c;
 }
 

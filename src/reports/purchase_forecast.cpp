@@ -335,8 +335,7 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
     b.push_back(company);
     b.push_back(company);
     b.insert(b.end(), of_requests.begin(), of_requests.end());
-    std::optional<db::parallel_read> cores;
-    if (c.kind() == db::backend::postgres) cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
+    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
     return c.query(u"WITH a AS MATERIALIZED (%1), p AS MATERIALIZED (SELECT"
                    " TRIM(t.number) AS number, t.name FROM stock_part t WHERE t.company = ?)"
                    " SELECT a.serial, a.part AS number, a.quantity_ok, k.kharid, a.quantity_ok - k.kharid AS mandeh, p.name"

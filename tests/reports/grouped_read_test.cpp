@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "profit_fixture.h"
 #include "reports/best_sellers_query.h"
+#include "reports/described/part_unit/part_unit_query.h"
 #include "reports/described/person_reports/person_report_query.h"
 #include "reports/profit_query.h"
 #include "reports/supplier_account_query.h"
@@ -325,6 +326,15 @@ const std::vector<described>& descriptions() {
         // An outer look-up of two person rows of one code, the NULL code shown (and grouped) as the
         // empty one, amounts net of the discounts taken off apart.
         {"turnover_by_buyer_net", [] { return turnover(reports::turn_key::person, true); }},
+        // The sales in the items' units: the lines up to their own date, returns and lines without a
+        // quantity among them, under each item row with a first secondary unit (a code of two rows,
+        // a row whose unit is blank left out), grouped by the rows' texts and factors (a number).
+        {"part_units",
+         [] {
+             reports::turn_filters f;
+             f.date_to = u"1403/09/30"_s;
+             return reports::part_units_read(*db::dialect::make(db::backend::sqlite), 1, f, true);
+         }},
     };
     return all;
 }
@@ -341,6 +351,10 @@ protected:
                "('3001', 'كريمي', 'زهرا', '', 'ك', 4, 1), ('3001', 'كريمي', 'رضا', '', 'ك', 9, 1), "
                "('1002', 'رضايي', 'دوم', '', 'ر', 5, 1)"_s);
         c.exec(u"UPDATE file_person SET no_person = 12 WHERE serial = '1003'"_s);
+        c.exec(u"UPDATE stock_part SET unit1 = 'كارتن', zarib1 = 12, unit2 = 'بسته', zarib2 = 2.5 WHERE number IN "
+               "('P1', 'Q1')"_s);
+        c.exec(u"UPDATE stock_part SET unit1 = ' ', zarib1 = 3 WHERE number = 'Q2'"_s);
+        c.exec(u"UPDATE stock_part SET unit1 = 'جعبه', zarib1 = 0.25 WHERE number = 'P3'"_s);
         const QString date = c.sql().quote(u"date"_s);
         const char* buyers[] = {"1001", "1002", "3001", "9999", "", "1003 "};
         const char* agents[] = {"2001", "", "2002"};

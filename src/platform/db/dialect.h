@@ -37,6 +37,12 @@ public:
     // Text concatenation and substring, written the same on both back-ends.
     QString concat(const QStringList& parts) const { return parts.join(QStringLiteral(" || ")); }
     virtual QString substring(const QString& expr, const QString& start, const QString& length) const = 0;
+    // The statement that makes the rest of a session read only: nothing it runs may write.
+    virtual QString read_only_session() const = 0;
+    // Appended to a text (a column or an expression) that is to compare and order by its bytes
+    // alone, as SQLite compares every text: PostgreSQL's language collation costs it a library
+    // call per comparison and orders otherwise.
+    virtual QString byte_order() const = 0;
     // Binary large object type name for DDL.
     virtual QString blob_type() const = 0;
     // Auto-numbered integer key for DDL.

@@ -273,6 +273,17 @@ bool exact_units(const QString& t, __int128& out) {
     return true;
 }
 
+// A shown number as its exact decimal text, whatever scale it was stored or sent with (a factor
+// of two places reads 12.00 on one way, 12 on another); a value that is not a plain decimal as it
+// reads.
+QString number_text(const QString& t) {
+    __int128 u = 0;
+    if (!exact_units(t, u)) return t;
+    core::exact_total e;
+    e.add_units(u);
+    return e.decimal_text();
+}
+
 // The look-up's rows by their code as the back-end compares it: each row's columns.
 using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text>>>;
 
@@ -484,8 +495,12 @@ std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, co
                              const result_group& g = *order[size_t(i)];
                              QVector<QVariant>& row = rows[size_t(i)];
                              row.reserve(qsizetype(r.columns.size() + width));
-                             for (const text& v : g.shown)
-                                 row.push_back(v ? QVariant(utf8_text(*v)) : QVariant());
+                             for (size_t s = 0; s < g.shown.size(); ++s) {
+                                 const text& v = g.shown[s];
+                                 if (!v) row.push_back(QVariant());
+                                 else if (r.columns[s].number) row.push_back(number_text(utf8_text(*v)));
+                                 else row.push_back(utf8_text(*v));
+                             }
                              for (size_t f = 0; f < width; ++f)
                                  row.push_back(figure_value(g.figures[f], r.figures[f / per_figure].kind));
                          }
@@ -1069,7 +1084,9 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
         row.reserve(qsizetype(ns + nf));
         for (size_t s = 0; s < ns; ++s) {
             const QVariant& v = got[qsizetype(s)];
-            row.push_back(v.isNull() ? QVariant() : QVariant(v.toString()));
+            if (v.isNull()) row.push_back(QVariant());
+            else if (r.columns[s].number) row.push_back(number_text(v.toString()));
+            else row.push_back(v.toString());
         }
         for (size_t f = 0; f < nf; ++f) {
             const QVariant& v = got[qsizetype(ns + f)];

@@ -84,7 +84,8 @@ struct name_lookup {
 // A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
 // a column of the look-up. Every shown column is grouped.
 // A key's NULL may be shown (and grouped) as the empty text (`empty_null`: COALESCE(key, '')).
-// A look-up column that is a number (`number`) is ordered as a number.
+// A look-up column that is a number (`number`) is ordered as a number and shown as its exact
+// decimal text (12 for a stored 12.00).
 struct shown {
     QString name;
     int key = -1;      // the key's place, or

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 #include "reports/turnover_query.h"
 
 namespace db {
 class connection;
+class dialect;
 }
 
 namespace reports {
@@ -15,6 +17,9 @@ namespace reports {
 // it, as an exact decimal of up to 6 places; empty when the item gives no factor). Uses
 // `date_to`, `stock`, `tabag`, `group`, `part_pattern` and `mix` of the filters; `with_returns`
 // also counts the lines of zero or negative quantity.
+// Its read: the lines summed per item row of their code, under the row's trimmed code, name, units
+// and factors.
+query::grouped_read part_units_read(const db::dialect& d, int company, const turn_filters& f, bool with_returns);
 db::row_set run_part_units(db::connection& c, int company, const turn_filters& f, bool with_returns);
 
 }  // namespace reports
