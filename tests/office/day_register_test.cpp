@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 
@@ -202,10 +203,12 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
         // holds that screen's right; a line without a code opens nothing.
         QVariant opened_on;
         int opened = 0;
+        QPointer<QWidget> person_screen;
         screen_registry::add_keyed(QStringLiteral("FILE_real"), [&](QWidget*, const QVariant& key) {
             ++opened;
             opened_on = key;
-            return new QWidget;
+            person_screen = new QWidget;
+            return person_screen.data();
         });
         screen.choose_day(15);
         entries->add_row({u("رضايي علي آقاي"), QStringLiteral("12:00"), QString(), QString(), QString(), QStringLiteral("P1"),
@@ -223,6 +226,8 @@ TEST_P(day_register_test, the_screen_saves_the_chosen_day_and_never_over_a_month
         person->click();
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(opened_on.toString(), QStringLiteral("P1"));
+        // The opened screen stays open until closed: a later case would be shown this one.
+        delete person_screen.data();
         screen_registry::remove(QStringLiteral("FILE_real"));
     }
     s.rights.clear();
