@@ -52,6 +52,12 @@ protected:
         // Final invoices without their own voucher and receipt: the batch writes the receipts.
         conn().exec(QStringLiteral("UPDATE kharid_setup SET auto_hasab = 0, auto_rasead = 0 WHERE company = 1"));
     }
+    void TearDown() override {
+        // The last book calculation is kept for the whole program: one a case made is of no company
+        // afterwards, so that a later case's runs compare with no calculation, as after a fresh start.
+        reports::set_last_kharid_book(0, {});
+        test_db::backend_test::TearDown();
+    }
     purchase::kharid_batch_context context(documents::stock_slip_writer* slips) {
         purchase::kharid_batch_context x;
         x.conn = &conn();
