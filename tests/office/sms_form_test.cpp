@@ -347,8 +347,7 @@ TEST_P(sms_form_test, a_mail_attachment_is_chosen_in_the_common_file_dialog) {
         if (!d) return;
         started = d->directory().absolutePath();
         filters = d->nameFilters();
-        d->selectFile(file);
-        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        accept_file_dialog(d, file);
     }, 3000);
     mail.findChild<QPushButton*>(QStringLiteral("mfind1"))->click();
     EXPECT_EQ(started, QDir(dir.path()).absolutePath());
@@ -406,8 +405,7 @@ TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT file_attachments FROM mail_carbar_control")).toString(), QString());
     on_next_modal([&](QWidget* w) {
         if (auto* d = qobject_cast<QFileDialog*>(w)) {
-            d->selectFile(price_list);
-            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            accept_file_dialog(d, price_list);
         }
     }, 3000);
     f.findChild<QPushButton*>(QStringLiteral("mfind3"))->click();

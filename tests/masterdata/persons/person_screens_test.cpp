@@ -2298,8 +2298,7 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
                 EXPECT_TRUE(d->select_file(QStringLiteral("contract.pdf")));
                 QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ok")), "click", Qt::DirectConnection);
             } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
-                d->selectFile(file);
-                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+                accept_file_dialog(d, file);
             }
         }, 3000);
         press(grid, 0, "seek");
