@@ -133,9 +133,8 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // finds each line's document by its serial rather than walking the period's documents once
     // per line (SQLite would otherwise walk every final document of the kind, through the
     // summary's index that leads with the final mark, company and kind, once per line).
-    // PostgreSQL compares and orders the document's dates by their characters alone, as SQLite
-    // does: a database's language collation costs it a library call per comparison.
-    const bool pg = c.kind() == db::backend::postgres;
+    // The document's dates are compared and ordered by their characters alone on both back-ends:
+    // a database's language collation costs it a library call per comparison.
     const QString by_characters = d.byte_order();
     const QString period_date = sale ? u"(s.%1 || '')%2"_s.arg(date, by_characters) : u"sr."_s + date;
     report_filter period({u"sr.part"_s, u"s.person"_s});
@@ -154,27 +153,19 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
                                                          text(a + u'.' + d.quote(u"name"_s)),
                                                          text(a + u'.' + d.quote(u"laghab"_s)));
     };
-    // PostgreSQL: an empty buyer or seller code (most sales have no seller) is not looked up line
-    // by line, a probe of the index that cost the server as much as the rest of the line: the
-    // rows of the empty code are read once beside the lines, and such a line's name comes as
-    // NULL and is found here (with_names).
-    auto code_of = [&](const QString& column) {
-        return pg ? u"NULLIF(s.%1, '')"_s.arg(column) : u"s."_s + column;
-    };
+    // An empty buyer or seller code (most sales have no seller) is not looked up line by line, a
+    // probe of the index that cost PostgreSQL as much as the rest of the line: the rows of the
+    // empty code are read once beside the lines, and such a line's name comes as NULL and is found
+    // here (with_names).
+    auto code_of = [&](const QString& column) { return u"NULLIF(s.%1, '')"_s.arg(column); };
     auto line_person = [&](const QString& a, const QString& column) {
-        return pg ? u"CASE WHEN s.%1 = '' THEN NULL ELSE %2 END"_s.arg(column, person_name(a)) : person_name(a);
+        return u"CASE WHEN s.%1 = '' THEN NULL ELSE %2 END"_s.arg(column, person_name(a));
     };
-    // PostgreSQL: the warehouses' and centres' names are found here, from their rows read beside
-    // the lines. Planned once for any item (see below), the plan takes the item's lines for one
-    // and joins every line to each row of those small tables in turn, which cost more than the
-    // lines themselves; the buyers and sellers of a code are still found line by line through
-    // their index.
-    const QString names_sql = pg ? QString()
-                                 : u", %1 AS stock_name, %2 AS center_name"_s.arg(text(u"k."_s + d.quote(u"name"_s)),
-                                                                                   text(u"cn.center_name"_s));
-    const QString names_joins = pg ? QString()
-                                   : u"LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
-                                     "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "_s;
+    // The warehouses' and centres' names are found here, from their rows read beside the lines.
+    // Planned once for any item (see below), PostgreSQL's plan takes the item's lines for one and
+    // joins every line to each row of those small tables in turn, which cost more than the lines
+    // themselves; the buyers and sellers of a code are still found line by line through their
+    // index.
     // The sales lines come in the order of their documents' serials; the purchase lines in date
     // order. A line whose buyer or warehouse row is missing is still listed (with an empty name),
     // so that the totals hold every line.
@@ -185,38 +176,27 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "s.%1 AS %1, s.factor AS factor, TRIM(sr.part) AS part, sr.quantity AS quantity, sr.fee AS fee, "
         "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
         "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
-        "%3 AS person_sale_name%4 FROM sale_book_radif sr CROSS JOIN sale_book s "
-        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = %7 "
-        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = %8 %5"
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
-        "ORDER BY %9"_s.arg(date, line_person(u"f"_s, u"person"_s), line_person(u"a"_s, u"person_sale"_s), names_sql,
-                            names_joins, period.where(d), code_of(u"person"_s), code_of(u"person_sale"_s), order);
+        "%3 AS person_sale_name FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = %5 "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = %6 "
+        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %4 "
+        "ORDER BY %7"_s.arg(date, line_person(u"f"_s, u"person"_s), line_person(u"a"_s, u"person_sale"_s),
+                            period.where(d), code_of(u"person"_s), code_of(u"person_sale"_s), order);
     // One item's lines, asked for again and again with another item. The sales cardex is planned
     // once (the joins of the names cost PostgreSQL more to plan than to run): its period is an
     // expression no index serves, so the item's index is the plan for every period. The purchase
     // cardex is planned for its own period: a plan made for any period would read the line date
     // index over the whole period beside the item's.
-    std::vector<std::pair<QString, db::binds>> reads;
-    reads.push_back({sql, period.values()});
-    if (pg) {
-        reads.push_back({u"SELECT k.serial, %1 FROM stock_stock k WHERE k.company = ?"_s.arg(
-                             text(u"k."_s + d.quote(u"name"_s))),
-                         {company}});
-        reads.push_back(
-            {u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s)),
-             {company}});
-        reads.push_back({u"SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ''"_s.arg(person_name(u"f"_s)),
-                         {company}});
-    }
+    const std::vector<std::pair<QString, db::binds>> reads{
+        {sql, period.values()},
+        {u"SELECT k.serial, %1 FROM stock_stock k WHERE k.company = ?"_s.arg(text(u"k."_s + d.quote(u"name"_s))),
+         {company}},
+        {u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s)), {company}},
+        {u"SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ''"_s.arg(person_name(u"f"_s)), {company}}};
     std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
-    db::row_set raw;
-    if (pg) {
-        QStringList blank_persons;
-        for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].text_at(i, 0);
-        raw = with_names(std::move(read[0]), blank_persons, read[1], read[2]);
-    } else {
-        raw = std::move(read[0]);
-    }
+    QStringList blank_persons;
+    for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].text_at(i, 0);
+    db::row_set raw = with_names(std::move(read[0]), blank_persons, read[1], read[2]);
     const int qn = raw.column_index(u"quantity"_s), am = raw.column_index(u"amount"_s),
               fe = raw.column_index(u"fee"_s), tk = raw.column_index(u"sum_takhfif_row"_s),
               md = raw.column_index(u"sum_mandeh"_s);

@@ -15,8 +15,6 @@
 #include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
@@ -189,10 +187,8 @@ namespace {
 // buyer no person row holds is left out; an agent no row holds is named ''.
 struct invoice_row {
     qint64 serial = 0;
-    qint64 rowid = 0;  // SQLite: the header's row, which orders invoices of one serial
     QString factor, invoice_date, person, date_pool;
     __int128 total = 0, menus = 0;
-    QString buyer_code, agent_code;  // as stored; null when none
     const QVector<QVariant>* buyer = nullptr;  // name, no_person, char_name
     QString agent_name;
 };
@@ -202,26 +198,24 @@ struct invoice_list {
     QHash<QString, QVector<QVariant>> persons;  // what the rows' buyer pointers point into
 };
 
-// The rows with a buyer in serial order (those of one serial in the order of their rows, then as
-// they came), sorted here: the database sorted every invoice's values to give them so. Their
-// keys are sorted and each row moved once.
+// The rows with a buyer in serial order (those of one serial as they came), sorted here: the
+// database sorted every invoice's values to give them so. Their keys are sorted and each row moved
+// once.
 std::vector<invoice_row> named_in_serial_order(std::vector<invoice_row>& rows) {
-    std::vector<std::tuple<qint64, qint64, size_t>> keys;
+    std::vector<std::pair<qint64, size_t>> keys;
     keys.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].buyer) keys.emplace_back(rows[i].serial, rows[i].rowid, i);
+        if (rows[i].buyer) keys.emplace_back(rows[i].serial, i);
     if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
     std::vector<invoice_row> out;
     out.reserve(keys.size());
-    for (const auto& [serial, rowid, at] : keys) out.push_back(std::move(rows[at]));
+    for (const auto& [serial, at] : keys) out.push_back(std::move(rows[at]));
     return out;
 }
 
-// The read of the period's invoices, in no order (it is made below), for invoices_named_once;
-// `with_row`: the header's row number first.
-QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date, bool with_row = false) {
-    return (with_row ? u"SELECT s.rowid AS header_row, "_s : u"SELECT "_s) +
-           u"s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
+// The read of the period's invoices, in no order (it is made below), for invoices_named_once.
+QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date) {
+    return u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
            "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
            "date_pool, s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, "
            "0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(
@@ -265,37 +259,9 @@ QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, 
     return rows_by_code(c, company, u"file_person"_s, u"serial"_s, person_columns(c.sql()), codes);
 }
 
-// SQLite: the invoices stepped through (invoice_rows_stepped) with their buyers and agents. A
-// year's invoices are gathered and named in parts at once.
-invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_row> rows,
-                                 std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
-    const qsizetype count = qsizetype(rows.size());
-    const qsizetype per_part = db::rows_per_part(9);
-    invoice_list out;
-    out.persons = persons_named(
-        c, company, count, per_part,
-        [&](qsizetype i, QSet<QString>& here) {
-            for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
-                if (!code->isNull()) here.insert(*code);
-        },
-        std::move(read_persons));
-    const auto& persons = out.persons;
-    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            invoice_row& r = rows[size_t(i)];
-            const auto buyer = r.buyer_code.isNull() ? persons.cend() : persons.constFind(r.buyer_code);
-            if (buyer == persons.cend()) continue;
-            r.buyer = &*buyer;
-            const auto agent = r.agent_code.isNull() ? persons.cend() : persons.constFind(r.agent_code);
-            if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
-        }
-    });
-    out.rows = named_in_serial_order(rows);
-    return out;
-}
 
-// PostgreSQL: the invoices of a read of invoices_sql with their buyers and agents, gathered,
-// converted and named in parts at once.
+// The invoices of a read of invoices_sql with their buyers and agents, gathered, converted and
+// named in parts at once.
 invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers,
                                  std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
     const qsizetype count = headers.record_count();
@@ -332,34 +298,6 @@ invoice_list invoices_named_once(db::connection& c, int company, const db::row_s
     return out;
 }
 
-// SQLite: the rows of invoices_sql stepped through in parts at once, each part converting its
-// own, in the order of the headers' rows (one read on one core took a third of the report), with
-// `beside` read at the same time.
-std::vector<invoice_row> invoice_rows_stepped(db::connection& c, const QString& sql, const db::binds& values,
-                                              const std::vector<db::read_beside_slices>& beside) {
-    std::vector<std::vector<invoice_row>> parts(db::read_slices);
-    db::each_row_in_slices(c, sql, values, u"sale_book"_s, u"s.rowid"_s,
-                           [&](int part, const db::streamed_row& h) {
-                               invoice_row r;
-                               __int128 v = 0;
-                               if (h.units(0, v)) r.rowid = qint64(v / 1000000);
-                               if (h.units(1, v)) r.serial = qint64(v / 1000000);
-                               r.factor = h.qstring(2);
-                               if (!h.is_null(3)) r.invoice_date = h.qstring(3).trimmed();
-                               if (!h.is_null(4)) r.buyer_code = h.qstring(4);
-                               if (!h.is_null(5)) r.agent_code = h.qstring(5);
-                               r.person = h.qstring(6);
-                               r.date_pool = h.qstring(7);
-                               if (h.units(8, v)) r.total = v;
-                               if (h.units(9, v)) r.menus = v;
-                               parts[size_t(part)].push_back(std::move(r));
-                           },
-                           db::read_slices, beside);
-    std::vector<invoice_row> rows = std::move(parts[0]);
-    for (size_t k = 1; k < parts.size(); ++k)
-        rows.insert(rows.end(), std::make_move_iterator(parts[k].begin()), std::make_move_iterator(parts[k].end()));
-    return rows;
-}
 
 }  // namespace
 
@@ -374,56 +312,35 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // The invoices, this year's links and, for every buyer's invoices, the persons, all at once,
-    // each on a connection (PostgreSQL) or handle (SQLite) of its own and on several cores: the
-    // links and persons are put in their tables as they are read, while the invoices may still be
-    // read. A buyer's or an agent's invoices name few persons, which are read by their codes after.
+    // The invoices, this year's links and, for every buyer's invoices, the persons, at once on
+    // PostgreSQL, each on a connection of its own (SQLite reads them one after another): the links
+    // and persons are put in their tables as they are read, while the invoices may still be read.
+    // A buyer's or an agent's invoices name few persons, which are read by their codes after.
     invoice_list invoices;
     QHash<QString, std::vector<linked_line>> lines;
     const bool all_persons = f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty();
     const std::pair<QString, db::binds> persons_read =
         code_rows_read(d, company, u"file_person"_s, u"serial"_s, person_columns(d));
     std::optional<QHash<QString, QVector<QVariant>>> persons;
-    if (c.kind() == db::backend::sqlite) {
-        persons_beside people;
-        std::array<db::column_texts, 7> link_texts;
-        std::array<db::column_texts, 4> person_texts;
-        std::vector<db::read_beside_slices> beside{
-            {linked_lines_sql(c, f.side), {company, 0}, [&](const db::streamed_row& r) {
-                 QVector<QVariant> row(7);
-                 for (int i = 0; i < 7; ++i) row[i] = r.value(i, link_texts[size_t(i)]);
-                 if (auto l = linked_of(row)) lines[row[0].toString()].push_back(std::move(*l));
-             }}};
-        if (all_persons)
-            beside.push_back({persons_read.first, persons_read.second, [&](const db::streamed_row& r) {
-                                  QVector<QVariant> row(3);
-                                  for (int i = 0; i < 3; ++i) row[i] = r.value(i + 1, person_texts[size_t(i + 1)]);
-                                  people.add(r.value(0, person_texts[0]).toString(), std::move(row));
-                              }});
-        std::vector<invoice_row> rows = invoice_rows_stepped(c, invoices_sql(d, where, date, true), where.values(), beside);
-        if (all_persons) persons = people.take();
-        invoices = invoices_named_once(c, company, std::move(rows), std::move(persons));
-    } else {
-        std::vector<db::reads> lists{{{invoices_sql(d, where, date), where.values()}},
-                                     {{linked_lines_sql(c, f.side), {company, 0}}}};
-        if (all_persons) lists.push_back({persons_read});
-        const std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
-            if (list == 1) {
-                lines = linked_lines(rows[0]);
-            } else if (list == 2) {
-                persons_beside people;
-                for (int i = 0; i < rows[0].record_count(); ++i) {
-                    const QVector<QVariant>& row = rows[0].row_at(i);
-                    people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
-                }
-                persons = people.take();
-            } else {
-                return;
+    std::vector<db::reads> lists{{{invoices_sql(d, where, date), where.values()}},
+                                 {{linked_lines_sql(c, f.side), {company, 0}}}};
+    if (all_persons) lists.push_back({persons_read});
+    const std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        if (list == 1) {
+            lines = linked_lines(rows[0]);
+        } else if (list == 2) {
+            persons_beside people;
+            for (int i = 0; i < rows[0].record_count(); ++i) {
+                const QVector<QVariant>& row = rows[0].row_at(i);
+                people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
             }
-            rows[0] = db::row_set();
-        });
-        invoices = invoices_named_once(c, company, read[0], std::move(persons));
-    }
+            persons = people.take();
+        } else {
+            return;
+        }
+        rows[0] = db::row_set();
+    });
+    invoices = invoices_named_once(c, company, read[0], std::move(persons));
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
 
