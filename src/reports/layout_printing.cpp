@@ -29,10 +29,6 @@ namespace reports {
 
 namespace {
 
-const QStringList turnover_quantities = {u"quantity"_s, u"i_QUANTITY"_s, u"o_QUANTITY"_s, u"F_QUANTITY"_s};
-const QStringList first_months = {u"month1"_s, u"month2"_s, u"month3"_s, u"month4"_s, u"month5"_s, u"month6"_s};
-const QStringList second_months = {u"month7"_s, u"month8"_s, u"month9"_s, u"month10"_s, u"month11"_s, u"month12"_s};
-
 // The text of a filter control of the screen, trimmed; `fallback` when it is empty.
 QString control_text(QWidget* screen, const QString& name, const QString& fallback = {}) {
     QString t;
@@ -65,52 +61,6 @@ std::vector<grid_layout>& grid_layout_list() {
     static std::vector<grid_layout> list = [] {
         std::vector<grid_layout> l;
         auto add = [&](grid_layout g) { l.push_back(std::move(g)); };
-        // Item turnovers.
-        add({u"SALE_turn_PART_REP"_s, u"SALE_TURN_PART"_s, 1, u"sale_turn_part"_s, {}, turnover_quantities, u"name"_s});
-        add({u"kharid_turn_PART_REP"_s, u"KHARID_TURN_PART"_s, 1, u"kharid_turn_part"_s, {}, turnover_quantities, u"name"_s});
-        add({u"SALE_dish_turn_PART_REP"_s, u"SALE_DISH_TURN_PART"_s, 1, u"sale_dish_turn_part"_s, {},
-             turnover_quantities, u"name"_s});
-        add({u"kharid_dish_turn_PART_REP"_s, u"KHARID_DISH_TURN_PART"_s, 1, u"kharid_dish_turn_part"_s, {},
-             turnover_quantities, u"name"_s});
-        // By expiry date, production date and lot: one layout per tab.
-        const std::pair<QString, QString> tails[] = {{u"EXPIRE"_s, u" بر اساس تاريخ اعتبار "_s},
-                                                     {u"tolid"_s, u" بر اساس تاريخ توليد "_s},
-                                                     {u"lot_number"_s, u" بر اساس سري ساخت "_s}};
-        for (int k = 0; k < 3; ++k) {
-            add({u"SALE_turn_PART_%1_REP"_s.arg(tails[k].first), {}, k + 1, u"SALE_turn_PART"_s, tails[k].second,
-                 turnover_quantities, u"name"_s});
-            add({u"kharid_turn_part_%1_REP"_s.arg(tails[k].first.toLower()), {}, k + 1, u"kharid_turn_PART"_s,
-                 tails[k].second.trimmed().prepend(u' '), turnover_quantities, u"name"_s});
-        }
-        // By warehouse, person and centre: invoices alone, no returned quantity.
-        const QStringList placed = {u"quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
-        add({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, placed, u"stock_name"_s});
-        add({u"kharid_TURN_stock_REP"_s, u"KHARID_TURN_STOCK"_s, 2, u"kharid_turn_stock"_s, {}, placed,
-             u"stock_name"_s});
-        add({u"SALE_turn_person_REP"_s, u"SALE_TURN_PERSON"_s, 1, u"sale_turn_person"_s, {}, placed,
-             u"person_name"_s});
-        add({u"kharid_turn_person_REP"_s, u"KHARID_TURN_PERSON"_s, 1, u"kharid_turn_person"_s, {}, placed,
-             u"person_name"_s});
-        add({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, placed,
-             u"center_name"_s});
-        // Monthly comparisons: each half-year layout is picked by the screen's half-year box; the
-        // item code pattern prints as typed.
-        auto monthly = [&](grid_layout g) {
-            g.pattern_as_typed = true;
-            add(std::move(g));
-        };
-        monthly({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});
-        monthly({u"SALE_scale_month1_REP"_s, {}, 1, u"sale_scale_month"_s, {}, second_months, u"name"_s});
-        monthly({u"SALE_scale_month_CENTER_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, first_months,
-             u"center_name"_s});
-        monthly({u"SALE_scale_MONTH_CENTER1_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, second_months,
-             u"center_name"_s});
-        monthly({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
-        monthly({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
-        // The buyers' layout prints amounts only: those of the first six months take their format
-        // row by row, the other six print whole.
-        monthly({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {},
-             first_months, u"person_name"_s});
         // The posting control lists of final sales and purchase invoices.
         add({u"sale_sanad_hasab_REP"_s, u"SALE_SANAD_HASAB"_s, 1, u"sale_sanad_hasab"_s, {}, {}, {}});
         add({u"kharid_sanad_hasab_REP"_s, u"KHARID_SANAD_HASAB"_s, 1, u"kharid_sanad_hasab"_s, {}, {}, {}});
@@ -121,28 +71,6 @@ std::vector<grid_layout>& grid_layout_list() {
              {u"max_inv"_s, u"different"_s, u"quantity"_s}, u"part_name"_s});
         add({u"STOCK_LIMIT_REP"_s, u"STOCK_LIMIT_STK"_s, 1, u"stock_limit_stk"_s, {},
              {u"limit_inv"_s, u"different"_s, u"order_inv"_s, u"quantity"_s}, u"part_name"_s});
-        // The lines or items of the current centre, project or contract.
-        const QStringList figures = {u"QUANTITY"_s, u"fee"_s, u"amount"_s};
-        const std::vector<std::pair<QString, QString>> centre = {{u"MCENTER_NAME"_s, u"center_name"_s},
-                                                                 {u"MCENTER"_s, u"center_code"_s}},
-                                                       project = {{u"Mprojeh_NAME"_s, u"projeh_name"_s},
-                                                                  {u"Mprojeh"_s, u"projeh_code"_s}},
-                                                       contract = {{u"MGHARAR_NAME"_s, u"person_name"_s},
-                                                                   {u"MGHARAR"_s, u"number"_s}};
-        for (const char* side : {"SALE", "KHARID"})
-            for (const char* report : {"GARDESH", "TAHLIL"}) {
-                const bool sale = side[0] == 'S', detail = report[0] == 'G';
-                const QString title_side = sale ? u"SALE"_s : u"kharid"_s;
-                const QString layout_side = sale || detail ? QString::fromLatin1(side) : u"kharid"_s;
-                const QString lower = QString::fromLatin1(report).toLower();
-                const QString screen = QString::fromLatin1(side) + u'_';
-                add({layout_side + u"_CENTER_"_s + report + u"_REP"_s, screen + u"CENTER_"_s + report, 2,
-                     title_side + u"_center_"_s + lower, {}, figures, u"part_name"_s, centre});
-                add({layout_side + u"_projeh_"_s + report + u"_REP"_s, screen + u"PROJEH_"_s + report, 2,
-                     title_side + u"_projeh_"_s + lower, {}, figures, u"part_name"_s, project});
-                add({title_side + u"_GHARAR_"_s + report + u"_REP"_s, screen + u"GHARAR_"_s + report, 2,
-                     title_side + u"_GHARAR_"_s + lower, {}, figures, u"part_name"_s, contract, 1});
-            }
         return l;
     }();
     return list;

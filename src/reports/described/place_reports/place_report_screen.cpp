@@ -1,3 +1,4 @@
+#include "reports/layout_printing.h"
 #include "reports/described_reports.h"
 #include "reports/described/place_reports/place_report_screen.h"
 
@@ -471,4 +472,26 @@ ZAVLIN_DESCRIBED(place_reports) {
         }
     }
     register_screen(u"sale_projeh_vigeh"_s, [](QWidget* p) { return new projeh_vigeh_screen(current_session(), p); });
+    // The lines or items of the current centre, project or contract.
+    const QStringList figures = {u"QUANTITY"_s, u"fee"_s, u"amount"_s};
+    const std::vector<std::pair<QString, QString>> centre = {{u"MCENTER_NAME"_s, u"center_name"_s},
+                                                             {u"MCENTER"_s, u"center_code"_s}},
+                                                   project = {{u"Mprojeh_NAME"_s, u"projeh_name"_s},
+                                                              {u"Mprojeh"_s, u"projeh_code"_s}},
+                                                   contract = {{u"MGHARAR_NAME"_s, u"person_name"_s},
+                                                               {u"MGHARAR"_s, u"number"_s}};
+    for (const char* side : {"SALE", "KHARID"})
+        for (const char* report : {"GARDESH", "TAHLIL"}) {
+            const bool sale = side[0] == 'S', detail = report[0] == 'G';
+            const QString title_side = sale ? u"SALE"_s : u"kharid"_s;
+            const QString layout_side = sale || detail ? QString::fromLatin1(side) : u"kharid"_s;
+            const QString lower = QString::fromLatin1(report).toLower();
+            const QString screen = QString::fromLatin1(side) + u'_';
+            add_report_grid_layout({layout_side + u"_CENTER_"_s + report + u"_REP"_s, screen + u"CENTER_"_s + report, 2,
+                                    title_side + u"_center_"_s + lower, {}, figures, u"part_name"_s, centre});
+            add_report_grid_layout({layout_side + u"_projeh_"_s + report + u"_REP"_s, screen + u"PROJEH_"_s + report, 2,
+                                    title_side + u"_projeh_"_s + lower, {}, figures, u"part_name"_s, project});
+            add_report_grid_layout({title_side + u"_GHARAR_"_s + report + u"_REP"_s, screen + u"GHARAR_"_s + report, 2,
+                                    title_side + u"_GHARAR_"_s + lower, {}, figures, u"part_name"_s, contract, 1});
+        }
 }

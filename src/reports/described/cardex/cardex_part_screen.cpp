@@ -1,4 +1,6 @@
-#include "reports/cardex_part_screen.h"
+#include "library/screen_registry.h"
+#include "reports/described_reports.h"
+#include "reports/described/cardex/cardex_part_screen.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -331,3 +333,13 @@ QString cardex_part_screen::open_twin() {
 void cardex_part_screen::clear_filters() {}
 
 }  // namespace reports
+
+// Opened from another screen, on the item chosen there.
+ZAVLIN_DESCRIBED(cardex) {
+    using namespace reports;
+    for (report_side side : {report_side::sale, report_side::kharid})
+        screen_registry::add_keyed(side == report_side::sale ? u"sale_cardex_part"_s : u"kharid_cardex_part"_s,
+                                   [side](QWidget* p, const QVariant& part) {
+                                       return new cardex_part_screen(current_session(), side, part.toString(), p);
+                                   });
+}

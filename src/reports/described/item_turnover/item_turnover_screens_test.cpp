@@ -1,5 +1,5 @@
-// The item turnover and the item cardex on screen (offscreen), on both back-ends, against the
-// book fixture (book_fixture.h).
+// The item turnovers (plain, by expiry, production date and lot, and by attribute) offscreen, on both
+// back-ends, against the book fixture (book_fixture.h), and their breakdown layouts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,13 +30,13 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/cardex_part_screen.h"
+#include "reports/described/cardex/cardex_part_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/report_screens.h"
-#include "reports/scale_month_screen.h"
+#include "reports/described/month_comparison/scale_month_screen.h"
 #include "reports/sale_analysis_screen.h"
-#include "reports/turn_part_screen.h"
-#include "reports/turn_place_screen.h"
+#include "reports/described/item_turnover/turn_part_screen.h"
+#include "reports/described/place_turnover/turn_place_screen.h"
 #include "report_screen_test.h"
 #include "keyed_stub.h"
 
@@ -46,11 +46,13 @@ namespace {
 
 using reports::report_side;
 
-class turnover_screens_test : public test_db::book_screen_test {};
+class item_turnover_test : public test_db::book_screen_test {};
+
+using test_db::texts_of;
 
 // Sales of the year: P1 5 / 5300, P2 1 / 5000, P3 0.5 / 1500; the kind-5 return is of an earlier
 // year's sale and counts nowhere.
-TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_the_cardex) {
+TEST_P(item_turnover_test, item_turnover_shows_its_rows_and_totals_and_opens_the_cardex) {
     auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
     screen->show();
     EXPECT_EQ(screen->findChild<QLineEdit*>(u"mnum_part"_s)->text(), u"%"_s);
@@ -95,127 +97,10 @@ TEST_P(turnover_screens_test, item_turnover_shows_its_rows_and_totals_and_opens_
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
-// P1 in the year: invoice 1 (2 / 2000, final 1900) and invoice 2 (3 / 3300); the returns view
-// lists the kind-5 return line without its sign.
-TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_without_its_right) {
-    // P9 is not in the list: the first item is current.
-    auto* screen = new reports::cardex_part_screen(s, report_side::sale, u"P9"_s);
-    screen->show();
-    if (screen->running()) {
-        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    }
-    set_year(screen);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->current_row(), 0);
-    ASSERT_EQ(screen->grid(2)->row_count(), 2);
-    // The movement grid's columns, right to left, with the price in the quantity pattern.
-    {
-        widgets::data_grid* moves = screen->grid(2);
-        QStringList captions;
-        for (const QString& name : moves->column_names()) captions << moves->column(name).caption;
-        EXPECT_EQ(captions, (QStringList{u"مبلغ نهايي"_s, u"جمع تخفيف"_s, u"مبلغ"_s, u"في"_s, u"تعداد"_s,
-                                         u"نماينده فروش"_s, u"نام خريدار"_s, u"انبار"_s, u"تاريخ"_s, u"فاكتور"_s,
-                                         u"نام مرکز"_s, u"رديف"_s, u"سريال ساخت"_s}));
-        EXPECT_EQ(moves->model()->index(1, moves->column_names().indexOf(u"fee"_s)).data().toString(), u"1,100.0"_s);
-        EXPECT_EQ(screen->findChild<QWidget*>(u"stock_list"_s), nullptr);
-    }
-    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,300"_s);
-    EXPECT_EQ(screen->total_label(u"sum_amount_f"_s)->text(), u"5,200"_s);
-    EXPECT_EQ(screen->findChild<QLineEdit*>(u"middle_fee"_s)->text(), u"1,040"_s);  // 5200 / 5
-    // Another item row fills the movements of that item.
-    screen->grid(1)->set_current(2, u"number"_s);
-    ASSERT_EQ(screen->grid(2)->row_count(), 1);
-    EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
-    // A new calculation stays on that item.
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->current_row(), 2);
-    EXPECT_EQ(screen->movements()->quantity, u"0.5"_s);
-    // A click on an item list of one row, which no move can reach, fills the movements again.
-    {
-        const auto [before, after] = test_db::click_single_row(screen, 1, 2);
-        EXPECT_FALSE(before.isEmpty());
-        EXPECT_EQ(after, before);
-        ASSERT_TRUE(screen->calculate());
-        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    }
-
-    // Returned lines only: the box calculates again at once.
-    screen->findChild<QCheckBox*>(u"by_pass"_s)->click();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 1);
-    ASSERT_EQ(screen->grid(2)->row_count(), 1);
-    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"1.0"_s);
-    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"1,000"_s);
-
-    // An item of the unfinished invoice 103 alone is listed without movements: both price boxes
-    // read 0, while a highest price of zero over lines shows empty.
-    conn().exec(u"INSERT INTO stock_part (number, %1, company) VALUES ('P4', 'واشر', 1)"_s.arg(conn().sql().quote(u"name"_s)));
-    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
-                "SELECT serial, no_sanad, 2, %1, 'P4', 1, 800, 800, company FROM sale_book WHERE serial = 3 AND "
-                "no_sanad = 1 AND company = 1"_s.arg(conn().sql().quote(u"date"_s)));
-    screen->findChild<QCheckBox*>(u"by_pass"_s)->click();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 4);
-    screen->grid(1)->set_current(3, u"number"_s);
-    EXPECT_EQ(screen->grid(2)->row_count(), 0);
-    EXPECT_EQ(screen->findChild<QLineEdit*>(u"max_fee"_s)->text(), u"0"_s);
-    EXPECT_EQ(screen->findChild<QLineEdit*>(u"middle_fee"_s)->text(), u"0"_s);
-    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"0.0"_s);
-
-    EXPECT_EQ(screen->open_twin(), QString());
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
-}
-
-// The sales cardex filters by the buyer last chosen, whose serial the screen holds: a list read
-// again (as at a drop-down), which stands on no row then, still filters by that buyer; a name
-// typed but never chosen is refused; an emptied list filters by no buyer.
-TEST_P(turnover_screens_test, the_sales_cardex_filters_by_the_buyer_last_chosen) {
-    auto* screen = new reports::cardex_part_screen(s, report_side::sale, u"P1"_s);
-    screen->show();
-    if (screen->running()) {
-        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    }
-    set_year(screen);
-    auto* buyers = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
-    ASSERT_NE(buyers, nullptr);
-    int row = -1;
-    for (int i = 0; i < buyers->rows().record_count(); ++i)
-        if (buyers->rows().text_at(i, u"serial"_s).trimmed() == u"1002"_s) row = i;
-    ASSERT_GE(row, 0);
-    const QString name = buyers->rows().text_at(row, buyers->display_column()).trimmed();
-    emit buyers->activated(row);
-    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mperson_code"_s)->text(), u"1002"_s);
-    buyers->set_rows(db::row_set(buyers->rows()));
-    buyers->setEditText(name);
-    ASSERT_EQ(buyers->position(), -1);
-    EXPECT_EQ(screen->filters().person, u"1002"_s);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    widgets::data_grid* moves = screen->grid(2);
-    ASSERT_GT(moves->row_count(), 0);
-    for (int i = 0; i < moves->row_count(); ++i)
-        EXPECT_EQ(moves->source().text_at(i, u"person_name"_s).trimmed(), u"رضايي مينا"_s);
-    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"3,300"_s);
-    QString other;
-    for (int i = 0; i < buyers->rows().record_count(); ++i)
-        if (i != row) other = buyers->rows().text_at(i, buyers->display_column()).trimmed();
-    ASSERT_FALSE(other.isEmpty());
-    buyers->setEditText(other);
-    EXPECT_FALSE(buyers->leave());
-    EXPECT_FALSE(screen->calculate());
-    buyers->setEditText(QString());
-    EXPECT_TRUE(buyers->leave());
-    EXPECT_EQ(screen->filters().person, QString());
-    delete screen;
-}
-
 // The sales item turnover counts only the buyer last chosen (1002: invoice 102, P1 3 / 3300 and
 // P3 0.5 / 1500), also when the list read again stands on no row; another name typed over it is
 // refused, an emptied box counts every buyer.
-TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_chosen) {
+TEST_P(item_turnover_test, the_sales_item_turnover_filters_by_the_buyer_last_chosen) {
     auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
     screen->show();
     // Rows 847 twips high as designed, 600 once a calculation found rows.
@@ -263,7 +148,7 @@ TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_
 
 // The item turnover screens list each warehouse by its name without the blanks around it; the
 // shared list keeps the name as stored.
-TEST_P(turnover_screens_test, the_item_turnover_screens_list_the_warehouse_names_trimmed) {
+TEST_P(item_turnover_test, the_item_turnover_screens_list_the_warehouse_names_trimmed) {
     conn().exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('3', '  انبار  سه ', 1)"_s);
     for (const auto kind : {reports::turn_part_kind::plain, reports::turn_part_kind::attribute, reports::turn_part_kind::breakdown})
         for (const report_side side : {report_side::sale, report_side::kharid}) {
@@ -281,98 +166,9 @@ TEST_P(turnover_screens_test, the_item_turnover_screens_list_the_warehouse_names
         }
 }
 
-// The purchase cardex lists the return line of P1 (kind 6, -1 x 900) without its sign and in the
-// grid's own colour; the sales cardex draws its return line red.
-TEST_P(turnover_screens_test, only_the_sales_cardex_draws_its_return_lines_red) {
-    book_test::fill_purchases(conn());
-    for (const report_side side : {report_side::kharid, report_side::sale}) {
-        SCOPED_TRACE(side == report_side::sale ? "sales" : "purchases");
-        auto* screen = new reports::cardex_part_screen(s, side, u"P1"_s);
-        screen->show();
-        if (screen->running()) {
-            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-        }
-        set_year(screen);
-        auto* returns = screen->findChild<QCheckBox*>(side == report_side::sale ? u"by_pass"_s : u"mby_pass"_s);
-        ASSERT_NE(returns, nullptr);
-        returns->click();
-        if (screen->running()) {
-            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-        } else {
-            ASSERT_TRUE(screen->calculate());
-            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-        }
-        widgets::data_grid* moves = screen->grid(2);
-        ASSERT_GE(moves->row_count(), 1);
-        const QModelIndex quantity = moves->model()->index(0, moves->column_names().indexOf(u"quantity"_s));
-        EXPECT_EQ(quantity.data().toString(), u"1.0"_s);
-        const QVariant fore = quantity.data(Qt::ForegroundRole);
-        if (side == report_side::sale)
-            EXPECT_EQ(fore.value<QBrush>().color(), QColor(255, 0, 0));
-        else
-            EXPECT_TRUE(!fore.isValid() || fore.value<QBrush>().color() != QColor(255, 0, 0));
-        screen->close();
-    }
-}
-
-using test_db::texts_of;
-
-// Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
-// the letter list shows the buyers filed under a letter, the totals stay those of the run, and
-// the printout prints the rows shown.
-TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_rows_shown) {
-    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-    conn().exec(u"UPDATE file_person SET char_name = 'ا', no_person = 1 WHERE serial = '1001'"_s);
-    conn().exec(u"UPDATE file_person SET char_name = 'ر', no_person = 1 WHERE serial = '1002'"_s);
-    auto* screen = new reports::turn_place_screen(s, report_side::sale, reports::turn_key::person);
-    screen->show();
-    set_year(screen);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 2);
-    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
-    EXPECT_EQ(screen->total_label(u"sum_quantity"_s)->text(), u"6.5"_s);
-    screen->filter_letter(u"ر"_s);
-    ASSERT_EQ(screen->grid(1)->row_count(), 1);
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"person"_s).toString(), u"1002"_s);
-    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
-
-    const reports::grid_layout* layout = nullptr;
-    for (const reports::grid_layout& l : reports::report_grid_layouts()) {
-        // Every layout is declared to the print command and has its design.
-        EXPECT_TRUE(print_layouts::has(l.layout)) << l.layout.toStdString();
-        EXPECT_TRUE(report::has_builtin_layout(l.layout)) << l.layout.toStdString();
-        // The design reads, and its fill finds the title, the row number and the footer sums.
-        const report::loaded_layout loaded = report::load_layout(l.layout, QString(), false);
-        EXPECT_TRUE(loaded.design.find_control(u"Label11"_s) && loaded.design.find_control(u"radif"_s) &&
-                    loaded.design.find_control(u"PageNum1"_s))
-            << l.layout.toStdString();
-        for (const QString& f : l.whole_or_fraction)
-            EXPECT_NE(loaded.design.find_control(f), nullptr) << l.layout.toStdString() << " " << f.toStdString();
-        if (l.layout == u"SALE_turn_person_REP"_s) layout = &l;
-    }
-    ASSERT_NE(layout, nullptr);
-    const report::report_document doc = reports::render_grid_layout(screen, *layout);
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(texts_of(doc, u"name_text"_s), QStringList{u"رضايي مينا"_s});
-    EXPECT_EQ(texts_of(doc, u"GrandSum3"_s), QStringList{u"3.5"_s});  // the quantity within the period
-    EXPECT_EQ(texts_of(doc, u"GrandSum4"_s), QStringList{u"4,800"_s});
-    EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1403/01/01"_s});
-    EXPECT_EQ(texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
-    // A new run shows every buyer again; the letter list stays on the letter chosen.
-    widgets::data_grid* letters = screen->grid(3);
-    ASSERT_NE(letters, nullptr);
-    letters->set_current(2, u"letter"_s);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->row_count(), 2);
-    EXPECT_EQ(letters->current_row(), 2);
-    screen->close();
-}
-
 // The column beside the code shows without its outer blanks: the item's name on the plain screen,
 // the tab's key on the breakdown screen, where the name under the code shows as stored.
-TEST_P(turnover_screens_test, the_column_beside_the_code_is_trimmed_and_the_name_under_it_kept) {
+TEST_P(item_turnover_test, the_column_beside_the_code_is_trimmed_and_the_name_under_it_kept) {
     using reports::turn_part_kind;
     const QString stored = u"  مداد  سياه "_s;
     conn().exec(u"UPDATE stock_part SET %1 = ? WHERE number = 'P1' AND company = 1"_s.arg(conn().sql().quote(u"name"_s)),
@@ -405,7 +201,7 @@ TEST_P(turnover_screens_test, the_column_beside_the_code_is_trimmed_and_the_name
 // Which screen has which button: the purchase screen by expiry date, production date and lot
 // opens the item's definition (under the item right) in place of the cardex, and the attribute
 // screens have no item button.
-TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
+TEST_P(item_turnover_test, each_item_turnover_screen_has_its_own_buttons) {
     using reports::turn_part_kind;
     struct row {
         report_side side;
@@ -560,22 +356,9 @@ TEST(turnover_breakdown_layouts, print_the_filters_in_a_right_and_a_middle_colum
     }
 }
 
-// The per-warehouse and per-centre layouts print the class and the group filters of their screens
-// and no other filter field.
-TEST(turnover_place_layouts, print_only_the_class_and_group_filters) {
-    for (const char* name : {"SALE_TURN_stock_REP", "kharid_TURN_stock_REP", "SALE_TURN_CENTER_REP"}) {
-        SCOPED_TRACE(name);
-        const report::loaded_layout loaded = report::load_layout(QString::fromLatin1(name), QString(), false);
-        for (const char* control : {"MDATE1", "MDATE2", "MTABAG", "MGROUP"})
-            EXPECT_NE(loaded.design.find_control(QString::fromLatin1(control)), nullptr) << control;
-        for (const char* control : {"MSTOCK", "mnum_part", "mpart_mix", "Label25"})
-            EXPECT_EQ(loaded.design.find_control(QString::fromLatin1(control)), nullptr) << control;
-    }
-}
-
 // A column resized on screen and not saved takes its saved width again at the next calculation
 // (and, on the tax analysis, at the clear).
-TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their_saved_layout_again) {
+TEST_P(item_turnover_test, item_turnover_and_purchase_tax_analysis_take_their_saved_layout_again) {
     book_test::fill_purchases(conn());
     const std::function<reports::report_frame*()> screens[] = {
         [&] { return new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain); },
@@ -613,7 +396,7 @@ TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their
 
 // The attribute screens name their two attribute columns as the stock settings name them at
 // each calculation, and list one row per item and pair of attribute values.
-TEST_P(turnover_screens_test, attribute_turnover_renames_its_columns_at_each_calculation) {
+TEST_P(item_turnover_test, attribute_turnover_renames_its_columns_at_each_calculation) {
     conn().exec(u"DELETE FROM stock_setup WHERE company = 1"_s);
     conn().exec(u"INSERT INTO stock_setup (company, dish_name, dish_name2) VALUES (1, ?, ?)"_s,
                 {u"رنگ"_s, u"اندازه"_s});
@@ -636,89 +419,6 @@ TEST_P(turnover_screens_test, attribute_turnover_renames_its_columns_at_each_cal
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
-// The monthly comparison per centre opens computed; the chart of the current row holds the
-// centre's twelve monthly amounts whichever half the grid shows.
-TEST_P(turnover_screens_test, centre_month_comparison_charts_the_current_row) {
-    auto* screen = new reports::scale_month_screen(s, reports::scale_month_kind::center);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 1);  // centre 01: invoice 1 (month 1) and invoice 2 (month 2)
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"month2_1"_s).toString(), u"4800"_s);
-    // The name and code columns show the centre's name and code.
-    EXPECT_EQ(screen->grid(1)->text(0, u"number"_s).trimmed(), u"01"_s);
-    EXPECT_FALSE(screen->grid(1)->text(0, u"name"_s).trimmed().isEmpty());
-    EXPECT_EQ(screen->grid(1)->text(0, u"name"_s).trimmed(), screen->grid(1)->source().text_at(0, u"center_name"_s).trimmed());
-    // No row is chosen after the run: the labels show the first row's year totals.
-    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_quantity"_s)->text(), u"6.5"_s);
-    EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"11,800"_s);
-    screen->show_half(false);
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"month2_1"_s).toString(), u"0"_s);  // August
-    const QString path = screen->chart_workbook();
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_TRUE(QFileInfo(path).size() > 0);
-    QFile::remove(path);
-    EXPECT_TRUE(prompts.errors.isEmpty());
-}
-
-// The item comparison: its two returns boxes clear each other, a run leaves the columns where the
-// user moved them, and the print shows the code pattern as typed beside the class and group
-// captions of its header.
-TEST_P(turnover_screens_test, item_month_comparison_keeps_moved_columns_and_prints_the_pattern_as_typed) {
-    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-    auto* screen = new reports::scale_month_screen(s, reports::scale_month_kind::sale_item);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    auto* with_returns = screen->findChild<QCheckBox*>(u"mby_pass"_s);
-    auto* only_returns = screen->findChild<QCheckBox*>(u"mby_pass_only"_s);
-    ASSERT_TRUE(with_returns && only_returns);
-    with_returns->setChecked(true);
-    only_returns->setChecked(true);
-    EXPECT_FALSE(with_returns->isChecked());
-    with_returns->setChecked(true);
-    EXPECT_FALSE(only_returns->isChecked());
-    with_returns->setChecked(false);
-
-    ASSERT_TRUE(QFile::exists(QDir(s.layout_report_folder).filePath(u"sale_scale_month.grd"_s)));
-    screen->grid(1)->move_column(u"name"_s, 0);
-    screen->findChild<QLineEdit*>(u"mnum_part"_s)->setText(u" P% "_s);
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    EXPECT_EQ(screen->grid(1)->row_count(), 3);
-    EXPECT_EQ(screen->grid(1)->visual_order().value(0), u"name"_s);
-
-    const reports::grid_layout* layout = nullptr;
-    for (const reports::grid_layout& l : reports::report_grid_layouts())
-        if (l.layout == u"SALE_scale_month_REP"_s) layout = &l;
-    ASSERT_NE(layout, nullptr);
-    const report::report_document doc = reports::render_grid_layout(screen, *layout);
-    EXPECT_EQ(texts_of(doc, u"mnum_part"_s), QStringList{u" P% "_s});
-    EXPECT_EQ(texts_of(doc, u"Label22"_s), QStringList{u":گروه كالا"_s});
-    EXPECT_EQ(texts_of(doc, u"Label21"_s), QStringList{u":طبقه كالا "_s});
-    screen->close();
-}
-
-// The buyers' monthly comparison prints an amount of the first six months with its fraction, and a
-// whole one without a point, and sums those months with their fractions: buyer 1001 has 7,000 in
-// month 1, buyer 1002 4,800.5 in month 2.
-TEST_P(turnover_screens_test, buyer_month_comparison_prints_a_fraction_only_where_there_is_one) {
-    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
-    conn().exec(u"UPDATE sale_book_radif SET amount = ? WHERE serial = 2 AND no_sanad = 1 AND radif = 2"_s, {u"1500.5"_s});
-    auto* screen = new reports::scale_month_screen(s, reports::scale_month_kind::person);
-    screen->show();
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    ASSERT_EQ(screen->grid(1)->row_count(), 2);
-    const reports::grid_layout* layout = nullptr;
-    for (const reports::grid_layout& l : reports::report_grid_layouts())
-        if (l.layout == u"SALE_scale_month_person_REP"_s) layout = &l;
-    ASSERT_NE(layout, nullptr);
-    const report::report_document doc = reports::render_grid_layout(screen, *layout);
-    EXPECT_TRUE(texts_of(doc, u"month1"_s).contains(u"7,000"_s)) << texts_of(doc, u"month1"_s).join(u'|').toStdString();
-    EXPECT_TRUE(texts_of(doc, u"month2"_s).contains(u"4,800.5"_s)) << texts_of(doc, u"month2"_s).join(u'|').toStdString();
-    // The sums of those six places keep their fractions too.
-    EXPECT_EQ(texts_of(doc, u"GrandSum3"_s), QStringList{u"4,800.5"_s});
-    screen->close();
-}
-
-ZAVLIN_BOTH_BACKENDS(turnover_screens_test);
+ZAVLIN_BOTH_BACKENDS(item_turnover_test);
 
 }  // namespace

@@ -1,4 +1,7 @@
-#include "reports/turn_place_screen.h"
+#include "library/screen_registry.h"
+#include "reports/layout_printing.h"
+#include "reports/described_reports.h"
+#include "reports/described/place_turnover/turn_place_screen.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -297,3 +300,30 @@ QString turn_place_screen::open_person() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(place_turnover) {
+    using namespace reports;
+    register_screen(u"sale_turn_center"_s, [](QWidget* p) {
+        return new turn_place_screen(current_session(), report_side::sale, turn_key::center, p);
+    });
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        const bool sale = side == report_side::sale;
+        register_screen(sale ? u"sale_turn_stock"_s : u"kharid_turn_stock"_s, [side](QWidget* p) {
+            return new turn_place_screen(current_session(), side, turn_key::stock, p);
+        });
+        register_screen(sale ? u"sale_turn_person"_s : u"kharid_turn_person"_s, [side](QWidget* p) {
+            return new turn_place_screen(current_session(), side, turn_key::person, p);
+        });
+    }
+    // Invoices alone, no returned quantity.
+    const QStringList placed = {u"quantity"_s, u"o_quantity"_s, u"f_quantity"_s};
+    add_report_grid_layout({u"SALE_TURN_stock_REP"_s, u"SALE_TURN_STOCK"_s, 1, u"sale_turn_stock"_s, {}, placed, u"stock_name"_s});
+    add_report_grid_layout({u"kharid_TURN_stock_REP"_s, u"KHARID_TURN_STOCK"_s, 2, u"kharid_turn_stock"_s, {}, placed,
+                            u"stock_name"_s});
+    add_report_grid_layout({u"SALE_turn_person_REP"_s, u"SALE_TURN_PERSON"_s, 1, u"sale_turn_person"_s, {}, placed,
+                            u"person_name"_s});
+    add_report_grid_layout({u"kharid_turn_person_REP"_s, u"KHARID_TURN_PERSON"_s, 1, u"kharid_turn_person"_s, {}, placed,
+                            u"person_name"_s});
+    add_report_grid_layout({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, placed,
+                            u"center_name"_s});
+}

@@ -1,4 +1,7 @@
-#include "reports/turn_part_screen.h"
+#include "library/screen_registry.h"
+#include "reports/layout_printing.h"
+#include "reports/described_reports.h"
+#include "reports/described/item_turnover/turn_part_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -439,3 +442,35 @@ QString turn_part_screen::open_item() {
 void turn_part_screen::clear_filters() {}
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(item_turnover) {
+    using namespace reports;
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        const bool sale = side == report_side::sale;
+        register_screen(sale ? u"sale_turn_part"_s : u"kharid_turn_part"_s,
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::plain, p); });
+        register_screen(sale ? u"sale_turn_part_expire"_s : u"kharid_turn_part_expire"_s,
+                        [side](QWidget* p) { return new turn_part_screen(current_session(), side, turn_part_kind::breakdown, p); });
+        register_screen(sale ? u"sale_dish_turn_part"_s : u"kharid_dish_turn_part"_s, [side](QWidget* p) {
+            return new turn_part_screen(current_session(), side, turn_part_kind::attribute, p);
+        });
+    }
+    const QStringList turnover_quantities = {u"quantity"_s, u"i_QUANTITY"_s, u"o_QUANTITY"_s, u"F_QUANTITY"_s};
+    add_report_grid_layout({u"SALE_turn_PART_REP"_s, u"SALE_TURN_PART"_s, 1, u"sale_turn_part"_s, {}, turnover_quantities, u"name"_s});
+    add_report_grid_layout({u"kharid_turn_PART_REP"_s, u"KHARID_TURN_PART"_s, 1, u"kharid_turn_part"_s, {}, turnover_quantities, u"name"_s});
+    add_report_grid_layout({u"SALE_dish_turn_PART_REP"_s, u"SALE_DISH_TURN_PART"_s, 1, u"sale_dish_turn_part"_s, {},
+                            turnover_quantities, u"name"_s});
+    add_report_grid_layout({u"kharid_dish_turn_PART_REP"_s, u"KHARID_DISH_TURN_PART"_s, 1, u"kharid_dish_turn_part"_s, {},
+                            turnover_quantities, u"name"_s});
+    // By expiry date, production date and lot: one layout per tab.
+    const std::pair<QString, QString> tails[] = {{u"EXPIRE"_s, u" بر اساس تاريخ اعتبار "_s},
+                                                 {u"tolid"_s, u" بر اساس تاريخ توليد "_s},
+                                                 {u"lot_number"_s, u" بر اساس سري ساخت "_s}};
+    for (int k = 0; k < 3; ++k) {
+        add_report_grid_layout({u"SALE_turn_PART_%1_REP"_s.arg(tails[k].first), {}, k + 1, u"SALE_turn_PART"_s,
+                                tails[k].second, turnover_quantities, u"name"_s});
+        add_report_grid_layout({u"kharid_turn_part_%1_REP"_s.arg(tails[k].first.toLower()), {}, k + 1,
+                                u"kharid_turn_PART"_s, tails[k].second.trimmed().prepend(u' '), turnover_quantities,
+                                u"name"_s});
+    }
+}

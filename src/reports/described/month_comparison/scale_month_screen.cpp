@@ -1,4 +1,7 @@
-#include "reports/scale_month_screen.h"
+#include "library/screen_registry.h"
+#include "reports/layout_printing.h"
+#include "reports/described_reports.h"
+#include "reports/described/month_comparison/scale_month_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,3 +376,31 @@ QString scale_month_screen::chart_workbook() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(month_comparison) {
+    using namespace reports;
+    for (const auto& [name, kind] : {std::pair{u"sale_scale_month"_s, scale_month_kind::sale_item},
+                                     {u"kharid_scale_month"_s, scale_month_kind::kharid_item},
+                                     {u"sale_scale_month_center"_s, scale_month_kind::center},
+                                     {u"sale_scale_month_person"_s, scale_month_kind::person}})
+        register_screen(name, [kind](QWidget* p) { return new scale_month_screen(current_session(), kind, p); });
+    // Each half-year layout is picked by the screen's half-year box; the item code pattern prints
+    // as typed.
+    const QStringList first_months = {u"month1"_s, u"month2"_s, u"month3"_s, u"month4"_s, u"month5"_s, u"month6"_s};
+    const QStringList second_months = {u"month7"_s, u"month8"_s, u"month9"_s, u"month10"_s, u"month11"_s, u"month12"_s};
+    auto monthly = [](grid_layout g) {
+        g.pattern_as_typed = true;
+        add_report_grid_layout(g);
+    };
+    monthly({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});
+    monthly({u"SALE_scale_month1_REP"_s, {}, 1, u"sale_scale_month"_s, {}, second_months, u"name"_s});
+    monthly({u"SALE_scale_month_CENTER_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, first_months, u"center_name"_s});
+    monthly({u"SALE_scale_MONTH_CENTER1_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, second_months,
+             u"center_name"_s});
+    monthly({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
+    monthly({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
+    // The buyers' layout prints amounts only: those of the first six months take their format
+    // row by row, the other six print whole.
+    monthly({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {},
+             first_months, u"person_name"_s});
+}
