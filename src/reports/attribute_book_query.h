@@ -10,7 +10,13 @@
 
 namespace db {
 class connection;
-}
+class dialect;
+}  // namespace db
+
+namespace reports::query {
+struct line_list;
+struct list_sums;
+}  // namespace reports::query
 
 // The attribute invoice books: the lines of the final trade documents of one side (sales
 // invoices and returns of kind 7, or purchase invoices and returns of kind 8) with one more
@@ -73,6 +79,13 @@ struct attribute_book_result {
 // Every line and the totals.
 attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
                                          const attribute_book_filters& f);
+
+// The book's lines as the engine's list (see query::line_list), in its order, and the count and
+// sums its first page is read with.
+query::line_list attribute_book_list(const db::dialect& d, int company, const attribute_book_kind& k,
+                                     const attribute_book_filters& f);
+query::list_sums attribute_book_sums(const db::dialect& d, int company, const attribute_book_kind& k,
+                                     const attribute_book_filters& f);
 
 // What the book screen shows at once: the first `page_rows` lines, with the line count and the
 // totals of every line, summed by the database. The screen reads the other lines with

@@ -7,6 +7,7 @@
 #include <set>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/line_list.h"
 #include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
@@ -138,17 +140,9 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
 
 namespace {
 
-// A line's item code as compared with the item's code (`sr.part`, or `column` of a grouped row).
-// PostgreSQL reads the line's fixed-width code as a varying text, so that the item's code stands
-// alone in the comparison and its index finds the item: the first page then stops after its
-// lines instead of sorting every line of the period.
-QString line_item_code(const db::dialect& d, const QString& column = {}) {
-    const QString code = column.isEmpty() ? db::named(d, u"sr.{part}") : column;
-    return d.kind() == db::backend::postgres ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
-}
-
-// The book's statement over the lines that pass `where`, in date, serial and line order.
-QString book_sql(db::connection& c, const report_filter& where) {
+// The book's lines that pass `where` in date, serial and line order, with their invoices, items
+// and the names of their sellers, agents, warehouses and centres.
+query::line_list book_list(db::connection& c, const report_filter& where) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
@@ -188,31 +182,33 @@ QString book_sql(db::connection& c, const report_filter& where) {
                 select << col(alias, n);
             }
     select << worked_out;
+    query::line_list l;
+    l.columns = select;
     // The header first (see the sales book): its filters pick the invoices, their lines are found
-    // by serial. On PostgreSQL lines alike in date, serial and line follow in the order they were
-    // stored, so that a page read after the one before it goes on where that one ended; SQLite
-    // hands them over in that order.
-    return db::named(
-               d,
-               u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
-               u"%3 AND t.{company} = s.{company} "
-               u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
-               u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
-               u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
-               u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = sr.{center} "
-               u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
-               u"AND %2 ORDER BY %4")
-        .arg(select.join(u", "_s), where.where(d), line_item_code(d),
-             db::named(d, d.kind() == db::backend::postgres ? u"s.{date}, s.{serial}, sr.{radif}, s.ctid, sr.ctid"
-                                                            : u"s.{date}, s.{serial}, sr.{radif}"));
+    // by serial.
+    using query::list_join;
+    l.tables = {{u"sale_book"_s, u"s"_s, list_join::first},
+                {u"sale_book_radif"_s, u"sr"_s, list_join::cross},
+                {u"stock_part"_s, u"t"_s, list_join::inner,
+                 db::named(d, u"t.{number} = %1 AND t.{company} = s.{company}")
+                     .arg(query::list_text(d, db::named(d, u"sr.{part}")))}};
+    for (const auto& [table, alias, on] :
+         {std::tuple{u"file_person"_s, u"p"_s, u"p.{company} = s.{company} AND p.{serial} = s.{person}"_s},
+          std::tuple{u"file_person"_s, u"a"_s, u"a.{company} = s.{company} AND a.{serial} = s.{person_sale}"_s},
+          std::tuple{u"stock_stock"_s, u"w"_s, u"w.{company} = s.{company} AND w.{serial} = s.{stock}"_s},
+          std::tuple{u"center"_s, u"cn"_s, u"cn.{company} = s.{company} AND cn.{center_code} = sr.{center}"_s}})
+        l.tables.push_back({table, alias, list_join::left, db::named(d, on), true});
+    l.where = {db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
+                            u"AND ") +
+                   where.where(d),
+               where.values()};
+    l.order = {db::named(d, u"s.{date}"), db::named(d, u"s.{serial}"), db::named(d, u"sr.{radif}")};
+    return l;
 }
 
-// The statement of the lines from..from+count of the book (all of them for a negative count).
+// The lines from..from+count of the book (all of them for a negative count).
 db::row_set read_lines(db::connection& c, const report_filter& where, int from, int count) {
-    db::binds values = where.values();
-    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
-    values.push_back(qint64(from));
-    return c.query(book_sql(c, where) + u" LIMIT ? OFFSET ?"_s, values);
+    return query::run(c, book_list(c, where), query::list_page{from, count});
 }
 
 // The four totals from the exact sums of the lines.
@@ -232,7 +228,7 @@ kharid_book_totals totals_of(const core::exact_total& quantity, const core::exac
 kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f) {
     const report_filter where = kharid_book_condition(f, company);
     kharid_book_result out;
-    out.lines = c.query(book_sql(c, where), where.values());
+    out.lines = query::run(c, book_list(c, where));
     out.line_count = out.lines.record_count();
     out.items = kharid_per_item_summary(out.lines);
     core::exact_total quantity, amount, takhfif;
@@ -281,7 +277,7 @@ std::pair<QString, db::binds> groups_read(const db::dialect& d, const report_fil
                   u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
                   u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
             .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
-                               .arg(line_item_code(d))
+                               .arg(query::list_text(d, db::named(d, u"sr.{part}")))
                          : QString(),
                  where.where(d),
                  // Bound on the lines too, so that their serial index finds them.
@@ -300,7 +296,7 @@ std::pair<QString, db::binds> groups_read(const db::dialect& d, const report_fil
                       u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.ra, x.tk, x.st, x.z FROM (SELECT "
                       u"sr.{part} AS k, %1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND "
                       u"t.{number} = %3")
-                .arg(sums, lines, line_item_code(d, u"x.k"_s)),
+                .arg(sums, lines, query::list_text(d, u"x.k"_s)),
             values};
 }
 
@@ -398,10 +394,7 @@ kharid_book_result summed_book(db::connection& c, int company, const kharid_book
     const report_filter where = kharid_book_condition(f, company);
     const db::dialect& d = c.sql();
     const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty();
-    db::binds page_values = where.values();
-    page_values.push_back(qint64(kharid_book_page_rows));
-    page_values.push_back(qint64(0));
-    const std::pair<QString, db::binds> page{book_sql(c, where) + u" LIMIT ? OFFSET ?"_s, page_values};
+    const std::pair<QString, db::binds> page = query::statement(d, book_list(c, where), query::list_page{0, kharid_book_page_rows});
     kharid_book_result out;
     sums_by_code sums;
     if (c.kind() == db::backend::sqlite && !by_item) {
@@ -477,6 +470,10 @@ kharid_book_result kharid_book_sums(db::connection& c, int company, const kharid
     return summed_book(c, company, f, nullptr);
 }
 
+query::line_list kharid_book_list(db::connection& c, int company, const kharid_book_filters& f) {
+    return book_list(c, kharid_book_condition(f, company));
+}
+
 db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_filters& f, int from, int count) {
     return read_lines(c, kharid_book_condition(f, company), from, count);
 }
@@ -485,40 +482,23 @@ db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid
                                     const db::row_set& read, int count) {
     const int n = read.record_count();
     const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
-    if (n == 0 || serial_at < 0 || date_at < 0) return kharid_book_lines(c, company, f, n, count);
-    // `date` is the line's date, and the book is in the invoice's date order: the two are the
-    // same on an invoice's lines, but the list goes on by the invoice's, read here with it.
-    const QVariant serial = read.value_at(n - 1, serial_at);
+    query::list_mark mark;
+    mark.read = n;
+    const QVariant serial = n > 0 && serial_at >= 0 && date_at >= 0 ? read.value_at(n - 1, serial_at) : QVariant();
     bool whole = false;
     serial.toLongLong(&whole);
-    if (!whole) return kharid_book_lines(c, company, f, n, count);
-    const db::dialect& d = c.sql();
-    const report_filter where = kharid_book_condition(f, company);
-    const QVariant date =
-        c.scalar(db::named(d,
-                           u"SELECT s.{date} FROM {sale_book} s WHERE s.{company} = ? AND s.{no_sanad} = 2 AND "
-                           u"s.{serial} = ?"),
-                 {company, serial});
-    if (date.isNull()) return kharid_book_lines(c, company, f, n, count);
-    // The list goes on within the invoice of the last line read, after the lines of it read
-    // already, and then with the invoices after it; an invoice's lines follow one another.
-    int skip = 0;
-    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial) ++skip;
-    auto page = [&](bool undated, int wanted, int from) {
-        report_filter on = where;
-        if (undated)
-            on.add_fixed(db::named(d, u"s.{date} IS NULL"));
-        else
-            on.add_fixed(db::named(d, u"s.{date} >= ? AND (s.{date} > ? OR s.{serial} >= ?)"), {date, date, serial});
-        return read_lines(c, on, from, wanted);
-    };
-    db::row_set lines = page(false, count, skip);
-    // PostgreSQL lists the invoices of no date last.
-    if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
-        const db::row_set undated = page(true, count < 0 ? -1 : count - lines.record_count(), 0);
-        for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
+    if (whole) {
+        // `date` is the line's date, and the book is in the invoice's date order: the two are the
+        // same on an invoice's lines, but the list goes on by the invoice's, read here with it.
+        const QVariant date = c.scalar(db::named(c.sql(), u"SELECT s.{date} FROM {sale_book} s WHERE s.{company} = ? "
+                                                          u"AND s.{no_sanad} = 2 AND s.{serial} = ?"),
+                                       {company, serial});
+        // The list goes on within the invoice of the last line read, after the lines of it read
+        // already, and then with the invoices after it; an invoice's lines follow one another.
+        while (mark.skip < n && read.value_at(n - 1 - mark.skip, serial_at) == serial) ++mark.skip;
+        mark.keys = {date, serial};
     }
-    return lines;
+    return query::run_after(c, book_list(c, kharid_book_condition(f, company)), mark, count);
 }
 
 db::row_set kharid_per_item_summary(const db::row_set& lines) {

@@ -10,6 +10,11 @@ namespace db {
 class connection;
 }
 
+namespace reports::query {
+struct line_list;
+struct list_sums;
+}
+
 // The purchase invoice book's query: the lines of the final purchase invoices (`no_sanad` 2) of
 // a company that pass the book's filter panel, the per-item summary of the same lines and the
 // four totals under the line grid. The screen reads its controls into kharid_book_filters.
@@ -79,6 +84,9 @@ db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_
 // before, so that a page deep in a long book costs what the first page costs.
 db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid_book_filters& f,
                                     const db::row_set& read, int count);
+
+// The book's lines as the engine's list (see query::line_list), in its order.
+query::line_list kharid_book_list(db::connection& c, int company, const kharid_book_filters& f);
 
 // The per-item summary of listed lines: the lines' `part`, `part_name`, `unit`, `quantity`,
 // `amount`, `sum_takhfif_row` and `sum_arzesh_row` grouped by item code, the fee of each item

@@ -2,11 +2,11 @@
 
 #include <QHash>
 #include <QSet>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/line_list.h"
 #include "reports/report_period.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -161,24 +162,6 @@ namespace {
 // buyer of hundreds is better planned for its own values.
 constexpr int keyed_invoices_limit = 50;
 
-// A line's item code (`sr.part`, or `column` of a grouped row) as compared with the item's code.
-// PostgreSQL reads the line's fixed-width code as a varying text, its padding dropped as SQLite
-// keeps the code: the item's code then stands alone in the comparison and its index finds the
-// item, so that the first page of lines takes milliseconds instead of a sort of every line.
-QString line_item_code(const db::dialect& d, const QString& column = {}) {
-    const QString code = column.isEmpty() ? db::named(d, u"sr.{part}") : column;
-    return d.kind() == db::backend::postgres ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
-}
-
-// The book's statement over the lines that pass `where`, in date, serial and line order (in
-// serial and line order when `by_serial`: the pro-forma book).
-// `few`: every line of one buyer's book is read at once (no page). On PostgreSQL the invoices'
-// lines with their items are then found first, on their own, and the names of the buyer, the
-// agent, the warehouse and the centre joined to what they found: planned as one join of all seven
-// tables, the search for the best order of the joins cost three times the reading of a few dozen
-// lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
-// names to the found lines made the server sort the wide rows after the joins, a third slower over
-// a year's lines. A page finds its rows by the one join too, whose plan stops after the page's lines.
 // The columns of the invoice header and of its line, in the tables' order, read from the
 // catalogue once per listing.
 struct book_tables {
@@ -189,10 +172,15 @@ book_tables book_tables_of(db::connection& c) {
     return {c.sql().columns(c, u"sale_book"_s), c.sql().columns(c, u"sale_book_radif"_s)};
 }
 
-// `paged` (PostgreSQL, a book of many buyers): the statement ends with the page's LIMIT ? OFFSET ?
-// of its own; see paged_book_sql().
-QString book_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool few = false,
-                 bool keyed = false, bool by_serial = false, bool paged = false) {
+// A column of the book: what the invoice, its line and its item give (with the name the column
+// takes), or a name another table gives.
+struct column {
+    QString expr, name;
+    bool named = false;  // from the buyer, the agent, the warehouse or the centre
+};
+
+// The book's columns in their order.
+std::vector<column> book_columns(const db::dialect& d, const book_tables& tables) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -201,12 +189,6 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
     auto person_name = [&](const QString& alias, const QString& gap) {
         return u"TRIM(%1 || '%4' || %2 || '%4' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
                                                             text(alias, u"laghab"_s), gap);
-    };
-    // The columns in their order: what the invoice, its line and its item give (with the name the
-    // column takes), and the names the other tables give.
-    struct column {
-        QString expr, name;
-        bool named = false;  // from the buyer, the agent, the warehouse or the centre
     };
     std::vector<column> cols;
     auto own = [&](const QString& expr, const QString& name) { cols.push_back({expr, name, false}); };
@@ -254,71 +236,71 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
             }
     cols.insert(cols.begin() + tables_at, stored.begin(), stored.end());
 
+    return cols;
+}
+
+// The joins of the names of the buyer, the agent, the warehouse and the centre of the invoice `h`.
+const std::vector<std::tuple<QString, QString, QString>>& name_tables() {
+    static const std::vector<std::tuple<QString, QString, QString>> all = {
+        {u"file_person"_s, u"p"_s, u"p.{company} = %1.{company} AND p.{serial} = %1.{person}"_s},
+        {u"file_person"_s, u"a"_s, u"a.{company} = %1.{company} AND a.{serial} = %1.{person_sale}"_s},
+        {u"stock_stock"_s, u"w"_s, u"w.{company} = %1.{company} AND w.{serial} = %1.{stock}"_s},
+        {u"center"_s, u"cn"_s, u"cn.{company} = %1.{company} AND cn.{center_code} = %1.{center}"_s}};
+    return all;
+}
+
+// The book's lines that pass `where` in date, serial and line order (in serial and line order
+// when `by_serial`: the pro-forma book). A page of the book on PostgreSQL finds the places of its
+// rows first (see query::line_list::by_places): sorted and cut to the page with every column of
+// the header and the line, the rows of a year's lines cost twice the time of the places.
+query::line_list book_list(const db::dialect& d, const book_tables& tables, const report_filter& where,
+                           bool by_serial = false) {
+    query::line_list l;
+    for (const column& c : book_columns(d, tables)) l.columns << c.expr;
     // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
     // otherwise walk every line of the period through the line-date index), so the header's
     // filters pick the invoices and their lines are found by serial.
+    using query::list_join;
+    l.tables = {{u"sale_book"_s, u"s"_s, list_join::first},
+                {u"sale_book_radif"_s, u"sr"_s, list_join::cross},
+                {u"stock_part"_s, u"t"_s, list_join::inner,
+                 db::named(d, u"t.{number} = %1 AND t.{company} = s.{company}")
+                     .arg(query::list_text(d, db::named(d, u"sr.{part}")))}};
+    for (const auto& [table, alias, on] : name_tables())
+        l.tables.push_back({table, alias, list_join::left, db::named(d, on.arg(u"s"_s)), true});
+    l.where = {db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
+                            u"AND ") +
+                   where.where(d),
+               where.values()};
+    if (!by_serial) l.order.push_back(db::named(d, u"s.{date}"));
+    l.order.push_back(db::named(d, u"s.{serial}"));
+    l.order.push_back(db::named(d, u"sr.{radif}"));
+    l.by_places = true;
+    return l;
+}
+
+// Every line of one buyer's book at once, on PostgreSQL. The invoices' lines with their items are
+// found first, on their own, and the names of the buyer, the agent, the warehouse and the centre
+// joined to what they found: planned as one join of all seven tables, the search for the best
+// order of the joins cost three times the reading of a few dozen lines, every time. A book of
+// many buyers (a year's whole book) keeps the one join: joining the names to the found lines made
+// the server sort the wide rows after the joins, a third slower over a year's lines.
+QString few_lines_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool keyed) {
+    const db::quoter q(d);
+    auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
+    const std::vector<column> cols = book_columns(d, tables);
     const QString lines = db::named(d, u"{sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
                                        u"t.{number} = %1 AND t.{company} = s.{company}")
-                              .arg(line_item_code(d));
+                              .arg(query::list_text(d, db::named(d, u"sr.{part}")));
     const QString line_keys = db::named(
         d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
     auto names_of = [&](const QString& h) {
-        return db::named(d,
-                         u"LEFT JOIN {file_person} p ON p.{company} = %1.{company} AND p.{serial} = %1.{person} "
-                         u"LEFT JOIN {file_person} a ON a.{company} = %1.{company} AND a.{serial} = %1.{person_sale} "
-                         u"LEFT JOIN {stock_stock} w ON w.{company} = %1.{company} AND w.{serial} = %1.{stock} "
-                         u"LEFT JOIN {center} cn ON cn.{company} = %1.{company} AND cn.{center_code} = %1.{center}")
-            .arg(h);
-    };
-    QStringList select;
-    // A page of the book on PostgreSQL finds the places of its rows first (each table's row of
-    // each listed line, in the book's order), with the statement of every line but none of their
-    // columns, and joins the wide columns to those rows alone: sorted and cut to the page with
-    // every column of the header and the line, the rows of a year's lines cost twice the time of
-    // the places. The places keep their order as they were found (the rows alike in every key of
-    // the order included), so the page holds the rows the one statement gives, in its order.
-    // Each table's row of a page's line by its place. Each is a read of its own (OFFSET 0), which
-    // the server makes for each line at its place: joined as tables, the buyers and the items were
-    // hashed whole for the page's few hundred lines.
-    auto rows_at = [&] {
         QStringList joins;
-        for (const auto& [table, alias, outer] :
-             {std::tuple{u"sale_book"_s, u"s"_s, false}, std::tuple{u"sale_book_radif"_s, u"sr"_s, false},
-              std::tuple{u"stock_part"_s, u"t"_s, false}, std::tuple{u"file_person"_s, u"p"_s, true},
-              std::tuple{u"file_person"_s, u"a"_s, true}, std::tuple{u"stock_stock"_s, u"w"_s, true},
-              std::tuple{u"center"_s, u"cn"_s, true}})
-            joins << u"%1JOIN LATERAL (SELECT * FROM %2 x WHERE x.ctid = k.%3_at OFFSET 0) %3 ON TRUE"_s.arg(
-                         outer ? u"LEFT "_s : QString(), q(table), alias);
+        for (const auto& [table, alias, on] : name_tables())
+            joins << u"LEFT JOIN %1 %2 ON %3"_s.arg(d.quote(table), alias, db::named(d, on.arg(h)));
         return joins.join(u' ');
     };
-    auto page_of = [&](const QString& order) {
-        return db::named(d, u"SELECT %1 FROM (SELECT ROW_NUMBER() OVER () AS at, k.* FROM (SELECT s.ctid AS s_at, "
-                            u"sr.ctid AS sr_at, t.ctid AS t_at, p.ctid AS p_at, a.ctid AS a_at, w.ctid AS w_at, "
-                            u"cn.ctid AS cn_at FROM %2 %3 WHERE %4%5 ORDER BY %6 LIMIT ? OFFSET ?) k) k %7 "
-                            u"ORDER BY k.at")
-            .arg(select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d), order, rows_at());
-    };
-    const bool by_places = paged && d.kind() == db::backend::postgres;
-    if (by_serial) {
-        for (const column& c : cols) select << c.expr;
-        const QString order = db::named(d, d.kind() == db::backend::postgres ? u"s.{serial}, sr.{radif}, s.ctid, sr.ctid"
-                                                                             : u"s.{serial}, sr.{radif}");
-        if (by_places) return page_of(order);
-        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(select.join(u", "_s), lines, names_of(u"s"_s),
-                                                                    line_keys, where.where(d), order);
-    }
-    if (!few || d.kind() != db::backend::postgres) {
-        for (const column& c : cols) select << c.expr;
-        // On PostgreSQL lines alike in date, serial and line (a line number given twice) follow
-        // in the order they were stored, so that a page read after the one before it goes on
-        // where that one ended; SQLite hands them over in that order.
-        const QString order =
-            db::named(d, d.kind() == db::backend::postgres ? u"s.{date}, s.{serial}, sr.{radif}, s.ctid, sr.ctid"
-                                                           : u"s.{date}, s.{serial}, sr.{radif}");
-        if (by_places) return page_of(order);
-        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(select.join(u", "_s), lines, names_of(u"s"_s),
-                                                                    line_keys, where.where(d), order);
-    }
+    QStringList select;
     if (keyed) {
         // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
         // the rest of the condition is asked of them, their lines and items as truth values that
@@ -344,7 +326,7 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
                             u"t.{company} = s.{company} WHERE s.{company} = ? AND s.{person} = CASE WHEN (SELECT "
                             u"COUNT(*) FROM (SELECT 1 FROM {sale_book} g WHERE g.{company} = ? AND g.{person} = ? "
                             u"LIMIT %5) g) <= %6 THEN ? END AND %7%8 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), names.join(u", "_s), names_of(u"s"_s), line_item_code(d),
+            .arg(select.join(u", "_s), names.join(u", "_s), names_of(u"s"_s), query::list_text(d, db::named(d, u"sr.{part}")),
                  QString::number(keyed_invoices_limit + 1), QString::number(keyed_invoices_limit), line_keys,
                  where.where_unindexed(d));
     }
@@ -362,13 +344,6 @@ QString book_sql(const db::dialect& d, const book_tables& tables, const report_f
     return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4 OFFSET 0) x %5 ORDER BY %6"_s.arg(
         select.join(u", "_s), inner.join(u", "_s), lines, condition, names_of(u"x"_s),
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
-}
-
-// The statement of a page of the book: its lines from the one bound after the filters' values,
-// as many as the next one binds (LIMIT ? OFFSET ?).
-QString paged_book_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool by_serial) {
-    if (d.kind() == db::backend::postgres) return book_sql(d, tables, where, false, false, by_serial, true);
-    return book_sql(d, tables, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s;
 }
 
 // The ranges of serials whose lines a long book sums at once, each on a connection of its own (as
@@ -472,7 +447,7 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
         db::named(d, u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
                      u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
             .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
-                               .arg(line_item_code(d))
+                               .arg(query::list_text(d, db::named(d, u"sr.{part}")))
                          : QString(),
                  where.where(d),
                  // Bound on the lines too, so that their serial index finds them.
@@ -489,7 +464,7 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
     } else if (c.kind() != db::backend::sqlite) {
         sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m, x.ra FROM (SELECT sr.{part} AS k, "
                            u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
-                  .arg(sums, lines, line_item_code(d, u"x.k"_s));
+                  .arg(sums, lines, query::list_text(d, u"x.k"_s));
         values.push_back(company);
     }
     return {sql, values};
@@ -569,10 +544,7 @@ book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, 
 // The statement of the lines from..from+count of the book (all of them for a negative count).
 std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const book_tables& tables,
                                               const report_filter& where, int from, int count, bool by_serial) {
-    db::binds values = where.values();
-    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
-    values.push_back(qint64(from));
-    return {paged_book_sql(d, tables, where, by_serial), values};
+    return query::statement(d, book_list(d, tables, where, by_serial), query::list_page{from, count});
 }
 
 // The pro-forma book lists its lines by the pro-forma's serial.
@@ -581,6 +553,10 @@ bool listed_by_serial(const sale_book_filters& f) {
 }
 
 }  // namespace
+
+query::line_list sale_book_list(db::connection& c, int company, const sale_book_filters& f) {
+    return book_list(c.sql(), book_tables_of(c), sale_book_condition(f, company), listed_by_serial(f));
+}
 
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
     const report_filter where = sale_book_condition(f, company);
@@ -592,48 +568,24 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
                                   int count) {
     const int n = read.record_count();
     const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
-    if (n == 0 || serial_at < 0 || date_at < 0) return sale_book_lines(c, company, f, n, count);
-    // The list goes on within the invoice of the last line read, after the lines of it read
-    // already, and then with the invoices after it; an invoice's lines follow one another. One of
-    // no date is found by counting the lines before it instead.
-    const QVariant serial = read.value_at(n - 1, serial_at), date = read.value_at(n - 1, date_at);
     const bool by_serial = listed_by_serial(f);
-    bool whole = false;
-    serial.toLongLong(&whole);
-    if (!whole || (date.isNull() && !by_serial)) return sale_book_lines(c, company, f, n, count);
-    int skip = 0;
-    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial &&
-           (by_serial || read.value_at(n - 1 - skip, date_at) == date))
-        ++skip;
-    const db::dialect& d = c.sql();
-    const book_tables tables = book_tables_of(c);
-    const report_filter where = sale_book_condition(f, company);
-    if (by_serial) {
-        report_filter on = where;
-        on.add_fixed(db::named(d, u"s.{serial} >= ?"), {serial});
-        db::binds values = on.values();
-        values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
-        values.push_back(qint64(skip));
-        return c.query(paged_book_sql(d, tables, on, true), values);
+    query::list_mark mark;
+    mark.read = n;
+    if (n > 0 && serial_at >= 0 && date_at >= 0) {
+        // The list goes on within the invoice of the last line read, after the lines of it read
+        // already, and then with the invoices after it; an invoice's lines follow one another.
+        const QVariant serial = read.value_at(n - 1, serial_at), date = read.value_at(n - 1, date_at);
+        bool whole = false;
+        serial.toLongLong(&whole);
+        if (whole) {
+            while (mark.skip < n && read.value_at(n - 1 - mark.skip, serial_at) == serial &&
+                   (by_serial || read.value_at(n - 1 - mark.skip, date_at) == date))
+                ++mark.skip;
+            mark.keys = by_serial ? std::vector<QVariant>{serial} : std::vector<QVariant>{date, serial};
+        }
     }
-    auto page = [&](bool undated, int wanted, int from) {
-        report_filter on = where;
-        if (undated)
-            on.add_fixed(db::named(d, u"s.{date} IS NULL"));
-        else
-            on.add_fixed(db::named(d, u"s.{date} >= ? AND (s.{date} > ? OR s.{serial} >= ?)"), {date, date, serial});
-        db::binds values = on.values();
-        values.push_back(wanted < 0 ? std::numeric_limits<qint64>::max() : qint64(wanted));
-        values.push_back(qint64(from));
-        return c.query(paged_book_sql(d, tables, on, false), values);
-    };
-    db::row_set lines = page(false, count, skip);
-    // PostgreSQL lists the invoices of no date last.
-    if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
-        const db::row_set undated = page(true, count < 0 ? -1 : count - lines.record_count(), 0);
-        for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
-    }
-    return lines;
+    return query::run_after(c, book_list(c.sql(), book_tables_of(c), sale_book_condition(f, company), by_serial), mark,
+                            count);
 }
 
 namespace {
@@ -800,15 +752,13 @@ sale_book_result sale_book_sums(db::connection& c, int company, const sale_book_
 }
 
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f) {
-    const report_filter where = sale_book_condition(f, company);
     const db::dialect& d = c.sql();
-    const QString sql =
-        db::named(d, u"SELECT s.{serial}, s.{no_sanad}, sr.{radif}, sr.{dish_serial} FROM {sale_book} s CROSS JOIN "
-                     u"{sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company} "
-                     u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
-                     u"AND %2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(line_item_code(d), where.where(d));
-    return c.query(sql, where.values());
+    query::line_list l = book_list(d, book_tables_of(c), sale_book_condition(f, company));
+    l.columns = {db::named(d, u"s.{serial}"), db::named(d, u"s.{no_sanad}"), db::named(d, u"sr.{radif}"),
+                 db::named(d, u"sr.{dish_serial}")};
+    l.tables.resize(3);  // the invoices, their lines and their items: no names
+    l.order = {db::named(d, u"s.{date}"), db::named(d, u"s.{serial}"), db::named(d, u"sr.{radif}")};
+    return query::run(c, l);
 }
 
 namespace {
@@ -903,65 +853,6 @@ struct book_tally {
 
 }  // namespace
 
-namespace {
-
-// How many parts a year's whole book is read in on PostgreSQL.
-constexpr int whole_book_parts = 8;
-
-// The whole book of many buyers on PostgreSQL, read in parts at once: ranges of the invoices'
-// dates, each on a connection of its own (query_beside: one snapshot for all), whose lines are
-// added to their tally in the thread that read them; the parts follow one another in the book's
-// order (date, serial, line), the invoices of no date last as the server sorts them. Read as one
-// statement, the server sorted and sent a year's wide lines on one core, and the client then
-// made and summed them on one more: 5 s for 500,000 lines.
-db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_filters& f,
-                                const report_filter& where, book_tally& tally) {
-    const db::dialect& d = c.sql();
-    const book_tables tables = book_tables_of(c);
-    // The bounds: dates that split the company's invoices of this kind into parts of one size.
-    QStringList quantiles;
-    for (int k = 1; k < whole_book_parts; ++k)
-        quantiles << u"percentile_disc(%1) WITHIN GROUP (ORDER BY s.{date})"_s.arg(double(k) / whole_book_parts);
-    const db::row_set found = c.query(
-        db::named(d, u"SELECT %1 FROM {sale_book} s WHERE s.{company} = ? AND s.{no_sanad} = ?"_s.arg(quantiles.join(u", "_s))),
-        {company, f.kind});
-    std::vector<QVariant> bounds;
-    for (int k = 0; found.record_count() > 0 && k < found.columns().size(); ++k) {
-        const QVariant b = found.value_at(0, k);
-        if (!b.isNull() && (bounds.empty() || b.toString() > bounds.back().toString())) bounds.push_back(b);
-    }
-    std::vector<db::reads> lists;
-    for (size_t k = 0; k <= bounds.size(); ++k) {
-        report_filter part = where;
-        if (k > 0 && k < bounds.size())
-            part.add_fixed(db::named(d, u"s.{date} >= ? AND s.{date} < ?"), {bounds[k - 1], bounds[k]});
-        else if (k > 0)
-            part.add_fixed(db::named(d, u"(s.{date} >= ? OR s.{date} IS NULL)"), {bounds[k - 1]});
-        else if (!bounds.empty())
-            part.add_fixed(db::named(d, u"s.{date} < ?"), {bounds[k]});
-        lists.push_back({{book_sql(d, tables, part), part.values()}});
-    }
-    std::vector<book_tally> tallies(lists.size());
-    std::vector<db::row_set> parts = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
-        tallies[list].add(rows.front());
-    });
-    QStringList columns = parts.empty() ? QStringList() : parts.front().columns();
-    size_t count = 0;
-    for (const db::row_set& p : parts) count += size_t(p.record_count());
-    std::vector<QVector<QVariant>> lines;
-    lines.reserve(count);
-    for (size_t k = 0; k < parts.size(); ++k) {
-        std::vector<QVector<QVariant>> rows = parts[k].take_rows();
-        lines.insert(lines.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-        tally.join(std::move(tallies[k]));
-    }
-    db::row_set out(std::move(columns), std::move(lines));
-    if (!parts.empty()) out.remember_source(&c, book_sql(d, tables, where), where.values());
-    return out;
-}
-
-}  // namespace
-
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     const book_tables tables = book_tables_of(c);
@@ -969,8 +860,8 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
     // One buyer's book is a few dozen lines, whose reading costs less than planning one join of
     // every table.
     const QString person = f.person.trimmed();
-    const bool few = !person.isEmpty();
-    if (few && c.kind() == db::backend::postgres) {
+    book_tally tally;
+    if (!person.isEmpty() && c.kind() == db::backend::postgres) {
         // Planned alone, the finding of the lines still cost the server more than their reading,
         // every time: a buyer of a few invoices has his book read on a plan made once for any
         // buyer, by his invoices. A buyer of more (counted first, once) reads nothing there and
@@ -978,14 +869,21 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
         db::binds values{company, company, person, person};
         values.insert(values.end(), where.values().begin(), where.values().end());
         out.lines =
-            std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), tables, where, true, true), values}}).front());
-    }
-    book_tally tally;
-    if (out.lines.empty() && !few && c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
-        out.lines = whole_book_in_parts(c, company, f, where, tally);
-    } else {
-        if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), tables, where, few), where.values());
+            std::move(db::reused_plans::query_all(c, {{few_lines_sql(c.sql(), tables, where, true), values}}).front());
+        if (out.lines.empty()) out.lines = c.query(few_lines_sql(c.sql(), tables, where, false), where.values());
         tally.add(out.lines);
+    } else {
+        // The whole book of many buyers, read in parts at once over most of a year, each part's
+        // lines added to their tally in the thread that read them; the tallies are joined in the
+        // book's order. Read as one statement, the server sorted and sent a year's wide lines on
+        // one core, and the client then made and summed them on one more: 5 s for 500,000 lines.
+        query::list_parts parts;
+        parts.long_read = person.isEmpty() && long_period(f.date_from, f.date_to);
+        parts.documents = {db::named(c.sql(), u"s.{company} = ? AND s.{no_sanad} = ?"), {company, f.kind}};
+        std::vector<book_tally> tallies(size_t(parts.parts));
+        out.lines = query::run_in_parts(c, book_list(c.sql(), tables, where), parts,
+                                        [&](size_t part, const db::row_set& rows) { tallies[part].add(rows); });
+        for (book_tally& t : tallies) tally.join(std::move(t));
     }
     out.line_count = out.lines.record_count();
     out.items = tally.item_rows();

@@ -12,6 +12,11 @@ namespace db {
 class connection;
 }
 
+namespace reports::query {
+struct line_list;
+struct list_sums;
+}
+
 // The sales invoice book's query: the lines of the final sales invoices of a company that pass
 // the book's filter panel, the per-item summary and the totals. The screen reads its controls
 // into sale_book_filters (texts as typed, codes of the picked rows) and hands them here.
@@ -94,6 +99,9 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
 // The serial, no_sanad, radif and dish_serial of every line, in the book's order: what the screens
 // that act on the listed invoices need of them.
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f);
+
+// The book's lines as the engine's list (see query::line_list), in its order.
+query::line_list sale_book_list(db::connection& c, int company, const sale_book_filters& f);
 
 // Pieces of the result, also used by the other books.
 db::row_set per_item_summary(const db::row_set& lines);

@@ -21,6 +21,12 @@
 #include "reports/supplier_account_query.h"
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
+#include "reports/query/line_list.h"
+#include "reports/attribute_book_query.h"
+#include "reports/kharid_book_query.h"
+#include "reports/sale_book_query.h"
+#include "../masterdata/masterdata_fixture.h"
+#include "platform/core/exact_total.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -597,5 +603,234 @@ TEST_P(grouped_read_test, a_list_the_ways_cannot_name_gives_way_to_the_statement
 }
 
 ZAVLIN_BOTH_BACKENDS(grouped_read_test);
+
+// ---- lists of lines ----
+
+using reports::query::line_list;
+using reports::query::list_mark;
+using reports::query::list_page;
+
+// The books' lists over the fixture's year, with lines of every book: a third of the sales
+// invoices turned purchases (kind 2), a third pro-formas (kind 3).
+struct lined_as {
+    std::string name;
+    std::function<line_list(db::connection&)> make;
+    bool summed = false;  // read with the attribute books' count and sums
+};
+
+reports::sale_book_filters sales_book(int kind) {
+    reports::sale_book_filters f;
+    f.kind = kind;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1404/12/29"_s;
+    return f;
+}
+
+const std::vector<lined_as>& line_lists() {
+    static const std::vector<lined_as> all = [] {
+        std::vector<lined_as> out{
+            {"sales_book", [](db::connection& c) { return reports::sale_book_list(c, 1, sales_book(1)); }},
+            // In the order of the serials.
+            {"pro_forma_book",
+             [](db::connection& c) { return reports::sale_book_list(c, 1, sales_book(reports::proforma_kind)); }},
+            {"purchase_book",
+             [](db::connection& c) {
+                 reports::kharid_book_filters f;
+                 f.date_from = u"1403/01/01"_s;
+                 f.date_to = u"1404/12/29"_s;
+                 return reports::kharid_book_list(c, 1, f);
+             }},
+        };
+        // Every attribute book, the returns' lines among them (kinds 7 and 8).
+        for (const reports::attribute_book_kind& k : reports::attribute_books())
+            out.push_back({k.screen.toStdString(),
+                           [&k](db::connection& c) {
+                               reports::attribute_book_filters f;
+                               f.date_from = u"1403/01/01"_s;
+                               f.date_to = u"1404/12/29"_s;
+                               return reports::attribute_book_list(c.sql(), 1, k, f);
+                           },
+                           true});
+        return out;
+    }();
+    return all;
+}
+
+// The rows one a line, for a readable difference.
+std::string text_of(const QStringList& rows) { return rows.join(u'\n').toStdString(); }
+
+// The list with the values of its first `keys` keys as columns of their own, by which a page
+// after a row is marked.
+line_list with_keys(line_list l, int keys) {
+    for (int k = 0; k < keys; ++k) l.columns << u"%1 AS mark_%2"_s.arg(l.order[size_t(k)]).arg(k);
+    return l;
+}
+
+// The list read a page of `rows` after the other, each after the mark of the last row read.
+QStringList read_after_marks(db::connection& c, const line_list& l, int keys, int rows) {
+    db::row_set read;
+    bool first = true;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const int n = read.record_count();
+        list_mark mark;
+        mark.read = n;
+        if (n > 0) {
+            for (int k = 0; k < keys; ++k) mark.keys.push_back(read.value_at(n - 1, u"mark_%1"_s.arg(k)));
+            auto same = [&](int i) {
+                for (int k = 0; k < keys; ++k)
+                    if (read.value_at(i, u"mark_%1"_s.arg(k)) != mark.keys[size_t(k)]) return false;
+                return true;
+            };
+            while (mark.skip < n && same(n - 1 - mark.skip)) ++mark.skip;
+        }
+        const db::row_set page = reports::query::run_after(c, l, mark, rows);
+        if (first) {
+            read = page;
+            first = false;
+        } else {
+            for (int i = 0; i < page.record_count(); ++i) read.add_row(page.row_at(i));
+        }
+        if (page.record_count() < rows) break;
+    }
+    return listed(read);
+}
+
+class line_list_test : public grouped_read_test {
+protected:
+    void SetUp() override {
+        grouped_read_test::SetUp();
+        db::connection& c = conn();
+        masterdata_test::create_tables(c, {u"stock_stock"_s, u"sale_book_serial"_s});
+        const QString date = c.sql().quote(u"date"_s);
+        db::transaction t(c);
+        for (const QString& table : {u"sale_book"_s, u"sale_book_radif"_s}) {
+            c.exec(u"UPDATE "_s + table + u" SET no_sanad = no_sanad + 1 WHERE serial % 3 = 1 AND serial > 999"_s);
+            c.exec(u"UPDATE "_s + table + u" SET no_sanad = 3 WHERE serial % 3 = 2 AND no_sanad = 1 AND serial > 999"_s);
+        }
+        // Invoices of no date with lines, and a line number given twice (told apart by the order
+        // the lines were stored in), of every kind; unit serials of some purchased and sold lines.
+        for (const int kind : {1, 2, 3, 7, 8}) {
+            const qint64 serial = 880000 + kind;
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, company) "
+                   "VALUES (?, ?, ?, NULL, 1, 0, '1001', '2001', 1)"_s.arg(date),
+                   {serial, kind, QString::number(serial)});
+            for (const int radif : {1, 2, 2, 3})
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, dollar, "
+                       "%1, company) VALUES (?, ?, ?, 'P1', ?, 1, ?, ?, '1403/05/05', 1)"_s.arg(date),
+                       {serial, kind, radif, kind >= 7 ? -radif : radif, u"%1.25"_s.arg(radif * 10), radif % 2});
+        }
+        c.exec(u"INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, serial_out, company) "
+               "SELECT serial, no_sanad, part, 'A' || radif, 'B', company FROM sale_book_radif WHERE part IS NOT NULL "
+               "AND (serial % 4 = 0 OR serial > 880000)"_s);
+        c.exec(u"UPDATE sale_book_radif SET dollar = radif + 0.5 WHERE serial % 2 = 0"_s);
+        t.commit();
+    }
+};
+
+TEST_P(line_list_test, every_way_gives_the_statements_rows) {
+    db::connection& c = conn();
+    const bool postgres = c.kind() == db::backend::postgres;
+    int undated_lists = 0;
+    for (const lined_as& d : line_lists()) {
+        SCOPED_TRACE(d.name);
+        const line_list described = d.make(c);
+        // Marks of the first two keys (of the serial alone where it orders first).
+        const int keys = described.order.front().contains(u"date"_s) ? 2 : 1;
+        const line_list l = with_keys(described, keys);
+        const db::row_set whole = reports::query::run(c, l);
+        const QStringList reference = listed(whole);
+        ASSERT_GT(reference.size(), 12);
+        // The rows of no first key: first on SQLite, last on PostgreSQL.
+        if (keys == 2) {
+            const int n = whole.record_count();
+            ++undated_lists;
+            EXPECT_TRUE(whole.value_at(postgres ? n - 1 : 0, u"mark_0"_s).isNull());
+            EXPECT_FALSE(whole.value_at(postgres ? 0 : n - 1, u"mark_0"_s).isNull());
+        }
+        // Each way of the back-ends (the pages by their rows' places, the walk by the date index,
+        // the joins planned in order) and none, read by pages of 7 from their places and after
+        // their marks, gives the statement's rows.
+        line_list plain = l;
+        plain.by_places = false;
+        plain.walk_index.clear();
+        plain.walked = {};
+        plain.planned = 0;
+        for (const line_list& way : {l, plain}) {
+            QStringList paged;
+            db::row_set read;
+            for (int from = 0;; from += 7) {
+                const db::row_set page = reports::query::run(c, way, list_page{from, 7});
+                if (from == 0) read = page;
+                else
+                    for (int i = 0; i < page.record_count(); ++i) read.add_row(page.row_at(i));
+                if (page.record_count() < 7) break;
+            }
+            EXPECT_EQ(text_of(listed(read)), text_of(reference));
+            EXPECT_EQ(text_of(listed(reports::query::run(c, way, list_page{0, -1}))), text_of(reference));
+            EXPECT_EQ(text_of(read_after_marks(c, way, keys, 7)), text_of(reference));
+            EXPECT_EQ(text_of(read_after_marks(c, way, keys, 500)), text_of(reference));
+        }
+        // Read in parts of the first key (PostgreSQL), each part handed on in its order.
+        for (const bool long_read : {false, true}) {
+            reports::query::list_parts parts;
+            parts.long_read = long_read;
+            parts.documents = {u"s.company = ?"_s, {1}};
+            parts.parts = 4;
+            std::vector<QStringList> handed(4);
+            const db::row_set all = reports::query::run_in_parts(
+                c, l, parts, [&](size_t part, const db::row_set& rows) { handed[part] = listed(rows).mid(1); });
+            EXPECT_EQ(text_of(listed(all)), text_of(reference));
+            QStringList joined{reference.front()};
+            for (const QStringList& h : handed) joined += h;
+            EXPECT_EQ(text_of(joined), text_of(reference));
+        }
+        if (!d.summed) continue;
+        // The count and the exact sums of every line beside the first page, over the year in
+        // ranges of serials and over it at once.
+        // Of the lines, not the rows: a buyer's code two person rows hold lists his lines twice.
+        line_list counted = described;
+        std::erase_if(counted.tables, [](const reports::query::list_table& t) { return t.names; });
+        counted.columns = {u"sr.quantity"_s, u"sr.amount"_s, u"sr.dollar"_s};
+        const db::row_set lines = reports::query::run(c, counted);
+        core::exact_total quantity, amount, dollar;
+        for (int i = 0; i < lines.record_count(); ++i) {
+            quantity.add(lines.value_at(i, 0));
+            amount.add(lines.value_at(i, 1));
+            dollar.add(lines.value_at(i, 2));
+        }
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromStdString(d.name));
+        reports::attribute_book_filters f;
+        f.date_from = u"1403/01/01"_s;
+        f.date_to = u"1404/12/29"_s;
+        for (const bool long_read : {false, true}) {
+            SCOPED_TRACE(long_read);
+            reports::query::list_sums sums = reports::attribute_book_sums(c.sql(), 1, k, f);
+            sums.long_read = long_read;
+            const auto [page, totals] = reports::query::run_with_sums(c, l, list_page{0, 7}, sums);
+            EXPECT_EQ(text_of(listed(page)), text_of(reference.mid(0, 8)));
+            EXPECT_EQ(totals.lines, lines.record_count());
+            ASSERT_EQ(totals.sums.size(), 3u);
+            EXPECT_EQ(totals.sums[0].decimal_text(), quantity.decimal_text());
+            EXPECT_EQ(totals.sums[1].decimal_text(), amount.decimal_text());
+            EXPECT_EQ(totals.sums[2].decimal_text(), dollar.decimal_text());
+        }
+    }
+    EXPECT_GT(undated_lists, 5);
+}
+
+// A mark whose value is NULL (a row of no date) goes on by counting the rows read before it.
+TEST_P(line_list_test, a_page_after_a_row_of_no_key_counts_the_rows_before) {
+    db::connection& c = conn();
+    const line_list l = with_keys(line_lists().front().make(c), 2);
+    const QStringList reference = listed(reports::query::run(c, l));
+    const db::row_set first = reports::query::run(c, l, list_page{0, 3});
+    list_mark mark;
+    mark.read = 3;
+    mark.keys = {QVariant(), first.value_at(2, u"mark_1"_s)};
+    EXPECT_EQ(text_of(listed(reports::query::run_after(c, l, mark, 5)).mid(1)), text_of(reference.mid(4, 5)));
+}
+
+ZAVLIN_BOTH_BACKENDS(line_list_test);
+
 
 }  // namespace

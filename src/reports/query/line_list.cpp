@@ -1,0 +1,314 @@
+#include "reports/query/line_list.h"
+
+#include <iterator>
+#include <limits>
+#include <utility>
+
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
+#include "reports/line_sums.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports::query {
+
+namespace {
+
+bool on_postgres(const db::dialect& d) { return d.kind() == db::backend::postgres; }
+
+// The ranges of serials whose lines a long list is summed in at once on PostgreSQL.
+constexpr int sum_parts = 12;
+
+// The tables of the list (without those of names only, `counted`), as the FROM of its statement;
+// `walk`: the index SQLite walks the first table by.
+QString tables_of(const db::dialect& d, const line_list& l, bool counted, const QString& walk = {}) {
+    QString out;
+    for (const list_table& t : l.tables) {
+        if (counted && t.names) continue;
+        const QString table = d.quote(t.table) + u' ' + t.alias;
+        switch (t.how) {
+            case list_join::first:
+                out += table;
+                if (!walk.isEmpty()) out += u" INDEXED BY "_s + d.quote(walk);
+                break;
+            case list_join::cross: out += u" CROSS JOIN "_s + table; break;
+            case list_join::inner: out += u" JOIN "_s + table + u" ON "_s + t.on; break;
+            case list_join::left: out += u" LEFT JOIN "_s + table + u" ON "_s + t.on; break;
+        }
+    }
+    return out;
+}
+
+// A condition as written into a statement: every row where there is none.
+QString condition_of(const bound_filter& f) { return f.sql.isEmpty() ? u"1 = 1"_s : f.sql; }
+
+// The keys of the order, then the places of each table's row (PostgreSQL).
+QString order_of(const db::dialect& d, const line_list& l) {
+    QStringList keys(l.order.begin(), l.order.end());
+    if (on_postgres(d))
+        for (const list_table& t : l.tables) keys << t.alias + u".ctid"_s;
+    return keys.join(u", "_s);
+}
+
+// The condition a page reads by: on SQLite the walked one, where given.
+const bound_filter& page_condition(const db::dialect& d, const line_list& l) {
+    return !on_postgres(d) && !l.walked.sql.isEmpty() ? l.walked : l.where;
+}
+
+void add_page(db::binds& values, const list_page& p) {
+    values.push_back(p.count < 0 ? std::numeric_limits<qint64>::max() : qint64(p.count));
+    values.push_back(qint64(p.from));
+}
+
+// A page whose rows are found by their places first (PostgreSQL): each table's row of each
+// listed line, in the list's order and cut to the page, then each table's row read at its place,
+// a read of its own (OFFSET 0) for each line: joined as tables, the tables of the names were
+// hashed whole for a page's few hundred lines. The places keep the order they were found in.
+QString by_places(const db::dialect& d, const line_list& l, const bound_filter& where) {
+    QStringList places, rows;
+    for (const list_table& t : l.tables) {
+        places << u"%1.ctid AS %1_at"_s.arg(t.alias);
+        rows << u"%1JOIN LATERAL (SELECT * FROM %2 x WHERE x.ctid = k.%3_at OFFSET 0) %3 ON TRUE"_s.arg(
+            t.how == list_join::left ? u"LEFT "_s : QString(), d.quote(t.table), t.alias);
+    }
+    return u"SELECT %1 FROM (SELECT ROW_NUMBER() OVER () AS at, k.* FROM (SELECT %2 FROM %3 WHERE %4 ORDER BY %5 "
+           "LIMIT ? OFFSET ?) k) k %6 ORDER BY k.at"_s.arg(l.columns.join(u", "_s), places.join(u", "_s),
+                                                             tables_of(d, l, false), condition_of(where), order_of(d, l),
+                                                             rows.join(u' '));
+}
+
+std::pair<QString, db::binds> page_statement(const db::dialect& d, const line_list& l, const bound_filter& where,
+                                             const list_page& p) {
+    db::binds values = where.values;
+    add_page(values, p);
+    if (l.by_places && on_postgres(d)) return {by_places(d, l, where), values};
+    const QString walk = on_postgres(d) ? QString() : l.walk_index;
+    return {u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?"_s.arg(
+                l.columns.join(u", "_s), tables_of(d, l, false, walk), condition_of(where), order_of(d, l)),
+            values};
+}
+
+bound_filter with(const bound_filter& f, const QString& sql, const db::binds& values) {
+    bound_filter out = f;
+    out.sql = u"(%1) AND %2"_s.arg(condition_of(f), sql);
+    out.values.insert(out.values.end(), values.begin(), values.end());
+    return out;
+}
+
+// The rows after the mark's keys, in the list's order: a row whose keys come after them, or are
+// them. The first key's bound stands alone first, so that an index of it starts there. A later
+// key of no value comes after every value on PostgreSQL; the rows of no first key are read
+// apart (see statements_after).
+std::pair<QString, db::binds> after_keys(const db::dialect& d, const line_list& l, const list_mark& m) {
+    const size_t n = m.keys.size();
+    QString rest;
+    db::binds values;
+    for (size_t k = n; k-- > 1;) {
+        const QString& key = l.order[k];
+        const QString none = on_postgres(d) ? u" OR %1 IS NULL"_s.arg(key) : QString();
+        if (k == n - 1) {
+            rest = u"%1 >= ?%2"_s.arg(key, none);
+            values = {m.keys[k]};
+        } else {
+            rest = u"%1 > ?%2 OR (%1 = ? AND (%3))"_s.arg(key, none, rest);
+            db::binds v{m.keys[k], m.keys[k]};
+            v.insert(v.end(), values.begin(), values.end());
+            values = std::move(v);
+        }
+    }
+    const QString& first = l.order.front();
+    if (n == 1) return {u"%1 >= ?"_s.arg(first), {m.keys[0]}};
+    db::binds all{m.keys[0], m.keys[0]};
+    all.insert(all.end(), values.begin(), values.end());
+    return {u"%1 >= ? AND (%1 > ? OR %2)"_s.arg(first, rest), all};
+}
+
+bool readable(const line_list& l, const list_mark& m) {
+    if (m.keys.empty() || m.keys.size() > l.order.size()) return false;
+    for (const QVariant& v : m.keys)
+        if (v.isNull()) return false;
+    return true;
+}
+
+// The reads of a page after a mark on `c`: on PostgreSQL planned with the first `planned` tables
+// joined freely (join_collapse_limit while the read runs, put back in the same round trip; a
+// read that fails undoes the change with the rest of it). The rows are the same whatever the
+// order of the joins.
+db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QString, db::binds>& read) {
+    if (!on_postgres(c.sql()) || l.planned <= 0) return c.query(read.first, read.second);
+    const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
+    std::vector<std::pair<QString, db::binds>> all;
+    // The inner read runs before the outer change.
+    all.push_back({u"SELECT set_config(?, b.setting, false), set_config(?, ?, false) FROM "
+                   "(SELECT current_setting(?) AS setting OFFSET 0) b"_s,
+                   {kept, limit, QString::number(l.planned), limit}});
+    all.push_back(read);
+    all.push_back({u"SELECT set_config(?, current_setting(?), false)"_s, {limit, kept}});
+    return std::move(c.query_all(all)[1]);
+}
+
+}  // namespace
+
+QString list_text(const db::dialect& d, const QString& code) {
+    return on_postgres(d) ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
+}
+
+std::pair<QString, db::binds> statement(const db::dialect& d, const line_list& l, std::optional<list_page> page) {
+    if (page) return page_statement(d, l, page_condition(d, l), *page);
+    return {u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4"_s.arg(l.columns.join(u", "_s), tables_of(d, l, false),
+                                                            condition_of(l.where), order_of(d, l)),
+            l.where.values};
+}
+
+db::row_set run(db::connection& c, const line_list& l, std::optional<list_page> page) {
+    const auto [sql, values] = statement(c.sql(), l, page);
+    return c.query(sql, values);
+}
+
+std::vector<std::pair<QString, db::binds>> statements_after(const db::dialect& d, const line_list& l,
+                                                            const list_mark& m, int count) {
+    const bound_filter& where = page_condition(d, l);
+    if (!readable(l, m)) return {page_statement(d, l, where, {m.read, count})};
+    const auto [after, values] = after_keys(d, l, m);
+    std::vector<std::pair<QString, db::binds>> out{page_statement(d, l, with(where, after, values), {m.skip, count})};
+    // PostgreSQL lists the rows of no first key last.
+    if (on_postgres(d))
+        out.push_back(page_statement(d, l, with(where, u"%1 IS NULL"_s.arg(l.order.front()), {}), {0, count}));
+    return out;
+}
+
+db::row_set run_after(db::connection& c, const line_list& l, const list_mark& m, int count) {
+    std::vector<std::pair<QString, db::binds>> reads = statements_after(c.sql(), l, m, count);
+    db::row_set rows = read_page(c, l, reads.front());
+    if (reads.size() > 1 && (count < 0 || rows.record_count() < count)) {
+        std::pair<QString, db::binds> rest = reads[1];
+        if (count >= 0) rest.second[rest.second.size() - 2] = qint64(count - rows.record_count());
+        const db::row_set none = read_page(c, l, rest);
+        for (int i = 0; i < none.record_count(); ++i) rows.add_row(none.row_at(i));
+    }
+    return rows;
+}
+
+db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts& p,
+                         const std::function<void(size_t part, const db::row_set& rows)>& each) {
+    const db::dialect& d = c.sql();
+    if (!on_postgres(d) || !p.long_read || p.parts < 2) {
+        db::row_set rows = run(c, l);
+        each(0, rows);
+        return rows;
+    }
+    const QString& key = l.order.front();
+    const list_table& first = l.tables.front();
+    // The bounds: values of the first key that split the documents into parts of one size.
+    QStringList quantiles;
+    for (int k = 1; k < p.parts; ++k)
+        quantiles << u"percentile_disc(%1) WITHIN GROUP (ORDER BY %2)"_s.arg(double(k) / p.parts).arg(key);
+    const db::row_set found = c.query(u"SELECT %1 FROM %2 %3 WHERE %4"_s.arg(quantiles.join(u", "_s),
+                                                                          d.quote(first.table), first.alias,
+                                                                          p.documents.sql),
+                                      p.documents.values);
+    std::vector<QVariant> bounds;
+    for (int k = 0; found.record_count() > 0 && k < found.columns().size(); ++k) {
+        const QVariant b = found.value_at(0, k);
+        if (!b.isNull() && (bounds.empty() || b.toString() > bounds.back().toString())) bounds.push_back(b);
+    }
+    std::vector<db::reads> lists;
+    for (size_t k = 0; k <= bounds.size(); ++k) {
+        line_list part = l;
+        if (k > 0 && k < bounds.size())
+            part.where = with(l.where, u"%1 >= ? AND %1 < ?"_s.arg(key), {bounds[k - 1], bounds[k]});
+        else if (k > 0)
+            part.where = with(l.where, u"(%1 >= ? OR %1 IS NULL)"_s.arg(key), {bounds[k - 1]});
+        else if (!bounds.empty())
+            part.where = with(l.where, u"%1 < ?"_s.arg(key), {bounds[k]});
+        lists.push_back({statement(d, part)});
+    }
+    std::vector<db::row_set> parts =
+        db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) { each(list, rows.front()); });
+    QStringList columns = parts.front().columns();
+    size_t count = 0;
+    for (const db::row_set& r : parts) count += size_t(r.record_count());
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(count);
+    for (db::row_set& r : parts) {
+        std::vector<QVector<QVariant>> mine = r.take_rows();
+        rows.insert(rows.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
+    }
+    db::row_set out(std::move(columns), std::move(rows));
+    const auto [sql, values] = statement(d, l);
+    out.remember_source(&c, sql, values);
+    return out;
+}
+
+std::pair<QString, db::binds> sums_statement(const db::dialect& d, const line_list& l, const list_sums& s,
+                                             std::optional<std::pair<qint64, qint64>> serials) {
+    QStringList sums{u"COUNT(*)"_s};
+    for (const list_sum& v : s.values)
+        sums << (v.as_numeric && on_postgres(d) ? u"SUM(CAST(%1 AS NUMERIC))"_s : u"SUM(%1)"_s).arg(v.value);
+    QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(sums.join(u", "_s), tables_of(d, l, true), condition_of(l.where));
+    db::binds values = l.where.values;
+    if (serials) {
+        // Bound on the lines too, so that their serial index finds them.
+        sql += u" AND %1 > ? AND %1 <= ? AND %2 > ? AND %2 <= ?"_s.arg(s.serial, s.line_serial);
+        values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
+    }
+    return {sql, values};
+}
+
+std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_list& l, const list_page& page,
+                                                  const list_sums& s) {
+    const db::dialect& d = c.sql();
+    list_totals totals;
+    totals.sums.resize(s.values.size());
+    if (!on_postgres(d)) {
+        // The lines are summed exactly while SQLite steps through them (its own SUM adds the
+        // stored decimal texts as binary fractions), the year's documents in parts at once, each
+        // part on its own. They are summed before the page is read: a list of no line reads no
+        // page, where walking the documents by date for its first lines would step through the
+        // whole period on one core and find none.
+        QStringList read;
+        for (const list_sum& v : s.values) read << v.value;
+        if (read.isEmpty()) read << u"1"_s;
+        std::vector<list_totals> parts(db::year_slices);
+        for (list_totals& p : parts) p.sums.resize(s.values.size());
+        db::each_row_in_slices(
+            c, u"SELECT %1 FROM %2 WHERE %3"_s.arg(read.join(u", "_s), tables_of(d, l, true), condition_of(l.where)),
+            l.where.values, l.tables.front().table, l.tables.front().alias + u".rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                list_totals& mine = parts[size_t(slice)];
+                ++mine.lines;
+                __int128 v = 0;
+                for (size_t k = 0; k < s.values.size(); ++k)
+                    if (r.units(int(k), v)) mine.sums[k].add_units(v);
+            },
+            db::year_slices);
+        for (const list_totals& p : parts) {
+            totals.lines += p.lines;
+            for (size_t k = 0; k < p.sums.size(); ++k) totals.sums[k] += p.sums[k];
+        }
+        return {run(c, l, list_page{page.from, totals.lines == 0 ? 0 : page.count}), std::move(totals)};
+    }
+    std::vector<db::reads> lists{{statement(d, l, page)}};
+    if (s.long_read) {
+        // Most of a year's lines: summed in ranges of the documents' serials at once, each on a
+        // connection of its own, the first page read beside them. Each line lies in one range. No
+        // range is summed on the list's own connection: the server plans a statement it has run
+        // there five times once for any values, and for a range of serials it then took each
+        // line by its index, a third slower.
+        const std::vector<qint64> bounds = serial_ranges(c.query(s.span.first, s.span.second), sum_parts);
+        for (size_t n = 0; n + 1 < bounds.size(); ++n)
+            lists.push_back({sums_statement(d, l, s, std::pair{bounds[n], bounds[n + 1]})});
+    } else {
+        lists[0].push_back(sums_statement(d, l, s));
+    }
+    std::vector<db::row_set> read = db::query_beside(c, lists);
+    for (size_t n = 1; n < read.size(); ++n) {
+        if (read[n].record_count() == 0) continue;
+        totals.lines += read[n].value_at(0, 0).toLongLong();
+        for (size_t k = 0; k < s.values.size(); ++k) totals.sums[k].add(read[n].value_at(0, int(k) + 1));
+    }
+    return {std::move(read[0]), std::move(totals)};
+}
+
+}  // namespace reports::query
