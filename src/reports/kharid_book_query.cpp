@@ -20,6 +20,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
 #include "reports/report_period.h"
 
@@ -42,6 +43,13 @@ const QStringList& book_columns() {
                                      u"sr.projeh"_s,     u"sr.description"_s,    u"t.tabag"_s,
                                      u"t.band"_s};
     return cols;
+}
+
+// The filters of the items' own columns: their class and group.
+void add_item_filters(report_filter& r, const kharid_book_filters& f) {
+    using op = report_filter::op;
+    if (!f.tabag.trimmed().isEmpty()) r.add(u"t.tabag"_s, op::eq, f.tabag.trimmed());
+    if (!f.group.trimmed().isEmpty()) r.add(u"t.band"_s, op::eq, f.group.trimmed());
 }
 
 }  // namespace
@@ -80,8 +88,7 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     equal(f.person, u"s.person"_s);
     equal(f.agent, u"s.person_sale"_s);
     equal(f.stock, u"s.stock"_s);
-    equal(f.tabag, u"t.tabag"_s);
-    equal(f.group, u"t.band"_s);
+    add_item_filters(r, f);
     if (f.batel) r.add_mark(u"s.batel"_s, 1);
     r.add(u"sr.quantity"_s, op::gt, 0);
     r.add_fixed(u"s.no_sanad = 2"_s);
@@ -256,131 +263,54 @@ struct code_sums {
 };
 using sums_by_code = std::map<QString, code_sums>;
 
-// The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a connection
-// of its own (as the sales book sums its lines).
-constexpr int book_sum_parts = 12;
-
-// The statement of the per-code groups of the lines that pass `where` (code, name, unit, lines,
-// and the sums; quantities and amounts as whole hundredths, which both back-ends add exactly).
-// `by_item`: the filters test the items' own columns, so each line is joined to its item before
-// it is summed; otherwise the lines are summed per item code first and each item looked up once.
-// `serials`: only the invoices whose serial lies above the first bound and up to the second.
-std::pair<QString, db::binds> groups_read(const db::dialect& d, const report_filter& where, bool by_item, int company,
-                                          std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
-    const QString sums = db::named(
-        d,
-        u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
-        u"SUM(CAST(ROUND(ABS(sr.{amount}) * 100) AS BIGINT)) AS a, SUM(CAST(ROUND(sr.{amount} * 100) AS BIGINT)) "
-        u"AS ra, SUM(sr.{takhfif}) AS tk, SUM(sr.{sum_takhfif_row}) AS st, SUM(sr.{sum_arzesh_row}) AS z");
-    const QString lines =
-        db::named(d,
-                  u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
-                  u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
-            .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
-                               .arg(query::list_text(d, db::named(d, u"sr.{part}")))
-                         : QString(),
-                 where.where(d),
-                 // Bound on the lines too, so that their serial index finds them.
-                 serials ? db::named(d,
-                                     u" AND s.{serial} > ? AND s.{serial} <= ? AND sr.{serial} > ? AND "
-                                     u"sr.{serial} <= ?")
-                         : QString());
-    db::binds values = where.values();
-    if (serials) values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
-    if (by_item)
-        return {
-            db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines),
-            values};
-    values.push_back(company);
-    return {db::named(d,
-                      u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.ra, x.tk, x.st, x.z FROM (SELECT "
-                      u"sr.{part} AS k, %1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND "
-                      u"t.{number} = %3")
-                .arg(sums, lines, query::list_text(d, u"x.k"_s)),
-            values};
+// The per-item groups of the book's lines (code, name, unit, lines, and the exact sums of the
+// absolute quantities and amounts, the signed amounts, the discounts, the line discounts and the
+// tax): each line counts once under each item row of its code that the items' own filters keep,
+// a line of no item row not at all, as the book's join counts it.
+query::grouped_read item_sums_read(const db::dialect& d, int company, const kharid_book_filters& f) {
+    kharid_book_filters lines = f;
+    lines.tabag.clear();
+    lines.group.clear();
+    const report_filter where = kharid_book_condition(lines, company);
+    report_filter items(book_columns());
+    add_item_filters(items, f);
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.kinds = {2};
+    r.from.fixed = {{where.where(d), where.values()}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s, u"number"_s, {u"t.name"_s, u"t.unit"_s}, {u"name"_s, u"unit"_s}, false,
+                {items.empty() ? QString() : items.where(d), items.values()}};
+    r.columns = {{u"k"_s, 0, -1}, {u"name"_s, -1, 0}, {u"unit"_s, -1, 1}};
+    using query::figure_kind;
+    r.figures = {{u"n"_s, figure_kind::count, u"1"_s, {}},
+                 {u"q"_s, figure_kind::sum, u"ABS(sr.quantity)"_s, {}},
+                 {u"a"_s, figure_kind::sum, u"ABS(sr.amount)"_s, {}},
+                 {u"ra"_s, figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"tk"_s, figure_kind::sum, u"sr.takhfif"_s, {}},
+                 {u"st"_s, figure_kind::sum, u"sr.sum_takhfif_row"_s, {}},
+                 {u"z"_s, figure_kind::sum, u"sr.sum_arzesh_row"_s, {}}};
+    return r;
 }
 
-// A total of whole hundredths as the decimal it stands for.
-void add_hundredths(core::exact_total& to, const QVariant& hundredths) {
-    core::exact_total whole;
-    whole.add(hundredths);
-    to.add_units(whole.units() / 100);
-}
-
-// Adds the groups of groups_read to the sums by code.
-void add_groups(sums_by_code& to, const db::row_set& groups) {
+// The sums by trimmed code of the groups of item_sums_read.
+sums_by_code sums_of_groups(const db::row_set& groups) {
+    sums_by_code out;
     for (int i = 0; i < groups.record_count(); ++i) {
         const QVector<QVariant>& row = groups.row_at(i);
-        code_sums& x = to[row[0].toString().trimmed()];
+        code_sums& x = out[row[0].toString().trimmed()];
         x.name = row[1].toString().trimmed();
         x.unit = row[2].toString().trimmed();
         x.lines += row[3].toInt();
-        add_hundredths(x.quantity, row[4]);
-        add_hundredths(x.amount, row[5]);
-        add_hundredths(x.raw_amount, row[6]);
+        x.quantity.add(row[4]);
+        x.amount.add(row[5]);
+        x.raw_amount.add(row[6]);
         x.takhfif.add(row[7]);
         x.sum_takhfif.add(row[8]);
         x.arzesh.add(row[9]);
     }
-}
-
-// The sums by code of the lines that pass `where`, summed here while SQLite steps through the
-// year's invoices in parts at once: its grouping would first sort every line. Each line counts
-// once per row of its item, as the book's join counts it; a line of no item is not in the book.
-sums_by_code streamed_sums(db::connection& c, const report_filter& where, int company) {
-    const db::dialect& d = c.sql();
-    const line_lookup items = read_line_lookup(
-        c, db::named(d, u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE t.{company} = ?"), {company});
-    struct sums {
-        qint64 lines = 0;
-        __int128 quantity = 0, amount = 0, raw_amount = 0, takhfif = 0, sum_takhfif = 0, arzesh = 0;
-    };
-    struct part {
-        std::unordered_map<std::string, sums> by_code;
-        std::string code;
-    };
-    std::vector<part> parts(db::year_slices);
-    db::each_row_in_slices(
-        c,
-        db::named(d,
-                  u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{amount}, sr.{takhfif}, "
-                  u"sr.{sum_takhfif_row}, sr.{sum_arzesh_row} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
-                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
-                  u"AND %1")
-            .arg(where.where(d)),
-        where.values(), u"sale_book"_s, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& r) {
-            if (r.is_null(0)) return;
-            part& mine = parts[size_t(slice)];
-            mine.code.assign(r.text(0));
-            sums& x = mine.by_code[mine.code];
-            ++x.lines;
-            __int128 v = 0;
-            if (r.units(1, v)) x.quantity += v;
-            if (r.units(2, v)) x.amount += v;
-            if (r.units(3, v)) x.raw_amount += v;
-            if (r.units(4, v)) x.takhfif += v;
-            if (r.units(5, v)) x.sum_takhfif += v;
-            if (r.units(6, v)) x.arzesh += v;
-        },
-        db::year_slices);
-    sums_by_code out;
-    for (const part& p : parts)
-        for (const auto& [code, t] : p.by_code) {
-            const auto item = items.find(code);
-            if (item == items.end()) continue;
-            const qint64 times = qint64(item->second.size());
-            code_sums& x = out[utf8_text(code).trimmed()];
-            x.name = utf8_text(item->second.back()[0]).trimmed();
-            x.unit = utf8_text(item->second.back()[1]).trimmed();
-            x.lines += int(t.lines * times);
-            x.quantity.add_units(t.quantity * times);
-            x.amount.add_units(t.amount * times);
-            x.raw_amount.add_units(t.raw_amount * times);
-            x.takhfif.add_units(t.takhfif * times);
-            x.sum_takhfif.add_units(t.sum_takhfif * times);
-            x.arzesh.add_units(t.arzesh * times);
-        }
     return out;
 }
 
@@ -389,51 +319,12 @@ sums_by_code streamed_sums(db::connection& c, const report_filter& where, int co
 namespace {
 
 // The per-item summary, the totals and the line count of every line of the book, summed by the
-// database; with `page`, the book's first page of lines read beside them into it.
+// engine of grouped reads (in slices of the invoices on SQLite, in ranges of their serials at once
+// on PostgreSQL); with `page_lines`, the book's first page of lines read first into it.
 kharid_book_result summed_book(db::connection& c, int company, const kharid_book_filters& f, db::row_set* page_lines) {
-    const report_filter where = kharid_book_condition(f, company);
-    const db::dialect& d = c.sql();
-    const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty();
-    const std::pair<QString, db::binds> page = query::statement(d, book_list(c, where), query::list_page{0, kharid_book_page_rows});
+    if (page_lines) *page_lines = kharid_book_lines(c, company, f, 0, kharid_book_page_rows);
+    const sums_by_code sums = sums_of_groups(query::run(c, item_sums_read(c.sql(), company, f)));
     kharid_book_result out;
-    sums_by_code sums;
-    if (c.kind() == db::backend::sqlite && !by_item) {
-        sums = streamed_sums(c, where, company);
-        if (page_lines) *page_lines = c.query(page.first, page.second);
-    } else if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
-        // A book of more than some weeks sums most of a year's lines: PostgreSQL sums them in
-        // ranges of the invoices' serials at once, each on a connection of its own, and the first
-        // page is read beside them. Each line lies in one range.
-        const std::vector<qint64> bounds =
-            serial_ranges(c.query(db::named(d,
-                                            u"SELECT MIN(s.{serial}), MAX(s.{serial}) FROM {sale_book} s WHERE "
-                                            u"s.{company} = ? AND s.{no_sanad} = 2"),
-                                  {company}),
-                          book_sum_parts);
-        std::vector<db::reads> lists(1);
-        if (page_lines) lists[0].push_back(page);
-        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            auto part = groups_read(d, where, by_item, company, std::pair{bounds[k], bounds[k + 1]});
-            if (k == 0)
-                lists[0].push_back(std::move(part));
-            else
-                lists.push_back({std::move(part)});
-        }
-        std::vector<db::row_set> read = db::query_beside(c, lists);
-        const size_t groups_at = page_lines ? 1 : 0;
-        if (page_lines) *page_lines = std::move(read[0]);
-        for (size_t k = groups_at; k < read.size(); ++k) add_groups(sums, read[k]);
-    } else if (page_lines) {
-        // The first page is read beside the sums, on a second connection of the same snapshot
-        // (PostgreSQL).
-        std::vector<db::row_set> read =
-            db::query_beside(c, db::reads{page}, db::reads{groups_read(d, where, by_item, company)});
-        *page_lines = std::move(read[0]);
-        add_groups(sums, read[1]);
-    } else {
-        const auto [sql, values] = groups_read(d, where, by_item, company);
-        add_groups(sums, c.query(sql, values));
-    }
     std::vector<QVector<QVariant>> rows;
     core::exact_total quantity, amount, takhfif;
     for (const auto& [code, x] : sums) {
@@ -468,6 +359,10 @@ db::row_set kharid_book_page(db::connection& c, int company, const kharid_book_f
 
 kharid_book_result kharid_book_sums(db::connection& c, int company, const kharid_book_filters& f) {
     return summed_book(c, company, f, nullptr);
+}
+
+query::grouped_read kharid_book_item_sums(const db::dialect& d, int company, const kharid_book_filters& f) {
+    return item_sums_read(d, company, f);
 }
 
 query::line_list kharid_book_list(db::connection& c, int company, const kharid_book_filters& f) {

@@ -8,9 +8,11 @@
 
 namespace db {
 class connection;
+class dialect;
 }
 
 namespace reports::query {
+struct grouped_read;
 struct line_list;
 struct list_sums;
 }
@@ -87,6 +89,8 @@ db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid
 
 // The book's lines as the engine's list (see query::line_list), in its order.
 query::line_list kharid_book_list(db::connection& c, int company, const kharid_book_filters& f);
+// The per-item groups the book sums its lines by, as the engine's grouped read.
+query::grouped_read kharid_book_item_sums(const db::dialect& d, int company, const kharid_book_filters& f);
 
 // The per-item summary of listed lines: the lines' `part`, `part_name`, `unit`, `quantity`,
 // `amount`, `sum_takhfif_row` and `sum_arzesh_row` grouped by item code, the fee of each item

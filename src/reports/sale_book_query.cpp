@@ -15,6 +15,7 @@
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
 #include "reports/report_period.h"
 #include "platform/core/exact_total.h"
@@ -42,6 +43,15 @@ const QStringList& book_columns() {
         u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"sr.dish"_s, u"sr.dish_serial"_s,
         u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
     return cols;
+}
+
+// The filters of the items' own columns: their class and group, goods or services.
+void add_item_filters(report_filter& r, const sale_book_filters& f) {
+    using op = report_filter::op;
+    if (!f.tabag.trimmed().isEmpty()) r.add(u"t.tabag"_s, op::eq, f.tabag.trimmed());
+    if (!f.group.trimmed().isEmpty()) r.add(u"t.band"_s, op::eq, f.group.trimmed());
+    if (f.only_goods) r.add(u"t.khadamat"_s, op::eq, 0);
+    if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
 }
 
 }  // namespace
@@ -97,8 +107,7 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     equal(f.center, u"s.center"_s);
     equal(f.line_center, u"sr.center"_s);
     equal(f.projeh, u"sr.projeh"_s);
-    equal(f.tabag, u"t.tabag"_s);
-    equal(f.group, u"t.band"_s);
+    add_item_filters(r, f);
     equal(f.dish, u"sr.dish"_s);
     equal(f.dish_serial, u"sr.dish_serial"_s);
     if (!f.add_menu.trimmed().isEmpty())
@@ -142,8 +151,6 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     if (f.un_tayid) r.add_mark(u"s.tayid"_s, 0);
     if (f.rasmi) r.add(u"s.rasmi"_s, op::eq, 1);
     if (f.not_rasmi) r.add(u"s.rasmi"_s, op::eq, 0);
-    if (f.only_goods) r.add(u"t.khadamat"_s, op::eq, 0);
-    if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
     if (f.with_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::ne, 0);
     if (f.without_arzesh) r.add(u"sr.sum_arzesh_row"_s, op::eq, 0);
     // An empty text bound as a value may reach the server as null, so the two tax-number tests
@@ -180,7 +187,7 @@ struct column {
 };
 
 // The book's columns in their order.
-std::vector<column> book_columns(const db::dialect& d, const book_tables& tables) {
+std::vector<column> line_columns(const db::dialect& d, const book_tables& tables) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -256,7 +263,7 @@ const std::vector<std::tuple<QString, QString, QString>>& name_tables() {
 query::line_list book_list(const db::dialect& d, const book_tables& tables, const report_filter& where,
                            bool by_serial = false) {
     query::line_list l;
-    for (const column& c : book_columns(d, tables)) l.columns << c.expr;
+    for (const column& c : line_columns(d, tables)) l.columns << c.expr;
     // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
     // otherwise walk every line of the period through the line-date index), so the header's
     // filters pick the invoices and their lines are found by serial.
@@ -288,7 +295,7 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
 QString few_lines_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool keyed) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
-    const std::vector<column> cols = book_columns(d, tables);
+    const std::vector<column> cols = line_columns(d, tables);
     const QString lines = db::named(d, u"{sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
                                        u"t.{number} = %1 AND t.{company} = s.{company}")
                               .arg(query::list_text(d, db::named(d, u"sr.{part}")));
@@ -346,128 +353,44 @@ QString few_lines_sql(const db::dialect& d, const book_tables& tables, const rep
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
-// The ranges of serials whose lines a long book sums at once, each on a connection of its own (as
-// the turnover by item reads its parts).
-constexpr int book_sum_parts = 12;
-
-// The per-item rows and the totals of every line that passes `where`, summed by the database.
-// Quantities and fees hold two decimals: they are summed as whole hundredths, which both
-// back-ends add exactly.
+// The per-item rows and the totals of every line that passes the filters.
 struct book_sums {
     db::row_set items;
     sale_book_totals totals;
     int lines = 0;
 };
 
-// The per-item groups of sum_book (code, name, unit, lines, and the sums as exact decimal texts),
-// summed here while SQLite steps through the lines: its grouping would first sort them all. Each
-// line counts once per row of its item, as the join of the two would count it.
-db::row_set streamed_item_sums(db::connection& c, const report_filter& where, int company) {
-    const db::dialect& d = c.sql();
-    const line_lookup items = read_line_lookup(
-        c, db::named(d, u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE t.{company} = ?"), {company});
-    struct sums {
-        qint64 lines = 0;
-        __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0, mandeh = 0, raw_amount = 0;
-    };
-    struct summed {
-        std::unordered_map<std::string, sums> by_part;
-        std::string part;
-    };
-    // The year's invoices in parts at once, each part summed on its own and the parts added.
-    std::vector<summed> parts(db::year_slices);
-    db::each_row_in_slices(
-        c,
-        db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
-                     u"sr.{sum_arzesh_row}, sr.{sum_mandeh}, sr.{amount} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
-                     u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND "
-                     u"sr.{company} = s.{company} AND %1")
-            .arg(where.where(d)),
-        where.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-            if (r.is_null(0)) return;
-            summed& mine = parts[size_t(slice)];
-            mine.part.assign(r.text(0));
-            sums& x = mine.by_part[mine.part];
-            ++x.lines;
-            __int128 v = 0;
-            if (r.units(1, v)) x.quantity += v;
-            if (r.units(2, v)) x.amount += v;
-            if (r.units(3, v)) x.takhfif += v;
-            if (r.units(4, v)) x.arzesh += v;
-            if (r.units(5, v)) x.mandeh += v;
-            if (r.units(6, v)) x.raw_amount += v;
-        },
-        db::year_slices);
-    std::unordered_map<std::string, sums> by_part = std::move(parts[0].by_part);
-    for (size_t n = 1; n < parts.size(); ++n)
-        for (const auto& [code, t] : parts[n].by_part) {
-            sums& x = by_part[code];
-            x.lines += t.lines;
-            x.quantity += t.quantity;
-            x.amount += t.amount;
-            x.takhfif += t.takhfif;
-            x.arzesh += t.arzesh;
-            x.mandeh += t.mandeh;
-            x.raw_amount += t.raw_amount;
-        }
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(by_part.size());
-    for (const auto& [code, x] : by_part) {
-        const auto item = items.find(code);
-        if (item == items.end()) continue;  // a line of no item is not in the book
-        const qint64 times = qint64(item->second.size());
-        rows.push_back({utf8_text(code), utf8_text(item->second.back()[0]), utf8_text(item->second.back()[1]),
-                        x.lines * times, exact_units_text(x.quantity * times), exact_units_text(x.amount * times),
-                        exact_units_text(x.takhfif * times), exact_units_text(x.arzesh * times),
-                        exact_units_text(x.mandeh * times), exact_units_text(x.raw_amount * times)});
-    }
-    return db::row_set({u"k"_s, u"name"_s, u"unit"_s, u"n"_s, u"q"_s, u"a"_s, u"tk"_s, u"z"_s, u"m"_s, u"ra"_s},
-                       std::move(rows));
-}
-
-// `by_item`: the filters test the items' own columns, so each line is joined to its item before
-// it is summed; otherwise the lines are summed per item code first and each item is looked up
-// once (a year's lines joined one by one to their items cost about as much as the sums).
-// The statement of sum_book's per-item groups where the database sums them (empty where SQLite's
-// lines are stepped through instead). `serials`: only the invoices whose serial lies above the
-// first bound and up to the second, and their lines; without `items_joined` (and not `by_item`)
-// the groups of such a range are the line's item code as stored and the sums, without the item's
-// name and unit, which the caller looks up once for every range.
-std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_filter& where, bool by_item,
-                                             int company,
-                                             std::optional<std::pair<qint64, qint64>> serials = std::nullopt,
-                                             bool items_joined = true) {
-    const db::dialect& d = c.sql();
-    const QString sums = db::named(
-        d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
-           u"SUM(CAST(ROUND(ABS(sr.{amount}) * 100) AS BIGINT)) AS a, SUM(sr.{sum_takhfif_row}) AS tk, "
-           u"SUM(sr.{sum_arzesh_row}) AS z, SUM(sr.{sum_mandeh}) AS m, "
-           u"SUM(CAST(ROUND(sr.{amount} * 100) AS BIGINT)) AS ra");
-    const QString lines =
-        db::named(d, u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
-                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
-            .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
-                               .arg(query::list_text(d, db::named(d, u"sr.{part}")))
-                         : QString(),
-                 where.where(d),
-                 // Bound on the lines too, so that their serial index finds them.
-                 serials ? db::named(d, u" AND s.{serial} > ? AND s.{serial} <= ? AND sr.{serial} > ? AND "
-                                        u"sr.{serial} <= ?")
-                         : QString());
-    db::binds values = where.values();
-    if (serials) values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
-    QString sql;
-    if (by_item) {
-        sql = db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines);
-    } else if (serials && !items_joined) {
-        sql = db::named(d, u"SELECT sr.{part} AS k, %1 %2 GROUP BY sr.{part}").arg(sums, lines);
-    } else if (c.kind() != db::backend::sqlite) {
-        sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m, x.ra FROM (SELECT sr.{part} AS k, "
-                           u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
-                  .arg(sums, lines, query::list_text(d, u"x.k"_s));
-        values.push_back(company);
-    }
-    return {sql, values};
+// The per-item groups of the book's lines (code, name, unit, lines, and the exact sums of the
+// absolute quantities and amounts, the discounts, the tax, the net and the signed amounts): each
+// line counts once under each item row of its code that the items' own filters keep, a line of
+// no item row not at all, as the book's join counts it.
+query::grouped_read item_sums_read(const db::dialect& d, int company, const sale_book_filters& f) {
+    sale_book_filters lines = f;
+    lines.tabag.clear();
+    lines.group.clear();
+    lines.only_goods = lines.only_services = false;
+    const report_filter where = sale_book_condition(lines, company);
+    report_filter items(book_columns());
+    add_item_filters(items, f);
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.kinds = {f.kind};
+    r.from.fixed = {{where.where(d), where.values()}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s, u"number"_s, {u"t.name"_s, u"t.unit"_s}, {u"name"_s, u"unit"_s}, false,
+                {items.empty() ? QString() : items.where(d), items.values()}};
+    r.columns = {{u"k"_s, 0, -1}, {u"name"_s, -1, 0}, {u"unit"_s, -1, 1}};
+    using query::figure_kind;
+    r.figures = {{u"n"_s, figure_kind::count, u"1"_s, {}},
+                 {u"q"_s, figure_kind::sum, u"ABS(sr.quantity)"_s, {}},
+                 {u"a"_s, figure_kind::sum, u"ABS(sr.amount)"_s, {}},
+                 {u"tk"_s, figure_kind::sum, u"sr.sum_takhfif_row"_s, {}},
+                 {u"z"_s, figure_kind::sum, u"sr.sum_arzesh_row"_s, {}},
+                 {u"m"_s, figure_kind::sum, u"sr.sum_mandeh"_s, {}},
+                 {u"ra"_s, figure_kind::sum, u"sr.amount"_s, {}}};
+    return r;
 }
 
 // The per-item sums of the book's lines, by the trimmed item code: the item's name and unit, and
@@ -502,43 +425,22 @@ book_sums book_sums_of(const items_summed& summed) {
     return out;
 }
 
-// A total of whole hundredths as the decimal it stands for.
-void add_hundredths(core::exact_total& to, const core::exact_total& hundredths) {
-    to.add_units(hundredths.units() / 100);
-}
-
-// The per-item rows and totals from the groups read by book_sums_read: exact sums as the database
-// gives them (hundredths), or as the streamed read gives them (`streamed`: decimal texts).
-book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
+// The per-item rows and totals from the groups of item_sums_read.
+book_sums sums_of_groups(const db::row_set& groups) {
     items_summed summed;
-    auto add_figure = [streamed](core::exact_total& to, const QVariant& v) {
-        if (streamed) {
-            to.add(v);
-            return;
-        }
-        core::exact_total whole;
-        whole.add(v);
-        add_hundredths(to, whole);
-    };
     for (int i = 0; i < groups.record_count(); ++i) {
         item_figures& it = summed.items[groups.text_at(i, 0).trimmed()];
         it.name = groups.text_at(i, 1).trimmed();
         it.unit = groups.text_at(i, 2).trimmed();
         summed.lines += groups.value_at(i, 3).toInt();
-        add_figure(it.quantity, groups.value_at(i, 4));
-        add_figure(it.amount, groups.value_at(i, 5));
+        it.quantity.add(groups.value_at(i, 4));
+        it.amount.add(groups.value_at(i, 5));
         it.takhfif.add(groups.value_at(i, 6));
         it.arzesh.add(groups.value_at(i, 7));
         summed.mandeh.add(groups.value_at(i, 8));
-        add_figure(summed.raw_amount, groups.value_at(i, 9));
+        summed.raw_amount.add(groups.value_at(i, 9));
     }
     return book_sums_of(summed);
-}
-
-book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, int company) {
-    const auto [sql, values] = book_sums_read(c, where, by_item, company);
-    if (sql.isEmpty()) return sums_of_groups(streamed_item_sums(c, where, company), true);
-    return sums_of_groups(c.query(sql, values), false);
 }
 
 // The statement of the lines from..from+count of the book (all of them for a negative count).
@@ -553,6 +455,10 @@ bool listed_by_serial(const sale_book_filters& f) {
 }
 
 }  // namespace
+
+query::grouped_read sale_book_item_sums(const db::dialect& d, int company, const sale_book_filters& f) {
+    return item_sums_read(d, company, f);
+}
 
 query::line_list sale_book_list(db::connection& c, int company, const sale_book_filters& f) {
     return book_list(c.sql(), book_tables_of(c), sale_book_condition(f, company), listed_by_serial(f));
@@ -591,144 +497,13 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
 namespace {
 
 // The per-item summary, the totals and the line count of every line of the book, summed by the
-// database; with `page`, the book's first page of lines read beside them into it.
+// engine of grouped reads (in slices of the invoices on SQLite, in ranges of their serials at once
+// on PostgreSQL); with `page`, the book's first page of lines read first into it.
 sale_book_result summed_book(db::connection& c, int company, const sale_book_filters& f, db::row_set* page) {
-    const report_filter where = sale_book_condition(f, company);
-    const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty() || f.only_goods ||
-                         f.only_services;
+    if (page) *page = sale_book_lines(c, company, f, 0, sale_book_page_rows);
+    const book_sums sums = sums_of_groups(query::run(c, item_sums_read(c.sql(), company, f)));
     sale_book_result out;
-    book_sums sums;
-    if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
-        // A book of more than some weeks sums most of a year's lines per item: PostgreSQL then
-        // sums them in ranges of the invoices' serials at once, each on a connection of its own,
-        // and the first page is read beside them. Summed as one statement, every worker's sums
-        // per item went through one core at the end. Each line lies in one range, and the ranges'
-        // groups are added up per code as one statement's groups are (sums_of_groups adds the
-        // rows of a code in a map, whatever their order).
-        const std::vector<qint64> bounds =
-            serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND "
-                                  "s.no_sanad = ?"_s,
-                                  {company, f.kind}),
-                          book_sum_parts);
-        // Each range is read on one core and its lines are grouped by hashing, whatever the
-        // planner makes of the range. The planner takes a range's lines and documents as
-        // restricted twice by the range (once on each side of their join) and so counts a
-        // fifteenth of the lines: it then sorted them to group them, and planned workers of its
-        // own for the range, which the twelve ranges at once do not get (the server lends a few
-        // in all); left on one core, a plan for workers took three times as long. Where the
-        // documents' kinds share their serials, the wide summary index was also walked whole by
-        // the workers of each range. The settings before are kept and put back after the range,
-        // so that a read on the caller's own transaction keeps them.
-        const std::pair<QString, db::binds> one_core{
-            u"SELECT set_config('zavlin.book_sums_before', current_setting('enable_sort') || ',' || "
-            "current_setting('max_parallel_workers_per_gather'), true), set_config('enable_sort', 'off', true), "
-            "set_config('max_parallel_workers_per_gather', '0', true)"_s,
-            {}};
-        const std::pair<QString, db::binds> settings_back{
-            u"SELECT set_config('enable_sort', split_part(current_setting('zavlin.book_sums_before'), ',', 1), "
-            "true), set_config('max_parallel_workers_per_gather', "
-            "split_part(current_setting('zavlin.book_sums_before'), ',', 2), true)"_s,
-            {}};
-        // Without filters of the items' own, a range's groups are the lines' item codes and
-        // their sums, and the company's items are read once beside the first page: joined in
-        // each range, every range hashed every item of the company.
-        std::vector<db::reads> lists(1);
-        if (page) lists[0].push_back(book_lines_read(c.sql(), book_tables_of(c), where, 0, sale_book_page_rows, listed_by_serial(f)));
-        const size_t items_at = lists[0].size();
-        if (!by_item)
-            lists[0].push_back({db::named(c.sql(), u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE "
-                                                   u"t.{company} = ?"),
-                                {company}});
-        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            auto part = book_sums_read(c, where, by_item, company, std::pair{bounds[k], bounds[k + 1]}, false);
-            if (k != 0) lists.emplace_back();
-            lists.back().push_back(one_core);
-            lists.back().push_back(std::move(part));
-            lists.back().push_back(settings_back);
-        }
-        // Each range's groups are added up per code in the thread that read them, then into the
-        // book's sums while the other ranges are still read. The quantity and the amount are
-        // whole hundredths until the end. Without the items' names, a range's groups are kept
-        // by the code as stored (no code: no item) and joined to the items at the end.
-        struct code_sums {
-            QVariant name, unit;
-            qint64 lines = 0;
-            core::exact_total figures[6];  // quantity, amount (hundredths), discount, tax, net, signed amount (hundredths)
-        };
-        std::unordered_map<QString, code_sums> all;
-        std::mutex adding;
-        const int figures_at = by_item ? 4 : 2;
-        std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t, std::vector<db::row_set>& rows) {
-            const db::row_set& r = rows[rows.size() - 2];
-            std::unordered_map<QString, code_sums> mine;
-            mine.reserve(size_t(r.record_count()));
-            for (int i = 0; i < r.record_count(); ++i) {
-                const QVector<QVariant>& row = r.row_at(i);
-                if (!by_item && row[0].isNull()) continue;
-                code_sums& x = mine[by_item ? row[0].toString().trimmed() : row[0].toString()];
-                if (by_item) {
-                    x.name = row[1];
-                    x.unit = row[2];
-                }
-                x.lines += row[figures_at - 1].toLongLong();
-                for (int k = 0; k < 6; ++k) x.figures[k].add(row[figures_at + k]);
-            }
-            rows[rows.size() - 2] = db::row_set();
-            const std::lock_guard<std::mutex> hold(adding);
-            if (all.empty()) {
-                all = std::move(mine);
-                return;
-            }
-            for (auto& [code, t] : mine) {
-                code_sums& x = all[code];
-                x.name = std::move(t.name);
-                x.unit = std::move(t.unit);
-                x.lines += t.lines;
-                for (int k = 0; k < 6; ++k) x.figures[k] += t.figures[k];
-            }
-        });
-        if (page) *page = std::move(read[0]);
-        items_summed summed;
-        auto add = [&](const QString& code, const QVariant& name, const QVariant& unit, const code_sums& t) {
-            item_figures& it = summed.items[code];
-            it.name = name.toString().trimmed();
-            it.unit = unit.toString().trimmed();
-            summed.lines += int(t.lines);
-            add_hundredths(it.quantity, t.figures[0]);
-            add_hundredths(it.amount, t.figures[1]);
-            it.takhfif += t.figures[2];
-            it.arzesh += t.figures[3];
-            summed.mandeh += t.figures[4];
-            add_hundredths(summed.raw_amount, t.figures[5]);
-        };
-        if (by_item) {
-            for (const auto& [code, t] : all) add(code, t.name, t.unit, t);
-        } else {
-            // The item of a line is the one whose code is the line's code without the blanks
-            // after it (the line keeps its code at a fixed width); a code that two items share
-            // counts the line once for each, as the join counted it.
-            const db::row_set& items = read[items_at];
-            QHash<QString, std::vector<int>> item_rows;
-            item_rows.reserve(items.record_count());
-            for (int i = 0; i < items.record_count(); ++i) {
-                const QVariant& number = items.row_at(i)[0];
-                if (!number.isNull()) item_rows[number.toString()].push_back(i);
-            }
-            for (const auto& [code, t] : all) {
-                qsizetype n = code.size();
-                while (n > 0 && code.at(n - 1) == u' ') --n;
-                const auto found = item_rows.constFind(QStringView(code).left(n).toString());
-                if (found == item_rows.cend()) continue;
-                const QString trimmed = code.trimmed();
-                for (const int at : *found) add(trimmed, items.row_at(at)[1], items.row_at(at)[2], t);
-            }
-        }
-        sums = book_sums_of(summed);
-    } else {
-        sums = sum_book(c, where, by_item, company);
-        if (page) *page = sale_book_lines(c, company, f, 0, sale_book_page_rows);
-    }
-    out.items = std::move(sums.items);
+    out.items = sums.items;
     out.totals = sums.totals;
     out.line_count = sums.lines;
     return out;

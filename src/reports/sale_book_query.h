@@ -10,9 +10,11 @@
 
 namespace db {
 class connection;
+class dialect;
 }
 
 namespace reports::query {
+struct grouped_read;
 struct line_list;
 struct list_sums;
 }
@@ -102,6 +104,8 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
 
 // The book's lines as the engine's list (see query::line_list), in its order.
 query::line_list sale_book_list(db::connection& c, int company, const sale_book_filters& f);
+// The per-item groups the book sums its lines by, as the engine's grouped read.
+query::grouped_read sale_book_item_sums(const db::dialect& d, int company, const sale_book_filters& f);
 
 // Pieces of the result, also used by the other books.
 db::row_set per_item_summary(const db::row_set& lines);

@@ -59,6 +59,14 @@ grouped_read turnover(reports::turn_key key, bool net = false) {
     return reports::turnover_read(*db::dialect::make(db::backend::sqlite), 1, f, key);
 }
 
+reports::sale_book_filters sales_book(int kind) {
+    reports::sale_book_filters f;
+    f.kind = kind;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1404/12/29"_s;
+    return f;
+}
+
 struct described {
     const char* name;
     std::function<grouped_read()> make;
@@ -75,6 +83,16 @@ grouped_read described_as(const char* name) {
 
 const std::vector<described>& descriptions() {
     static const std::vector<described> all{
+        // The sales book's sums per item, of every item and of the goods alone (the items' own
+        // filter choosing the item rows looked up).
+        {"sales_book_items",
+         [] { return reports::sale_book_item_sums(*db::dialect::make(db::backend::sqlite), 1, sales_book(1)); }},
+        {"sales_book_goods",
+         [] {
+             reports::sale_book_filters f = sales_book(1);
+             f.only_goods = true;
+             return reports::sale_book_item_sums(*db::dialect::make(db::backend::sqlite), 1, f);
+         }},
         {"items_by_quantity_named",
          [] {
              // The best-sellers' shape: codes named by their item rows, largest first, a limit.
@@ -618,14 +636,6 @@ struct lined_as {
     bool summed = false;  // read with the attribute books' count and sums
 };
 
-reports::sale_book_filters sales_book(int kind) {
-    reports::sale_book_filters f;
-    f.kind = kind;
-    f.date_from = u"1403/01/01"_s;
-    f.date_to = u"1404/12/29"_s;
-    return f;
-}
-
 const std::vector<lined_as>& line_lists() {
     static const std::vector<lined_as> all = [] {
         std::vector<lined_as> out{
@@ -816,6 +826,25 @@ TEST_P(line_list_test, every_way_gives_the_statements_rows) {
         }
     }
     EXPECT_GT(undated_lists, 5);
+}
+
+// The purchase book's sums per item, of every item and of one class, read every way: the
+// statement's rows.
+TEST_P(line_list_test, the_purchase_books_item_sums_are_the_statements_every_way) {
+    db::connection& c = conn();
+    c.exec(u"UPDATE stock_part SET tabag = 'الف' WHERE number IN ('Q1', 'P1')"_s);
+    for (const bool of_class : {false, true}) {
+        SCOPED_TRACE(of_class);
+        reports::kharid_book_filters f;
+        f.date_from = u"1403/01/01"_s;
+        f.date_to = u"1404/12/29"_s;
+        if (of_class) f.tabag = u"الف"_s;
+        const grouped_read r = reports::kharid_book_item_sums(c.sql(), 1, f);
+        const QStringList reference = listed(reports::query::run(c, r, way::statement));
+        ASSERT_GT(reference.size(), 2);
+        for (const way w : {way::slices, way::ranges, way::automatic})
+            EXPECT_EQ(text_of(listed(reports::query::run(c, r, w))), text_of(reference));
+    }
 }
 
 // A mark whose value is NULL (a row of no date) goes on by counting the rows read before it.
