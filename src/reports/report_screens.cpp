@@ -7,10 +7,8 @@
 #include "reports/kharid_book_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/report_launcher.h"
-#include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
-#include "reports/sale_summary_screen.h"
 #include "reports/attribute_book_screen.h"
 
 using namespace Qt::StringLiterals;
@@ -30,19 +28,6 @@ void register_report_screens() {
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
     for (const attribute_book_kind& k : attribute_books())
         register_screen(k.screen, [k](QWidget* p) { return new attribute_book_screen(current_session(), k, p); });
-    register_screen(QStringLiteral("sale_detail_sanad"),
-                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
-    register_screen(QStringLiteral("kharid_detail_sanad"),
-                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::kharid, p); });
-    register_screen(QStringLiteral("sale_book_arzesh"), [](QWidget* p) {
-        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::vat, p);
-    });
-    register_screen(QStringLiteral("kharid_book_arzesh"), [](QWidget* p) {
-        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::kharid_vat, p);
-    });
-    register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
-        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
-    });
 }
 
 }  // namespace reports

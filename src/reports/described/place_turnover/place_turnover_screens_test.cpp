@@ -34,7 +34,7 @@
 #include "reports/layout_printing.h"
 #include "reports/report_screens.h"
 #include "reports/described/month_comparison/scale_month_screen.h"
-#include "reports/sale_analysis_screen.h"
+#include "reports/described/sale_analysis/sale_analysis_screen.h"
 #include "reports/described/item_turnover/turn_part_screen.h"
 #include "reports/described/place_turnover/turn_place_screen.h"
 #include "report_screen_test.h"

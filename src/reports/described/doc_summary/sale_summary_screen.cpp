@@ -1,4 +1,6 @@
-#include "reports/sale_summary_screen.h"
+#include "library/screen_registry.h"
+#include "reports/described_reports.h"
+#include "reports/described/doc_summary/sale_summary_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -393,3 +395,11 @@ void sale_summary_screen::clear_filters() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(doc_summary) {
+    using namespace reports;
+    register_screen(QStringLiteral("sale_detail_sanad"),
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::sale, p); });
+    register_screen(QStringLiteral("kharid_detail_sanad"),
+                    [](QWidget* p) { return new sale_summary_screen(current_session(), report_side::kharid, p); });
+}

@@ -1,4 +1,6 @@
-#include "reports/sale_analysis_screen.h"
+#include "library/screen_registry.h"
+#include "reports/described_reports.h"
+#include "reports/described/sale_analysis/sale_analysis_screen.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -402,3 +404,16 @@ void sale_analysis_screen::clear_filters() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(sale_analysis) {
+    using namespace reports;
+    register_screen(QStringLiteral("sale_book_arzesh"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::vat, p);
+    });
+    register_screen(QStringLiteral("kharid_book_arzesh"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::kharid_vat, p);
+    });
+    register_screen(QStringLiteral("sale_book_takhfif"), [](QWidget* p) {
+        return new sale_analysis_screen(current_session(), sale_analysis_screen::kind::discount, p);
+    });
+}
