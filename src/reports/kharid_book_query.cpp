@@ -6,18 +6,13 @@
 #include <map>
 #include <set>
 #include <optional>
-#include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/reads_beside.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"

@@ -1,13 +1,9 @@
 #include "reports/sale_book_query.h"
 
-#include <QHash>
 #include <QSet>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,10 +17,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/reads_beside.h"
 #include "platform/db/reused_plans.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 
 using namespace Qt::StringLiterals;
 
