@@ -362,7 +362,7 @@ db::row_set next_year_rows(db::connection& c, int company, const statement_optio
             (kind == -1 && returns.contains(zavlin)))
             kept.push_back(next_rows.row_at(i));
     }
-    return db::row_set(next_rows.columns(), std::move(kept));
+    return next_rows.with_rows(std::move(kept));
 }
 
 // The treasury rows of the person's own documents, block `tb`, by treasury serial and line.
@@ -561,7 +561,7 @@ db::row_set subset(const db::row_set& rows, bool treasury) {
     std::vector<QVector<QVariant>> out;
     for (int i = 0; i < rows.record_count(); ++i)
         if ((rows.value_at(i, u"serial"_s).toLongLong() >= treasury_serial_base) == treasury) out.push_back(rows.row_at(i));
-    return db::row_set(rows.columns(), std::move(out));
+    return rows.with_rows(std::move(out));
 }
 
 }  // namespace
@@ -626,7 +626,7 @@ db::row_set number_and_balance(const db::row_set& rows) {
     for (int i = 0; i < rows.record_count(); ++i) out.push_back(rows.row_at(i));
     number_and_balance_rows(out, rows.column_index(u"radif"_s), rows.column_index(u"mandeh"_s),
                             rows.column_index(u"debit"_s), rows.column_index(u"credit"_s));
-    return db::row_set(rows.columns(), std::move(out));
+    return rows.with_rows(std::move(out));
 }
 
 db::row_set statement_treasury(const db::row_set& statement) { return subset(statement, true); }

@@ -113,22 +113,13 @@ voucher_chart read_voucher_chart(db::connection& c, int company) {
     return chart;
 }
 
-// The line that names a refused row: its number in the grid, its account and its description.
-QString row_place(int index, const draft_row& r) {
-    QString place = QStringLiteral("خطا در رديف ") + QString::number(index + 1);
-    if (!r.num_hasab.trimmed().isEmpty()) place += QStringLiteral(" ، حساب ") + r.num_hasab.trimmed();
-    if (!r.desc.trimmed().isEmpty()) place += QStringLiteral(" : ") + r.desc.trimmed();
-    return place + QStringLiteral("\r\r");
-}
-
 std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
                                         int col_width, draft_wording wording) {
     for (int i = 0; i < int(rows.size()); ++i) {
         const draft_row& r = rows[size_t(i)];
-        const QString place = row_place(i, r);
-        auto fail = [i, wording, &place](const refusal_text& t) { return draft_failure{i, place + m(t, wording)}; };
-        auto broken = [i, wording, &place](const refusal_text& t) {
-            return draft_failure{i, place + m(t, wording, true)};
+        auto fail = [i, wording](const refusal_text& t) { return draft_failure{i, m(t, wording)}; };
+        auto broken = [i, wording](const refusal_text& t) {
+            return draft_failure{i, m(t, wording, true)};
         };
         const QString code = r.num_hasab.trimmed();
         const QString taf = r.number5.trimmed(), center = r.center.trimmed(), projeh = r.projeh.trimmed(),

@@ -46,9 +46,7 @@ struct draft_failure {
 enum class draft_wording { sales, purchase, treasury };
 
 // The checks of every draft row, in order, before a draft is posted; nothing when all pass. A
-// refused row's message begins with the line that names it, "خطا در رديف " and its number in the
-// grid (from 1), then its account code and its description when it has them, so that the clerk
-// knows which line and which account to mend; two line breaks, then the refusal itself.
+// refusal carries the refused row, which the screen makes current, and the refusal's own text.
 std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, const voucher_chart& chart,
                                         int col_width, draft_wording wording = draft_wording::sales);
 

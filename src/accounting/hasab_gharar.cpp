@@ -155,7 +155,7 @@ void hasab_gharar::show_rows() {
         std::stable_sort(rows.begin(), rows.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
             return a[by].toString() < b[by].toString();
         });
-    grid_->bind(db::row_set(all_.columns(), rows));
+    grid_->bind(all_.with_rows(rows));
     align();
 }
 

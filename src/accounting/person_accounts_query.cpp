@@ -568,7 +568,7 @@ db::row_set debtors_with_next_year(const db::row_set& debtors, db::connection& c
         r[mandeh] = r[mandeh].toLongLong() - extra_return - m.res + m.pay;
         rows.push_back(std::move(r));
     }
-    return db::row_set(debtors.columns(), std::move(rows));
+    return debtors.with_rows(std::move(rows));
 }
 
 }  // namespace accounting

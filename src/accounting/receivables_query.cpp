@@ -471,7 +471,7 @@ db::row_set rebalance_ledger(const db::row_set& rows) {
         r[radif1] = i + 1;
         out.push_back(std::move(r));
     }
-    return db::row_set(rows.columns(), std::move(out));
+    return rows.with_rows(std::move(out));
 }
 
 bool letter_accepts(const QString& letter, const QString& char_name, bool zero_balance) {

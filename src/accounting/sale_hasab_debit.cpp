@@ -305,7 +305,7 @@ void sale_hasab_debit::recompute_balance() {
     const db::row_set& shown = g5->source();
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < shown.record_count(); ++i) rows.push_back(shown.row_at(i));
-    db::row_set rebalanced = rebalance_ledger(db::row_set(shown.columns(), std::move(rows)));
+    db::row_set rebalanced = rebalance_ledger(shown.with_rows(std::move(rows)));
     reload_layout(5);
     grid(5)->bind(rebalanced);
 }
@@ -354,7 +354,7 @@ void sale_hasab_debit::apply_letter(int letter_grid) {
         if (letter_accepts(letter, all.value_at(r, u"char_name"_s).toString().trimmed(),
                            all.value_at(r, u"sum_mandeh"_s).toLongLong() == 0))
             kept.push_back(all.row_at(r));
-    target->bind(db::row_set(all.columns(), std::move(kept)));
+    target->bind(all.with_rows(std::move(kept)));
 }
 
 void register_receivables_screens() {

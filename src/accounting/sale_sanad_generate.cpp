@@ -631,6 +631,11 @@ bool sale_sanad_generate::post() {
                              : check_draft(layout, date, d.rows, chart, setup_.col_width,
                                            purchase() ? draft_wording::purchase : draft_wording::sales);
     grid_->set_redraw(true);
+    // The treasury draft's lines are read through to the last one; the grid then stands on its first
+    // line again, whether the balance or the question stops the post.
+    const bool lines_read = !failure || failure->message == unbalanced_message(draft_wording::treasury);
+    if (kind_ == generator_kind::treasury && lines_read && grid_->row_count() > 0)
+        grid_->set_current(0, grid_->current_column().isEmpty() ? n("num_hasab") : grid_->current_column());
     if (failure) {
         if (failure->row >= 0) grid_->set_current(failure->row, n("num_hasab"));
         // A refused line keeps the grid on its cell; only the header's refusals go to the kind or the date

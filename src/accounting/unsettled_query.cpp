@@ -621,7 +621,7 @@ db::row_set shown_invoices(const db::row_set& rows, settled_view v, const QStrin
         }
         kept.push_back(rows.row_at(i));
     }
-    return db::row_set(rows.columns(), std::move(kept));
+    return rows.with_rows(std::move(kept));
 }
 
 invoice_totals totals_of(const db::row_set& rows) {

@@ -48,7 +48,7 @@ db::row_set confined_rows(lookup_lists& lists, session_state& session, const QSt
     const int at = rows.column_index(column);
     for (int i = 0; i < rows.record_count(); ++i)
         if (rows.text_at(i, at).trimmed() == only.trimmed()) kept.push_back(rows.row_at(i));
-    return db::row_set(rows.columns(), std::move(kept));
+    return rows.with_rows(std::move(kept));
 }
 
 // Whether a list that holds the rows of reading `held` of the kind must take them again: the
@@ -124,7 +124,7 @@ db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
         std::stable_sort(kept.begin(), kept.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
             return db::value_text(a[by]).trimmed() < db::value_text(b[by]).trimmed();
         });
-    return db::row_set(rows.columns(), std::move(kept));
+    return rows.with_rows(std::move(kept));
 }
 
 namespace {

@@ -16,7 +16,7 @@ db::row_set rows_as_listed(const db::row_set& result, const widgets::data_grid& 
         const auto it = at.constFind(list.text(r, key).trimmed());
         if (it != at.constEnd()) rows.push_back(result.row_at(*it));
     }
-    return db::row_set(result.columns(), std::move(rows));
+    return result.with_rows(std::move(rows));
 }
 
 }  // namespace masterdata

@@ -288,7 +288,7 @@ db::row_set invoices_by_dates(db::connection& c, const QString& sql, const db::b
         std::vector<QVector<QVariant>> more = read[k].take_rows();
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
-    return db::row_set(read.front().columns(), std::move(rows));
+    return read.front().with_rows(std::move(rows));
 }
 
 // A code's sums of the invoices' amounts and of their issues' (`any_`: a number among them, without

@@ -186,7 +186,7 @@ db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, boo
         for (int c = 0; c < rows.columns().size(); ++c) r.push_back(rows.value_at(i, c));
         kept.push_back(r);
     }
-    return db::row_set(rows.columns(), kept);
+    return rows.with_rows(kept);
 }
 
 }  // namespace reports

@@ -390,7 +390,7 @@ db::row_set run_settlement(db::connection& c, int company, const settlement_filt
         if (number) return units_of(a[column]) < units_of(b[column]);
         return a[column].toString() < b[column].toString();
     });
-    return db::row_set(rows.columns(), std::move(sorted));
+    return rows.with_rows(std::move(sorted));
 }
 
 unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
@@ -416,7 +416,7 @@ unsettled_result run_unsettled(db::connection& c, int company, const settlement_
         rows.push_back(r);
     }
     unsettled_result out;
-    out.rows = db::row_set(all.columns(), std::move(rows));
+    out.rows = all.with_rows(std::move(rows));
     out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
                   text_of(t_menus), text_of(t_return), text_of(t_factor)};
     return out;

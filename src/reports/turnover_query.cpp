@@ -220,7 +220,7 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         rows.reserve(size_t(out.rows.record_count()));
         for (int i = 0; i < out.rows.record_count(); ++i)
             if (out.rows.text_at(i, quantity) != u"0"_s) rows.push_back(out.rows.row_at(i));
-        out.rows = db::row_set(out.rows.columns(), std::move(rows));
+        out.rows = out.rows.with_rows(std::move(rows));
     }
     out.totals = turnover_totals(out.rows);
     return out;

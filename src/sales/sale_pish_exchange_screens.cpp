@@ -53,7 +53,7 @@ db::row_set shown_headers(const db::row_set& rows) {
             if (r[k].typeId() == QMetaType::QString) r[k] = r[k].toString().trimmed();
         out.push_back(std::move(r));
     }
-    return db::row_set(rows.columns(), std::move(out));
+    return rows.with_rows(std::move(out));
 }
 
 }  // namespace

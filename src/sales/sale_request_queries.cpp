@@ -201,7 +201,7 @@ db::row_set lines_in_lot_range(const db::row_set& lines, const lot_range& lots) 
         for (int k = 0; k < lines.columns().size(); ++k) row << lines.value_at(i, k);
         kept.push_back(row);
     }
-    return db::row_set(lines.columns(), std::move(kept));
+    return lines.with_rows(std::move(kept));
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ void sale_sanad_pish::bind_search_lists() {
             const int at = rows.column_index(from->value_column());
             for (int i = 0; i < rows.record_count(); ++i)
                 if (rows.value_at(i, at).toString().trimmed() == only_code) kept.push_back(rows.row_at(i));
-            rows = db::row_set(rows.columns(), std::move(kept));
+            rows = rows.with_rows(std::move(kept));
         }
         to->set_rows(rows);
         to->setCurrentIndex(-1);

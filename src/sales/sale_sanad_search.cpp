@@ -52,7 +52,7 @@ db::row_set trimmed(const db::row_set& rows) {
             if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
         out.push_back(std::move(r));
     }
-    return db::row_set(rows.columns(), std::move(out));
+    return rows.with_rows(std::move(out));
 }
 
 }  // namespace

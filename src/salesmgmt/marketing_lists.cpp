@@ -427,7 +427,7 @@ void score_report_screen::only_scored() {
         for (int c = 0; c < rows_.columns().size(); ++c) r.push_back(rows_.value_at(i, c));
         kept.push_back(r);
     }
-    grid(1)->bind(db::row_set(rows_.columns(), kept));
+    grid(1)->bind(rows_.with_rows(kept));
 }
 
 QString score_report_screen::open_invoice() { return open_document(1); }

@@ -128,7 +128,7 @@ documents::document_identity identity_after_update(const documents::document_kin
         for (int k = 0; k < r.size(); ++k) r[k] = changed.value_at(i, k);
         rows.push_back(std::move(r));
     }
-    return documents::identity_from_rows(kind, serial, db::row_set(before.columns(), std::move(rows)));
+    return documents::identity_from_rows(kind, serial, before.with_rows(std::move(rows)));
 }
 
 // A person's name as the persons list shows it: trimmed family, name and title joined by blanks;

@@ -124,16 +124,13 @@ TEST(draft_voucher, posting_checks_stop_at_the_first_failing_row) {
         }
         ASSERT_TRUE(f.has_value()) << t.head;
         EXPECT_EQ(f->row, 1);
-        // The refusal names the grid's line, its account and its description first.
-        QString place = QStringLiteral("خطا در رديف 2");
-        if (!t.r.num_hasab.isEmpty()) place += QStringLiteral(" ، حساب ") + t.r.num_hasab;
-        if (!t.r.desc.isEmpty()) place += QStringLiteral(" : ") + t.r.desc;
-        EXPECT_EQ(f->message, place + QStringLiteral("\r\r") + QString::fromUtf8(t.head) + tail);
+        // The refusal is the text alone; the refused line is the row it carries.
+        EXPECT_EQ(f->message, QString::fromUtf8(t.head) + tail);
     }
     draft_row projeh = row("401-01", "", 0, 1, "شرح", "01");
     projeh.projeh = QStringLiteral("P1");
     EXPECT_EQ(accounting::check_rows({projeh}, chart, 3)->message,
-              QStringLiteral("خطا در رديف 1 ، حساب 401-01 : شرح\r\r حساب معين پروژه پذير نميباشد") + tail);
+              QStringLiteral(" حساب معين پروژه پذير نميباشد") + tail);
 
     // Before the rows: layout, empty draft, date; after them: the balance.
     const std::vector<draft_row> ok{row("101-01", "5001", 10, 0), row("401-01", "", 0, 10, "شرح", "01")};
@@ -161,7 +158,7 @@ TEST(draft_voucher, posting_checks_stop_at_the_first_failing_row) {
         {QString(), QStringLiteral("    /  /  "), ok, "تاريخ سند وارد نشده است ...."},
         {QString(), QStringLiteral("1402/01/01"), ok, "نوع سند مشخص نشده است ...."},
         {QStringLiteral("نوع اول"), QStringLiteral("1402/01/01"), {row("", "", 1, 0)},
-         "خطا در رديف 1 : شرح\r\rحساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"},
+         "حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"},
         {QStringLiteral("نوع اول"), QStringLiteral("1402/01/01"), off, "سند تراز نميباشد .... انتقال اسناد امكان پذير نيست"},
     };
     for (const auto& t : purchases)
@@ -169,9 +166,9 @@ TEST(draft_voucher, posting_checks_stop_at_the_first_failing_row) {
     draft_row unknown = row("101-01", "5001", 1, 0);
     unknown.projeh = QStringLiteral("P9");
     EXPECT_EQ(accounting::check_rows({unknown}, chart, 3, purchase)->message,
-              QStringLiteral("خطا در رديف 1 ، حساب 101-01 : شرح\r\rپروژه تعريف نشده است .... انتقال اسناد امكان پذير نيست"));
+              QStringLiteral("پروژه تعريف نشده است .... انتقال اسناد امكان پذير نيست"));
     EXPECT_EQ(accounting::check_rows({unknown}, chart, 3)->message,
-              QStringLiteral("خطا در رديف 1 ، حساب 101-01 : شرح\r\r پروپه تعريف نشده است") + tail);
+              QStringLiteral(" پروپه تعريف نشده است") + tail);
 }
 
 }  // namespace

@@ -242,10 +242,7 @@ TEST_P(kharid_vouchers_test, refused_and_failing_posts_write_nothing) {
                                                              build(2, book)));
         FAIL() << "posted";
     } catch (const refusal& r) {
-        // The vendor line is named first, then the refusal.
-        EXPECT_TRUE(r.message().startsWith(QStringLiteral("خطا در رديف "))) << r.message().toStdString();
-        EXPECT_TRUE(r.message().endsWith(QStringLiteral("\r\rحساب مشخص نشده است .... انتقال اسناد امكان پذير نيست")))
-            << r.message().toStdString();
+        EXPECT_EQ(r.message(), QStringLiteral("حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"));
     }
     // An unbalanced draft is refused.
     accounting::draft_voucher d = build(1, book);

@@ -796,9 +796,19 @@ TEST_P(sale_sanad_generate_test, a_refused_line_whose_description_names_the_date
     grid->setFocus();
     click(w, "Command2");
     ASSERT_FALSE(p.messages.isEmpty());
-    EXPECT_TRUE(p.messages.back().contains(QStringLiteral("اصلاح تاريخ سند"))) << p.messages.back().toStdString();
+    EXPECT_TRUE(p.messages.back().startsWith(QStringLiteral("حساب مشخص نشده است"))) << p.messages.back().toStdString();
     EXPECT_NE(w->focusWidget(), date);
     EXPECT_FALSE(date->isAncestorOf(w->focusWidget()));
+    EXPECT_EQ(grid->current_row(), 1);
+    // Read through to the last line, the draft stands on its first line again when the question is
+    // answered no, and nothing is written.
+    grid->set_text(1, QStringLiteral("num_hasab"), QStringLiteral("402-01"));
+    grid->set_current(1, QStringLiteral("num_hasab"));
+    p.messages.clear();
+    p.answers = {false};
+    click(w, "Command2");
+    EXPECT_TRUE(p.messages.isEmpty()) << p.messages.join(u'|').toStdString();
+    EXPECT_EQ(grid->current_row(), 0);
     EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_radif"), QStringLiteral("1 = 1")), 0);
     w->close();
 }

@@ -211,9 +211,7 @@ TEST_P(sales_vouchers_test, refused_and_failing_posts_leave_nothing) {
         accounting::post_draft(c, post);
         ADD_FAILURE() << "a line without its centre was posted";
     } catch (const refusal& r) {
-        EXPECT_TRUE(r.message().startsWith(QStringLiteral("خطا در رديف 2 ، حساب "))) << r.message().toStdString();
-        EXPECT_TRUE(r.message().endsWith(QStringLiteral("\r\r حساب معين مرکز پذير ميباشد .... انتقال اسناد امكان پذير نيست ")))
-            << r.message().toStdString();
+        EXPECT_EQ(r.message(), QStringLiteral(" حساب معين مرکز پذير ميباشد .... انتقال اسناد امكان پذير نيست "));
     }
     // A statement failing after the voucher was written rolls the whole post back.
     post.rows = build_sales({1}, 1).rows;

@@ -34,7 +34,7 @@ db::row_set trimmed_texts(const db::row_set& rows) {
             if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
         shown.push_back(std::move(row));
     }
-    return db::row_set(rows.columns(), std::move(shown));
+    return rows.with_rows(std::move(shown));
 }
 
 }  // namespace

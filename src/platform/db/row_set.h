@@ -60,6 +60,12 @@ public:
     const std::vector<column_kind>& kinds() const { return kinds_; }  // empty: every one unknown
     // One kind per column; a list of another length leaves every kind unknown.
     void set_kinds(std::vector<column_kind> kinds);
+    // Other rows in this row set's columns, with their kinds (a read's rows kept, sorted or added up).
+    row_set with_rows(std::vector<QVector<QVariant>> rows) const {
+        row_set out(columns_, std::move(rows));
+        out.kinds_ = kinds_;
+        return out;
+    }
 
     // Size and cursor over the current view
     int record_count() const { return int(view_.size()); }

@@ -1131,7 +1131,7 @@ db::row_set or_blank_row(db::row_set r) {
     if (!r.empty()) return r;
     QVector<QVariant> blank_row;
     for (int i = 0; i < r.columns().size(); ++i) blank_row << QString();
-    return db::row_set(r.columns(), {blank_row});
+    return r.with_rows({blank_row});
 }
 const char* person_name_sql = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
                               "COALESCE(p.laghab, ''))";

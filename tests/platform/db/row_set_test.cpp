@@ -271,4 +271,9 @@ TEST(row_set_test, column_kinds_from_declared_types) {
     rs.set_kinds({k::integer, k::text, k::decimal, k::text});
     EXPECT_EQ(rs.kind(QStringLiteral("AMOUNT")), k::decimal);
     EXPECT_EQ(rs.kind(QStringLiteral("missing")), k::unknown);
+    // Rows kept or made from a read stand in its columns with their kinds.
+    const db::row_set kept = rs.with_rows({{1, QStringLiteral("a"), 2.5, QString()}});
+    EXPECT_EQ(kept.columns(), rs.columns());
+    EXPECT_EQ(kept.record_count(), 1);
+    EXPECT_EQ(kept.kind(QStringLiteral("AMOUNT")), k::decimal);
 }

@@ -422,16 +422,7 @@ TEST_P(treasury_voucher_test, unbalanced_and_failing_posts_leave_nothing) {
         const auto failure = check_treasury_draft(m.pattern, m.date, m.rows, chart, 3);
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->row, m.row);
-        // A refused line is named first: its number in the grid, its account and description.
-        if (m.row < 0) {
-            EXPECT_EQ(failure->message, m.message);
-        } else {
-            const accounting::draft_row& r = m.rows[size_t(m.row)];
-            QString place = q("خطا در رديف ") + QString::number(m.row + 1);
-            if (!r.num_hasab.isEmpty()) place += q(" ، حساب ") + r.num_hasab;
-            if (!r.desc.isEmpty()) place += q(" : ") + r.desc;
-            EXPECT_EQ(failure->message, place + q("\r\r") + m.message);
-        }
+        EXPECT_EQ(failure->message, m.message);
     }
 
     // Only a user who may issue treasury vouchers posts one.

@@ -120,7 +120,7 @@ void kharid_hasab_credit_screen::filter_letter(const QString& letter) {
         if (is_zero(all.value_at(i, u"sum_mandeh"_s))) continue;
         if (any || keep.contains(all.text_at(i, u"char_name"_s))) rows.push_back(all.row_at(i));
     }
-    grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
+    grid(1)->bind(all.with_rows(std::move(rows)));
 }
 
 QString kharid_hasab_credit_screen::open_person() {

@@ -300,7 +300,7 @@ place_lines_page sqlite_rest(db::connection& c, const report_filter& where, cons
     lines.reserve(all.size() - std::min(all.size(), size_t(from)));
     for (size_t k = size_t(from); k < all.size(); ++k) lines.push_back(std::move(all[k].row));
     place_lines_page out;
-    out.lines = db::row_set(c.query(list_sql(c.sql(), where, {}, u"1 = 0"_s), values).columns(), std::move(lines));
+    out.lines = c.query(list_sql(c.sql(), where, {}, u"1 = 0"_s), values).with_rows(std::move(lines));
     return out;
 }
 
