@@ -96,6 +96,23 @@ protected:
         b->click();
     }
 
+    // The treasury generator over the fixture's documents of the fifth month, its draft built with
+    // the first layout.
+    QPointer<accounting::sale_sanad_generate> treasury_draft() {
+        db::connection& c = conn();
+        accounting::generator_source src =
+            treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
+        src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
+        QPointer<accounting::sale_sanad_generate> w =
+            new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
+        w->resize(1200, 700);
+        w->show();
+        auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+        pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
+        click(w, "Command1");
+        return w;
+    }
+
     session_state s;
 };
 
@@ -750,15 +767,7 @@ TEST_P(sale_sanad_generate_test, the_treasury_generator_words_its_messages_witho
     db::connection& c = conn();
     add_cash_receipt(c, {});
     c.exec(QStringLiteral("UPDATE hasab_hasab SET active = 0 WHERE \"number\" = '402-01'"));
-    accounting::generator_source src =
-        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
-    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
-    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
-    w->resize(1200, 700);
-    w->show();
-    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
-    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
-    click(w, "Command1");
+    QPointer<accounting::sale_sanad_generate> w = treasury_draft();
     auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(grid->row_count(), 2);
     grid->set_current(1, QStringLiteral("num_hasab"));
@@ -778,15 +787,7 @@ TEST_P(sale_sanad_generate_test, a_refused_line_whose_description_names_the_date
     db::connection& c = conn();
     add_cash_receipt(c, {});
     s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
-    accounting::generator_source src =
-        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
-    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
-    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
-    w->resize(1200, 700);
-    w->show();
-    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
-    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
-    click(w, "Command1");
+    QPointer<accounting::sale_sanad_generate> w = treasury_draft();
     auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(grid->row_count(), 2);
     auto* date = w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"));
@@ -819,15 +820,7 @@ TEST_P(sale_sanad_generate_test, the_treasury_draft_shows_and_posts_a_foreign_am
     db::connection& c = conn();
     add_cash_receipt(c, {{QStringLiteral("dollar_res"), QStringLiteral("1250.75")}, {QStringLiteral("no_dollar"), QStringLiteral("USD")}});
     s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
-    accounting::generator_source src =
-        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
-    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
-    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
-    w->resize(1200, 700);
-    w->show();
-    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
-    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
-    click(w, "Command1");
+    QPointer<accounting::sale_sanad_generate> w = treasury_draft();
     auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(grid->row_count(), 2);
     const int dollar = grid->column_index(QStringLiteral("dollar"));
