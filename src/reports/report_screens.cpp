@@ -9,7 +9,6 @@
 #include "reports/report_launcher.h"
 #include "reports/sale_book_query.h"
 #include "reports/sale_book_screen.h"
-#include "reports/attribute_book_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +25,6 @@ void register_report_screens() {
     register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
     register_screen(QStringLiteral("kharid_book"),
                     [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
-    for (const attribute_book_kind& k : attribute_books())
-        register_screen(k.screen, [k](QWidget* p) { return new attribute_book_screen(current_session(), k, p); });
 }
 
 }  // namespace reports

@@ -40,7 +40,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/attribute_book_screen.h"
+#include "reports/described/attribute_books/attribute_book_screen.h"
 #include "reports/book_printing.h"
 #include "reports/kharid_book_query.h"
 #include "reports/kharid_book_screen.h"

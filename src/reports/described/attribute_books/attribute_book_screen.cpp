@@ -1,4 +1,6 @@
-#include "reports/attribute_book_screen.h"
+#include "library/screen_registry.h"
+#include "reports/described_reports.h"
+#include "reports/described/attribute_books/attribute_book_screen.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -745,3 +747,9 @@ void attribute_book_screen::clear_filters() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(attribute_books) {
+    using namespace reports;
+    for (const attribute_book_kind& k : attribute_books())
+        register_screen(k.screen, [k](QWidget* p) { return new attribute_book_screen(current_session(), k, p); });
+}
