@@ -4,11 +4,8 @@
 #include "library/session_state.h"
 #include "reports/book_printing.h"
 #include "reports/described_reports.h"
-#include "reports/kharid_book_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/report_launcher.h"
-#include "reports/sale_book_query.h"
-#include "reports/sale_book_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +19,6 @@ void register_report_screens() {
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::sale, p); });
     register_screen(QStringLiteral("kharid_report"),
                     [](QWidget* p) { return new report_launcher(current_session(), report_side::kharid, p); });
-    register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new sale_book_screen(current_session(), p); });
-    register_screen(QStringLiteral("kharid_book"),
-                    [](QWidget* p) { return new kharid_book_screen(current_session(), p); });
 }
 
 }  // namespace reports

@@ -1,4 +1,4 @@
-#include "reports/kharid_book_screen.h"
+#include "reports/described/invoice_books/kharid_book_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

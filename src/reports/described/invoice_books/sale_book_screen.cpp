@@ -1,4 +1,7 @@
-#include "reports/sale_book_screen.h"
+#include "library/screen_registry.h"
+#include "reports/described/invoice_books/kharid_book_screen.h"
+#include "reports/described_reports.h"
+#include "reports/described/invoice_books/sale_book_screen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -348,3 +351,9 @@ void sale_book_screen::clear_filters() {
 }
 
 }  // namespace reports
+
+ZAVLIN_DESCRIBED(invoice_books) {
+    register_screen(QStringLiteral("sale_book"), [](QWidget* p) { return new reports::sale_book_screen(current_session(), p); });
+    register_screen(QStringLiteral("kharid_book"),
+                    [](QWidget* p) { return new reports::kharid_book_screen(current_session(), p); });
+}
