@@ -22,6 +22,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/line_list.h"
 #include "reports/sale_book_query.h"
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,11 @@ QString person_name_sql(const db::dialect& d, const QString& alias) {
     return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
 }
 
+// The final, uncancelled documents of the line condition, and the same with the final flag out of
+// every index's reach (see place_lines).
+const QString final_documents = u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND s.final = 1"_s;
+const QString walked_documents = u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND +s.final = 1"_s;
+
 QString exact(const QVariant& v) {
     core::exact_total t;
     t.add(v);
@@ -64,8 +70,7 @@ QString exact(const QVariant& v) {
 report_filter place_line_condition(const place_filters& f, line_key key, const QString& key_value) {
     const bool sale = f.side == report_side::sale;
     report_filter w({u"sr.date"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s});
-    w.add_fixed(u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND s.final = 1"_s,
-                {sale ? 1 : 2, sale ? 7 : 8});
+    w.add_fixed(final_documents, {sale ? 1 : 2, sale ? 7 : 8});
     w.add(u"sr.date"_s, op::ge, f.from);
     w.add(u"sr.date"_s, op::le, f.to);
     if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(t.tabag) = ?"_s, {f.tabag.trimmed()});
@@ -77,350 +82,92 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
 
 namespace {
 
-// The statement of sale_list_book's lines: its columns and then `extra`, over the lines that pass
-// `where` and `also` (a fixed condition of this file's own), ending with the condition (bound with
-// the company and then `where`'s values).
-QString list_sql(const db::dialect& d, const report_filter& where, const QString& extra = {},
-                 const QString& also = {}) {
-    return db::named(
-               d,
-               u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.{date} AS {date}, sr.radif, "
-               u"TRIM(sr.part) AS part, "
-               u"TRIM(COALESCE(t.{name}, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
-               u"TRIM(COALESCE(w.{name}, '')) AS stock_name, %1 AS person_name, sr.quantity, sr.fee, sr.amount, "
-               u"COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, "
-               u"COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row%3 "
-               u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
-               u"sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part "
-               u"LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-               u"LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
-               u"WHERE s.company = ? AND %2%4")
-        .arg(person_name_sql(d, u"p"_s), where.where(d), extra, also.isEmpty() ? QString() : u" AND "_s + also);
-}
-
-const QString list_order = u" ORDER BY s.%1, s.serial, sr.radif"_s;
-// PostgreSQL's order: lines alike in date, serial and line (an invoice's and its return's, or a
-// line number given twice) follow in the order they were stored, so that a page read after the
-// one before it goes on where that one ended (SQLite's pages order them by their row numbers).
-const QString postgres_list_order = u" ORDER BY s.%1, s.serial, sr.radif, s.ctid, sr.ctid"_s;
-
-// A value of the lines' order as SQLite orders it: NULL first, then whole numbers by value, then
-// texts by their bytes (a real, which no serial, line number or date holds, as its text).
-struct order_value {
-    int rank = 0;  // 0 NULL, 1 a whole number, 2 a text
-    qint64 number = 0;
-    std::string text;
-    auto operator<=>(const order_value&) const = default;
-};
-
-order_value order_value_of(const db::streamed_row& r, int i) {
-    order_value v;
-    if (r.is_null(i)) return v;
-    if (r.whole_number(i, v.number)) {
-        v.rank = 1;
-        return v;
+// The lines sale_list_book lists, in date, serial and line order: the documents first (a cross
+// join keeps that order on SQLite), their lines found by serial, each line's item, and the names
+// of the document's person and warehouse.
+query::line_list place_lines(const db::dialect& d, int company, const report_filter& where) {
+    using query::list_join;
+    query::line_list l;
+    l.tables = {{u"sale_book"_s, u"s"_s, list_join::first},
+                {u"sale_book_radif"_s, u"sr"_s, list_join::cross},
+                {u"stock_part"_s, u"t"_s, list_join::inner,
+                 db::named(d, u"t.company = s.company AND t.{number} = %1").arg(query::list_text(d, u"sr.part"_s))},
+                {u"file_person"_s, u"p"_s, list_join::left, u"p.company = s.company AND p.serial = s.person"_s, true},
+                {u"stock_stock"_s, u"w"_s, list_join::left, u"w.company = s.company AND w.serial = s.stock"_s, true}};
+    l.columns = QStringList{
+        u"s.serial"_s, u"s.no_sanad"_s, u"TRIM(COALESCE(s.factor, '')) AS factor"_s,
+        db::named(d, u"s.{date} AS {date}"), u"sr.radif"_s, u"TRIM(sr.part) AS part"_s,
+        db::named(d, u"TRIM(COALESCE(t.{name}, '')) AS part_name"), u"TRIM(COALESCE(t.unit, '')) AS unit"_s,
+        db::named(d, u"TRIM(COALESCE(w.{name}, '')) AS stock_name"), person_name_sql(d, u"p"_s) + u" AS person_name"_s,
+        u"sr.quantity"_s, u"sr.fee"_s, u"sr.amount"_s, u"COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row"_s,
+        u"COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row"_s};
+    db::binds values{company};
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    const QString line_keys = u"sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
+                              "s.company = ? AND "_s;
+    const QString condition = where.where(d);
+    l.where = {line_keys + condition, values};
+    // A page on SQLite, which keeps no statistics, takes an index of the final documents of a
+    // kind and sorts every line of the period before it hands out the first (a third of a second
+    // for a centre's first page over a year); with the flag out of every index's reach it walks
+    // the documents by their date index and sorts the lines of one date at a time, so that the
+    // page stops after its lines.
+    if (condition.contains(final_documents)) {
+        l.walk_index = u"sale_book__date"_s;
+        l.walked = {line_keys + QString(condition).replace(final_documents, walked_documents), std::move(values)};
     }
-    v.rank = 2;
-    v.text = std::string(r.text(i));
-    return v;
+    l.order = {db::named(d, u"s.{date}"), u"s.serial"_s, u"sr.radif"_s};
+    return l;
 }
 
-// Where a joined line stands in the list: its date, serial and line number, and then (for lines
-// those leave level) its document's and its own row numbers.
-struct line_place {
-    order_value date, serial, radif;
-    qint64 document = 0, line = 0;
-    auto operator<=>(const line_place&) const = default;
-};
-
-// The lines a page of sale_list_book fetches at most by their row numbers in one statement.
-constexpr int lines_per_fetch = 500;
-
-// SQLite: the lines from..from+rows of the list. Sorting every
-// line of a large share of a year took it most of a second, on one core, before it handed on the
-// first: where each line stands is read in parts at once instead (its keys only, each part
-// keeping the first from + rows + 1 of its own), put in order here, and the lines of the page then
-// read by their row numbers.
-// Where a page read after others goes on: the date and serial of the last line read, and how
-// many of the lines of that date and serial were read.
-struct list_mark {
-    QVariant date, serial;
-    int skip = 0;
-};
-
-// The mark after `read`, the list's lines read so far from its first; none when the lines lack
-// the list's keys.
-std::optional<list_mark> mark_of(const db::row_set& read) {
-    const int n = read.record_count();
-    const int date_at = read.column_index(u"date"_s), serial_at = read.column_index(u"serial"_s);
-    if (n == 0 || date_at < 0 || serial_at < 0) return std::nullopt;
-    list_mark m{read.value_at(n - 1, date_at), read.value_at(n - 1, serial_at), 0};
-    while (m.skip < n && read.value_at(n - 1 - m.skip, date_at) == m.date &&
-           read.value_at(n - 1 - m.skip, serial_at) == m.serial)
-        ++m.skip;
-    return m;
-}
-
-// A value read by connection::query as SQLite orders it (see order_value_of); none for a kind of
-// value no date or serial holds.
-std::optional<order_value> order_value_of(const QVariant& v) {
-    order_value o;
-    if (v.isNull()) return o;
-    switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int:
-            o.rank = 1;
-            o.number = v.toLongLong();
-            return o;
-        case QMetaType::QString:
-            o.rank = 2;
-            o.text = v.toString().toStdString();
-            return o;
-        default:
-            return std::nullopt;
-    }
-}
-
-place_lines_page sqlite_page(db::connection& c, const report_filter& where, const db::binds& values, int from,
-                             int rows, const std::optional<std::pair<order_value, order_value>>& after = {}) {
-    const db::dialect& d = c.sql();
-    // After a mark, the lines from the first of its date and serial on, of which `from` were read.
-    const size_t keep = size_t(from) + size_t(rows) + 1;
-    std::vector<std::vector<line_place>> parts(db::year_slices);
-    db::each_row_in_slices(
-        c,
-        db::named(d, u"SELECT s.{date}, s.serial, sr.radif, s.rowid, sr.rowid FROM sale_book s CROSS JOIN "
-                     u"sale_book_radif sr JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part WHERE "
-                     u"sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND s.company = ? "
-                     u"AND %1")
-            .arg(where.where(d)),
-        values, u"sale_book"_s, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& r) {
-            std::vector<line_place>& mine = parts[size_t(slice)];
-            line_place at{order_value_of(r, 0), order_value_of(r, 1), order_value_of(r, 2), 0, 0};
-            if (after && std::tie(at.date, at.serial) < std::tie(after->first, after->second)) return;
-            r.whole_number(3, at.document);
-            r.whole_number(4, at.line);
-            // The part's first lines as a heap whose top is the last of them.
-            if (mine.size() == keep) {
-                if (!(at < mine.front())) return;
-                std::pop_heap(mine.begin(), mine.end());
-                mine.back() = std::move(at);
-            } else {
-                mine.push_back(std::move(at));
-            }
-            std::push_heap(mine.begin(), mine.end());
-        },
-        db::year_slices);
-    std::vector<line_place> all;
-    for (std::vector<line_place>& part : parts) {
-        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-        part = {};
-    }
-    std::sort(all.begin(), all.end());
-    const size_t first = std::min(all.size(), size_t(from));
-    const size_t last = std::min(all.size(), first + size_t(rows));
+// `rows` lines of the list (rows < 0: every one) read by `read`, which is asked for one more to
+// tell whether more follow.
+place_lines_page page_of(int rows, const std::function<db::row_set(int count)>& read) {
     place_lines_page out;
-    out.more = all.size() > last;
-    // The page's lines by their place, each read with its document's and its own row numbers (a
-    // line of a document stored twice is read with each).
-    std::unordered_map<qint64, std::vector<std::pair<qint64, size_t>>> wanted;
-    for (size_t k = first; k < last; ++k) wanted[all[k].line].emplace_back(all[k].document, k - first);
-    std::vector<QVector<QVariant>> lines(last - first);
-    std::vector<char> read(last - first, 0);
-    QStringList columns;
-    for (size_t k = first; k < last;) {
-        const size_t end = std::min(last, k + lines_per_fetch);
-        db::binds v = values;
-        QStringList marks;
-        std::set<qint64> asked;
-        for (; k < end; ++k)
-            if (asked.insert(all[k].line).second) {
-                v.push_back(all[k].line);
-                marks << u"?"_s;
-            }
-        const QString by_rows = u"sr.rowid IN (%1)"_s.arg(marks.join(u", "_s));
-        db::row_set got = c.query(list_sql(d, where, u", s.rowid, sr.rowid"_s, by_rows), v);
-        if (columns.isEmpty()) columns = got.columns().mid(0, got.columns().size() - 2);
-        for (QVector<QVariant>& row : got.take_rows()) {
-            const qint64 line = row[row.size() - 1].toLongLong(), document = row[row.size() - 2].toLongLong();
-            const auto found = wanted.find(line);
-            if (found == wanted.end()) continue;
-            for (const auto& [of, place] : found->second) {
-                if (of != document || read[place]) continue;
-                row.resize(row.size() - 2);
-                lines[place] = std::move(row);
-                read[place] = 1;
-                break;
-            }
-        }
-    }
-    if (columns.isEmpty()) columns = c.query(list_sql(d, where, {}, u"1 = 0"_s), values).columns();
-    // A line deleted since its place was read is left out.
-    std::vector<QVector<QVariant>> shown;
-    shown.reserve(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k)
-        if (read[k]) shown.push_back(std::move(lines[k]));
-    out.lines = db::row_set(columns, std::move(shown));
+    out.lines = read(rows < 0 ? -1 : rows + 1);
+    if (out.lines.keep_first(rows)) out.more = true;
     return out;
-}
-
-// SQLite: every line from the `from`th. The lines are read whole in parts at once, each with its
-// document's and its own row numbers, and put in order here: sorted by SQLite, on one core, they
-// took longer than their reading, and a read of each by its row number longer still.
-place_lines_page sqlite_rest(db::connection& c, const report_filter& where, const db::binds& values, int from) {
-    struct placed {
-        line_place at;
-        QVector<QVariant> row;
-    };
-    std::vector<std::vector<placed>> parts(db::year_slices);
-    std::vector<std::vector<db::column_texts>> texts(db::year_slices);
-    db::each_row_in_slices(
-        c, list_sql(c.sql(), where, u", s.rowid, sr.rowid"_s), values, u"sale_book"_s, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& r) {
-            const int columns = r.columns() - 2;
-            std::vector<db::column_texts>& mine = texts[size_t(slice)];
-            if (mine.empty()) mine.resize(size_t(columns));
-            // The list's date, serial and line number are its columns 3, 0 and 4.
-            placed p{{order_value_of(r, 3), order_value_of(r, 0), order_value_of(r, 4), 0, 0}, {}};
-            r.whole_number(columns, p.at.document);
-            r.whole_number(columns + 1, p.at.line);
-            p.row.reserve(columns);
-            for (int i = 0; i < columns; ++i) p.row.append(r.value(i, mine[size_t(i)]));
-            parts[size_t(slice)].push_back(std::move(p));
-        },
-        db::year_slices);
-    std::vector<placed> all;
-    for (std::vector<placed>& part : parts) {
-        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
-        part = {};
-    }
-    std::sort(all.begin(), all.end(), [](const placed& a, const placed& b) { return a.at < b.at; });
-    std::vector<QVector<QVariant>> lines;
-    lines.reserve(all.size() - std::min(all.size(), size_t(from)));
-    for (size_t k = size_t(from); k < all.size(); ++k) lines.push_back(std::move(all[k].row));
-    place_lines_page out;
-    out.lines = c.query(list_sql(c.sql(), where, {}, u"1 = 0"_s), values).with_rows(std::move(lines));
-    return out;
-}
-
-// The parts of the documents' serials whose lines PostgreSQL reads at once, each on a connection
-// of its own.
-constexpr int list_parts = 12;
-
-// PostgreSQL: the whole list in ranges of the documents' serials at once, each on a connection of
-// its own and in the list's order, the ranges' lines then merged here: read on one connection, a
-// quarter of a million lines took most of a second to come over. Two lines of different ranges
-// are of different documents, ordered by their dates (as the server compares a fixed-width text:
-// its blanks at the end left out, a NULL last) and then their serials; the lines of one range keep
-// the server's order.
-db::row_set postgres_list(db::connection& c, int company, const report_filter& where, const db::binds& values) {
-    const std::vector<qint64> bounds =
-        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
-                      list_parts);
-    const QString sql =
-        list_sql(c.sql(), where, {}, u"s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s) +
-        postgres_list_order.arg(c.sql().quote(u"date"_s));
-    std::vector<db::reads> lists;
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds v = values;
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        lists.push_back({{sql, std::move(v)}});
-    }
-    std::vector<db::row_set> parts = db::query_beside(c, lists);
-    QStringList columns = parts.empty() ? QStringList() : parts.front().columns();
-    std::vector<std::vector<QVector<QVariant>>> rows;
-    size_t count = 0;
-    for (db::row_set& part : parts) {
-        rows.push_back(part.take_rows());
-        count += rows.back().size();
-    }
-    auto date_of = [](const QVector<QVariant>& row) {
-        const QString t = row[3].toString();
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1] == u' ') --n;
-        return t.left(n);
-    };
-    std::vector<size_t> next(rows.size(), 0);
-    // Whether the head of range `a` comes after that of range `b`.
-    auto later = [&](size_t a, size_t b) {
-        const QVector<QVariant>& x = rows[a][next[a]];
-        const QVector<QVariant>& y = rows[b][next[b]];
-        if (x[3].isNull() != y[3].isNull()) return x[3].isNull();
-        if (!x[3].isNull()) {
-            if (const int by_date = date_of(x).compare(date_of(y)); by_date != 0) return by_date > 0;
-        }
-        return x[0].toLongLong() > y[0].toLongLong();
-    };
-    std::vector<size_t> heads;
-    for (size_t k = 0; k < rows.size(); ++k)
-        if (!rows[k].empty()) heads.push_back(k);
-    std::make_heap(heads.begin(), heads.end(), later);
-    std::vector<QVector<QVariant>> merged;
-    merged.reserve(count);
-    while (!heads.empty()) {
-        std::pop_heap(heads.begin(), heads.end(), later);
-        const size_t k = heads.back();
-        merged.push_back(std::move(rows[k][next[k]]));
-        if (++next[k] < rows[k].size()) std::push_heap(heads.begin(), heads.end(), later);
-        else heads.pop_back();
-    }
-    return db::row_set(std::move(columns), std::move(merged));
 }
 
 }  // namespace
 
+query::line_list place_line_list(const db::dialect& d, int company, const report_filter& where) {
+    return place_lines(d, company, where);
+}
+
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
-    db::binds values{company};
-    values.insert(values.end(), where.values().begin(), where.values().end());
-    if (c.kind() == db::backend::sqlite) return std::move(sqlite_rest(c, where, values, 0).lines);
-    return postgres_list(c, company, where, values);
+    // One contract's lines: one statement (read in parts of the year at once, the finding of the
+    // parts' bounds and a connection for each cost more than the few lines).
+    return query::run(c, place_lines(c.sql(), company, where));
 }
 
 place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows) {
-    db::binds values{company};
-    values.insert(values.end(), where.values().begin(), where.values().end());
-    if (c.kind() == db::backend::sqlite)
-        return rows < 0 ? sqlite_rest(c, where, values, from) : sqlite_page(c, where, values, from, rows);
-    // PostgreSQL walks the documents by their date and stops after the page's lines.
-    values.push_back(rows < 0 ? std::numeric_limits<qint64>::max() : qint64(rows) + 1);
-    values.push_back(qint64(from));
-    place_lines_page out;
-    out.lines = c.query(
-        list_sql(c.sql(), where) + postgres_list_order.arg(c.sql().quote(u"date"_s)) + u" LIMIT ? OFFSET ?"_s, values);
-    if (out.lines.keep_first(rows)) out.more = true;
-    return out;
+    const query::line_list l = place_lines(c.sql(), company, where);
+    return page_of(rows, [&](int count) { return query::run(c, l, query::list_page{from, count}); });
 }
 
 place_lines_page sale_list_page_after(db::connection& c, int company, const report_filter& where,
                                       const db::row_set& read, int rows) {
-    const std::optional<list_mark> mark = mark_of(read);
-    const std::optional<order_value> date = mark ? order_value_of(mark->date) : std::nullopt;
-    const std::optional<order_value> serial = mark ? order_value_of(mark->serial) : std::nullopt;
-    // A mark of no date (a document SQLite lists first and PostgreSQL last), or of a kind of value
-    // the list does not hold, is found by counting the lines before it instead.
-    if (!mark || !date || !serial || mark->date.isNull() || serial->rank != 1 || date->rank != 2 || rows < 0)
-        return sale_list_page(c, company, where, read.record_count(), rows);
-    db::binds values{company};
-    values.insert(values.end(), where.values().begin(), where.values().end());
-    if (c.kind() == db::backend::sqlite) return sqlite_page(c, where, values, mark->skip, rows, std::pair{*date, *serial});
-    // PostgreSQL walks the documents by their date from the mark's, and lists those of no date last.
-    const QString date_column = c.sql().quote(u"date"_s);
-    auto sql = [&](const QString& also) {
-        return list_sql(c.sql(), where, {}, also) + postgres_list_order.arg(date_column) + u" LIMIT ? OFFSET ?"_s;
-    };
-    db::binds from = values;
-    from.insert(from.end(), {mark->date, mark->date, mark->serial, qint64(rows) + 1, qint64(mark->skip)});
-    place_lines_page out;
-    out.lines = c.query(sql(u"s.%1 >= ? AND (s.%1 > ? OR s.serial >= ?)"_s.arg(date_column)), from);
-    if (out.lines.record_count() <= rows) {
-        db::binds undated = values;
-        undated.insert(undated.end(), {qint64(rows) + 1 - out.lines.record_count(), qint64(0)});
-        const db::row_set rest = c.query(sql(u"s.%1 IS NULL"_s.arg(date_column)), undated);
-        for (int i = 0; i < rest.record_count(); ++i) out.lines.add_row(rest.row_at(i));
+    const int n = read.record_count();
+    const int date_at = read.column_index(u"date"_s), serial_at = read.column_index(u"serial"_s);
+    // The list goes on from the date and serial of the last line read, after the lines of those
+    // read already. A mark of no date (a document SQLite lists first and PostgreSQL last), or of
+    // a kind of value the list does not hold, is found by counting the lines before it instead.
+    query::list_mark mark;
+    mark.read = n;
+    if (n > 0 && date_at >= 0 && serial_at >= 0 && rows >= 0) {
+        const QVariant date = read.value_at(n - 1, date_at), serial = read.value_at(n - 1, serial_at);
+        const bool whole = serial.typeId() == QMetaType::LongLong || serial.typeId() == QMetaType::Int;
+        if (whole && !date.isNull() && date.typeId() == QMetaType::QString) {
+            while (mark.skip < n && read.value_at(n - 1 - mark.skip, date_at) == date &&
+                   read.value_at(n - 1 - mark.skip, serial_at) == serial)
+                ++mark.skip;
+            mark.keys = {date, serial};
+        }
     }
-    if (out.lines.keep_first(rows)) out.more = true;
-    return out;
+    if (mark.keys.empty()) return sale_list_page(c, company, where, n, rows);
+    const query::line_list l = place_lines(c.sql(), company, where);
+    return page_of(rows, [&](int count) { return query::run_after(c, l, mark, count); });
 }
 
 place_lines_page sale_list_first_page(db::connection& c, int company, const report_filter& where) {

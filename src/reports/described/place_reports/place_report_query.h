@@ -10,6 +10,11 @@
 
 namespace db {
 class connection;
+class dialect;
+}
+
+namespace reports::query {
+struct line_list;
 }
 
 // The centre, project and contract reports of the sales and purchase side: the lines of the
@@ -43,6 +48,8 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
 // factor, date (the document's), radif, part, part_name, unit, stock_name, person_name, quantity
 // and amount (signed: negative on returned goods), fee, sum_takhfif_row.
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where);
+// Those lines as an ordered line list, which every read of them below reads (for a test).
+query::line_list place_line_list(const db::dialect& d, int company, const report_filter& where);
 // What the detail screens show at once of such a list, and then read as their grid scrolls: some
 // of its lines in its order, and whether more follow them.
 inline constexpr int place_page_rows = 500;
