@@ -12,6 +12,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
+#include "reports/query/line_list.h"
 #include "reports/report_filter.h"
 
 #include <algorithm>
@@ -71,9 +72,9 @@ QString name_of(const db::dialect& d, const QString& alias) {
 
 // The qualifying invoices and their issues: `s` joined to `b`, with the company and the
 // period bound in `where`.
-const QString issue_join =
-    u"JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
-    "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s;
+const QString issue_on = u"b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 AND b.final_acc = 1 "
+                         "AND (b.batel = 0 OR b.batel IS NULL)"_s;
+const QString issue_join = u"JOIN stock_book b ON "_s + issue_on;
 const QString invoices_and_issues = u"sale_book s "_s + issue_join;
 
 void qualifying(report_filter& where, const db::dialect& d, int company, const profit_filters& f, bool by_pass) {
@@ -83,23 +84,6 @@ void qualifying(report_filter& where, const db::dialect& d, int company, const p
     if (by_pass) where.add_fixed(u"(s.by_pass = 0 OR s.by_pass IS NULL)"_s);
     const QString date = u"s."_s + d.quote(u"date"_s);
     where.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(date), {f.date_from, f.date_to});
-}
-
-// The invoice rows' columns over `s` and the buyer's row `f`, and their order.
-struct invoice_sql {
-    QString joins;
-    QStringList select;  // "expr AS name"
-    QString order;
-};
-
-invoice_sql invoice_rows(const db::dialect& d) {
-    const QString text = u"TRIM(COALESCE(%1, ''))"_s;
-    const QString date = u"s."_s + d.quote(u"date"_s);
-    return {u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
-            {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
-             date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
-             name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
-            date + u", s.serial"_s};
 }
 
 // Appends darcad and sum_sood to rows ending in sum_factor and sum_amount (kept as exact texts),
@@ -154,142 +138,9 @@ profit_result finish(db::row_set raw, bool drop_empty_key) {
     return out;
 }
 
-// Two texts in the order of their UTF-8 bytes, as SQLite compares texts: by code point, so the
-// surrogates of a character past U+FFFF come after U+E000 to U+FFFF.
-int utf8_order(QStringView a, QStringView b) {
-    auto point_order = [](int u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int x = a[i].unicode(), y = b[i].unicode();
-        if (x != y) return point_order(x) < point_order(y) ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-// Two values as connection::query reads them from SQLite, in the order of its ORDER BY: NULL,
-// then numbers by value, then texts, then blobs by their bytes.
-int sqlite_order(const QVariant& a, const QVariant& b) {
-    auto rank = [](const QVariant& v) {
-        switch (v.typeId()) {
-            case QMetaType::LongLong:
-            case QMetaType::Double: return 1;
-            case QMetaType::QByteArray: return 3;
-            case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull() ? 0 : 2;
-            default: return 0;
-        }
-    };
-    const int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb ? -1 : 1;
-    switch (ra) {
-        case 1:
-            if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
-                const qlonglong x = a.toLongLong(), y = b.toLongLong();
-                return x < y ? -1 : x > y ? 1 : 0;
-            } else {
-                const double x = a.toDouble(), y = b.toDouble();
-                return x < y ? -1 : x > y ? 1 : 0;
-            }
-        case 2:
-            return utf8_order(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
-        case 3: {
-            const QByteArray &x = *static_cast<const QByteArray*>(a.constData()),
-                             &y = *static_cast<const QByteArray*>(b.constData());
-            const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
-            return c != 0 ? c : x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
-        }
-        default: return 0;
-    }
-}
-
-// The invoice rows of `sql` (SQLite; its select list that of the invoice key, no ORDER BY), read
-// in parts at once with room for two values more, and put in order of date and serial as the
-// statement's ORDER BY would (rows of the same date and serial in the order read). One core
-// takes about half a second over a year's invoices, their issues and buyers.
-db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::binds& values) {
-    const QStringList columns = {u"serial"_s, u"sanad_stock"_s, u"factor"_s,     u"date"_s,      u"person"_s,
-                                 u"person_name"_s, u"char_name"_s, u"sum_factor"_s, u"sum_amount"_s};
-    constexpr int date = 3, serial = 0;
-    const int n = int(columns.size());
-    using row = QVector<QVariant>;
-    std::vector<std::vector<row>> parts(db::read_slices);
-    std::vector<std::vector<db::column_texts>> texts(db::read_slices, std::vector<db::column_texts>(size_t(n)));
-    db::each_row_in_slices(c, sql, values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
-        row values_read;
-        values_read.reserve(n + 2);
-        for (int i = 0; i < n; ++i) values_read.append(r.value(i, texts[size_t(part)][size_t(i)]));
-        parts[size_t(part)].push_back(std::move(values_read));
-    });
-    auto before = [](const row* a, const row* b) {
-        const int by_date = sqlite_order((*a)[date], (*b)[date]);
-        return by_date != 0 ? by_date < 0 : sqlite_order((*a)[serial], (*b)[serial]) < 0;
-    };
-    // Each part comes in the order of the date index already, as a rule; the parts are then
-    // merged, the earlier part first among equals.
-    std::vector<const row*> order;
-    for (const std::vector<row>& part : parts) {
-        std::vector<const row*> next;
-        next.reserve(part.size());
-        for (const row& r : part) next.push_back(&r);
-        if (!std::is_sorted(next.begin(), next.end(), before)) std::stable_sort(next.begin(), next.end(), before);
-        std::vector<const row*> merged;
-        merged.reserve(order.size() + next.size());
-        std::merge(order.begin(), order.end(), next.begin(), next.end(), std::back_inserter(merged), before);
-        order = std::move(merged);
-    }
-    std::vector<row> rows;
-    rows.reserve(order.size());
-    for (const row* r : order) rows.push_back(std::move(*const_cast<row*>(r)));
-    return db::row_set(columns, std::move(rows));
-}
-
 // The ranges of dates the invoice rows are read in at once (PostgreSQL), each on a connection of
 // its own: four read a year faster than one, two, six or eight.
 constexpr int invoice_date_ranges = 4;
-
-// The invoice rows of `sql` (PostgreSQL; no ORDER BY) in the order `order`, which begins with the
-// invoice's date: read in ranges of dates at once, each range on a connection of its own in that
-// order, and the ranges put one after another (query_beside: one snapshot; inside a transaction
-// one after another on `c`). Read at once, a year's invoices were joined and sorted on a few cores
-// and every row then sent by one process, and turned into values on one thread here. The ranges
-// are cut at dates of the table's statistics, which the server compares as its order compares
-// dates; each range holds the dates not below any earlier cut and below its own, so that every
-// date falls in exactly one range and the ranges follow one another in that order whatever the
-// cuts. Without statistics, one read.
-db::row_set invoices_by_dates(db::connection& c, const QString& sql, const db::binds& values, const QString& order) {
-    const db::row_set stored = c.query(
-        u"SELECT u.b FROM pg_catalog.pg_stats st, unnest(CAST(CAST(st.histogram_bounds AS text) AS text[])) "
-        "WITH ORDINALITY AS u(b, i) WHERE (st.schemaname, st.tablename) = (SELECT n.nspname, t.relname FROM "
-        "pg_catalog.pg_class t JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace WHERE t.oid = "
-        "to_regclass(?)) AND st.attname = ? ORDER BY u.i"_s,
-        {u"sale_book"_s, u"date"_s});
-    QStringList cuts;
-    for (int k = 1; k < invoice_date_ranges && stored.record_count() > 2; ++k) {
-        const QString cut = stored.text_at(stored.record_count() * k / invoice_date_ranges, 0);
-        if (cuts.isEmpty() || cuts.back() != cut) cuts << cut;
-    }
-    const QString date = u"s."_s + c.sql().quote(u"date"_s);
-    std::vector<db::reads> lists;
-    for (qsizetype k = 0; k <= cuts.size(); ++k) {
-        QString range = sql;
-        db::binds bound = values;
-        for (qsizetype j = 0; j < k; ++j) {
-            range += u" AND %1 >= ?"_s.arg(date);
-            bound.push_back(cuts[j]);
-        }
-        if (k < cuts.size()) {
-            range += u" AND %1 < ?"_s.arg(date);
-            bound.push_back(cuts[k]);
-        }
-        lists.push_back({{range + u" ORDER BY "_s + order, bound}});
-    }
-    std::vector<db::row_set> read = db::query_beside(c, lists, 2);
-    std::vector<QVector<QVariant>> rows = read.front().take_rows();
-    for (size_t k = 1; k < read.size(); ++k) {
-        std::vector<QVector<QVariant>> more = read[k].take_rows();
-        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-    }
-    return read.front().with_rows(std::move(rows));
-}
 
 // A code's sums of the invoices' amounts and of their issues' (`any_`: a number among them, without
 // which the statement's sum is empty), in millionths.
@@ -350,6 +201,25 @@ const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خ�
 
 QString profit_margin(const QString& sales, const QString& cost) {
     return margin_of(sales, cost, core::rounding::half_away, false);
+}
+
+query::line_list profit_invoice_list(const db::dialect& d, int company, const profit_filters& f) {
+    report_filter where({});
+    qualifying(where, d, company, f, true);
+    using query::list_join;
+    query::line_list l;
+    l.tables = {{u"sale_book"_s, u"s"_s, list_join::first},
+                {u"stock_book"_s, u"b"_s, list_join::inner, issue_on},
+                {u"file_person"_s, u"f"_s, list_join::inner, u"f.company = s.company AND f.serial = s.person"_s}};
+    const QString text = u"TRIM(COALESCE(%1, ''))"_s;
+    const QString date = u"s."_s + d.quote(u"date"_s);
+    l.columns = {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
+                 date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
+                 name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s,
+                 u"s.sum_amount AS sum_factor"_s, u"b.sum_amount AS sum_amount"_s};
+    l.where = {where.where(d), where.values()};
+    l.order = {date, u"s.serial"_s};
+    return l;
 }
 
 namespace {
@@ -421,13 +291,15 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
                         {company});
     if (key == profit_key::factor) {
-        const invoice_sql k = invoice_rows(d);
-        QStringList select = k.select;
-        select << u"s.sum_amount AS sum_factor"_s << u"b.sum_amount AS sum_amount"_s;
-        const QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
-                                                                  where.where(d));
-        if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
-        return finish(invoices_by_dates(c, sql, where.values(), k.order), false);
+        // A year's invoices read in ranges of their dates at once on PostgreSQL, each on a
+        // connection of its own: read at once, they were joined and sorted on a few cores and
+        // every row then sent by one process.
+        query::list_parts parts;
+        parts.long_read = true;
+        parts.documents = {u"s.company = ? AND s.no_sanad = 1"_s, {company}};
+        parts.parts = invoice_date_ranges;
+        return finish(query::run_in_parts(c, profit_invoice_list(d, company, f), parts, [](size_t, const db::row_set&) {}),
+                      false);
     }
     if (key != profit_key::part) {
         return finish(query::run(c, grouped_profit(key, d, company, where)),

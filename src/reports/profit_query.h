@@ -7,6 +7,11 @@
 
 namespace db {
 class connection;
+class dialect;
+}
+
+namespace reports::query {
+struct line_list;
 }
 
 // Profit of the sales invoices: an invoice's amount against the value of the warehouse issue
@@ -57,6 +62,10 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
 // `line_parts` parts of their tables' pages at once (at least one); the rows are the same
 // whatever their number.
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int line_parts);
+
+// The invoice rows run_profit reads (its columns up to sum_amount), as an ordered list by date and
+// serial (for a test).
+query::line_list profit_invoice_list(const db::dialect& d, int company, const profit_filters& f);
 
 // The invoices behind one grouped row (`value`: the buyer's or agent's code, the province, the
 // city or the centre code), dated in the period and ordered by date, whether or not `by_pass`

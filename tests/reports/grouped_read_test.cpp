@@ -18,6 +18,7 @@
 #include "reports/described/part_unit/part_unit_query.h"
 #include "reports/described/person_reports/person_report_query.h"
 #include "reports/profit_query.h"
+#include "reports/described/place_reports/place_report_query.h"
 #include "reports/supplier_account_query.h"
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
@@ -633,7 +634,8 @@ using reports::query::list_page;
 struct lined_as {
     std::string name;
     std::function<line_list(db::connection&)> make;
-    bool summed = false;  // read with the attribute books' count and sums
+    bool summed = false;   // read with the attribute books' count and sums
+    bool undated = true;   // lists rows of no date (the invoices of no date among them)
 };
 
 const std::vector<lined_as>& line_lists() {
@@ -651,6 +653,27 @@ const std::vector<lined_as>& line_lists() {
                  return reports::kharid_book_list(c, 1, f);
              }},
         };
+        // The place reports' lines of a centre, of either side (the returns' lines among them).
+        for (const reports::report_side side : {reports::report_side::sale, reports::report_side::kharid})
+            out.push_back({side == reports::report_side::sale ? "centre_sales" : "centre_purchases",
+                           [side](db::connection& c) {
+                               reports::place_filters f;
+                               f.side = side;
+                               f.from = u"1403/01/01"_s;
+                               f.to = u"1404/12/29"_s;
+                               f.sign = reports::quantity_sign::any;
+                               return reports::place_line_list(
+                                   c.sql(), 1, reports::place_line_condition(f, reports::line_key::center, u"01"_s));
+                           }});
+        // The profit of each invoice: the invoices with their issues and buyers, by date.
+        out.push_back({"profit_invoices",
+                       [](db::connection& c) {
+                           reports::profit_filters f;
+                           f.date_from = u"1403/01/01"_s;
+                           f.date_to = u"1404/12/29"_s;
+                           return reports::profit_invoice_list(c.sql(), 1, f);
+                       },
+                       false, false});
         // Every attribute book, the returns' lines among them (kinds 7 and 8).
         for (const reports::attribute_book_kind& k : reports::attribute_books())
             out.push_back({k.screen.toStdString(),
@@ -733,6 +756,12 @@ protected:
                "SELECT serial, no_sanad, part, 'A' || radif, 'B', company FROM sale_book_radif WHERE part IS NOT NULL "
                "AND (serial % 4 = 0 OR serial > 880000)"_s);
         c.exec(u"UPDATE sale_book_radif SET dollar = radif + 0.5 WHERE serial % 2 = 0"_s);
+        // A centre on some lines of each kind; issues for some invoices, one issue's serial stored
+        // twice (its invoices join both).
+        c.exec(u"UPDATE sale_book_radif SET center = '01' WHERE serial % 2 = 1 OR serial > 880000"_s);
+        c.exec(u"UPDATE sale_book SET sanad_stock = 11 + serial % 5 WHERE serial > 999 AND serial % 2 = 0"_s);
+        c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+               "VALUES (12, 2, '1403/02/10', 1, 1, 0, 7, 1)"_s.arg(date));
         t.commit();
     }
 };
@@ -751,7 +780,7 @@ TEST_P(line_list_test, every_way_gives_the_statements_rows) {
         const QStringList reference = listed(whole);
         ASSERT_GT(reference.size(), 12);
         // The rows of no first key: first on SQLite, last on PostgreSQL.
-        if (keys == 2) {
+        if (keys == 2 && d.undated) {
             const int n = whole.record_count();
             ++undated_lists;
             EXPECT_TRUE(whole.value_at(postgres ? n - 1 : 0, u"mark_0"_s).isNull());
