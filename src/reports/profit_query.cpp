@@ -16,14 +16,11 @@
 #include "reports/report_filter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <future>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 

@@ -2,13 +2,11 @@
 
 #include <QHash>
 #include <algorithm>
-#include <compare>
-#include <limits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <unordered_set>
 #include <utility>
 
