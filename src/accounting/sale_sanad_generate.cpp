@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -623,14 +624,18 @@ bool sale_sanad_generate::post() {
     d.taken = taken_;
     const QString layout = layout_->currentText();
     const QString date = date_->date_text();
-    grid_->set_redraw(false);
-    const voucher_chart chart = read_voucher_chart(c, s_.company);
-    const auto failure = kind_ == generator_kind::treasury
-                             ? (source_.own.check ? source_.own.check(layout, date, d.rows, chart, setup_.col_width)
-                                                  : std::optional<draft_failure>())
-                             : check_draft(layout, date, d.rows, chart, setup_.col_width,
-                                           purchase() ? draft_wording::purchase : draft_wording::sales);
-    grid_->set_redraw(true);
+    std::optional<draft_failure> failure;
+    {
+        // The grid draws again however the checks end (a failed read of the chart included).
+        grid_->set_redraw(false);
+        const auto redraw = qScopeGuard([this] { grid_->set_redraw(true); });
+        const voucher_chart chart = read_voucher_chart(c, s_.company);
+        failure = kind_ == generator_kind::treasury
+                      ? (source_.own.check ? source_.own.check(layout, date, d.rows, chart, setup_.col_width)
+                                           : std::optional<draft_failure>())
+                      : check_draft(layout, date, d.rows, chart, setup_.col_width,
+                                    purchase() ? draft_wording::purchase : draft_wording::sales);
+    }
     // The treasury draft's lines are read through to the last one; the grid then stands on its first
     // line again, whether the balance or the question stops the post.
     const bool lines_read = !failure || failure->message == unbalanced_message(draft_wording::treasury);

@@ -42,6 +42,7 @@ void grid_commands::search() {
     while (true) {
         const bool ok = host_.prompts().ask_search(answers, false);
         answers.text = grid_tools::prepare_text(answers.text);
+        current_session().search_text = answers.text;  // the dialog offers the prepared text next time
         if (!ok) break;
         if (answers.text.trimmed().isEmpty()) continue;
         if (grid_tools::search(*g, col, answers) == grid_tools::outcome::failed)
@@ -59,6 +60,7 @@ void grid_commands::filter() {
     while (true) {
         const bool ok = host_.prompts().ask_search(answers, true);
         answers.text = grid_tools::prepare_text(answers.text);
+        current_session().search_text = answers.text;
         if (!ok) break;
         if (grid_tools::filter(*g, col, answers) == grid_tools::outcome::failed)
             host_.prompts().message(grid_tools::msg_bad_text());

@@ -167,8 +167,9 @@ outcome search_bound(grid_access& grid, int column, const search_answers& answer
         } else if (answers.combined) {
             const QStringList words = three_words(answers.text);
             grid.set_redraw(false);
+            // The cell as the grid shows it, its number format applied.
             for (; !rs->eof(); rs->move_next()) {
-                if (combined_match(rs->text(field).trimmed(), words, answers.and_words)) {
+                if (combined_match(grid.cell_text(rs->position(), column).trimmed(), words, answers.and_words)) {
                     found = true;
                     break;
                 }

@@ -574,7 +574,6 @@ grid_access* main_zavlin::active_grid() {
     // The focused data grid, or the data grid whose editor holds the focus.
     for (QWidget* w = focus; w && w != screen->parentWidget(); w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
-            if (grid_number(g->objectName()) == 0) return nullptr;
             // The tools act on every row: a long list is read whole first, or not acted on.
             if (!read_whole(g)) return nullptr;
             active_grid_ = std::make_unique<data_grid_access>(g);

@@ -2,6 +2,7 @@
 
 // A grid over a plain row set, as the tools see a screen's grid.
 
+#include <QLocale>
 #include <QSet>
 #include <QStringList>
 #include <vector>
@@ -28,9 +29,12 @@ public:
         current_ = row;
         if (mode_ == 0) rows_.move_to(row);
     }
+    // As a grid shows it: a column with a number format shows its value with thousands separators.
     QString cell_text(int row, int col) const override {
         const QVariant v = rows_.value_at(row, col);
-        return v.isNull() ? QString() : v.toString();
+        if (v.isNull()) return QString();
+        if (!columns_.at(size_t(col)).format.isEmpty()) return QLocale(QLocale::English).toString(v.toDouble(), 'f', 0);
+        return v.toString();
     }
     void highlight_row(int row) override { highlighted.insert(row); }
     void set_redraw(bool on) override { redraw_calls << on; }

@@ -66,6 +66,20 @@ TEST(grid_search, bound_plain_search_moves_on_with_each_ok) {
     EXPECT_EQ(g.highlighted, (QSet<int>{0, 4}));
 }
 
+// The combined search reads each cell as the grid shows it, its number format applied.
+TEST(grid_search, bound_combined_search_reads_the_cells_as_shown) {
+    fake_grid g(QStringLiteral("SSDBGrid1"), db::row_set({QStringLiteral("mablagh")}, {{500.0}, {1000.0}}));
+    g.rs().set_kinds({db::column_kind::money});
+    g.set_format(0, QStringLiteral("###,###"));
+    search_answers a;
+    a.text = grid_tools::prepare_text(QStringLiteral("1,000"));
+    a.combined = true;
+    a.and_words = true;
+    a.option = 2;
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
+    EXPECT_EQ(g.current_row(), 1);
+}
+
 TEST(grid_search, bound_combined_and_or_and_numeric) {
     struct {
         const char* text;

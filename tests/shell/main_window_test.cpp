@@ -236,6 +236,22 @@ TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
     EXPECT_EQ(current_session().report_line1.size(), 50);
 }
 
+// Any data grid of the screen is the tools' grid; its number only chooses a bound grid's rows, so a
+// bound grid past the numbers the search serves says the text cannot be searched.
+TEST_F(main_window_test, the_tools_take_a_data_grid_of_any_number) {
+    widgets::data_grid* g = open_grid(0);
+    g->setObjectName(QStringLiteral("SSDBGrid12"));
+    ASSERT_NE(window->active_grid(), nullptr);
+    search_answers plain;
+    plain.text = QStringLiteral("احمدی");
+    plain.option = 2;
+    prompts->searches = {plain};
+    prompts->messages.clear();
+    window->search_grid();
+    ASSERT_FALSE(prompts->messages.isEmpty());
+    EXPECT_EQ(prompts->messages.last(), QStringLiteral(" لطفا عبارت را صحيح وارد نماييد ..... جستجو امكان پذير نيست "));
+}
+
 TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid) {
     widgets::data_grid* g = open_grid(0);
     ASSERT_NE(window->active_grid(), nullptr);
@@ -256,6 +272,7 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     window->search_grid();
     EXPECT_EQ(g->current_row(), 4);
     EXPECT_EQ(shell_session().search.text, QStringLiteral("آقای رضا "));  // prepared text offered next time
+    EXPECT_EQ(current_session().search_text, QStringLiteral("آقای رضا "));
     search_answers either = combined;
     either.text = QStringLiteral("ناشناس کریمی");
     either.and_words = false;
