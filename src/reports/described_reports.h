@@ -3,8 +3,10 @@
 #include "reports/report_description.h"
 
 // The reports of src/reports/described: each folder there is one report, or one family of reports
-// on one design, and holds everything it needs: its description and query, its printed layouts
-// and its test. The build takes every folder as it stands, so adding a report is adding a folder.
+// on one design, and holds everything it needs: its description and query (or, where the
+// described frame does not fit the screen, the screen's own code), its printed layouts, its book
+// description and its tests. The build takes every folder as it stands, so adding a report is
+// adding a folder.
 //
 // A folder's file says, outside any namespace, what the folder registers:
 //

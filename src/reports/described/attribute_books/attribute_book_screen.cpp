@@ -1,5 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/described_reports.h"
 #include "reports/described/attribute_books/attribute_book_screen.h"
 
 #include <QCheckBox>
@@ -18,6 +16,7 @@
 #include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "library/wait_cursor.h"
@@ -31,6 +30,7 @@
 #include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/comparison_query.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
 #include "session/fiscal_year_list.h"

@@ -1,5 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/described_reports.h"
 #include "reports/described/cardex/cardex_part_screen.h"
 
 #include <QCheckBox>
@@ -15,6 +13,7 @@
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -27,6 +26,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
+#include "reports/described_reports.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_rights_store.h"

@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/creditors/kharid_hasab_credit_screen.h"
 
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/described_reports.h"
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"

@@ -1,5 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/described_reports.h"
 #include "reports/described/doc_summary/sale_summary_screen.h"
 
 #include <QCheckBox>
@@ -16,6 +14,7 @@
 #include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/report/number_format.h"
@@ -23,6 +22,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_screen_parts.h"

@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/due_dates/ras_factor_screen.h"
 
 #include <QCheckBox>
@@ -24,6 +23,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/described_reports.h"
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"

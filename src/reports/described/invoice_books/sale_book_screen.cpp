@@ -1,6 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/described/invoice_books/kharid_book_screen.h"
-#include "reports/described_reports.h"
 #include "reports/described/invoice_books/sale_book_screen.h"
 
 #include <QCheckBox>
@@ -16,6 +13,7 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "library/wait_cursor.h"
@@ -25,6 +23,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_file.h"
+#include "reports/described/invoice_books/kharid_book_screen.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_screen_parts.h"

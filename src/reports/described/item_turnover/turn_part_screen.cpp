@@ -1,6 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/layout_printing.h"
-#include "reports/described_reports.h"
 #include "reports/described/item_turnover/turn_part_screen.h"
 
 #include <QCheckBox>
@@ -19,6 +16,7 @@
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
@@ -29,6 +27,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/cardex_query.h"
+#include "reports/described_reports.h"
+#include "reports/layout_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"

@@ -1,6 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/layout_printing.h"
-#include "reports/described_reports.h"
 #include "reports/described/month_comparison/scale_month_screen.h"
 
 #include <QCheckBox>
@@ -20,6 +17,7 @@
 #include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -28,6 +26,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "reports/described_reports.h"
+#include "reports/layout_printing.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
 

@@ -1,5 +1,3 @@
-#include "reports/layout_printing.h"
-#include "reports/described_reports.h"
 #include "reports/described/place_reports/place_report_screen.h"
 
 #include <QCheckBox>
@@ -21,6 +19,8 @@
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/described_reports.h"
+#include "reports/layout_printing.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
 

@@ -1,6 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/layout_printing.h"
-#include "reports/described_reports.h"
 #include "reports/described/place_turnover/turn_place_screen.h"
 
 #include <QCheckBox>
@@ -16,6 +13,7 @@
 #include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -23,6 +21,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "reports/described_reports.h"
+#include "reports/layout_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"

@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/profit/sale_sood_screen.h"
 
 #include <QCheckBox>
@@ -26,6 +25,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/cardex_query.h"
+#include "reports/described_reports.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"

@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/purchase_forecast/kharid_bojeh_screen.h"
 
 #include <QDir>
@@ -32,6 +31,7 @@
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
+#include "reports/described_reports.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "documents/line_lookups.h"

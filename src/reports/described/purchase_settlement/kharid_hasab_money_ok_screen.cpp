@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/purchase_settlement/kharid_hasab_money_ok_screen.h"
 
 #include "library/print_layouts.h"
@@ -11,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
+#include "reports/described_reports.h"
 #include "reports/profit_printing.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,3 @@
-#include "library/screen_registry.h"
-#include "reports/described_reports.h"
 #include "reports/described/sale_analysis/sale_analysis_screen.h"
 
 #include <QApplication>
@@ -13,12 +11,14 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "reports/described_reports.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_screen_parts.h"

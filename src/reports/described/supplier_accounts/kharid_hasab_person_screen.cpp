@@ -1,4 +1,3 @@
-#include "reports/described_reports.h"
 #include "reports/described/supplier_accounts/kharid_hasab_person_screen.h"
 
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "reports/described_reports.h"
 #include "reports/next_year_database.h"
 #include "reports/profit_printing.h"
 #include "reports/report_launcher.h"
