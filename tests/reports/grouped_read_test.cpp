@@ -88,6 +88,15 @@ const std::vector<described>& descriptions() {
         // filter choosing the item rows looked up).
         {"sales_book_items",
          [] { return reports::sale_book_item_sums(*db::dialect::make(db::backend::sqlite), 1, sales_book(1)); }},
+        // The centres the period's lines name, each of the centre table's rows of them once.
+        {"centres_named",
+         [] {
+             reports::place_filters f;
+             f.from = u"1403/01/01"_s;
+             f.to = u"1404/12/29"_s;
+             return reports::place_list_read(*db::dialect::make(db::backend::sqlite), 1, reports::line_key::center, f,
+                                             false, reports::quantity_sign::any);
+         }},
         {"sales_book_goods",
          [] {
              reports::sale_book_filters f = sales_book(1);
@@ -420,6 +429,9 @@ protected:
         c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
                "sum_amount, sum_amount_f, company) VALUES (NULL, 5, 'none', '1403/06/07', 1, 0, '1001', '2001', '01', "
                "3, 4, 1)"_s.arg(date));
+        // Centres on the lines: the centre table's two codes, one of none, blank and "0".
+        c.exec(u"UPDATE sale_book_radif SET center = CASE serial % 5 WHEN 0 THEN '01' WHEN 1 THEN '02' WHEN 2 THEN "
+               "'77' WHEN 3 THEN '0' ELSE '' END"_s);
         // Warehouse documents of every kind in warehouses "1", "1 ", "2" and "", their quantities
         // fractions or none, one cancelled, one after the stock value's period.
         const char* stocks[] = {"1", "1 ", "2", ""};

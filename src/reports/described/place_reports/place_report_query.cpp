@@ -5,9 +5,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
-#include <string>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/core/exact_total.h"
@@ -281,86 +278,34 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
     return item_sum_rows(items);
 }
 
-namespace {
-
-// The ranges of the documents' serials in which the codes of a year's lines are gathered at once
-// (PostgreSQL).
-constexpr int place_code_parts = 12;
-
-}  // namespace
-
-db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,
-                       std::optional<quantity_sign> sign) {
-    const db::dialect& d = c.sql();
+query::grouped_read place_list_read(const db::dialect& d, int company, line_key key, const place_filters& f,
+                                    bool with_returns, std::optional<quantity_sign> sign) {
     const bool sale = f.side == report_side::sale;
     const bool centre = key == line_key::center;
-    const QString table = centre ? u"center"_s : u"projeh"_s;
-    const QString code = centre ? u"center_code"_s : u"projeh_code"_s;
-    const QString name = centre ? u"center_name"_s : u"projeh_name"_s;
     const QString line = key_column(key);
     report_filter w({});
     w.add_fixed(u"%1 <> '' AND %1 <> '0'"_s.arg(line));
-    w.add_fixed(u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.no_sanad IN (?, ?)"_s,
-                {sale ? 1 : 2, with_returns ? 8 : (sale ? 1 : 2)});
+    w.add_fixed(u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s);
     w.add_fixed(u"s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)), {f.from, f.to});
     if (sign) add_sign(w, *sign);
-    db::binds values{company};
-    values.insert(values.end(), w.values().begin(), w.values().end());
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite keeps a distinct list by sorting, on one core: the codes the period's lines name
-        // are gathered while their documents are stepped through in parts at once (the documents
-        // first, as a cross join keeps them). The company's rows of the table are then read by
-        // code (the rows of one code in the order they were written, as the code's index holds
-        // them), each distinct pair of code and name once, where the code is one the lines name
-        // (compared as stored, as the join compares them).
-        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
-            c,
-            u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND sr.company = ? AND %2"_s.arg(line, w.where(d)),
-            values, u"sale_book"_s, u"s.rowid"_s, db::year_slices);
-        db::row_set table_rows = c.query(
-            u"SELECT c.%1 AS %1, c.%2 AS %2 FROM %3 c WHERE c.company = ? ORDER BY c.%1, c.rowid"_s.arg(code, name, table),
-            {company});
-        std::vector<QVector<QVariant>> rows;
-        std::set<std::pair<QString, std::optional<QString>>> listed;
-        for (QVector<QVariant>& row : table_rows.take_rows()) {
-            if (row[0].isNull() || !codes.count(row[0].toString().toStdString())) continue;
-            const std::optional<QString> shown = row[1].isNull() ? std::nullopt : std::optional(row[1].toString());
-            if (listed.emplace(row[0].toString(), shown).second) rows.push_back(std::move(row));
-        }
-        return db::row_set({code, name}, std::move(rows));
-    }
-    // PostgreSQL: the codes that the period's lines name, gathered in ranges of the documents'
-    // serials at once, each on a connection of its own (the period's documents first, their lines
-    // found by serial), beside the company's rows of the table by code and name; each distinct row
-    // whose code a line names is kept, as the join compares them (as stored). Read as one statement
-    // the server joined a year's lines on three cores, a third of a second; joined the other way,
-    // a back-end may walk the whole period's documents and lines once for every row of the table.
-    const std::vector<qint64> bounds =
-        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
-                      place_code_parts);
-    const QString codes_sql =
-        u"SELECT DISTINCT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND sr.company = ? AND %2 AND s.serial > ? AND "
-        "s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s.arg(line, w.where(d));
-    std::vector<db::reads> lists;
-    lists.push_back({{u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM %3 c WHERE c.company = ? ORDER BY c.%1, c.%2"_s.arg(
-                          code, name, table),
-                      {company}}});
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds v = values;
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        lists.push_back({{codes_sql, std::move(v)}});
-    }
-    std::vector<db::row_set> parts = db::query_beside(c, lists);
-    std::unordered_set<QString> named;
-    for (size_t k = 1; k < parts.size(); ++k)
-        for (int i = 0; i < parts[k].record_count(); ++i)
-            if (!parts[k].value_at(i, 0).isNull()) named.insert(parts[k].text_at(i, 0));
-    std::vector<QVector<QVariant>> rows;
-    for (QVector<QVariant>& row : parts.front().take_rows())
-        if (!row[0].isNull() && named.count(row[0].toString())) rows.push_back(std::move(row));
-    return db::row_set({code, name}, std::move(rows));
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.kinds = {sale ? 1 : 2};
+    if (with_returns) r.from.kinds.push_back(8);
+    r.from.fixed = {{w.where(d), w.values()}};
+    r.keys = {{u"sr"_s, line.mid(3)}};
+    const QString code = centre ? u"center_code"_s : u"projeh_code"_s;
+    const QString name = centre ? u"center_name"_s : u"projeh_name"_s;
+    r.lookup = {centre ? u"center"_s : u"projeh"_s, code, {u"t."_s + code, u"t."_s + name}, {code, name}};
+    r.columns = {{code, -1, 0}, {name, -1, 1}};
+    return r;
+}
+
+db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,
+                       std::optional<quantity_sign> sign) {
+    return query::run(c, place_list_read(c.sql(), company, key, f, with_returns, sign));
 }
 
 db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kind, const QString& projeh) {

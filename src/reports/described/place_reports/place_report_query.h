@@ -15,6 +15,7 @@ class dialect;
 
 namespace reports::query {
 struct line_list;
+struct grouped_read;
 }
 
 // The centre, project and contract reports of the sales and purchase side: the lines of the
@@ -77,6 +78,9 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
 // the lines as the detail does.
 db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,
                        std::optional<quantity_sign> sign = std::nullopt);
+// The grouped read place_list runs (for a test).
+query::grouped_read place_list_read(const db::dialect& d, int company, line_key key, const place_filters& f,
+                                    bool with_returns, std::optional<quantity_sign> sign = std::nullopt);
 
 // The company's final contracts (`gharar_sanad`), of kind `kind` and project `projeh` when given,
 // by serial: no, person_name, date, number, serial.
