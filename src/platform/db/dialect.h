@@ -43,6 +43,24 @@ public:
     // alone, as SQLite compares every text: PostgreSQL's language collation costs it a library
     // call per comparison and orders otherwise.
     virtual QString byte_order() const = 0;
+    // The place a table's row (by the table's alias) is stored at: unique in the table, and in
+    // the order the rows were stored.
+    virtual QString row_locator(const QString& alias) const = 0;
+    // Whether an ascending order puts a row of no value before every value (SQLite) or after
+    // them all (PostgreSQL).
+    virtual bool nulls_first() const = 0;
+    // A text of fixed width as a text of varying width: PostgreSQL pads and compares a
+    // character(n) by its own rules, SQLite stores every text as given.
+    virtual QString varying_text(const QString& expr) const = 0;
+    // A decimal as the server adds it exactly: PostgreSQL sums a numeric exactly, SQLite sums
+    // what it stores.
+    virtual QString exact_number(const QString& expr) const = 0;
+    // Appended to a table of a FROM: the index (quoted) a read is to walk the table by, where
+    // the back-end takes such a hint (SQLite); PostgreSQL plans every read itself.
+    virtual QString walk_by(const QString& index) const = 0;
+    // The setting, for the rest of a transaction, that keeps each of its reads on its own
+    // server process (no parallel workers); empty where reads have none (SQLite).
+    virtual QString one_process_reads() const = 0;
     // Binary large object type name for DDL.
     virtual QString blob_type() const = 0;
     // Auto-numbered integer key for DDL.

@@ -765,7 +765,7 @@ column_rule rule_of(const QString& type, const QString& collation) {
 
 std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const db::dialect& d = c.sql();
-    const bool postgres = c.kind() == db::backend::postgres;
+    const bool postgres = reads_on_server(d);
     const size_t nk = r.keys.size(), nf = r.figures.size();
     QStringList kinds;
     db::binds span_values{r.from.company};
@@ -872,15 +872,14 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     // marks of its own is not written twice.
     group.clear();
     for (int k = 0; k < int(nk) + (bucket_at >= 0 ? 1 : 0); ++k) group << QString::number(k + 1);
-    const std::pair<QString, db::binds> serial_workers{
-        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    const std::pair<QString, db::binds> serial_workers{d.one_process_reads(), {}};
     std::vector<db::reads> lists;
     const bool with_lookup = has_lookup(r);
     if (with_lookup) {
         // The row of none first: the list's last read holds the look-up's rows.
         lists.push_back({lookup_read(d, r, false)});
         if (r.lookup.outer) lists.back().insert(lists.back().begin(), none_read(d, r, false));
-        if (postgres) lists.back().insert(lists.back().begin(), serial_workers);
+        if (!serial_workers.first.isEmpty()) lists.back().insert(lists.back().begin(), serial_workers);
     }
     for (size_t n = 0; n + 1 < bounds.size(); ++n) {
         db::binds values = figure_values;
@@ -893,7 +892,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             values.push_back(bounds[n + 1]);
         }
         db::reads list;
-        if (postgres) list.push_back(serial_workers);
+        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
         list.push_back({u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
                         values});
         lists.push_back(std::move(list));
@@ -1060,7 +1059,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
     group_parts groups(1);
     groups[0] = std::move(all);
-    return finish(r, groups, with_lookup ? &lookup : nullptr, none, postgres, key_padded);
+    return finish(r, groups, with_lookup ? &lookup : nullptr, none, !d.nulls_first(), key_padded);
 }
 
 // ---- the statement ----
@@ -1068,12 +1067,11 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
 db::row_set by_statement(db::connection& c, const grouped_read& r) {
     const auto [sql, values] = statement(c.sql(), r);
     db::row_set read;
-    if (c.kind() == db::backend::postgres) {
+    {
         // A year's documents or lines grouped on every worker allowed (the order leaves no ties):
         // the documents' rows are wide, and four workers spent most of the read scanning them.
+        // SQLite sorts the groups on as many threads.
         const db::parallel_read cores(c, db::year_workers, r.from.lines.isEmpty() ? r.from.documents : r.from.lines);
-        read = c.query(sql, values);
-    } else {
         read = c.query(sql, values);
     }
     const size_t ns = r.columns.size(), per_figure = slots_of(r), nf = r.figures.size() * per_figure;
@@ -1186,7 +1184,7 @@ namespace {
 // takes the statement on every worker allowed. Stepping through rows as the library reads them
 // is SQLite's own.
 way way_of(const db::connection& c, way how, bool on_workers) {
-    const bool postgres = c.kind() == db::backend::postgres;
+    const bool postgres = reads_on_server(c.sql());
     if (how == way::automatic)
         how = c.transaction_depth() > 0 || (postgres && on_workers) ? way::statement
               : postgres                                          ? way::ranges
@@ -1195,6 +1193,8 @@ way way_of(const db::connection& c, way how, bool on_workers) {
 }
 
 }  // namespace
+
+bool reads_on_server(const db::dialect& d) { return d.kind() == db::backend::postgres; }
 
 db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
     how = way_of(c, how, r.from.lines.isEmpty());
@@ -1211,7 +1211,7 @@ db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
 namespace {
 
 // Where a document is stored, the order of the documents of one serial.
-QString row_place(const db::dialect& d) { return d.kind() == db::backend::postgres ? u"s.ctid"_s : u"s.rowid"_s; }
+QString row_place(const db::dialect& d) { return d.row_locator(u"s"_s); }
 
 // The documents' source without their lines: a list reads its documents alone.
 source documents_of(const document_list& l) {
@@ -1456,7 +1456,7 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
 // each range in order on a connection of its own, the names' tables read whole beside them.
 std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list& l) {
     const db::dialect& d = c.sql();
-    const bool postgres = c.kind() == db::backend::postgres;
+    const bool postgres = reads_on_server(d);
     const size_t nc = l.columns.size(), nn = l.names.size();
     QStringList kinds;
     db::binds span_values{l.from.company};
@@ -1498,8 +1498,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     }
     const std::vector<qint64> bounds =
         db::serial_bounds(got[0].value_at(0, 0).toLongLong(), got[0].value_at(0, 1).toLongLong(), serial_parts);
-    const std::pair<QString, db::binds> serial_workers{
-        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    const std::pair<QString, db::binds> serial_workers{d.one_process_reads(), {}};
     db::binds values;
     const QString conditions = from_where(d, documents_of(l), false, values) + has_lines(d, l);
     const QString codes = columns_and_codes(d, l).join(u", "_s);
@@ -1508,7 +1507,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     // The first list: the names' tables, each name over no row, and the documents of no serial
     // (SQLite: or of one not stored as a whole number, which no range holds).
     db::reads first;
-    if (postgres) first.push_back(serial_workers);
+    if (!serial_workers.first.isEmpty()) first.push_back(serial_workers);
     for (const code_name& n : l.names) {
         first.push_back(names_read(d, n, l.from.company, !postgres));
         first.push_back(no_name_read(d, n));
@@ -1525,7 +1524,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
         range.push_back(bounds[n]);
         range.push_back(bounds[n + 1]);
         db::reads list;
-        if (postgres) list.push_back(serial_workers);
+        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
         list.push_back({select + u" AND s.serial > ? AND s.serial <= ? ORDER BY s.serial, "_s + place, range});
         lists.push_back(std::move(list));
     }
@@ -1534,7 +1533,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     std::atomic<bool> unfit = false;
     db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
         if (list == 0) {
-            const size_t at = postgres ? 1 : 0;  // after the setting
+            const size_t at = serial_workers.first.isEmpty() ? 0 : 1;  // after the setting
             for (size_t k = 0; k < nn; ++k) {
                 const db::row_set& read = rows[at + 2 * k];
                 names_by_code& into = names[k];
@@ -1571,9 +1570,9 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     for (const auto& r : ranges) count += r.size();
     rows.reserve(count);
     // The documents of no serial first on SQLite, last on PostgreSQL.
-    if (!postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
+    if (d.nulls_first()) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
     for (size_t n = 1; n < ranges.size(); ++n) std::move(ranges[n].begin(), ranges[n].end(), std::back_inserter(rows));
-    if (postgres) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
+    if (!d.nulls_first()) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
     std::optional<std::vector<QVector<QVariant>>> named = name_rows(rows, nc, l, names);
     if (!named) return std::nullopt;
     return db::row_set(list_columns(l), std::move(*named));

@@ -15,8 +15,6 @@ namespace reports::query {
 
 namespace {
 
-bool on_postgres(const db::dialect& d) { return d.kind() == db::backend::postgres; }
-
 // The ranges of serials whose lines a long list is summed in at once on PostgreSQL.
 constexpr int sum_parts = 12;
 
@@ -30,7 +28,7 @@ QString tables_of(const db::dialect& d, const line_list& l, bool counted, const 
         switch (t.how) {
             case list_join::first:
                 out += table;
-                if (!walk.isEmpty()) out += u" INDEXED BY "_s + d.quote(walk);
+                if (!walk.isEmpty()) out += d.walk_by(d.quote(walk));
                 break;
             case list_join::cross: out += u" CROSS JOIN "_s + table; break;
             case list_join::inner: out += u" JOIN "_s + table + u" ON "_s + t.on; break;
@@ -43,17 +41,18 @@ QString tables_of(const db::dialect& d, const line_list& l, bool counted, const 
 // A condition as written into a statement: every row where there is none.
 QString condition_of(const bound_filter& f) { return f.sql.isEmpty() ? u"1 = 1"_s : f.sql; }
 
-// The keys of the order, then the places of each table's row (PostgreSQL).
+// The keys of the order, then the places of each table's row (PostgreSQL; SQLite hands rows
+// alike in every key in the order it stores them, and would sort the period again by them).
 QString order_of(const db::dialect& d, const line_list& l) {
     QStringList keys(l.order.begin(), l.order.end());
-    if (on_postgres(d))
-        for (const list_table& t : l.tables) keys << t.alias + u".ctid"_s;
+    if (reads_on_server(d))
+        for (const list_table& t : l.tables) keys << d.row_locator(t.alias);
     return keys.join(u", "_s);
 }
 
 // The condition a page reads by: on SQLite the walked one, where given.
 const bound_filter& page_condition(const db::dialect& d, const line_list& l) {
-    return !on_postgres(d) && !l.walked.sql.isEmpty() ? l.walked : l.where;
+    return !reads_on_server(d) && !l.walked.sql.isEmpty() ? l.walked : l.where;
 }
 
 void add_page(db::binds& values, const list_page& p) {
@@ -68,9 +67,9 @@ void add_page(db::binds& values, const list_page& p) {
 QString by_places(const db::dialect& d, const line_list& l, const bound_filter& where) {
     QStringList places, rows;
     for (const list_table& t : l.tables) {
-        places << u"%1.ctid AS %1_at"_s.arg(t.alias);
-        rows << u"%1JOIN LATERAL (SELECT * FROM %2 x WHERE x.ctid = k.%3_at OFFSET 0) %3 ON TRUE"_s.arg(
-            t.how == list_join::left ? u"LEFT "_s : QString(), d.quote(t.table), t.alias);
+        places << u"%1 AS %2_at"_s.arg(d.row_locator(t.alias), t.alias);
+        rows << u"%1JOIN LATERAL (SELECT * FROM %2 x WHERE %3 = k.%4_at OFFSET 0) %4 ON TRUE"_s.arg(
+            t.how == list_join::left ? u"LEFT "_s : QString(), d.quote(t.table), d.row_locator(u"x"_s), t.alias);
     }
     return u"SELECT %1 FROM (SELECT ROW_NUMBER() OVER () AS at, k.* FROM (SELECT %2 FROM %3 WHERE %4 ORDER BY %5 "
            "LIMIT ? OFFSET ?) k) k %6 ORDER BY k.at"_s.arg(l.columns.join(u", "_s), places.join(u", "_s),
@@ -82,10 +81,9 @@ std::pair<QString, db::binds> page_statement(const db::dialect& d, const line_li
                                              const list_page& p) {
     db::binds values = where.values;
     add_page(values, p);
-    if (l.by_places && on_postgres(d)) return {by_places(d, l, where), values};
-    const QString walk = on_postgres(d) ? QString() : l.walk_index;
+    if (l.by_places && reads_on_server(d)) return {by_places(d, l, where), values};
     return {u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?"_s.arg(
-                l.columns.join(u", "_s), tables_of(d, l, false, walk), condition_of(where), order_of(d, l)),
+                l.columns.join(u", "_s), tables_of(d, l, false, l.walk_index), condition_of(where), order_of(d, l)),
             values};
 }
 
@@ -106,7 +104,7 @@ std::pair<QString, db::binds> after_keys(const db::dialect& d, const line_list& 
     db::binds values;
     for (size_t k = n; k-- > 1;) {
         const QString& key = l.order[k];
-        const QString none = on_postgres(d) ? u" OR %1 IS NULL"_s.arg(key) : QString();
+        const QString none = d.nulls_first() ? QString() : u" OR %1 IS NULL"_s.arg(key);
         if (k == n - 1) {
             rest = u"%1 >= ?%2"_s.arg(key, none);
             values = {m.keys[k]};
@@ -136,7 +134,7 @@ bool readable(const line_list& l, const list_mark& m) {
 // read that fails undoes the change with the rest of it). The rows are the same whatever the
 // order of the joins.
 db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QString, db::binds>& read) {
-    if (!on_postgres(c.sql()) || l.planned <= 0) return c.query(read.first, read.second);
+    if (!reads_on_server(c.sql()) || l.planned <= 0) return c.query(read.first, read.second);
     const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
     std::vector<std::pair<QString, db::binds>> all;
     // The inner read runs before the outer change.
@@ -151,7 +149,7 @@ db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QSt
 }  // namespace
 
 QString list_text(const db::dialect& d, const QString& code) {
-    return on_postgres(d) ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
+    return d.varying_text(code);
 }
 
 std::pair<QString, db::binds> statement(const db::dialect& d, const line_list& l, std::optional<list_page> page) {
@@ -173,7 +171,7 @@ std::vector<std::pair<QString, db::binds>> statements_after(const db::dialect& d
     const auto [after, values] = after_keys(d, l, m);
     std::vector<std::pair<QString, db::binds>> out{page_statement(d, l, with(where, after, values), {m.skip, count})};
     // PostgreSQL lists the rows of no first key last.
-    if (on_postgres(d))
+    if (!d.nulls_first())
         out.push_back(page_statement(d, l, with(where, u"%1 IS NULL"_s.arg(l.order.front()), {}), {0, count}));
     return out;
 }
@@ -193,7 +191,7 @@ db::row_set run_after(db::connection& c, const line_list& l, const list_mark& m,
 db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts& p,
                          const std::function<void(size_t part, const db::row_set& rows)>& each) {
     const db::dialect& d = c.sql();
-    if (!on_postgres(d) || !p.long_read || p.parts < 2) {
+    if (!reads_on_server(d) || !p.long_read || p.parts < 2) {
         db::row_set rows = run(c, l);
         each(0, rows);
         return rows;
@@ -245,7 +243,7 @@ std::pair<QString, db::binds> sums_statement(const db::dialect& d, const line_li
                                              std::optional<std::pair<qint64, qint64>> serials) {
     QStringList sums{u"COUNT(*)"_s};
     for (const list_sum& v : s.values)
-        sums << (v.as_numeric && on_postgres(d) ? u"SUM(CAST(%1 AS NUMERIC))"_s : u"SUM(%1)"_s).arg(v.value);
+        sums << u"SUM(%1)"_s.arg(v.as_numeric ? d.exact_number(v.value) : v.value);
     QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(sums.join(u", "_s), tables_of(d, l, true), condition_of(l.where));
     db::binds values = l.where.values;
     if (serials) {
@@ -261,7 +259,7 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
     const db::dialect& d = c.sql();
     list_totals totals;
     totals.sums.resize(s.values.size());
-    if (!on_postgres(d)) {
+    if (!reads_on_server(d)) {
         // The lines are summed exactly while SQLite steps through them (its own SUM adds the
         // stored decimal texts as binary fractions), the year's documents in parts at once, each
         // part on its own. They are summed before the page is read: a list of no line reads no
@@ -274,7 +272,7 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
         for (list_totals& p : parts) p.sums.resize(s.values.size());
         db::each_row_in_slices(
             c, u"SELECT %1 FROM %2 WHERE %3"_s.arg(read.join(u", "_s), tables_of(d, l, true), condition_of(l.where)),
-            l.where.values, l.tables.front().table, l.tables.front().alias + u".rowid"_s,
+            l.where.values, l.tables.front().table, d.row_locator(l.tables.front().alias),
             [&](int slice, const db::streamed_row& r) {
                 list_totals& mine = parts[size_t(slice)];
                 ++mine.lines;
