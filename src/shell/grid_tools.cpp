@@ -153,12 +153,9 @@ outcome search_bound(grid_access& grid, int column, const search_answers& answer
             rs->move_first();
         else if (rs->eof())
             rs->move_last();
-        else {
-            rs->move_next();
-            // From the last record the search stays on it, as in an unbound grid; reading past
-            // the end would report the user's text as wrong.
-            if (rs->eof()) rs->move_last();
-        }
+        else
+            rs->move_next();  // from the last record past the end: the search fails, and the next
+                              // one starts again from the last record
         const QVariant start = rs->value(field);  // throws past the end: the kind cannot be read
         bool found = false;
         if (is_numeric_value(start, rs->kind(field))) {

@@ -52,11 +52,14 @@ TEST(grid_search, bound_plain_search_moves_on_with_each_ok) {
     EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
     EXPECT_EQ(g.current_row(), 4);
     EXPECT_EQ(g.highlighted, (QSet<int>{0, 4}));
-    // From the last record the search stays on it instead of failing past the end.
+    // From the last record the move goes past the end and the search fails; the next one starts
+    // again from the last record.
+    EXPECT_EQ(grid_tools::search(g, 0, a), outcome::failed);
     EXPECT_EQ(grid_tools::search(g, 0, a), outcome::done);
     EXPECT_EQ(g.current_row(), 4);
     fake_grid one(QStringLiteral("SSDBGrid1"),
                   db::row_set({QStringLiteral("person_name")}, {QVector<QVariant>{QStringLiteral("احمدی علی")}}));
+    EXPECT_EQ(grid_tools::search(one, 0, a), outcome::failed);
     EXPECT_EQ(grid_tools::search(one, 0, a), outcome::done);
     // A text found nowhere leaves the row set on its last record.
     a.text = grid_tools::prepare_text(QStringLiteral("ناشناس"));
