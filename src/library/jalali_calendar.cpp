@@ -258,7 +258,7 @@ QString add_days_to_jalali_date(const QString& date, int days) {
     const bool leap = year_of_text(date, year) && is_jalali_leap_year(year);
     auto length = [leap](int m) { return m == 12 && leap ? 30 : plain_month_length(m); };
 
-    if (month < 1 || month > 12) return date;
+    // A month outside 1–12 counts the months before it as any other does: month 00 none of them.
     qint64 n = day + qint64(days);
     int total = 0;
     for (int m = 1; m <= 12; ++m) {

@@ -188,6 +188,9 @@ TEST(jalali_calendar, moving_a_date_within_its_year) {
         {"1403/12/29", 1, "1403/12/30"},
         {"1403/12/30", 1, "1403/12/30"},
         {"    /12/29", 1, "    /12/29"},
+        // a month 00 counts no month before it; a month past 12 leaves the year
+        {"1403/00/05", 1, "1403/01/06"},
+        {"1403/13/05", 1, "1403/13/05"},
     };
     for (const auto& [date, days, expected] : cases)
         EXPECT_EQ(add_days_to_jalali_date(QString::fromLatin1(date), days), QString::fromLatin1(expected))
