@@ -97,7 +97,8 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
 }
 
 void seller_control_screen::load() {
-    guarded(this, QStringLiteral("load"), [&] {
+    // A list that could not be read is never saved over: the save stays off and refuses.
+    loaded_ = guarded(this, QStringLiteral("load"), [&] {
         const db::row_set users = company_users(ctx_.c(), ctx_.company);
         std::vector<QVector<QVariant>> names;
         QStringList seen;
@@ -116,6 +117,7 @@ void seller_control_screen::load() {
         grid_->add_row(QStringList(7, QString()));
         seen_ = seller_control_store(ctx_).fingerprint();
     });
+    if (auto* save = findChild<QPushButton*>(QStringLiteral("Command1"))) save->setEnabled(loaded_);
 }
 
 std::vector<seller_control_row> seller_control_screen::grid_rows() const {
@@ -133,6 +135,7 @@ std::vector<seller_control_row> seller_control_screen::grid_rows() const {
 }
 
 bool seller_control_screen::save() {
+    if (!loaded_) return false;
     QString refusal;
     try {
         refusal = seller_control_store(ctx_).submit(grid_rows(), mactive_->isChecked(), seen_);

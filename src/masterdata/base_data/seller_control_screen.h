@@ -29,6 +29,7 @@ private:
 
     session_state& s_;
     QString seen_;  // digest of the stored list when it was read
+    bool loaded_ = false;  // the stored list was read
     master_context ctx_;
     widgets::data_grid* grid_;
     widgets::grid_drop_down *users_, *centres_, *yes_no_;

@@ -415,6 +415,22 @@ TEST_P(base_screens_test, centre_settings_screen_saves_its_box) {
     EXPECT_EQ(prompts_.notices.back(), QStringLiteral(" ذخيره شد "));
 }
 
+// A list that could not be read is never saved over: the save is off and refuses, and the stored
+// rows stay.
+TEST_P(base_screens_test, seller_control_never_saves_over_a_list_it_could_not_read) {
+    s_.rights << QStringLiteral("MENU_SALE_UPDATEABLE");
+    conn().exec(QStringLiteral("INSERT INTO sale_control_center (carbar, center, company, active, sale, pish, bazar, "
+                               "request) VALUES (?, '1', 1, 0, ?, '', '', '')"),
+                {QStringLiteral("الف"), QStringLiteral("دارد")});
+    conn().exec(QStringLiteral("ALTER TABLE sale_control_center RENAME TO sale_control_center_away"));
+    seller_control_screen* screen = new seller_control_screen(s_);
+    std::unique_ptr<QWidget> owner(screen);
+    conn().exec(QStringLiteral("ALTER TABLE sale_control_center_away RENAME TO sale_control_center"));
+    EXPECT_FALSE(field<QPushButton>(*screen, "Command1")->isEnabled());
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(count(conn(), "sale_control_center", "company = 1"), 1);
+}
+
 TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking) {
     seller_control_screen* screen = new seller_control_screen(s_);
     std::unique_ptr<QWidget> owner(screen);
