@@ -193,7 +193,7 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
                 key == reports::line_key::projeh ? std::optional(f.sign) : std::nullopt;
             const db::row_set keys = reports::place_list(c, company, key, f, !analytic, sign);
             if (keys.empty()) return 0;
-            const reports::report_filter where = reports::place_line_condition(f, key, keys.value_at(0, 0).toString());
+            const reports::place_condition where = reports::place_line_condition(f, key, keys.value_at(0, 0).toString());
             return keys.record_count() + (analytic
                                               ? reports::sale_quantity_part(c, company, where).record_count()
                                               : reports::sale_list_first_page(c, company, where).lines.record_count());
@@ -207,7 +207,7 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
             f.side = report_side::kharid;
             f.from = year_from;
             f.to = year_to;
-            const reports::report_filter where = reports::place_line_condition(
+            const reports::place_condition where = reports::place_line_condition(
                 f, reports::line_key::gharar, contracts.value_at(0, QStringLiteral("number")).toString());
             if (!analytic) return contracts.record_count() + reports::sale_list_book(c, company, where).record_count();
             return contracts.record_count() + reports::sale_quantity_part(c, company, where).record_count() +

@@ -103,6 +103,26 @@ const std::vector<described>& descriptions() {
              f.only_goods = true;
              return reports::sale_book_item_sums(*db::dialect::make(db::backend::sqlite), 1, f);
          }},
+        // A centre's lines summed per item, of every item and of one group (the items' own filter
+        // choosing the item rows looked up), returns among them.
+        {"centre_items",
+         [] {
+             reports::place_filters f;
+             f.from = u"1403/01/01"_s;
+             f.to = u"1404/12/29"_s;
+             f.sign = reports::quantity_sign::any;
+             return reports::sale_quantity_read(*db::dialect::make(db::backend::sqlite), 1,
+                                                reports::place_line_condition(f, reports::line_key::center, u"01"_s));
+         }},
+        {"centre_items_of_group",
+         [] {
+             reports::place_filters f;
+             f.from = u"1403/01/01"_s;
+             f.to = u"1404/12/29"_s;
+             f.group = u"ب"_s;
+             return reports::sale_quantity_read(*db::dialect::make(db::backend::sqlite), 1,
+                                                reports::place_line_condition(f, reports::line_key::center, u"01"_s));
+         }},
         {"items_by_quantity_named",
          [] {
              // The best-sellers' shape: codes named by their item rows, largest first, a limit.
@@ -429,6 +449,8 @@ protected:
         c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, person_sale, center, "
                "sum_amount, sum_amount_f, company) VALUES (NULL, 5, 'none', '1403/06/07', 1, 0, '1001', '2001', '01', "
                "3, 4, 1)"_s.arg(date));
+        // One of the two item rows of Q1, and P1, of a group.
+        c.exec(u"UPDATE stock_part SET band = 'ب' WHERE number = 'P1' OR (number = 'Q1' AND name = 'مهره')"_s);
         // Centres on the lines: the centre table's two codes, one of none, blank and "0".
         c.exec(u"UPDATE sale_book_radif SET center = CASE serial % 5 WHEN 0 THEN '01' WHEN 1 THEN '02' WHEN 2 THEN "
                "'77' WHEN 3 THEN '0' ELSE '' END"_s);

@@ -1,7 +1,6 @@
 #include "reports/described/place_reports/place_report_query.h"
 
 #include <QHash>
-#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -10,15 +9,10 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
-#include "platform/db/driver_values.h"
-#include "platform/db/reads_beside.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
-#include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
-#include "reports/sale_book_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -62,16 +56,29 @@ QString exact(const QVariant& v) {
 
 }  // namespace
 
-report_filter place_line_condition(const place_filters& f, line_key key, const QString& key_value) {
+place_condition place_line_condition(const place_filters& f, line_key key, const QString& key_value) {
     const bool sale = f.side == report_side::sale;
-    report_filter w({u"sr.date"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s});
-    w.add_fixed(final_documents, {sale ? 1 : 2, sale ? 7 : 8});
-    w.add(u"sr.date"_s, op::ge, f.from);
-    w.add(u"sr.date"_s, op::le, f.to);
-    if (!f.tabag.trimmed().isEmpty()) w.add_fixed(u"TRIM(t.tabag) = ?"_s, {f.tabag.trimmed()});
-    if (!f.group.trimmed().isEmpty()) w.add_fixed(u"TRIM(t.band) = ?"_s, {f.group.trimmed()});
-    w.add(key_column(key), op::eq, key_value.trimmed());
-    add_sign(w, f.sign);
+    const QStringList columns{u"sr.date"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s};
+    place_condition w(columns);
+    w.lines = report_filter(columns);
+    // Each clause goes into the whole condition and into its part over the lines or the items.
+    auto of_lines = [&w](const auto& add) {
+        add(w);
+        add(w.lines);
+    };
+    auto of_items = [&w](const auto& add) {
+        add(w);
+        add(w.items);
+    };
+    of_lines([&](report_filter& r) { r.add_fixed(final_documents, {sale ? 1 : 2, sale ? 7 : 8}); });
+    of_lines([&](report_filter& r) { r.add(u"sr.date"_s, op::ge, f.from); });
+    of_lines([&](report_filter& r) { r.add(u"sr.date"_s, op::le, f.to); });
+    if (!f.tabag.trimmed().isEmpty())
+        of_items([&](report_filter& r) { r.add_fixed(u"TRIM(t.tabag) = ?"_s, {f.tabag.trimmed()}); });
+    if (!f.group.trimmed().isEmpty())
+        of_items([&](report_filter& r) { r.add_fixed(u"TRIM(t.band) = ?"_s, {f.group.trimmed()}); });
+    of_lines([&](report_filter& r) { r.add(key_column(key), op::eq, key_value.trimmed()); });
+    of_lines([&](report_filter& r) { add_sign(r, f.sign); });
     return w;
 }
 
@@ -169,111 +176,37 @@ place_lines_page sale_list_first_page(db::connection& c, int company, const repo
     return sale_list_page(c, company, where, 0, place_page_rows);
 }
 
-namespace {
-
-// The parts of the documents' serials whose lines are summed per item at once, each on a
-// connection of its own (PostgreSQL), as the turnover by item reads its parts.
-constexpr int item_sum_parts = 12;
-
-// The documents, their lines and the lines' items that sale_list_book joins, with the condition:
-// the FROM and WHERE of a read of the lines, bound with the company and then `where`'s values.
-// The documents come first (CROSS JOIN keeps that order on SQLite), their lines found by serial.
-// `items`: what the items are read from (the table, or a statement over it of its columns).
-QString joined_lines(const db::dialect& d, const report_filter& where, const QString& items = u"stock_part"_s) {
-    return db::named(d, u"FROM sale_book s CROSS JOIN sale_book_radif sr JOIN %2 t ON t.company = s.company "
-                        u"AND t.{number} = sr.part WHERE sr.company = s.company AND sr.serial = s.serial AND "
-                        u"sr.no_sanad = s.no_sanad AND s.company = ? AND %1")
-        .arg(where.where(d), items);
+query::grouped_read sale_quantity_read(const db::dialect& d, int company, const place_condition& where) {
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.fixed = {{where.lines.where(d), where.lines.values()}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s, u"number"_s, {u"t.name"_s, u"t.unit"_s}, {u"name"_s, u"unit"_s}, false,
+                {where.items.empty() ? QString() : where.items.where(d), where.items.values()}};
+    r.columns = {{u"k"_s, 0, -1}, {u"name"_s, -1, 0}, {u"unit"_s, -1, 1}};
+    using query::figure_kind;
+    r.figures = {{u"q"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"a"_s, figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"tk"_s, figure_kind::sum, u"sr.sum_takhfif_row"_s, {}},
+                 {u"z"_s, figure_kind::sum, u"sr.sum_arzesh_row"_s, {}}};
+    return r;
 }
 
-}  // namespace
-
-db::row_set sale_quantity_part(db::connection& c, int company, const report_filter& where) {
-    const db::dialect& d = c.sql();
-    db::binds values{company};
-    values.insert(values.end(), where.values().begin(), where.values().end());
-    std::map<QString, item_figures> items;  // by the trimmed item code, as the lines list it
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite groups by sorting, on one core: the lines are summed per item here while the
-        // documents are stepped through in parts at once, each part by the item's place among the
-        // company's items (a line counts once for each row of its item, as the join counts it).
-        const line_lookup known = read_line_lookup(
-            c, db::named(d, u"SELECT t.{number}, TRIM(COALESCE(t.{name}, '')), TRIM(COALESCE(t.unit, '')) FROM "
-                            u"stock_part t WHERE t.company = ?"),
-            {company});
-        const code_places places(known);
-        struct sums {
-            __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0;
-        };
-        sums_by_place<sums> by_place(db::year_slices, places.size());
-        db::each_row_in_slices(
-            c,
-            u"SELECT sr.part, sr.quantity, sr.amount, sr.sum_takhfif_row, sr.sum_arzesh_row "_s +
-                joined_lines(d, where),
-            values, u"sale_book"_s, u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) {
-                const int place = places.find(r.text(0));
-                if (place < 0) return;  // an item written after the items were read
-                sums& s = by_place.at(slice, place);
-                __int128 u = 0;
-                if (r.units(1, u)) s.quantity += u;
-                if (r.units(2, u)) s.amount += u;
-                if (r.units(3, u)) s.takhfif += u;
-                if (r.units(4, u)) s.arzesh += u;
-            },
-            db::year_slices);
-        for (int place = 0; place < places.size(); ++place) {
-            sums total;
-            const bool reached = by_place.add_parts(place, [&total](const sums& s) {
-                total.quantity += s.quantity;
-                total.amount += s.amount;
-                total.takhfif += s.takhfif;
-                total.arzesh += s.arzesh;
-            });
-            if (!reached) continue;
-            const auto& [code, rows] = places.entry(place);
-            item_figures& it = items[utf8_text(code).trimmed()];
-            it.name = utf8_text(rows.front()[0]).trimmed();
-            it.unit = utf8_text(rows.front()[1]).trimmed();
-            it.quantity.add_units(total.quantity);
-            it.amount.add_units(total.amount);
-            it.takhfif.add_units(total.takhfif);
-            it.arzesh.add_units(total.arzesh);
-        }
-        return item_sum_rows(items);
-    }
-    // PostgreSQL sums the lines in ranges of the documents' serials at once, each on a connection
-    // of its own, and the ranges' sums are added up here per item: summed as one statement, the
-    // lines of the two workers the server gave it were each grouped on one core, and every group
-    // went through one core at the end. Each line lies in one range. The items are hashed once per
-    // range (read whole, as their own step, which the planner cannot look into by code): taken for
-    // a few lines, each range's lines looked their item up by its index one by one, most of its
-    // time.
-    const std::vector<qint64> bounds =
-        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
-                      item_sum_parts);
-    const QString part_sql =
-        db::named(d, u"SELECT sr.part, t.{name}, t.unit, SUM(sr.quantity), SUM(sr.amount), "
-                     u"SUM(COALESCE(sr.sum_takhfif_row, 0)), SUM(COALESCE(sr.sum_arzesh_row, 0)) %1 AND s.serial > ? "
-                     u"AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part, t.{name}, t.unit")
-            .arg(joined_lines(d, where, u"(SELECT * FROM stock_part OFFSET 0)"_s));
-    std::vector<db::reads> lists;
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds v = values;
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        lists.push_back({{part_sql, std::move(v)}});
-    }
-    for (const db::row_set& part : db::query_beside(c, lists)) {
-        for (int i = 0; i < part.record_count(); ++i) {
-            const QVector<QVariant>& row = part.row_at(i);
-            item_figures& it = items[row[0].toString().trimmed()];
-            it.name = row[1].toString().trimmed();
-            it.unit = row[2].toString().trimmed();
-            it.quantity.add(row[3]);
-            it.amount.add(row[4]);
-            it.takhfif.add(row[5]);
-            it.arzesh.add(row[6]);
-        }
+db::row_set sale_quantity_part(db::connection& c, int company, const place_condition& where) {
+    // The groups come by the code as stored; those whose codes differ only by blanks around them
+    // are one item here, as the lines list it.
+    const db::row_set groups = query::run(c, sale_quantity_read(c.sql(), company, where));
+    std::map<QString, item_figures> items;
+    for (int i = 0; i < groups.record_count(); ++i) {
+        item_figures& it = items[groups.text_at(i, 0).trimmed()];
+        it.name = groups.text_at(i, 1).trimmed();
+        it.unit = groups.text_at(i, 2).trimmed();
+        it.quantity.add(groups.value_at(i, 3));
+        it.amount.add(groups.value_at(i, 4));
+        it.takhfif.add(groups.value_at(i, 5));
+        it.arzesh.add(groups.value_at(i, 6));
     }
     return item_sum_rows(items);
 }

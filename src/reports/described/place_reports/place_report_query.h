@@ -40,10 +40,19 @@ struct place_filters {
     quantity_sign sign = quantity_sign::positive;
 };
 
+// A condition of the lines that also holds apart its clauses over the lines' documents and the
+// lines themselves (`lines`) and those over the lines' item (`items`), for a read that looks the
+// items up on its own.
+struct place_condition : report_filter {
+    using report_filter::report_filter;
+    report_filter lines{QStringList{}};  // over `s` and `sr`
+    report_filter items{QStringList{}};  // over `t`
+};
+
 // The condition over `s` (header), `sr` (line) and `t` (the line's item) of the side's final,
 // uncancelled invoices and current-year returns (sales 1 and 7, purchases 2 and 8) whose line
 // carries `key_value` under `key`, with the filters' period, class, group and sign.
-report_filter place_line_condition(const place_filters& f, line_key key, const QString& key_value);
+place_condition place_line_condition(const place_filters& f, line_key key, const QString& key_value);
 
 // One row per document line meeting `where`, in date, serial and line order: serial, no_sanad,
 // factor, date (the document's), radif, part, part_name, unit, stock_name, person_name, quantity
@@ -70,7 +79,12 @@ place_lines_page sale_list_first_page(db::connection& c, int company, const repo
 // The lines meeting `where` summed per item, by item code: part, part_name, unit, quantity and
 // amount (exact signed sums), fee (amount over quantity in whole rials, half to even; empty for a
 // net quantity of 0), takhfif, sum_arzesh_row.
-db::row_set sale_quantity_part(db::connection& c, int company, const report_filter& where);
+// A line counts once for each item row of its code that the class and group keep, a line of no
+// such row not at all.
+db::row_set sale_quantity_part(db::connection& c, int company, const place_condition& where);
+// The grouped read sale_quantity_part runs (for a test): the stored code, the item's name and
+// unit, then the sums of quantity, amount, discount and tax.
+query::grouped_read sale_quantity_read(const db::dialect& d, int company, const place_condition& where);
 
 // The centres (center_code, center_name) or projects (projeh_code, projeh_name) named by a line,
 // neither empty nor "0", of a final, uncancelled invoice of the side (sales 1; purchases 2, and 8

@@ -226,7 +226,7 @@ void place_report_screen::show_detail() {
     if (grid(1)->row_count() == 0) return;
     session_state& s = session();
     const wait_cursor busy;
-    const report_filter where = place_line_condition(filters(), key_, code);
+    const place_condition where = place_line_condition(filters(), key_, code);
     if (analytic_) {
         grid(2)->bind(sale_quantity_part(*s.conn, s.company, where));
         return;
@@ -365,7 +365,7 @@ void contract_report_screen::show_contract() {
     if (contracts->row_count() == 0) return;
     const wait_cursor busy;
     session_state& s = session();
-    const report_filter where = place_line_condition(filters(), line_key::gharar, current_text(contracts, u"number"_s));
+    const place_condition where = place_line_condition(filters(), line_key::gharar, current_text(contracts, u"number"_s));
     if (!analytic_) {
         grid(2)->bind(sale_list_book(*s.conn, s.company, where));
         return;
