@@ -82,8 +82,14 @@ bool tittle_report::save() {
     for (int r = 0; r < grid_->row_count(); ++r)
         rows.push_back({grid_->text(r, u"name3"_s), grid_->text(r, u"name2"_s), grid_->text(r, u"category"_s),
                         grid_->text(r, u"name1"_s)});
-    // A failure is rolled back and goes to the standard handler.
-    if (!guarded(this, u"ok"_s, [&] { report_title_store::save(*c, current_session().company, rows); })) return false;
+    // The grid stands on its first row, without repainting, while the rows are written; a failure
+    // is rolled back and goes to the standard handler.
+    const QString column = grid_->current_column().isEmpty() ? u"name3"_s : grid_->current_column();
+    grid_->set_redraw(false);
+    const bool saved = guarded(this, u"ok"_s, [&] { report_title_store::save(*c, current_session().company, rows); });
+    grid_->set_redraw(true);
+    if (grid_->row_count() > 0) grid_->set_current(0, column);
+    if (!saved) return false;
     prompts_.notice(u" ذخيره شد "_s);
     return true;
 }

@@ -77,7 +77,9 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     EXPECT_TRUE(prompts->messages.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 0);
     titles->grid()->set_text(0, "name3", QString());
+    titles->grid()->set_current(300, "name3");
     ASSERT_TRUE(titles->save());
+    EXPECT_EQ(titles->grid()->current_row(), 0);  // the save walks the rows from the first
     EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 514);
 
     window->open_screen("SALE_BOJEH", menu_kind::child);

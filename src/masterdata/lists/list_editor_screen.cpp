@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -39,9 +37,11 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns(grid_columns(cfg_.second == code_column::own ? 0 : cfg_.code_limit));
     grid_->set_enter_as_tab(cfg_.enter_as_tab);
+    // The generic editor drops Enter in its grid, in a cell being typed into too; the item lists move
+    // to the next cell instead, which the grid does itself.
+    grid_->set_drops_enter(!cfg_.enter_as_tab);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);  // rows go without a confirmation of their own
-    grid_->installEventFilter(this);
     connect(grid_, &widgets::data_grid::after_column_update, this, &list_editor_screen::clip_cell);
 
     command1_ = new QPushButton(this);
@@ -197,16 +197,6 @@ void list_editor_screen::fill_defaults() {
         show_rows(default_rows(cfg_));
     }
     if (grid_->row_count() > 0) grid_->set_current(0, grid_->column_name(0));
-}
-
-bool list_editor_screen::eventFilter(QObject* watched, QEvent* e) {
-    // The generic editor drops Enter in its grid; the item lists move to the next cell instead,
-    // which the grid does itself.
-    if (watched == grid_ && e->type() == QEvent::KeyPress && !cfg_.enter_as_tab) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 list_editor_dialog::list_editor_dialog(const list_editor_config& cfg, session_state& s, QWidget* parent)

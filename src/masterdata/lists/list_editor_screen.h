@@ -48,7 +48,6 @@ signals:
     void finished();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void load();

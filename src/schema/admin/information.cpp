@@ -338,7 +338,12 @@ void information::publish_views() {
             throw;
         }
         end_busy();
-        if (!outcome.message.isEmpty()) active_prompts().notice(this, outcome.message);
+        // The views built are a notice; a refusal (the reporting login at work) is a message.
+        if (outcome.message.isEmpty()) return;
+        if (outcome.done)
+            active_prompts().notice(this, outcome.message);
+        else
+            active_prompts().message(this, outcome.message);
     });
 }
 

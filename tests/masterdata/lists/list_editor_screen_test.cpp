@@ -86,6 +86,13 @@ TEST_P(list_screen_test, city_editor_opens_sorted_refuses_a_repeat_and_saves_the
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(grid, &enter);
     EXPECT_EQ(grid->current_row(), 0);
+    // While a cell is typed into too: the editor stays open on its cell.
+    grid->edit(grid->currentIndex());
+    QWidget* typing = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(typing, nullptr);
+    QApplication::sendEvent(typing, &enter);
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), typing);
+    EXPECT_EQ(grid->current_row(), 0);
 
     bool finished = false;
     QObject::connect(screen.get(), &list_editor_screen::finished, [&] { finished = true; });
