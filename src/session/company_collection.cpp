@@ -301,7 +301,9 @@ bool company_collection::show_group(int serial) {
     for (const auto& [code, name] : g->members) {
         const int r = SSDBGrid1->rowCount();
         SSDBGrid1->insertRow(r);
-        SSDBGrid1->setItem(r, 0, new QTableWidgetItem(code));
+        auto* code_item = new QTableWidgetItem(code);
+        code_item->setData(Qt::UserRole, code);  // the line's accepted code, put back when a typed one is refused
+        SSDBGrid1->setItem(r, 0, code_item);
         SSDBGrid1->setItem(r, 1, new QTableWidgetItem(name));
     }
     filling_ = false;
@@ -368,7 +370,8 @@ void company_collection::code_edited(int row, int column) {
         const int n = code.toInt(&ok);
         const auto c = ok ? company_store::load(*state_.conn, n) : std::nullopt;
         if (!c) {
-            item->setText(QString());
+            // The line keeps the company it named: its code comes back (a new line's stays empty).
+            item->setText(item->data(Qt::UserRole).toString());
             filling_ = false;
             active_prompts().message(this, messages::invalid_code());
             return;
@@ -376,6 +379,7 @@ void company_collection::code_edited(int row, int column) {
         auto* name = new QTableWidgetItem(c->name);
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
         SSDBGrid1->setItem(row, 1, name);
+        item->setData(Qt::UserRole, code);
         filling_ = false;
         keep_open_line();
     });

@@ -757,6 +757,12 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
         EXPECT_EQ(prompts_.said.size(), 1);
         EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
         EXPECT_EQ(grid->rowCount(), 2);
+        // An unknown code typed over a member's line is refused and the line keeps its company.
+        prompts_.said.clear();
+        grid->item(0, 0)->setText(QStringLiteral("98"));
+        EXPECT_EQ(prompts_.said.size(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("الف"));
         // The code column's list holds the companies' serials and names; the box shows the name.
         QAbstractItemDelegate* delegate = grid->itemDelegateForColumn(0);
         ASSERT_NE(delegate, nullptr);
