@@ -3,6 +3,7 @@
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -100,9 +101,11 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     int serial = g.serial;
+    // Two users' new groups take numbers apart, and no delete moves the groups during a save.
     if (adding) {
-        serial = last_serial() + 1;
+        serial = int(db::next_serial(c, serials()));
     } else {
+        db::lock_serials(c, serials());
         // The group loaded, wherever another user's delete has moved it since.
         const std::optional<int> at = where_now(old_name, serial);
         if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
@@ -149,6 +152,7 @@ void cost_group_store::remove(int serial) {
     if (const auto use = used_by_account(serial)) throw master_refusal(*use, QStringLiteral("mserial"));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
+    db::lock_serials(c, serials());  // the renumbering below must not meet a save's new number
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
            {ctx_.company, serial});

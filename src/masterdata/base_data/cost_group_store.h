@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/numbering.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -28,6 +30,13 @@ public:
     cost_group_store(const master_context& ctx, const cost_side& side) : ctx_(ctx), side_(side) {}
 
     QString table() const { return side_.table + QStringLiteral("_collection"); }
+    // The groups' numbering: one sequence per company, taken under the database layer's lock.
+    db::serial_key serials() const {
+        db::serial_key k;
+        k.table = table();
+        k.company = ctx_.company;
+        return k;
+    }
 
     std::optional<cost_group> load(int serial);
     int first_serial();  // 0 when none

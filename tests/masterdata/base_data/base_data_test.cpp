@@ -4,6 +4,8 @@
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/settings_row.h"
 #include "masterdata/base_data/cost_group_store.h"
+#include "platform/db/numbering.h"
+#include "platform/db/transaction.h"
 #include "masterdata/base_data/cost_store.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/base_data/kharid_settings.h"
@@ -431,7 +433,13 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     g.members = {{QStringLiteral("001"), QStringLiteral("الف")},
                  {QString(), QString()},
                  {QStringLiteral("002"), QStringLiteral("ب")}};
-    EXPECT_EQ(groups.save(g, true), 1);
+    {
+        // The number is taken under the numbering lock, held to the end of the save's work.
+        db::transaction outer(conn());
+        EXPECT_EQ(groups.save(g, true), 1);
+        EXPECT_TRUE(db::holds_serials(conn(), groups.serials()));
+        outer.commit();
+    }
     g.name = QStringLiteral("جنوب");
     EXPECT_EQ(groups.save(g, true), 2);
     g.name = QStringLiteral("غرب");
