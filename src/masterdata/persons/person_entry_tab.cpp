@@ -148,6 +148,7 @@ person_list_box* person_screen::pick_combo(const char* name) {
     auto* c = new person_list_box(this);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(false);
+    c->picked_only = true;
     combos_.insert(c->objectName(), c);
     return c;
 }

@@ -1054,6 +1054,14 @@ TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_type
     EXPECT_EQ(matrix->currentIndex(), -1);
     EXPECT_EQ(tob->currentIndex(), -1);
     EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 0 AND \"tob\" = ''"), 1);
+    // A typed letter or an arrow key chooses nothing.
+    for (QComboBox* box : {matrix, tob}) {
+        QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ا"));
+        QApplication::sendEvent(box, &letter);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(box, &down);
+        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+    }
     matrix->setCurrentIndex(0);
     tob->setCurrentIndex(tob->findText(QStringLiteral("اتباع غير ايراني")));
     click(screen, "m_update");
