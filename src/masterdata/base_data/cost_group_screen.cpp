@@ -39,7 +39,10 @@ line_description<cost_group_member> make_member_lines(const cost_side& side) {
     using L = cost_group_member;
     return line_description<L>(side.table + QStringLiteral("_collection"), schema::declared_text_length)
         .text(QStringLiteral("code"), side.code_words, &L::code, {.column = side.ref_column})
-        .text(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), &L::name, {.width = 220, .read_only = true});
+        .text(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), &L::name, {.width = 220, .read_only = true})
+        // Every line is read in its place, a blank one too, so that the lines stored keep the
+        // positions they have in the grid.
+        .no_line_when([](const L&) { return false; });
 }
 
 // One description of each kind per side, made once.
@@ -65,6 +68,8 @@ record_source<cost_group> group_source(cost_group_store& store) {
     src.load = [st](const QString& code) { return st->load(code.toInt()); };
     src.code = [](const cost_group& g) { return QString::number(g.serial); };
     src.save = [st](const cost_group& g, const cost_group& shown, bool adding) -> std::optional<QString> {
+        // The checks of what is typed come before the question about a group deleted meanwhile.
+        st->check(g, adding, shown.name);
         if (!adding && !st->where_now(shown.name, shown.serial)) return std::nullopt;
         return QString::number(st->save(g, adding, shown.name));
     };
@@ -107,8 +112,9 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
     list_->setObjectName(side.table + QStringLiteral("_DropDown"));
-    // Typing in the code cell moves the list to the first code that holds the typed text.
-    list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    // Typing in the code cell moves the list to the first code, in list order, that holds the
+    // typed text, even when a later code equals it.
+    list_->set_search_mode(widgets::lookup_combo::search_mode::first_containing);
     list_->set_columns({widgets::make_column(side.code_column, QStringLiteral("كد"), 100),
                         widgets::make_column(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
     list_->set_value_column(side.code_column);
@@ -215,6 +221,7 @@ void cost_group_screen::all_members() {
     grid_->clear_rows();
     for (int i = 0; i < rows.record_count(); ++i)
         grid_->add_row({rows.value_at(i, 1).toString().trimmed(), rows.value_at(i, 0).toString().trimmed()});
+    list_->set_position(0);
 }
 
 void cost_group_screen::empty_file() {
@@ -226,7 +233,19 @@ void cost_group_screen::begin_new() {
     tabs_->setCurrentIndex(0);
     cost_group_frame::begin_new();
     findChild<QLineEdit*>(QStringLiteral("mserial"))->clear();
-    grid_->add_row({QString(), QString()});
+}
+
+// A new group whose write failed keeps the number its transaction had taken on screen.
+std::optional<QString> cost_group_screen::save_record() {
+    try {
+        return cost_group_frame::save_record();
+    } catch (const refusal&) {
+        throw;
+    } catch (...) {
+        if (store_.number_taken() > 0)
+            findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QString::number(store_.number_taken()));
+        throw;
+    }
 }
 
 // A used group is refused with the focus on its number.

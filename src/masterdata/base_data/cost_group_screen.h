@@ -29,6 +29,7 @@ public:
 
 protected:
     void begin_new() override;
+    std::optional<QString> save_record() override;
     bool keep_typed_after_save(const QString& code) override;
 
 private:

@@ -8,6 +8,8 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace masterdata::base_data {
 
 namespace {
@@ -77,11 +79,18 @@ std::optional<int> cost_group_store::where_now(const QString& stored_name, int s
     return at.toInt();
 }
 
-QString cost_group_store::check(const cost_group& g, bool adding, const QString& old_name) {
-    if (g.name.trimmed().isEmpty()) return QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ");
-    if (g.members.empty())
-        return side_.kind == cost_kind::center ? QStringLiteral(" مراكز هزينه وارد نشده است .... ثبت امكان پذير نيست ")
-                                               : QStringLiteral(" پروژه وارد نشده است .... ثبت امكان پذير نيست ");
+bool cost_group_store::stored_line(const cost_group_member& m) {
+    return !m.code.trimmed().isEmpty() && !m.name.trimmed().isEmpty();
+}
+
+void cost_group_store::check(const cost_group& g, bool adding, const QString& old_name) {
+    if (g.name.trimmed().isEmpty())
+        throw master_refusal(QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname"));
+    // A group none of whose lines would be stored would leave its number without a row.
+    if (std::none_of(g.members.begin(), g.members.end(), stored_line))
+        throw master_refusal(side_.kind == cost_kind::center
+                                 ? QStringLiteral(" مراكز هزينه وارد نشده است .... ثبت امكان پذير نيست ")
+                                 : QStringLiteral(" پروژه وارد نشده است .... ثبت امكان پذير نيست "));
     if (adding || g.name.trimmed() != old_name.trimmed()) {
         db::connection& c = ctx_.c();
         const int n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ?")
@@ -89,21 +98,23 @@ QString cost_group_store::check(const cost_group& g, bool adding, const QString&
                                {ctx_.company, g.name.trimmed()})
                           .toInt();
         if (n > 0)
-            return QStringLiteral(" نام مجموعه قبلا ثبت شده است \r\rامکان ثبت مجموعه با نامهاي تکراري وجود ندارد");
+            throw master_refusal(
+                QStringLiteral(" نام مجموعه قبلا ثبت شده است \r\rامکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
+                QStringLiteral("mname"));
     }
-    return {};
 }
 
 int cost_group_store::save(const cost_group& g, bool adding, const QString& old_name) {
     ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
-    const QString refusal = check(g, adding, old_name);
-    if (!refusal.isEmpty()) throw master_refusal(refusal, QStringLiteral("mname"));
+    taken_ = 0;
+    check(g, adding, old_name);
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     int serial = g.serial;
     // Two users' new groups take numbers apart, and no delete moves the groups during a save.
     if (adding) {
         serial = int(db::next_serial(c, serials()));
+        taken_ = serial;
     } else {
         db::lock_serials(c, serials());
         // The group loaded, wherever another user's delete has moved it since.
@@ -119,7 +130,7 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
             .arg(q(c, table()), q(c, side_.ref_column));
     for (int i = 0; i < int(g.members.size()); ++i) {
         const cost_group_member& m = g.members[i];
-        if (m.code.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
+        if (!stored_line(m)) continue;
         c.exec(insert, {serial, i, m.code.trimmed(), g.name.trimmed(), ctx_.company, g.attach.trimmed()});
     }
     const QString what = side_.kind == cost_kind::center ? QStringLiteral(" تعريف مجموع مركز به شماره ")
@@ -127,6 +138,7 @@ int cost_group_store::save(const cost_group& g, bool adding, const QString& old_
     write_audit_row(c, QStringLiteral("carbar_control"), ctx_, adding ? amal::insert : amal::update,
                     what + QString::number(serial));
     tx.commit();
+    taken_ = 0;
     return serial;
 }
 

@@ -44,15 +44,22 @@ public:
     // The groups of the company, one line per number: its number and name, by number.
     std::vector<std::pair<int, QString>> groups();
 
-    // The save's checks (name, members, duplicate name) in order; the first failing message.
-    QString check(const cost_group& g, bool adding, const QString& old_name);
+    // The save's checks in order (name, a line to store, duplicate name); throws master_refusal
+    // with the first failing message and the control to focus (the name's; none for the lines).
+    void check(const cost_group& g, bool adding, const QString& old_name);
+    // Whether a member line is stored: both its code and its name hold more than blanks.
+    static bool stored_line(const cost_group_member& m);
 
     // Saves the group (a new one takes the next number inside the transaction) with its audit
-    // row; lines with an empty code or name are skipped but keep their position. Returns the
-    // number saved. Needs the base-data edit right. Throws master_refusal with the message of a failed check. An edited group
-    // is written where the group loaded as `old_name` stands now (see where_now); one no longer
-    // found is refused with the deleted-by-others message.
+    // row; `members` are the grid's lines in order, and a line that is not stored (stored_line)
+    // leaves its position unused. Returns the number saved. Needs the base-data edit right.
+    // Throws master_refusal with the message of a failed check. An edited group is written where
+    // the group loaded as `old_name` stands now (see where_now); one no longer found is refused
+    // with the deleted-by-others message.
     int save(const cost_group& g, bool adding, const QString& old_name = {});
+    // The number that the last save of a new group had taken inside its transaction when that
+    // transaction failed (0: none, or the save succeeded).
+    int number_taken() const { return taken_; }
 
     // True when the shown group's number lies beyond the last one: another user deleted it.
     bool vanished(int serial);
@@ -73,6 +80,7 @@ public:
 private:
     const master_context& ctx_;
     const cost_side& side_;
+    int taken_ = 0;
 };
 
 }  // namespace masterdata::base_data

@@ -228,7 +228,8 @@ int lookup_combo::search(const QString& typed) {
     }
     // A text that is an entry is that entry, even when another entry that begins with it comes
     // first ("متر" is not "متر مربع").
-    for (int r = 0; mode_ != search_mode::first_beginning && r < rs.record_count(); ++r) {
+    const bool first_hit = mode_ == search_mode::first_beginning || mode_ == search_mode::first_containing;
+    for (int r = 0; !first_hit && r < rs.record_count(); ++r) {
         if (rs.text_at(r, col).trimmed().compare(t, Qt::CaseInsensitive) == 0) {
             set_list_current(r);
             return r;

@@ -38,8 +38,19 @@ public:
     // later one equals it (the others take an equal entry first); `equal_number`: as `equal`, and
     // a typed text that is not a number leaves the list where it stands; `same_number`: the first
     // entry whose value read as a number equals the typed text read as a number ("012" finds 12),
-    // else, and for a text that is not a number, the first entry.
-    enum class search_mode { begins_with, contains, narrow, none, equal, first_beginning, equal_number, same_number };
+    // else, and for a text that is not a number, the first entry; `first_containing`: the first
+    // entry that holds the typed text anywhere, even when a later one equals it.
+    enum class search_mode {
+        begins_with,
+        contains,
+        narrow,
+        none,
+        equal,
+        first_beginning,
+        equal_number,
+        same_number,
+        first_containing
+    };
 
     explicit lookup_combo(QWidget* parent = nullptr);
 

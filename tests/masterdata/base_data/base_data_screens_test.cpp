@@ -1301,7 +1301,8 @@ TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code
     widgets::data_grid* g = screen.members();
     auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
     ASSERT_NE(centres, nullptr);
-    ASSERT_GE(g->row_count(), 1);
+    EXPECT_EQ(g->row_count(), 0);  // a new group begins without lines
+    g->add_row({QString(), QString()});
     g->set_current(0, QStringLiteral("code"));
     g->edit(g->currentIndex());
     auto* combo = qobject_cast<widgets::lookup_combo*>(g->indexWidget(g->currentIndex()));
@@ -1311,6 +1312,84 @@ TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code
     ASSERT_EQ(centres->position(), 1);
     EXPECT_EQ(centres->rows().value_at(centres->position(), QStringLiteral("center_code")).toString(),
               QStringLiteral("012"));
+}
+
+// Typing stands on the first centre in list order whose code holds the text, even when a later
+// one equals it; "کليه مراکز" returns the list to its first entry.
+TEST_P(base_screens_test, the_centre_list_stands_on_the_first_code_holding_the_typed_text) {
+    // The list goes by name: '0012' comes before '001'.
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'b', 1), ('0012', 'a', 1)"));
+    cost_group_screen screen(s_, center_side());
+    click(screen, "m_append");
+    widgets::data_grid* g = screen.members();
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_NE(centres, nullptr);
+    ASSERT_EQ(centres->rows().value_at(0, QStringLiteral("center_code")).toString(), QStringLiteral("0012"));
+    g->add_row({QString(), QString()});
+    g->set_current(0, QStringLiteral("code"));
+    g->edit(g->currentIndex());
+    auto* combo = qobject_cast<widgets::lookup_combo*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    for (const QChar c : QStringLiteral("001")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(combo->lineEdit(), &key);
+    }
+    EXPECT_EQ(centres->position(), 0);
+    centres->set_position(1);
+    screen.all_members();
+    EXPECT_EQ(g->row_count(), 2);
+    EXPECT_EQ(centres->position(), 0);
+}
+
+// The save of a group through the screen: a blank line keeps its position unused; the checks of
+// what is typed come before the question about a group deleted meanwhile, and only the name's
+// refusals move the focus; a new group whose write failed shows the number it had taken.
+TEST_P(base_screens_test, the_group_save_keeps_line_positions_and_checks_in_order) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
+    cost_group_screen screen(s_, center_side());
+    click(screen, "m_append");
+    widgets::data_grid* g = screen.members();
+    ASSERT_EQ(g->row_count(), 0);
+    auto* name = field<QLineEdit>(screen, "mname");
+    auto* remark = field<QPlainTextEdit>(screen, "mattach");
+    name->setText(QStringLiteral("شمال"));
+    remark->setFocus();
+    prompts_.messages.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral(" مراكز هزينه وارد نشده است .... ثبت امكان پذير نيست ")});
+    EXPECT_EQ(screen.focusWidget(), remark);
+    g->add_row({QStringLiteral("001"), QStringLiteral("x")});
+    g->add_row({QString(), QString()});
+    g->add_row({QStringLiteral("002"), QStringLiteral("y")});
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND radif = 0 AND center = '001'"), 1);
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND radif = 2 AND center = '002'"), 1);
+    EXPECT_EQ(count(conn(), "center_collection"), 2);
+
+    // Another user deletes the group shown: an emptied name is refused before any question.
+    const masterdata::master_context ctx = masterdata::master_context::from(s_);
+    cost_group_store other(ctx, center_side());
+    other.remove(1);
+    name->clear();
+    prompts_.messages.clear();
+    prompts_.questions.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست ")});
+    EXPECT_TRUE(prompts_.questions.isEmpty());
+    EXPECT_EQ(screen.focusWidget(), name);
+
+    // A new group whose write fails keeps the number its transaction had taken.
+    click(screen, "m_cancel");
+    click(screen, "m_append");
+    name->setText(QStringLiteral("جنوب"));
+    g->add_row({QStringLiteral("001"), QStringLiteral("x")});
+    conn().exec(QStringLiteral("DROP TABLE carbar_control"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center_collection"), 0);
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(screen.adding());
 }
 
 // A centre saved while the group screen is open is offered when the centre list next drops

@@ -101,6 +101,25 @@ TEST(widgets_lookup_combo, an_equal_entry_comes_first_unless_the_first_beginning
     }
 }
 
+// Where the first holding row is asked for, an earlier row that holds the typed text comes
+// before a later one equal to it; the plain holding search takes the equal one.
+TEST(widgets_lookup_combo, the_first_row_holding_the_text_comes_before_an_equal_one_where_asked_for) {
+    const std::pair<lookup_combo::search_mode, int> cases[] = {{lookup_combo::search_mode::contains, 1},
+                                                               {lookup_combo::search_mode::first_containing, 0}};
+    for (const auto& [mode, position] : cases) {
+        lookup_combo combo;
+        combo.set_rows(db::row_set({QStringLiteral("code")},
+                                   {{QStringLiteral("0012")}, {QStringLiteral("001")}, {QStringLiteral("020")}}));
+        combo.set_display_column(QStringLiteral("code"));
+        combo.set_search_mode(mode);
+        for (const auto& [typed, at] : {std::pair{" 001", position}, std::pair{"20", 2}, std::pair{"9", 0}}) {
+            combo.lineEdit()->clear();
+            type_text(&combo, QString::fromUtf8(typed));
+            EXPECT_EQ(combo.position(), at) << typed;  // "9": none holds it, the first row
+        }
+    }
+}
+
 TEST(widgets_lookup_combo, narrow_mode_hides_rows_that_do_not_contain_the_text) {
     lookup_combo combo;
     combo.set_rows(items());
