@@ -246,14 +246,15 @@ int centred_left(int screen_width, int width, int zoom) {
 void set_placement(QWidget* screen, screen_placement placement) {
     if (!screen) return;
     const int flags = (placement.zoomed_height ? 1 : 0) | (placement.top_left ? 2 : 0) | (placement.own_place ? 4 : 0);
-    screen->setProperty(placement_tag, QPoint(placement.top_divisor, flags));
+    screen->setProperty(placement_tag, QVariantList{placement.top_divisor, flags, placement.top_twips});
 }
 
 screen_placement placement_of(const QWidget* screen, bool modal) {
     const QVariant v = screen ? screen->property(placement_tag) : QVariant();
     if (!v.isValid()) return {modal ? 4 : 0, false};
-    const int flags = v.toPoint().y();
-    return {v.toPoint().x(), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+    const QVariantList kept = v.toList();
+    const int flags = kept.value(1).toInt();
+    return {kept.value(0).toInt(), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, kept.value(2).toInt()};
 }
 
 void set_window_colour(QWidget* screen, const QColor& colour) {

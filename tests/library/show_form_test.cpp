@@ -246,7 +246,8 @@ TEST_F(show_form_test, child_windows_open_centred_at_the_top_or_down_by_their_pl
         std::optional<screen_placement> set;
     };
     const placed_case cases[] = {{0, std::nullopt}, {25, std::nullopt}, {0, screen_placement{3}},
-                                 {25, screen_placement{3}}, {25, screen_placement{2, true}}};
+                                 {25, screen_placement{3}}, {25, screen_placement{2, true}},
+                                 {25, screen_placement{.top_twips = 250}}};
     int n = 0;
     for (const placed_case& c : cases) {
         current_session().zoom = c.zoom;
@@ -259,7 +260,9 @@ TEST_F(show_form_test, child_windows_open_centred_at_the_top_or_down_by_their_pl
         EXPECT_LE(std::abs(sub->x() + sub->width() / 2 - view.width() / 2), 1) << n;
         const screen_placement p = c.set.value_or(screen_placement{});
         const int counted = p.zoomed_height ? sub->height() : sub->height() * 100 / (100 + c.zoom);
-        EXPECT_EQ(sub->y(), p.top_divisor == 0 ? 0 : (view.height() - counted) / p.top_divisor) << n;
+        const int top = p.top_twips > 0 ? widgets::widgets_style::twips_to_pixels(p.top_twips)
+                        : p.top_divisor == 0 ? 0 : (view.height() - counted) / p.top_divisor;
+        EXPECT_EQ(sub->y(), top) << n;
         sub->close();
     }
 }
