@@ -400,10 +400,9 @@ bool stock_part::chk_sanad() {
         focus_field(bad->objectName());
         return false;
     }
-    // The name and national code are kept cleaned of pasted tabs and returns, on the screen too;
-    // the rules run on the record read back.
-    mname_->setText(text::clean(mname_->text()));
-    miran_code_->setText(text::clean(miran_code_->text()));
+    // The name and national code are stored cleaned of pasted tabs and returns (the rules and the
+    // store clean what they read back); the screen shows them cleaned once the item is saved and
+    // shown again, and a refused save leaves them as typed.
     return true;
 }
 

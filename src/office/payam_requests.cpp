@@ -380,13 +380,9 @@ void payam::build_requests(QWidget* page) {
     for (auto* d : request_tabs_->findChildren<widgets::jalali_date_edit*>()) d->clear_date();
 
     auto* shared = new QFormLayout;
+    // The subjects are those stored when the cartable opens; subjects saved meanwhile are offered
+    // when it is opened again.
     subject_ = combo(page, "mmozoh_nameh", subjects, true);
-    // Subjects defined while the cartable is open are offered when the list next drops down.
-    refill_on_drop_down(subject_, current_session(), list_desc_stamp(), [this](QComboBox* box) {
-        box->clear();
-        box->addItems(store_.standard_texts(2));
-        box->setCurrentIndex(-1);
-    });
     // A subject is empty or the entry last picked from the list.
     require_current_item(subject_, this);
     filter_items_on_f9(subject_);

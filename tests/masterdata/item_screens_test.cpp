@@ -81,6 +81,26 @@ protected:
 
 }  // namespace
 
+// A refused save leaves the name and the national code as typed; the saved item shows them
+// cleaned of tabs and returns.
+TEST_P(item_screens_test, a_refused_save_leaves_the_fields_as_typed) {
+    stock_part screen(session);
+    click(screen, "m_append");
+    field(screen, "mnumber")->setText(QStringLiteral("100"));
+    field(screen, "mname")->setText(QStringLiteral(" پيچ\tبلند "));
+    field(screen, "miran_code")->setText(QStringLiteral("12\r3"));
+    click(screen, "m_update");  // no unit
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral(" پيچ\tبلند "));
+    EXPECT_EQ(field(screen, "miran_code")->text(), QStringLiteral("12\r3"));
+    field<QComboBox>(screen, "munit")->setEditText(QStringLiteral("عدد"));
+    click(screen, "m_update");
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("پيچبلند"));
+    EXPECT_EQ(field(screen, "miran_code")->text(), QStringLiteral("123"));
+}
+
 TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     stock_part screen(session);
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);

@@ -661,19 +661,30 @@ TEST_P(office_screen_test, the_kind_lists_change_only_by_choosing_never_by_a_typ
     }
 }
 
+// The cartable's subjects stay as they were when it opened, until it is opened again.
 TEST_P(office_screen_test, the_referral_subjects_defined_while_the_dialog_is_open_are_offered_on_the_next_drop_down) {
     cartable_link::pending_document() = {24, 512};
     office::referral_dialog d(office::referral_dialog::mode::document);
+    office::payam cartable;
     auto* subject = field<QComboBox>(d, "mmozoh");
+    auto* cartable_subject = field<QComboBox>(cartable, "mmozoh_nameh");
     ASSERT_NE(subject, nullptr);
+    ASSERT_NE(cartable_subject, nullptr);
     const int before = subject->count();
+    const int cartable_before = cartable_subject->count();
     conn().exec(QStringLiteral("INSERT INTO list_desc (code, \"explain\", company, radif) VALUES (2, ?, 1, 3)"), {u("جلسه هيئت مديره")});
     update_tables_status(conn(), list_desc_stamp(), 1);
-    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-    QApplication::sendEvent(subject->lineEdit(), &f4);
-    subject->hidePopup();
+    for (QComboBox* box : {subject, cartable_subject}) {
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &f4);
+        box->hidePopup();
+    }
     EXPECT_EQ(subject->count(), before + 1);
     EXPECT_GE(subject->findText(u("جلسه هيئت مديره")), 0);
+    EXPECT_EQ(cartable_subject->count(), cartable_before);
+    EXPECT_LT(cartable_subject->findText(u("جلسه هيئت مديره")), 0);
+    office::payam reopened;
+    EXPECT_GE(field<QComboBox>(reopened, "mmozoh_nameh")->findText(u("جلسه هيئت مديره")), 0);
 }
 
 TEST_P(office_screen_test, the_referral_subject_passes_only_as_the_entry_last_picked) {

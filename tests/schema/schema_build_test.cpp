@@ -223,6 +223,16 @@ TEST_P(schema_build, a_new_database_gives_the_goods_requests_columns_their_upgra
                  db::db_error);
 }
 
+// A new database gives the item's standard the width an upgraded one adds it with.
+TEST_P(schema_build, a_new_database_holds_the_item_standard_as_wide_as_an_upgraded_one) {
+    schema::run_sequence(conn(), caller::rebuild);
+    const schema_test::catalogue cat = schema_test::read_catalogue(conn());
+    QString type;
+    for (const auto& col : cat.tables.value(QStringLiteral("stock_part")))
+        if (col.name == QLatin1String("standard_ezo")) type = col.type;
+    EXPECT_EQ(type, QStringLiteral("VARCHAR(10)"));
+}
+
 TEST_P(schema_build, wide_amounts_round_trip_exactly) {
     schema::run_steps(conn(), create_steps());
     struct row {

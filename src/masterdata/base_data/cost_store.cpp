@@ -66,13 +66,17 @@ std::vector<cost_record> cost_store::list(code_match match, const QString& code,
     std::vector<cost_record> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         cost_record r;
+        const auto as_stored = [&](const QString& column) {
+            return rows.has_column(column) ? rows.value_at(i, column).toString() : QString();
+        };
+        // The code is digits only, compared and stepped through trimmed; the name and the remark
+        // are shown as stored.
         r.code = text(i, side_.code_column);
-        r.name = text(i, side_.name_column);
-        r.attach = text(i, p + QStringLiteral("attach"));
+        r.name = as_stored(side_.name_column);
+        r.attach = as_stored(p + QStringLiteral("attach"));
         // A centre's class and group are shown as stored, a project's trimmed.
         const auto listed = [&](const QString& column) {
-            if (side_.kind != cost_kind::center) return text(i, column);
-            return rows.has_column(column) ? rows.value_at(i, column).toString() : QString();
+            return side_.kind == cost_kind::center ? as_stored(column) : text(i, column);
         };
         r.tabag = listed(p + QStringLiteral("tabag"));
         r.group = listed(p + QStringLiteral("group"));

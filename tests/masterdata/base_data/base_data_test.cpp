@@ -330,15 +330,20 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     EXPECT_EQ(count(conn(), "center", "center_code = '001'"), 1);
 }
 
-// A centre's class and group come back as stored, a project's trimmed.
+// A centre's class and group come back as stored, a project's trimmed; the name and the remark
+// of both as stored.
 TEST_P(base_data_test, a_centres_class_and_group_are_read_as_stored_a_projects_trimmed) {
     for (const char* table : {"center", "projeh"})
-        conn().exec(QStringLiteral("INSERT INTO %1 (%1_code, %1_name, %1_tabag, %1_group, company) "
-                                   "VALUES ('001', 'الف', ' توليدي ', 'شمال  ', 1)")
+        conn().exec(QStringLiteral("INSERT INTO %1 (%1_code, %1_name, %1_tabag, %1_group, %1_attach, company) "
+                                   "VALUES ('001', ' الف ', ' توليدي ', 'شمال  ', ' يادداشت ', 1)")
                         .arg(QString::fromLatin1(table)));
     const std::optional<cost_record> centre = cost_store(ctx_, center_side()).load(QStringLiteral("001"));
     const std::optional<cost_record> project = cost_store(ctx_, projeh_side()).load(QStringLiteral("001"));
     ASSERT_TRUE(centre && project);
+    for (const cost_record* r : {&*centre, &*project}) {
+        EXPECT_EQ(r->name, QStringLiteral(" الف "));
+        EXPECT_EQ(r->attach, QStringLiteral(" يادداشت "));
+    }
     EXPECT_EQ(centre->tabag, QStringLiteral(" توليدي "));
     EXPECT_EQ(centre->group, QStringLiteral("شمال  "));
     EXPECT_EQ(project->tabag, QStringLiteral("توليدي"));
