@@ -1361,6 +1361,36 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
     delete screen.data();
 }
 
+// Buttons their screens show as a picture alone: no words beside it.
+TEST_P(frame_rules_test, picture_buttons_show_no_words_beside_their_picture) {
+    struct row {
+        const char* screen;
+        const char* control;
+    };
+    const row rows[] = {
+        {"center_setup", "ok"},
+        {"center_setup", "anseraf"},
+        {"projeh_setup", "ok"},
+        {"projeh_setup", "anseraf"},
+        {"list_dollar_change", "Command1"},
+        {"list_dollar_change", "Command2"},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        const std::string at = std::string(r.screen) + " " + r.control;
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name) : screen_registry::create_on(name, QString());
+        ASSERT_NE(screen.data(), nullptr) << at;
+        show_form(screen);
+        QApplication::processEvents();
+        auto* b = screen->findChild<QAbstractButton*>(QString::fromLatin1(r.control));
+        ASSERT_NE(b, nullptr) << at;
+        EXPECT_TRUE(b->text().isEmpty()) << at << " shows " << b->text().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << at;
+        screen->close();
+        delete screen.data();
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);
 
 }  // namespace

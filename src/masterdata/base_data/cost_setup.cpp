@@ -37,9 +37,10 @@ cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent)
                                     : QStringLiteral("پروژه هاي غير فعال از ليست انتخاب حذف گردند"),
                              this);
     mactive_->setObjectName(QStringLiteral("mactive"));
-    auto* ok = new QPushButton(QStringLiteral("ذخيره"), this);
+    // Save and close show their pictures alone (given by show_form).
+    auto* ok = new QPushButton(this);
     ok->setObjectName(QStringLiteral("ok"));
-    auto* anseraf = new QPushButton(QStringLiteral("خروج"), this);
+    auto* anseraf = new QPushButton(this);
     anseraf->setObjectName(QStringLiteral("anseraf"));
     auto* rename = new QPushButton(
         center ? QStringLiteral("تغيير كد و نام مراكز") : QStringLiteral("تغيير كد و نام پروژه ها"), this);

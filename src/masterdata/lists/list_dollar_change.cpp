@@ -59,11 +59,11 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
     grid_->attach_drop_down(col1, currencies1_);
     grid_->attach_drop_down(dollar, currencies2_);
 
-    command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
+    command1_ = new QPushButton(this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("خروج"), this);
+    command2_ = new QPushButton(this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    // Save and close show the first and second pictures of the dialogs' list, without captions.
     widgets::show_list_picture(command1_, {"ok", 1});
     widgets::show_list_picture(command2_, {"ok", 2});
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
