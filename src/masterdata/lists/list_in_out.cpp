@@ -1,9 +1,7 @@
 #include "masterdata/lists/list_in_out.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -37,10 +35,10 @@ list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns({widgets::make_column(name_col, QStringLiteral("ماهيت"), 240).with_max_length(20)});
-    grid_->set_enter_as_tab(false);
+    // Enter does nothing in the grid, in a nature being typed too, as in the generic editor.
+    grid_->set_drops_enter(true);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
-    grid_->installEventFilter(this);
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         const QString now = grid_->text(row, column);
         if (now.size() > 20) grid_->set_text(row, column, clip(now, 20));
@@ -143,14 +141,6 @@ bool list_in_out::save() {
         show_message(QStringLiteral("ذخيره شد"));
     }
     return saved;
-}
-
-bool list_in_out::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == grid_ && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace masterdata::lists

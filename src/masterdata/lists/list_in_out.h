@@ -28,7 +28,6 @@ public:
     bool save();           // the `Command1` button; true when saved
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void load();

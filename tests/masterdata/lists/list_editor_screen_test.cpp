@@ -143,8 +143,17 @@ TEST_P(list_screen_test, a_text_or_code_longer_than_its_list_holds_cannot_be_typ
         EXPECT_EQ(typed(screen->grid(), QString::fromLatin1(c.column)), sixty.left(c.limit)) << c.column;
     }
     list_in_out natures(s_);
-    EXPECT_EQ(typed(natures.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1")), QStringLiteral("name")),
-              sixty.left(20));
+    widgets::data_grid* grid = natures.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_EQ(typed(grid, QStringLiteral("name")), sixty.left(20));
+    // Enter in a nature being typed is dropped: the editor stays open on its cell.
+    grid->set_current(0, QStringLiteral("name"));
+    grid->edit(grid->currentIndex());
+    QWidget* typing = grid->indexWidget(grid->currentIndex());
+    ASSERT_NE(typing, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(typing, &enter);
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), typing);
+    EXPECT_EQ(grid->current_row(), 0);
 }
 
 TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_after_a_yes) {
