@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,30 +235,26 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         // The sales and sales-returns accounts, each a ledger and a detail account taken from the
         // company's lists, with the names of the chosen accounts beside them.
         auto pair = [&](const QString& title, const char* moein, const char* taf, int n) {
-            auto* heading = new QLabel(title, entry);
-            QFont bold = heading->font();
-            bold.setBold(true);
-            heading->setFont(bold);
-            form->addRow(heading);
-            auto account_row = [&](const QString& caption, const char* box_name, const QString& companion,
-                                   const QString& label_name, account_level level) {
-                auto* w = new QWidget(entry);
-                auto* h = new QHBoxLayout(w);
-                h->setContentsMargins(0, 0, 0, 0);
-                auto* label = new QLabel(w);
+            auto* frame = new QGroupBox(title, entry);
+            auto* rows = new QVBoxLayout(frame);
+            auto account_row = [&](const char* box_name, const QString& companion, const QString& label_name,
+                                   account_level level) {
+                auto* h = new QHBoxLayout;
+                auto* label = new QLabel(frame);
                 label->setObjectName(label_name);
-                auto* box = make_account_field(w, QString::fromLatin1(box_name), companion, level, label,
+                auto* box = make_account_field(frame, QString::fromLatin1(box_name), companion, level, label,
                                                account_typing::last_choice);
                 box->setMinimumWidth(140);
                 h->addWidget(box);
                 h->addWidget(label, 1);
-                form->addRow(caption, w);
+                rows->addLayout(h);
                 accounts << box;
             };
-            account_row(QStringLiteral("معين"), moein, QStringLiteral("mmoein%1").arg(n),
-                        QStringLiteral("moein_name%1").arg(n), account_level::ledger);
-            account_row(QStringLiteral("تفصيلي"), taf, QStringLiteral("mtaf%1").arg(n),
-                        QStringLiteral("taf_name%1").arg(n), account_level::detail);
+            account_row(moein, QStringLiteral("mmoein%1").arg(n), QStringLiteral("moein_name%1").arg(n),
+                        account_level::ledger);
+            account_row(taf, QStringLiteral("mtaf%1").arg(n), QStringLiteral("taf_name%1").arg(n),
+                        account_level::detail);
+            form->addRow(frame);
         };
         pair(QStringLiteral(" حساب فروش مركز"), "moein_list1", "taf_list1", 1);
         pair(QStringLiteral(" حساب مرجوعي از فروش مركز"), "moein_list2", "taf_list2", 2);

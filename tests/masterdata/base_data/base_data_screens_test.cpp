@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QImage>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -164,6 +165,21 @@ TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_accoun
     cost_master screen(s_, center_side());
     click(screen, "m_append");
     auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    // Each pair of accounts stands in its titled frame, the boxes without captions of their own.
+    struct framed {
+        const char* box;
+        const char* title;
+    };
+    for (const framed f : {framed{"moein_list1", " حساب فروش مركز"}, framed{"taf_list1", " حساب فروش مركز"},
+                           framed{"moein_list2", " حساب مرجوعي از فروش مركز"},
+                           framed{"taf_list2", " حساب مرجوعي از فروش مركز"}}) {
+        QWidget* box = field<widgets::lookup_combo>(screen, f.box);
+        auto* frame = qobject_cast<QGroupBox*>(box->parentWidget());
+        ASSERT_NE(frame, nullptr) << f.box;
+        EXPECT_EQ(frame->title(), QString::fromUtf8(f.title)) << f.box;
+    }
+    for (QLabel* l : screen.findChildren<QLabel*>())
+        EXPECT_TRUE(l->text() != QStringLiteral("معين") && l->text() != QStringLiteral("تفصيلي")) << l->objectName().toStdString();
     const db::row_set& rows = ledger->rows();
     ASSERT_EQ(rows.record_count(), 2);
     EXPECT_EQ(rows.value_at(0, rows.column_index(QStringLiteral("taf_ok"))).toString(), QStringLiteral("بله"));
