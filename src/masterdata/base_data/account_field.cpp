@@ -34,7 +34,7 @@ QString listed_name(widgets::lookup_combo* box, const QString& code) {
 }  // namespace
 
 widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, const QString& companion,
-                                          account_level level, QLabel* name_label, account_typing typing) {
+                                          account_level level, QLabel* name_label) {
     auto* box = widgets::lookup_box(parent, name);
     auto* hidden = widgets::text_box(parent, companion);
     hidden->hide();
@@ -52,24 +52,15 @@ widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, 
         hidden->setText(code);
         if (QLabel* l = name_label_of(box)) l->setText(box->value(QStringLiteral("name")).toString().trimmed());
     });
-    if (typing == account_typing::last_choice) {
-        // Only the account last chosen stands: any other text, a listed code too, is refused.
-        require_last_choice(
-            box, parent, [hidden] { return hidden->text(); },
-            [box, hidden] {
-                hidden->clear();
-                if (QLabel* l = name_label_of(box)) l->clear();
-            },
-            {});
-        return box;
-    }
-    // A typed code must be a listed account; once accepted it is the code taken, as a pick is.
-    require_in_list(box, parent);
-    QObject::connect(box, &widgets::lookup_combo::left, box, [box, hidden] {
-        const QString code = account_text(box);
-        hidden->setText(code);
-        if (QLabel* l = name_label_of(box)) l->setText(listed_name(box, code));
-    });
+    // Only the account last chosen (or shown with the record) stands: any other text, a listed
+    // code typed over it too, is refused.
+    require_last_choice(
+        box, parent, [hidden] { return hidden->text(); },
+        [box, hidden] {
+            hidden->clear();
+            if (QLabel* l = name_label_of(box)) l->clear();
+        },
+        {});
     return box;
 }
 

@@ -15,21 +15,16 @@ class lookup_combo;
 // The account drop-downs of the settings and centre screens: a ledger (level 4) or detail
 // (level 5) account list matched on `number`, with a hidden companion box that holds the code
 // last taken from the list and, where the screen shows one, a label with the account's name.
-// Leaving a drop-down whose trimmed text is not empty and names no listed account shows the
+// Leaving a drop-down whose trimmed text is not empty and differs from its companion shows the
 // shared invalid-entry message and keeps the focus there: an account is only taken from its list.
 namespace masterdata::base_data {
 
 enum class account_level { ledger, detail };
 
-// What a drop-down may be left with: any listed account's code (taken as if picked), or only the
-// code last chosen from the list or shown with the record (its companion's).
-enum class account_typing { listed_code, last_choice };
-
 // A new drop-down named `name` with its companion named `companion` (both children of `parent`,
 // the companion hidden); `name_label`, when given, shows the chosen account's name.
 widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, const QString& companion,
-                                          account_level level, QLabel* name_label = nullptr,
-                                          account_typing typing = account_typing::listed_code);
+                                          account_level level, QLabel* name_label = nullptr);
 
 // Gives the drop-down its rows (from ledger_account_list or detail_account_list); the shown code
 // and its companion stay.

@@ -242,8 +242,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                 auto* h = new QHBoxLayout;
                 auto* label = new QLabel(frame);
                 label->setObjectName(label_name);
-                auto* box = make_account_field(frame, QString::fromLatin1(box_name), companion, level, label,
-                                               account_typing::last_choice);
+                auto* box = make_account_field(frame, QString::fromLatin1(box_name), companion, level, label);
                 box->setMinimumWidth(140);
                 h->addWidget(box);
                 h->addWidget(label, 1);

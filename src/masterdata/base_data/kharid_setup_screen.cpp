@@ -10,6 +10,7 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
+#include "masterdata/lists/list_queries.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
@@ -62,6 +63,9 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
         form_->read_account_lists(s);
         loaded_ = kharid_settings_store::load(*s.conn, s.company);
         kharid_fields().load(this, loaded_);
+        // The receipt natures are listed; the automatic receipt always takes this one.
+        form_->show_fixed_choice(QStringLiteral("auto_in_out"), lists::stock_list_in_out(*s.conn, 1, s.company),
+                                 QStringLiteral("خريدهاي داخلي"));
     });
 }
 

@@ -67,15 +67,8 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
             form_->read_account_lists(s);
             form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company),
                                    QStringLiteral("serial"), QStringLiteral("name"));
-            auto* nature = static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")));
-            nature->clear();
-            nature->addItems(lists::stock_list_in_out(*s.conn, 2, s.company));
-            nature->setCurrentText(QStringLiteral("فروش"));
-            if (nature->currentText() != QStringLiteral("فروش")) {
-                nature->addItem(QStringLiteral("فروش"));
-                nature->setCurrentText(QStringLiteral("فروش"));
-            }
-            nature->setEnabled(false);
+            form_->show_fixed_choice(QStringLiteral("auto_in_out"), lists::stock_list_in_out(*s.conn, 2, s.company),
+                                     QStringLiteral("فروش"));
             loaded_ = sale_settings_store::load(*s.conn, s.company);
             show_settings(loaded_);
             show_stored_key();

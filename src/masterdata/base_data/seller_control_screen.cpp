@@ -65,13 +65,9 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     mactive_->setObjectName(QStringLiteral("mactive"));
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(QStringLiteral("del_row"));
-    auto* command1 = new QPushButton(QStringLiteral("ذخيره"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    // Save and close show the first and second pictures of the dialogs' list beside their captions.
-    widgets::show_list_picture(command1, {"ok", 1});
-    widgets::show_list_picture(command2, {"ok", 2});
+    // Save and close are the first and second pictures of the dialogs' list, without captions.
+    auto* command1 = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
+    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(command1);
     buttons->addWidget(command2);

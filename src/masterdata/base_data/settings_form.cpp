@@ -317,6 +317,16 @@ void settings_form::refresh_accounts(bool ledgers) {
         if (k.kind == kind) set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(k.control)), rows);
 }
 
+void settings_form::show_fixed_choice(const QString& control, const QStringList& names, const QString& fixed) {
+    auto* b = qobject_cast<QComboBox*>(controls_.value(control));
+    if (!b) return;
+    b->clear();
+    b->addItems(names);
+    if (b->findText(fixed) < 0) b->addItem(fixed);
+    b->setCurrentText(fixed);
+    b->setEnabled(false);
+}
+
 void settings_form::set_choice_rows(const QString& control, const db::row_set& rows, const QString& code,
                                     const QString& name) {
     auto* b = qobject_cast<QComboBox*>(controls_.value(control));

@@ -146,6 +146,9 @@ public:
     void read_account_lists(session_state& s);
     // The rows of a `choice` drop-down: `code` is stored, `name` shown.
     void set_choice_rows(const QString& control, const db::row_set& rows, const QString& code, const QString& name);
+    // A disabled drop-down listing `names` and showing `fixed`, which is added when the names
+    // lack it: the stock-slip nature the automatic slips always take.
+    void show_fixed_choice(const QString& control, const QStringList& names, const QString& fixed);
 
 private:
     // Reads one kind's rows again when its table's stamp moved.

@@ -41,13 +41,9 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
         form_->page(page)->addRow(opener_button(this, name, caption, screen, d.right));
     }
     QGridLayout* openers = opener_buttons(this, below, d.right, d.opener_columns);
-    command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
-    command2->setObjectName(QStringLiteral("Command2"));
-    // Save and close show the first and second pictures of the dialogs' list beside their captions.
-    widgets::show_list_picture(command1_, {"ok", 1});
-    widgets::show_list_picture(command2, {"ok", 2});
+    // Save and close are the first and second pictures of the dialogs' list, without captions.
+    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
+    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
     connect(command1_, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
     auto* bottom = new QHBoxLayout;

@@ -119,8 +119,9 @@ void person_exchange::write(const exchange_set& selection, const QString& folder
 }
 
 QString person_exchange::written_notice(const QString& folder) {
-    QString dir = folder.trimmed();
-    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\'))) dir += QLatin1Char('/');
+    // The folder as this platform writes paths, ending in its separator.
+    QString dir = QDir::toNativeSeparators(folder.trimmed());
+    if (!dir.endsWith(QDir::separator())) dir += QDir::separator();
     return S(" فايلهاي ") + (dir + QStringLiteral("file_person*.xml ")).toUpper() + S(" ذخيره شدند ");
 }
 

@@ -44,6 +44,7 @@
 #include "masterdata/stock_part.h"
 #include "platform/io/secret_box.h"
 #include "platform/report/recording_target.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -1153,6 +1154,69 @@ TEST_P(base_screens_test, settings_account_lists_read_accounts_added_while_the_s
     update_tables_status(conn(), QStringLiteral("hasab_TAF"), 1);
     emit taf->opened();
     EXPECT_EQ(taf->rows().record_count(), 1);
+}
+
+// The receipt nature lists the company's receipt natures and stands disabled on the one the
+// automatic receipt takes; save and close are pictures without words on both settings screens and
+// on the seller control.
+TEST_P(base_screens_test, purchase_settings_list_the_receipt_natures_and_show_picture_buttons) {
+    conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, ?, 1), (1, ?, 1), "
+                               "(2, ?, 1), (1, ?, 2)"),
+                {QStringLiteral("خريد وارداتي"), QStringLiteral("خريدهاي داخلي"), QStringLiteral("فروش"),
+                 QStringLiteral("خريد شعبه")});
+    kharid_setup_screen screen(s_);
+    auto* nature = field<QComboBox>(screen, "auto_in_out");
+    QStringList items;
+    for (int i = 0; i < nature->count(); ++i) items << nature->itemText(i);
+    items.sort();
+    QStringList expected{QStringLiteral("خريد وارداتي"), QStringLiteral("خريدهاي داخلي")};
+    expected.sort();
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(nature->currentText(), QStringLiteral("خريدهاي داخلي"));
+    EXPECT_FALSE(nature->isEnabled());
+    sale_setup_screen sales(s_);
+    seller_control_screen* control = new seller_control_screen(s_);
+    std::unique_ptr<QWidget> owner(control);
+    for (QWidget* w : std::initializer_list<QWidget*>{&screen, &sales, control}) {
+        for (const auto& [name, number] : {std::pair{"Command1", 1}, std::pair{"Command2", 2}}) {
+            SCOPED_TRACE(w->objectName().toStdString() + " " + name);
+            auto* b = field<QPushButton>(*w, name);
+            EXPECT_TRUE(b->text().isEmpty());
+            EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ok"));
+            EXPECT_EQ(widgets::shown_list_picture(b).number, number);
+        }
+    }
+}
+
+// An account list is left only with the code shown with the settings or last picked from it: a
+// listed code typed over it is refused as a code that names no account is.
+TEST_P(base_screens_test, settings_account_lists_refuse_a_code_typed_and_not_picked) {
+    add_accounts();
+    kharid_setup_screen screen(s_);
+    sale_setup_screen sales(s_);
+    const std::tuple<QWidget*, const char*, const char*> lists[] = {{&screen, "moein_list", "mmoein"},
+                                                                    {&sales, "moein_list1", "mmoein1"}};
+    for (const auto& [w, list, hidden] : lists) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto* moein = field<widgets::lookup_combo>(*w, list);
+        auto* companion = field<QLineEdit>(*w, hidden);
+        for (const char* typed : {"4199", "4102"}) {
+            SCOPED_TRACE(typed);
+            moein->setEditText(QString::fromLatin1(typed));
+            prompts_.messages.clear();
+            EXPECT_FALSE(moein->leave());
+            ASSERT_EQ(prompts_.messages.size(), 1);
+            EXPECT_EQ(prompts_.messages.back(),
+                      QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        }
+        pick(moein, QStringLiteral("4102"));
+        EXPECT_EQ(companion->text(), QStringLiteral("4102"));
+        prompts_.messages.clear();
+        EXPECT_TRUE(moein->leave());
+        EXPECT_TRUE(prompts_.messages.isEmpty());
+        moein->setEditText(QString());
+        EXPECT_TRUE(moein->leave());
+    }
 }
 
 // A text box holds as much as its column: the server name's column takes 100 characters and the
