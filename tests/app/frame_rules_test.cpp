@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -702,6 +703,15 @@ TEST_P(frame_rules_test, labels_keep_their_own_colours_at_every_zoom) {
             ASSERT_NE(label, nullptr) << r.screen << " " << r.label;
             const QImage drawn = label->grab().toImage();
             EXPECT_EQ(drawn.pixelColor(1, 1).rgb(), r.colour.rgb()) << r.screen << " " << r.label << " zoom " << zoom;
+        }
+        // The backup screen's two panels share its note's colour.
+        std::unique_ptr<QWidget> backup = open(QStringLiteral("BACKUP_system"));
+        ASSERT_NE(backup, nullptr);
+        resize_form_controls(backup.get(), zoom, QString());
+        for (const char* name : {"Panel1", "Panel2"}) {
+            auto* panel = backup->findChild<QFrame*>(QString::fromLatin1(name));
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_EQ(panel->grab().toImage().pixelColor(4, 4).rgb(), light_green.rgb()) << name << " zoom " << zoom;
         }
         // The account balance's side headings stand on the window's own colour.
         std::unique_ptr<QWidget> balance = open(QStringLiteral("nagad_inventory_speed"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFrame>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/backup_naming_rules.h"
@@ -77,6 +79,9 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     command1_->setObjectName(QStringLiteral("Command1"));
     command2_ = new QPushButton(QStringLiteral("خروج"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
+    // The confirm and close pictures of the main window's button list.
+    widgets::show_list_picture(command1_, {"ok", 1});
+    widgets::show_list_picture(command2_, {"ok", 2});
     mdelete_ = new QPushButton(QStringLiteral("حذف کليه رديفهاي اطلاعات ثبت "), this);
     mdelete_->setObjectName(QStringLiteral("MDELETE"));
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
@@ -105,16 +110,27 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     form->addRow(QString(), with_compress_);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {command1_, mdelete_, help_, command2_}) buttons->addWidget(b);
+    // Two panels: the boxes of the backup, and the explanations of the hour and the pieces.
+    auto* panel1 = new QFrame(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFrameShape(QFrame::StyledPanel);
+    panel1->setLayout(form);
+    auto* panel2 = new QFrame(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFrameShape(QFrame::StyledPanel);
+    auto* notes = new QVBoxLayout(panel2);
+    notes->addWidget(label4_);
+    notes->addWidget(label7_);
     auto* root = new QVBoxLayout(this);
     root->addWidget(label5_);
-    root->addLayout(form);
-    root->addWidget(label4_);
-    root->addWidget(label7_);
+    root->addWidget(panel1);
+    root->addWidget(panel2);
     root->addWidget(label1_);
     root->addWidget(progress_);
     root->addLayout(buttons);
     setStyleSheet(
-        QStringLiteral("QDialog { background-color: white; } QLabel#Label1 { background-color: rgb(199, 223, 165); }"));
+        QStringLiteral("QDialog { background-color: white; } QFrame#Panel1, QFrame#Panel2, QLabel#Label1 "
+                       "{ background-color: rgb(199, 223, 165); }"));
 
     connect(command1_, &QPushButton::clicked, this, [this] { make_backup(); });
     connect(command2_, &QPushButton::clicked, this, &QDialog::reject);
@@ -204,6 +220,8 @@ void backup_system::make_backup() {
     try {
         ran = library::run_with_progress(
             this, QStringLiteral(" پشتيباني از اطلاعات "), [&](const library::progress_report& stop_report) {
+                // The database gives its free space back first, so that the backup holds no empty pages.
+                shrink_database(*s_.conn);
                 request.created = server_now_jalali(*s_.conn);
                 if (const int seconds = backup_timeout_seconds(s_.program_folder); seconds > 0)
                     request.deadline = QDeadlineTimer(std::chrono::seconds(seconds));

@@ -103,8 +103,7 @@ void purge_action_logs(db::connection& c, const rights_guard& rights, const sess
         const QSet<QString> present = c.sql().relations(c);
         for (const QString& t : action_log_tables())
             if (present.contains(t))
-                c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.sql().quote(t), c.sql().quote(QStringLiteral("company"))),
-                       {who.company});
+                c.exec(QStringLiteral("DELETE FROM %1").arg(c.sql().quote(t)));
         session::write_audit(c, who, QStringLiteral("حذف"), QStringLiteral(" حذف کليه رديفهاي اطلاعات ثبت "));
         tx.commit();
     }

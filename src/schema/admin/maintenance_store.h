@@ -40,9 +40,10 @@ void write_zoom(db::connection& c, int user_serial, int zoom);
 
 // The action-log tables the purge empties, in its order.
 QStringList action_log_tables();
-// Empties the action-log tables of the administrator's own company (`who.company`; the other
-// companies' logs stay), with an audit row naming the purge, then gives the freed space back to
-// the file system (SQLite) or the server (PostgreSQL). Refused without an administration right.
+// Empties the action-log tables of every company of the fiscal year, as the screen's question
+// says, with an audit row naming the purge (written in the administrator's company), then gives
+// the freed space back to the file system (SQLite) or the server (PostgreSQL). Refused without an
+// administration right.
 void purge_action_logs(db::connection& c, const rights_guard& rights, const session::audit_actor& who);
 // VACUUM; must run outside any transaction.
 void shrink_database(db::connection& c);

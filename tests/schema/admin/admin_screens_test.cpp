@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "progress_watch.h"
 #include "schema/admin/backup_system.h"
@@ -82,8 +83,21 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     child<QLineEdit>(screen, "Text1")->setText(out.path());
     child<QLineEdit>(screen, "Text2")->setText(QStringLiteral("b"));
     child<QComboBox>(screen, "mnumber")->setCurrentText(QStringLiteral("3"));
+    EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command1")).number, 1);
+    EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command2")).number, 2);
+    // Pages freed by deleted rows: the database is shrunk before it is copied.
+    const bool embedded = conn().kind() == db::backend::sqlite;
+    if (embedded) {
+        conn().exec(QStringLiteral("CREATE TABLE scratch (t TEXT)"));
+        for (int i = 0; i < 200; ++i) conn().exec(QStringLiteral("INSERT INTO scratch VALUES (?)"), {QString(400, u'x')});
+        conn().exec(QStringLiteral("DELETE FROM scratch"));
+        ASSERT_GT(count(conn(), QStringLiteral("PRAGMA freelist_count")), 0);
+    }
 
     screen.make_backup();
+    if (embedded) {
+        EXPECT_EQ(count(conn(), QStringLiteral("PRAGMA freelist_count")), 0);
+    }
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد ")});
     for (const char* f : {"b_01.bak", "b_02.bak", "b_03.bak"})
@@ -175,9 +189,8 @@ TEST_P(admin_screen_test, backup_hour_and_purge) {
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 2);
     s.rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     screen.purge_action_logs();
-    // Only the administrator's own company loses its logs.
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save WHERE company = ?"), {s.company}), 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 1);
+    // Every company's logs go, as the question says.
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 0);
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" حذف اطلاعات انجام گرديد "));
 }
 

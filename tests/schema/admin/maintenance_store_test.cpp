@@ -119,16 +119,15 @@ TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) 
     EXPECT_EQ(read_first_day_year(conn()), 6);
 }
 
-TEST_P(maintenance_store_test, purge_empties_the_action_logs_of_its_own_company_and_is_audited) {
+// The purge's question speaks of every company of the fiscal year: the logs of all of them go.
+TEST_P(maintenance_store_test, purge_empties_the_action_logs_of_every_company_and_is_audited) {
     for (const QString& t : action_log_tables())
-        for (int company : {1, 2})
+        for (int company : {1, 2, 3})
             conn().exec(QStringLiteral("INSERT INTO %1 (serial, company) VALUES (1, ?)").arg(t), {company});
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1)"));
     purge_action_logs(conn(), administrator, admin);
-    for (const QString& t : action_log_tables()) {
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1 WHERE company = 1").arg(t)), 0) << t.toStdString();
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1 WHERE company = 2").arg(t)), 1) << t.toStdString();
-    }
+    for (const QString& t : action_log_tables())
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM %1").arg(t)), 0) << t.toStdString();
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE serial = 7 AND amal = ?"),
                     {QStringLiteral("حذف")}),
