@@ -1,5 +1,6 @@
 #include "shell/chart_data.h"
 
+#include "library/excel_chart.h"
 #include "library/key_filter_rules.h"
 #include "platform/io/xlsx_writer.h"
 #include "shell/grid_tools.h"
@@ -10,8 +11,9 @@ namespace chart_rules {
 
 namespace {
 
-// A value cell as the grid shows it: amounts carry digit-group commas ("1,250,000"), which are
-// read as the number shown; any other text counts by its leading number ("12 عدد" is 12).
+// A value cell as it is held, unformatted: a number is read whole, also when a text holds it
+// with digit-group commas ("1,250,000") or in Persian digits; any other text counts by its
+// leading number ("12 عدد" is 12).
 double chart_value(const QString& cell) {
     if (const auto q = read_number_text(cell.trimmed())) return q->format(-1, false).toDouble();
     return grid_tools::leading_number(cell);
@@ -32,7 +34,7 @@ chart_data collect(grid_access& grid, int label_column, int value_column, int li
     if (number < 1 || number > 6 || grid.row_count() == 0) return d;
     for (int r = 0; r < grid.row_count(); ++r) {
         d.labels << grid.cell_text(r, label_column).trimmed() + u"'"_s;
-        d.values.push_back(chart_value(grid.cell_text(r, value_column)));
+        d.values.push_back(chart_value(grid.cell_value(r, value_column)));
         if (r + 1 == limit) break;
     }
     grid.set_current_row(0);
@@ -50,7 +52,7 @@ bool write_workbook(const chart_data& data, const QString& title, const QString&
         book.write_text(0, j + 1, data.labels.at(j));
         book.write_number(1, j + 1, data.values.at(size_t(j)));
     }
-    book.add_column_chart(title, 0, 1, 1, std::max(1, int(data.labels.size())), 0);
+    excel_add_chart(book, title, 0, 1, 1, std::max(1, int(data.labels.size())));
     if (!book.save()) {
         if (error) *error = book.error();
         return false;

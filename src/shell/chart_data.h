@@ -22,7 +22,8 @@ namespace chart_rules {
 std::vector<QString> column_captions(const grid_access& grid);
 
 // Reads `limit` rows (every row when limit <= 0) of grids SSDBGrid1 to SSDBGrid6; other grids give
-// no rows. The grid ends on its first row.
+// no rows. The labels are the cells as shown, the values the cells' values. The grid ends on its
+// first row.
 chart_data collect(grid_access& grid, int label_column, int value_column, int limit, const QString& value_caption);
 
 QString msg_same_row_and_column();

@@ -192,6 +192,11 @@ QString data_grid_access::cell_text(int row, int column) const {
     return format.isEmpty() ? text : widgets::format_number(text, format);
 }
 
+QString data_grid_access::cell_value(int row, int column) const {
+    if (!grid_ || column < 0 || column >= grid_->column_count()) return QString();
+    return grid_->text(row, grid_->column_name(column));
+}
+
 void data_grid_access::highlight_row(int row) {
     if (!grid_ || !grid_->selectionModel()) return;
     grid_->selectionModel()->select(grid_->model()->index(row, 0),

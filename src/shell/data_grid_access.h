@@ -28,6 +28,7 @@ public:
     int current_row() const override;
     void set_current_row(int row) override;
     QString cell_text(int row, int column) const override;
+    QString cell_value(int row, int column) const override;
     void highlight_row(int row) override;
     void set_redraw(bool on) override;
     void rows_changed() override;

@@ -36,6 +36,8 @@ public:
     virtual int current_row() const = 0;
     virtual void set_current_row(int row) = 0;
     virtual QString cell_text(int row, int column) const = 0;
+    // What the cell holds, before the column's number format shapes it for display.
+    virtual QString cell_value(int row, int column) const = 0;
 
     // Adds the row to the highlighted rows (several may be highlighted at once).
     virtual void highlight_row(int row) = 0;

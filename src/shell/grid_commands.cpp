@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QPalette>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include "library/error_handler.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/chart_data.h"
-#include "shell/chart_window.h"
 #include "shell/data_grid_access.h"
 #include "shell/grid_export.h"
 #include "shell/grid_tools.h"
@@ -149,25 +149,23 @@ void grid_commands::chart() {
     }
     const chart_data data =
         chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
-    const QString title = req->title;
-    main_window_host* host = &host_;
-    auto* window = new chart_window(data, title, [host, data, title] {
-        run_guarded(u"timer"_s, [&] {
-            // The workbook goes to the export folder under a name not yet taken, and opens.
-            const QDir folder(current_session().export_folder);
-            QString path;
-            do {
-                path = folder.filePath(grid_export::workbook_base_name(u"namodar"_s) + u".xlsx"_s);
-            } while (QFile::exists(path));
-            QString error;
-            if (!chart_rules::write_workbook(data, title, path, &error)) {
-                host->prompts().message(grid_tools::msg_problem());
-                return;
-            }
-            host->open_file(path);
-        });
-    });
-    host_.show_child(window);
+    // The workbook is the user's to look at and save where he likes: it is written into a file
+    // of its own in the user's temporary folder, readable by him alone, which stays while the
+    // program runs (the spreadsheet reads it when it opens it) and is removed when it ends.
+    auto* file = new QTemporaryFile(QDir(QDir::tempPath()).filePath(u"namodar-XXXXXX.xlsx"_s), qApp);
+    if (!file->open()) {
+        delete file;
+        host_.prompts().message(grid_tools::msg_problem());
+        return;
+    }
+    file->close();
+    QString error;
+    if (!chart_rules::write_workbook(data, req->title, file->fileName(), &error)) {
+        delete file;
+        host_.prompts().message(grid_tools::msg_problem());
+        return;
+    }
+    host_.open_file(file->fileName());
 }
 
 void grid_commands::send_to_persons(message_kind kind) {

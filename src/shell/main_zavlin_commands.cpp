@@ -8,7 +8,6 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/chart_data.h"
-#include "shell/chart_window.h"
 #include "shell/cmdi_background.h"
 #include "shell/data_grid_access.h"
 #include "shell/export_command.h"

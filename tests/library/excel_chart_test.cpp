@@ -26,6 +26,13 @@ TEST(excel_chart, a_month_comparison_workbook_gets_its_chart) {
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-l"), path});
     if (!unzip.waitForFinished(10000)) GTEST_SKIP() << "unzip not available";
     EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains(QStringLiteral("charts/chart1.xml")));
+    // The series takes its name from A2, the cell before the values, as the legend shows it.
+    QProcess chart;
+    chart.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/charts/chart1.xml")});
+    ASSERT_TRUE(chart.waitForFinished(10000));
+    const QString xml = QString::fromUtf8(chart.readAllStandardOutput());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<c:tx><c:strRef><c:f>Sheet1!$A$2</c:f>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<c:f>Sheet1!$B$2:$M$2</c:f>"))) << xml.toStdString();
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ public:
         if (!columns_.at(size_t(col)).format.isEmpty()) return QLocale(QLocale::English).toString(v.toDouble(), 'f', 0);
         return v.toString();
     }
+    QString cell_value(int row, int col) const override {
+        const QVariant v = rows_.value_at(row, col);
+        return v.isNull() ? QString() : v.toString();
+    }
     void highlight_row(int row) override { highlighted.insert(row); }
     void set_redraw(bool on) override { redraw_calls << on; }
     void rows_changed() override { ++changes; }

@@ -240,5 +240,23 @@ TEST(chart_rules, labels_values_and_workbook) {
     EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("A2")), QStringLiteral("تاريخ"));
     EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("B1")), QStringLiteral("احمدی علی آقای'"));
     EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("D2")), QStringLiteral("1403"));
-    EXPECT_TRUE(test_xlsx::part(path, QStringLiteral("xl/charts/chart1.xml")).contains(QStringLiteral("نمودار فروش")));
+    const QString chart = test_xlsx::part(path, QStringLiteral("xl/charts/chart1.xml"));
+    EXPECT_TRUE(chart.contains(QStringLiteral("نمودار فروش")));
+    // One series named by A2, labelled by row 1 and sized by row 2 from column B.
+    EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Sheet1!$A$2</c:f>"))) << chart.toStdString();
+    EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Sheet1!$B$2:$D$2</c:f>"))) << chart.toStdString();
+}
+
+// The bars take the cells' values, not their display: a format that rounds or hides figures
+// shows them so on the grid, the chart keeps them.
+TEST(chart_rules, bars_take_the_values_the_format_rounds_for_display) {
+    db::row_set rows({QStringLiteral("name"), QStringLiteral("mablag")}, {});
+    rows.add_row({QStringLiteral("a"), 1250.6});
+    rows.add_row({QStringLiteral("b"), 0.4});
+    rows.add_row({QStringLiteral("c"), QStringLiteral("1,250")});
+    fake_grid g(QStringLiteral("SSDBGrid1"), rows);
+    g.set_format(1, QStringLiteral("#,###"));
+    ASSERT_EQ(g.cell_text(0, 1), QStringLiteral("1,251"));
+    const chart_data d = chart_rules::collect(g, 0, 1, 0, QString());
+    EXPECT_EQ(d.values, (std::vector<double>{1250.6, 0.4, 1250}));
 }

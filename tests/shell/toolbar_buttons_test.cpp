@@ -19,7 +19,14 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 #include "../library/ui_test_support.h"
+#include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -33,6 +40,15 @@
 #include "shell/toolbar_screen.h"
 
 namespace {
+
+// Catches the files the program hands to the desktop to open.
+class opened_files : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 class toolbar_buttons_test : public testing::Test {
 protected:
@@ -227,9 +243,35 @@ TEST_F(toolbar_buttons_test, chart_of_two_grid_columns) {
     ok.value_column = 1;
     ok.row_limit = 3;
     ok.title = QStringLiteral("نمودار");
+    ok.value_caption = QStringLiteral("mandeh");
     prompts->chart = ok;
+    // The confirmed dialog opens the workbook at once: no window of the program comes between.
+    const int children = window->findChild<QMdiArea*>()->subWindowList().size();
+    opened_files opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     window->chart_grid();
-    EXPECT_EQ(window->active_screen_name(), QStringLiteral("namodar_chart"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(window->findChild<QMdiArea*>()->subWindowList().size(), children);
+    ASSERT_EQ(opened.urls.size(), 1);
+    const QString path = opened.urls[0].toLocalFile();
+    // A file of its own in the temporary folder, for the user alone, never in the export folder.
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).suffix(), QStringLiteral("xlsx"));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    const auto cells = test_xlsx::cells(path);
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("A2")), QStringLiteral("mandeh"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("B1")), QStringLiteral("احمدی علی آقای'"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("C2")), QStringLiteral("-250"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("E2")), QString());  // three rows only
+    // A second chart gets a file of its own.
+    opened.urls.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    window->chart_grid();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_NE(opened.urls[0].toLocalFile(), path);
+    EXPECT_TRUE(QFileInfo::exists(path));
     screen_registry::remove("sale_turn_part");
 }
 
@@ -605,3 +647,5 @@ TEST_F(toolbar_buttons_test, a_variant_chooser_is_shown_enlarged_by_the_zoom_fac
     current_session().zoom = 0;
     screen_registry::remove("zoom_probe_report");
 }
+
+#include "toolbar_buttons_test.moc"
