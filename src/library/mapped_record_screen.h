@@ -232,6 +232,9 @@ public:
     void set_stamp(QString name) { stamp_ = std::move(name); }
     // Whether the fields are disabled while no record is shown (a source's screen).
     void set_locked_when_empty(bool on) { locked_when_empty_ = on; }
+    // Whether Cancel shows the record last loaded as it was loaded, without reading it again
+    // (default: read again).
+    void set_cancel_shows_loaded(bool on) { cancel_shows_loaded_ = on; }
 
     // The lines of `grid`, shown from and read into the member `m` by `lines` (which must outlive
     // the screen); the grid's columns are set from the description.
@@ -326,6 +329,8 @@ protected:
     }
 
     void begin_new() override {
+        before_new_.reset();
+        if (this->mode() == Base::screen_mode::shown) before_new_ = current_;
         empty_file();
         if (locked_when_empty_) this->set_fields_enabled(true);
         this->focus_field(code_control_);
@@ -364,6 +369,19 @@ protected:
         map_->remove(conn(), current_, scope_values());
         stamp();
         t.commit();
+    }
+
+    bool show_loaded_again() override {
+        if (!cancel_shows_loaded_) return false;
+        if (adding()) {
+            if (!before_new_) return false;
+            current_ = *before_new_;
+        }
+        if (locked_when_empty_) this->set_fields_enabled(true);
+        copy_to_mem();
+        this->set_stored_code(map_ ? current_.*code_ : source_.code(current_));
+        if (map_) set_code_editable(false);
+        return true;
     }
 
     QString cannot_delete_text() const override { return last_use_.isEmpty() ? texts_.cannot_delete : last_use_; }
@@ -449,4 +467,6 @@ private:
     std::vector<lines_binding> lines_;
     QString last_use_;
     bool locked_when_empty_ = false;
+    bool cancel_shows_loaded_ = false;
+    std::optional<R> before_new_;  // the record shown when New began
 };

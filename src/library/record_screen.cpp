@@ -532,9 +532,20 @@ void record_screen::on_append() {
 
 void record_screen::on_cancel() {
     guarded(QStringLiteral("m_cancel"), [this] {
-        // Every unsaved change is dropped: the record shown before is read again.
+        // Every unsaved change is dropped: the record shown before is read again, or shown again
+        // as it was loaded where the screen keeps it.
         const QString back = (mode_ == screen_mode::adding ? shown_before_new_ : stored_code_).trimmed();
-        if (!back.isEmpty()) show_or_empty(back);
+        if (!back.isEmpty()) {
+            loading_ = true;
+            const bool again = show_loaded_again();
+            loading_ = false;
+            if (again) {
+                set_mode(screen_mode::shown);
+                dirty_ = false;
+            } else {
+                show_or_empty(back);
+            }
+        }
         if (mode_ != screen_mode::shown) show_or_empty(fallback_code(back.isEmpty() ? cancel_when_none_ : cancel_when_gone_));
         button("m_append")->setFocus();
     });

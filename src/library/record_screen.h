@@ -233,6 +233,9 @@ protected:
     // keeping what was typed on the screen; false (the default) reads the saved record back and
     // shows it.
     virtual bool keep_typed_after_save(const QString& code) { Q_UNUSED(code); return false; }
+    // Cancel: true when the screen has shown the record last loaded again as it was loaded,
+    // without reading it; false (the default) reads it again.
+    virtual bool show_loaded_again() { return false; }
     // The delete notice shows also when the screen ends empty (by default only with a record
     // left on show).
     virtual bool deleted_notice_always() const { return false; }

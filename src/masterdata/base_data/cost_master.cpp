@@ -161,6 +161,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     texts.deleted = QString();  // a delete ends without a notice
     set_texts(texts);
     set_locked_when_empty(true);
+    // Cancel shows the record shown before New again as it was loaded.
+    set_cancel_shows_loaded(true);
     // The account pairs are checked first, then the code and the name.
     set_rules([this](const cost_record& r, bool) {
         if (const std::optional<refusal> pairs = store_.check_pairs(r)) throw *pairs;

@@ -161,6 +161,25 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(u'|').toStdString();
 }
 
+// Cancel after New shows the centre shown before as it was loaded, not as another user has
+// changed it since.
+TEST_P(base_screens_test, cancel_shows_the_centre_as_it_was_loaded) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', ?, 1)"),
+                {QStringLiteral("الف")});
+    cost_master screen(s_, center_side());
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
+    conn().exec(QStringLiteral("UPDATE center SET center_name = ? WHERE center_code = '001'"), {QStringLiteral("ب")});
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("تازه"));
+    click(screen, "m_cancel");
+    EXPECT_EQ(screen.mode(), masterdata::master_data_screen::screen_mode::shown);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("001"));
+    EXPECT_EQ(field<QLineEdit>(screen, "Mcenter_code")->text(), QStringLiteral("001"));
+    EXPECT_EQ(field<QLineEdit>(screen, "Mcenter_name")->text(), QStringLiteral("الف"));
+    EXPECT_TRUE(field<QLineEdit>(screen, "Mcenter_name")->isEnabled());
+    EXPECT_FALSE(screen.has_unsaved_edits());
+}
+
 TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
     add_accounts();
     cost_master screen(s_, center_side());
