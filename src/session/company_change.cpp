@@ -1,6 +1,10 @@
 #include "session/company_change.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +32,46 @@ T* named(QWidget* parent, const char* name) {
     w->setObjectName(QLatin1String(name));
     return w;
 }
+
+// The company list of the year change shows two columns, the name and the code; the box shows
+// the name and each entry keeps its code as its data.
+void two_column_list(QComboBox* box) {
+    auto* rows = new QStandardItemModel(0, 2, box);
+    rows->setHorizontalHeaderLabels({QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
+    auto* view = new QTableView(box);
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    box->setModel(rows);
+    box->setView(view);
+    box->setModelColumn(0);
+}
+
+void fill_two_columns(QComboBox* box, const std::vector<company_entry>& companies) {
+    auto* rows = static_cast<QStandardItemModel*>(box->model());
+    rows->removeRows(0, rows->rowCount());
+    for (const company_entry& c : companies) {
+        auto* name = new QStandardItem(c.name);
+        name->setData(c.serial, Qt::UserRole);
+        rows->appendRow({name, new QStandardItem(QString::number(c.serial))});
+    }
+    if (auto* view = qobject_cast<QTableView*>(box->view())) view->resizeColumnsToContents();
+}
+
+// Runs `left` when the box loses the focus to another control (not to its own open list).
+class on_leaving : public QObject {
+public:
+    on_leaving(QWidget* box, std::function<void()> left) : QObject(box), left_(std::move(left)) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) left_();
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
+};
 
 void show_result(QWidget* parent, const period_change::result& r, QComboBox* company) {
     // The notices of one press, one after the other: each window is closed before the next opens.
@@ -149,11 +193,14 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     setLayoutDirection(Qt::RightToLeft);
     set_window_colour(this, QColor(228, 238, 211));
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
-    mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
-    widgets::drop_typed_keys(mnew_year);
+    // A year is picked from the list or typed; the confirm button checks that it exists.
+    mnew_year = named<QComboBox>(this, "mnew_year");
+    mnew_year->setEditable(true);
+    mnew_year->setInsertPolicy(QComboBox::NoInsert);
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");
+    two_column_list(list_company);
     // As on the company change: a company is typed or picked, a name that is none is refused on leaving.
     list_company->setEditable(true);
     require_in_list(list_company, this, messages::invalid_code());
@@ -189,7 +236,8 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     connect(help, &QPushButton::clicked, this, [this] {
         open_help(this, state_, QStringLiteral("فرم تغيير سال مالي & امكانات"), QStringLiteral("new_daftar"));
     });
-    connect(mnew_year, &QComboBox::currentTextChanged, this, &new_daftar::fill_companies);
+    // The companies are those of the year in the box once the box is left.
+    new on_leaving(mnew_year, [this] { fill_companies(); });
     if (refused_) return;
     service_ = std::make_unique<login_service>(state_, ctx_, state_.program_folder,
                                                db::load_db_settings(state_.program_folder));
@@ -200,7 +248,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
         const QSignalBlocker block(mnew_year);
         mnew_year->addItems(change_->years());
         mnew_year->setCurrentIndex(-1);
-        for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
+        fill_two_columns(list_company, company_store::list(*ctx_.conn));
         list_company->setCurrentIndex(list_company->findData(state_.company));
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
@@ -217,9 +265,7 @@ void new_daftar::showEvent(QShowEvent* e) {
 
 void new_daftar::fill_companies() {
     if (!change_) return;
-    list_company->clear();
-    for (const company_entry& c : change_->companies_of_year(year_of(mnew_year->currentText())))
-        list_company->addItem(c.name, c.serial);
+    fill_two_columns(list_company, change_->companies_of_year(year_of(mnew_year->currentText())));
 }
 
 void new_daftar::press_ok() {

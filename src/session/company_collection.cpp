@@ -127,13 +127,8 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("كد مجموعه"), mserial);
     form->addRow(QStringLiteral("نام مجموعه"), mname);
-    // The remark's caption carries its picture beside it.
-    auto* remark_caption = new QWidget(this);
-    auto* caption_row = new QHBoxLayout(remark_caption);
-    caption_row->setContentsMargins(0, 0, 0, 0);
-    caption_row->addWidget(widgets::list_label(remark_caption, "attach", {"ImageList1", 1}, 20));
-    caption_row->addWidget(new QLabel(QStringLiteral("ملاحظات"), remark_caption));
-    form->addRow(remark_caption, mattach);
+    // The remark stands beside its picture, with no caption of its own.
+    form->addRow(widgets::list_label(this, "attach", {"ImageList1", 1}, 20), mattach);
     SSDBGrid1 = widgets::table_box(this, "SSDBGrid1", {QStringLiteral("كد شركت"), QStringLiteral("نام شركت")});
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
     QPushButton* del = widgets::list_button(this, "del_row", {"ImageList1", 4}, QString(), QStringLiteral("حذف رديف"));
@@ -425,9 +420,9 @@ std::optional<int> company_collection::save() {
 }
 
 void company_collection::del_row() {
-    const auto selected = SSDBGrid1->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
+    // The question comes first, also when no line is selected: then yes removes nothing.
     if (!active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
+    const auto selected = SSDBGrid1->selectionModel()->selectedRows();
     QList<int> rows;
     for (const QModelIndex& i : selected) rows << i.row();
     std::sort(rows.begin(), rows.end(), std::greater<int>());

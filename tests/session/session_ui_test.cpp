@@ -602,16 +602,23 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         EXPECT_EQ(companies->currentIndex(), companies->count() - 1);
     }
 
-    // The target year is only picked: a typed digit neither writes nor jumps the list to a year.
+    // The target year is picked or typed. Its companies, by name and code, are listed once the
+    // box is left, not while it is typed.
     {
         auto* years = child<QComboBox>(&to_year, "mnew_year");
-        const QSignalBlocker quiet(years);
-        years->clear();
-        years->addItems({QStringLiteral("1403"), QStringLiteral("1402")});
-        years->setCurrentIndex(-1);
-        QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-        QApplication::sendEvent(years, &digit);
-        EXPECT_EQ(years->currentIndex(), -1);
+        EXPECT_TRUE(years->isEditable());
+        auto* companies = child<QComboBox>(&to_year, "list_company");
+        ASSERT_GE(companies->count(), 1);
+        EXPECT_EQ(companies->model()->columnCount(), 2);
+        EXPECT_EQ(companies->model()->index(0, 0).data().toString(), companies->itemText(0));
+        EXPECT_EQ(companies->model()->index(0, 1).data().toString(), QString::number(companies->itemData(0).toInt()));
+        const int listed = companies->count();
+        years->setEditText(QStringLiteral("1"));
+        years->setEditText(QStringLiteral("1999"));  // a year without a database
+        EXPECT_EQ(companies->count(), listed);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(years, &left);
+        EXPECT_EQ(companies->count(), 0);
     }
 
     // The pictures of the first page, as the image lists number them.
@@ -839,6 +846,13 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_first();
     ASSERT_EQ(groups.shown_code(), 1);
     auto* grid = child<QTableWidget>(&groups, "SSDBGrid1");
+    // With no line selected the question is still asked, and its yes removes nothing.
+    grid->clearSelection();
+    const int lines = grid->rowCount();
+    prompts_.said.clear();
+    groups.del_row();
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد")});
+    EXPECT_EQ(grid->rowCount(), lines);
     grid->selectAll();
     prompts_.said.clear();
     groups.del_row();
