@@ -340,7 +340,13 @@ void person_screen::attachment_button(int row, const QString& column) {
     if (column == u"seek") {
         // A natural person's file is sought in the program's own file-choice dialog, showing every
         // file; a legal person's seek cell does nothing.
-        if (natural()) put_attachment_path(row, find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*")));
+        if (natural()) {
+            const QString chosen = find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*"));
+            // Cancelled, the dialog gives back the folder it started in, when one is remembered:
+            // it lands in the cell, and storing it then asks for a file.
+            const QString& started = current_session().find_file_folder;
+            put_attachment_path(row, chosen.isEmpty() && !started.isEmpty() ? add_trailing_backslash(started) : chosen);
+        }
     } else if (column == u"save") {
         attachment_save();
     } else if (column == u"delete") {

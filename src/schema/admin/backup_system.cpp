@@ -75,13 +75,10 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     with_compress_ = new QCheckBox(QStringLiteral("با فشرده سازي"), this);
     with_compress_->setObjectName(QStringLiteral("with_compress"));
 
-    command1_ = new QPushButton(QStringLiteral("ايجاد پشتيبان"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("خروج"), this);
-    command2_->setObjectName(QStringLiteral("Command2"));
-    // The confirm and close pictures of the main window's button list.
-    widgets::show_list_picture(command1_, {"ok", 1});
-    widgets::show_list_picture(command2_, {"ok", 2});
+    // Pictures alone, the confirm and close pictures of the main window's button list; their
+    // words are their tool tips.
+    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ايجاد پشتيبان"));
+    command2_ = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
     mdelete_ = new QPushButton(QStringLiteral("حذف کليه رديفهاي اطلاعات ثبت "), this);
     mdelete_->setObjectName(QStringLiteral("MDELETE"));
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);

@@ -51,6 +51,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "library/find_file.h"
+#include "library/path_rules.h"
 #include "library/picture_scan.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
@@ -2316,6 +2317,16 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
             EXPECT_EQ(s.find_file_pattern, QStringLiteral("*.BMP"));
         }
         EXPECT_EQ(QFileInfo(grid->text(0, QStringLiteral("path"))), QFileInfo(file));
+        // Cancelled, the dialog gives back the folder it started in, and the cell takes it.
+        on_next_modal([&](QWidget* w) {
+            if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("ansaraf")))
+                QMetaObject::invokeMethod(cancel, "click", Qt::DirectConnection);
+        }, 3000);
+        grid->set_text(1, QStringLiteral("path"), QString());
+        if (grid->row_count() < 2) grid->add_row({QString(), QString()});
+        press(grid, 1, "seek");
+        EXPECT_EQ(grid->text(1, QStringLiteral("path")), add_trailing_backslash(s.find_file_folder));
+        EXPECT_FALSE(s.find_file_folder.isEmpty());
     }
     s = session_state();
 }

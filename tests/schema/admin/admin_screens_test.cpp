@@ -85,6 +85,7 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     child<QComboBox>(screen, "mnumber")->setCurrentText(QStringLiteral("3"));
     EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command1")).number, 1);
     EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command2")).number, 2);
+    EXPECT_TRUE(child<QPushButton>(screen, "Command1")->text().isEmpty());
     // Pages freed by deleted rows: the database is shrunk before it is copied.
     const bool embedded = conn().kind() == db::backend::sqlite;
     if (embedded) {
