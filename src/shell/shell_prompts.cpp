@@ -175,7 +175,8 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
     form->addRow(u"انتخاب ستون"_s, cols);
     auto* count = new QLineEdit(u"10"_s, &d);
     count->setObjectName(u"mreport_namodar"_s);
-    form->addRow(u"تعداد رديف"_s, count);
+    // The count box has no caption: the instructions above speak of it.
+    form->addRow(QString(), count);
     auto* chart_title = new QLineEdit(title, &d);
     chart_title->setObjectName(u"mtitle_chart"_s);
     form->addRow(u"عنوان نمودار"_s, chart_title);
