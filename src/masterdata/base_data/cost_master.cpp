@@ -286,6 +286,12 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
             tabs_->setCurrentIndex(0);
             return;
         }
+        // A grid standing on the centre of the code box leaves both tabs as they are.
+        const int at = list_->current_row();
+        const auto* code_box = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));
+        if (at >= 0 && at < list_->row_count() && code_box &&
+            list_->text(at, QStringLiteral("code")).trimmed() == code_box->text().trimmed())
+            return;
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 1)
                 refresh_list();

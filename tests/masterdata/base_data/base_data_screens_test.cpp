@@ -180,6 +180,31 @@ TEST_P(base_screens_test, cancel_shows_the_centre_as_it_was_loaded) {
     EXPECT_FALSE(screen.has_unsaved_edits());
 }
 
+// A change of tab does nothing while the list's current row is the centre of the code box; with
+// another row current, the record tab shows that centre and the list tab reads the list again.
+TEST_P(base_screens_test, centre_tabs_act_only_when_the_list_row_and_the_code_box_differ) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'a', 1), ('002', 'b', 1)"));
+    cost_master screen(s_, center_side());
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid1");
+    auto* code = field<QLineEdit>(screen, "Mcenter_code");
+    ASSERT_EQ(code->text(), QStringLiteral("002"));
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(list->text(list->current_row(), QStringLiteral("code")), QStringLiteral("002"));
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('003', 'c', 1)"));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(list->row_count(), 2) << "the list stands on the centre shown: not read again";
+    list->set_current(0, QStringLiteral("code"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(code->text(), QStringLiteral("001"));
+    list->set_current(1, QStringLiteral("code"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(list->row_count(), 3);
+    EXPECT_EQ(list->text(list->current_row(), QStringLiteral("code")), QStringLiteral("001"));
+}
+
 TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
     add_accounts();
     cost_master screen(s_, center_side());
