@@ -33,8 +33,8 @@ T* named(QWidget* parent, const char* name) {
     return w;
 }
 
-// The company list of the year change shows two columns, the name and the code; the box shows
-// the name and each entry keeps its code as its data.
+// The company lists of the company and year changes show two columns, the name and the code; the
+// box shows the name and each entry keeps its code as its data.
 void two_column_list(QComboBox* box) {
     auto* rows = new QStandardItemModel(0, 2, box);
     rows->setHorizontalHeaderLabels({QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
@@ -119,6 +119,7 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     mcompany_old = named<QLineEdit>(this, "mcompany_old");
     mcompany_old->setReadOnly(true);
     list_company = named<QComboBox>(this, "list_company");
+    two_column_list(list_company);
     // A company is typed or picked; a typed name that is no company is refused when the box is left.
     list_company->setEditable(true);
     require_in_list(list_company, this, messages::invalid_code());
@@ -155,7 +156,7 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     change_ = std::make_unique<period_change>(*service_, state_, ctx_);
     try {
         mcompany_old->setText(state_.company_name);
-        for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
+        fill_two_columns(list_company, company_store::list(*ctx_.conn));
         list_company->setCurrentIndex(-1);  // no company chosen yet
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());

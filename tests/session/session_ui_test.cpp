@@ -589,6 +589,9 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     for (QWidget* screen : std::initializer_list<QWidget*>{&to_company, &to_year}) {
         auto* companies = child<QComboBox>(screen, "list_company");
         ASSERT_GE(companies->count(), 1);
+        // Two columns, the name and the code.
+        EXPECT_EQ(companies->model()->columnCount(), 2);
+        EXPECT_EQ(companies->model()->index(0, 1).data().toString(), QString::number(companies->itemData(0).toInt()));
         prompts_.said.clear();
         companies->setEditText(QStringLiteral("شركت ناشناس"));
         emit companies->lineEdit()->editingFinished();
