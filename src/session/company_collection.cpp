@@ -36,6 +36,8 @@ namespace session {
 
 namespace {
 
+constexpr const char* picked_code = "zavlin_picked_company";
+
 // The company code column takes a code typed or picked from the list of companies
 // (`company_DropDown`: the columns serial and "نام شركت", the box showing the name); the cell
 // keeps the code, and leaving it checks the code.
@@ -65,8 +67,11 @@ public:
         view->resizeColumnsToContents();
         // The names are not cut to the cell's width.
         view->setMinimumWidth(view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() + 8);
+        // Typing completes nothing: a typed text is a code; a name counts only when picked.
+        box->setCompleter(nullptr);
         // A pick is taken at once, as the typed code is when the cell is left.
-        connect(box, &QComboBox::activated, this, [this, box] {
+        connect(box, &QComboBox::activated, this, [this, box](int picked) {
+            box->setProperty(picked_code, box->itemData(picked));
             auto* self = const_cast<company_code_delegate*>(this);
             emit self->commitData(box);
             emit self->closeEditor(box);
@@ -81,14 +86,13 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* box = static_cast<QComboBox*>(editor);
-        // A typed code of a listed company stays a code; otherwise a picked (or typed) name gives
-        // its company's code.
-        QString text = box->currentText().trimmed();
-        bool number = false;
-        const int code = text.toInt(&number);
-        if (!(number && box->findData(code) >= 0))
-            if (const int picked = box->findText(text); picked >= 0) text = box->itemData(picked).toString();
-        model->setData(index, text);
+        // A company picked from the list gives its code; anything typed is taken as a code, which
+        // leaving the cell checks.
+        const QVariant picked = box->property(picked_code);
+        const bool shows_pick = picked.isValid() && box->currentIndex() >= 0 &&
+                                box->itemData(box->currentIndex()) == picked &&
+                                box->currentText() == box->itemText(box->currentIndex());
+        model->setData(index, shows_pick ? picked.toString() : box->currentText().trimmed());
     }
 
 private:

@@ -784,6 +784,22 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
         ASSERT_EQ(list->model()->columnCount(), 2);
         EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام شركت"));
         EXPECT_EQ(list->itemText(list->findData(1)), QStringLiteral("الف"));
+        // Typed letters complete no name: the text goes to the cell as a code, which leaving checks;
+        // a company picked from the list gives its code.
+        EXPECT_EQ(list->completer(), nullptr);
+        list->setEditText(QStringLiteral("الف"));
+        delegate->setModelData(list, grid->model(), grid->model()->index(0, 0));
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+        prompts_.said.clear();
+        const QModelIndex at = grid->model()->index(0, 0);
+        delegate->setEditorData(list, at);
+        list->setEditText(QStringLiteral("ال"));
+        delegate->setModelData(list, grid->model(), at);
+        EXPECT_EQ(prompts_.said.size(), 1) << "a name typed is not a code";
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+        list->setCurrentIndex(list->findData(1));
+        emit list->activated(list->currentIndex());
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
         editor.reset();
         groups.m_cancel();
     }
