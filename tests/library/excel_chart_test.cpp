@@ -35,4 +35,26 @@ TEST(excel_chart, a_month_comparison_workbook_gets_its_chart) {
     EXPECT_TRUE(xml.contains(QStringLiteral("<c:f>Sheet1!$B$2:$M$2</c:f>"))) << xml.toStdString();
 }
 
+// A title typed with a leading "=" is shown as typed: a text cell the chart names, never a formula.
+TEST(excel_chart, a_title_that_reads_as_a_formula_stays_text) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/chart.xlsx");
+    io::xlsx_writer w(path);
+    w.write_text(0, 1, QStringLiteral("فروردين"));
+    w.write_number(1, 1, 5.0);
+    excel_add_chart(w, QStringLiteral("=SUM(B2:B9)"), 0, 1, 1, 1);
+    ASSERT_TRUE(w.save()) << w.error().toStdString();
+    const auto part = [&](const char* name) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QString::fromLatin1(name)});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString chart = part("xl/charts/chart1.xml");
+    EXPECT_FALSE(chart.contains(QStringLiteral("<c:f>SUM("))) << chart.toStdString();
+    EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Sheet1!$A$4</c:f>"))) << chart.toStdString();
+    EXPECT_TRUE(part("xl/sharedStrings.xml").contains(QStringLiteral("=SUM(B2:B9)")));
+    EXPECT_FALSE(part("xl/worksheets/sheet1.xml").contains(QStringLiteral("<f>")));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/io/xlsx_writer.h"
 
+#include <algorithm>
+
 #include <xlsxwriter.h>
 
 namespace io {
@@ -104,7 +106,15 @@ void xlsx_writer::add_column_chart(const QString& title, int label_row, int valu
                             lxw_col_t(last_col));
     chart_series_set_name_range(series, sheet_name, lxw_row_t(value_row), lxw_col_t(name_col));
     const QByteArray t = title.toUtf8();
-    chart_title_set_name(chart, t.constData());
+    if (title.startsWith(u'=')) {
+        // A title that reads as a formula is written as a text cell under the block and the chart
+        // names that cell, so that it shows as typed and is never evaluated.
+        const auto at = lxw_row_t(std::max(label_row, value_row) + 2);
+        worksheet_write_string(d_->sheet(), at, 0, t.constData(), nullptr);
+        chart_title_set_name_range(chart, sheet_name, at, 0);
+    } else {
+        chart_title_set_name(chart, t.constData());
+    }
     lxw_chartsheet* chartsheet = workbook_add_chartsheet(d_->book, nullptr);
     chartsheet_set_chart(chartsheet, chart);
 }
