@@ -116,6 +116,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     Mpass_word->setEchoMode(QLineEdit::Password);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
     list_company->setObjectName(QStringLiteral("list_company"));
+    show_companies_in_two_columns(list_company);
     list_company->setEditable(true);
     list_company->setInsertPolicy(QComboBox::NoInsert);
     check_on_leave(list_company, [this] { return leave_company(); });
@@ -323,6 +324,8 @@ serial_record_frame::hooks carbar::hooks() {
     h.previous = [this](int before) { return user_store::serial_before(conn(), before); };
     h.show = [this](int serial) { return show_user(serial); };
     h.clear = [this] { clear_user(); };
+    // Cancel shows the user shown before New again as he was loaded.
+    h.show_loaded = [this] { return show_user_as_loaded(); };
     h.begin_new = [this] { begin_new(); };
     h.save = [this] { return save(); };
     h.usage = [this] { return user_store::activity_message(conn(), current_serial_); };
@@ -377,12 +380,13 @@ void carbar::refill_companies() {
         list_company->setCurrentIndex(i);
     else if (list_company->isEditable())
         list_company->setEditText(text);
+    // Dropping the list down makes the first company the one the box must name when it is left
+    // without a pick.
+    if (list_company->count() > 0) mcompany->setText(list_company->itemText(0));
 }
 
 void carbar::fill_companies() {
-    list_company->clear();
-    for (const company_entry& c : company_store::list(conn())) list_company->addItem(c.name, c.serial);
-    list_company->setCurrentIndex(-1);
+    fill_company_list(list_company, company_store::list(conn()));
 }
 
 bool carbar::leave_company() {
@@ -422,6 +426,22 @@ bool carbar::show_user(int serial) {
     SSTab3->setCurrentIndex(0);
     const auto u = user_store::load(conn(), serial);
     if (!u) return false;
+    loaded_ = *u;
+    show_loaded_user(*u);
+    return true;
+}
+
+std::optional<int> carbar::show_user_as_loaded() {
+    if (!loaded_) return std::nullopt;
+    const user_record u = *loaded_;
+    clear_marks();
+    SSTab3->setCurrentIndex(0);
+    show_loaded_user(u);
+    return u.serial;
+}
+
+void carbar::show_loaded_user(const user_record& user) {
+    const user_record* u = &user;
     kept_ = *u;
     mserial->setText(QString::number(u->serial));
     current_serial_ = u->serial;
@@ -454,7 +474,6 @@ bool carbar::show_user(int serial) {
         }
     }
     set_fields_enabled(true);
-    return true;
 }
 
 void carbar::clear_user() {
@@ -474,6 +493,7 @@ void carbar::clear_user() {
     kept_.background = background;
     kept_.background_set = background_set;
     current_serial_ = 0;
+    loaded_.reset();
     set_fields_enabled(false);
 }
 

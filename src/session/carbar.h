@@ -44,6 +44,9 @@ private:
     serial_record_frame::hooks hooks();
     void load();
     bool show_user(int serial);
+    // Shows the user last loaded again as he was loaded; his serial, or nullopt when none is held.
+    std::optional<int> show_user_as_loaded();
+    void show_loaded_user(const user_record& u);
     void clear_user();
     void begin_new();
     std::optional<int> save();
@@ -74,6 +77,7 @@ private:
 
     int current_serial_ = 0;
     QString current_name_;
+    std::optional<user_record> loaded_;  // the user as last read from the database
     user_record kept_;  // the values of the last user shown that the screen does not edit
 
     QTabWidget* sstab1;

@@ -169,6 +169,13 @@ serial_record_frame::hooks company::hooks() {
     h.previous = [this](int before) { return company_store::serial_before(*state_.conn, before); };
     h.show = [this](int serial) { return show_company(serial); };
     h.clear = [this] { empty_screen(); };
+    // Cancel shows the company shown before New again as it was loaded.
+    h.show_loaded = [this]() -> std::optional<int> {
+        if (!loaded_) return std::nullopt;
+        const company_record c = *loaded_;
+        show_loaded_company(c);
+        return c.serial;
+    };
     h.begin_new = [this] { begin_new(); };
     h.save = [this] { return save(); };
     h.usage = [this] { return company_store::usage_message(*state_.conn, frame_->shown()); };
@@ -194,15 +201,21 @@ void company::fill_grid() {
 bool company::show_company(int serial) {
     const auto c = company_store::load(*state_.conn, serial);
     if (!c) return false;
-    set_fields_enabled(true);
-    company_fields().load(this, *c);
-    OLD_NAME->setText(c->name);
+    loaded_ = *c;
+    show_loaded_company(*c);
     return true;
+}
+
+void company::show_loaded_company(const company_record& c) {
+    set_fields_enabled(true);
+    company_fields().load(this, c);
+    OLD_NAME->setText(c.name);
 }
 
 void company::empty_screen() {
     company_fields().clear(this);
     OLD_NAME->clear();
+    loaded_.reset();
     // The description lines and the logo box keep the state they had.
     static const QSet<QString> kept = {QStringLiteral("mdescription1"), QStringLiteral("mdescription2"),
                                        QStringLiteral("mdescription3"), QStringLiteral("marm")};
@@ -220,6 +233,8 @@ void company::set_fields_enabled(bool on) {
 
 void company::begin_new() {
     company_fields().clear(this);
+    // The save gives the code: the box stays disabled while a new company is typed.
+    line(QStringLiteral("mserial"))->setEnabled(false);
     SSTab1->setCurrentIndex(0);
     line(QStringLiteral("Mname"))->setFocus();
 }

@@ -26,6 +26,7 @@ public:
 private:
     serial_record_frame::hooks hooks();
     bool show_company(int serial);
+    void show_loaded_company(const company_record& c);
     void empty_screen();
     void begin_new();
     std::optional<int> save();
@@ -46,6 +47,7 @@ private:
     QLineEdit* line(const QString& name) const;
     QHash<QString, QWidget*> fields_;
     QLineEdit* OLD_NAME;
+    std::optional<company_record> loaded_;  // the company as last read from the database
 };
 
 }  // namespace session

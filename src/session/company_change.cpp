@@ -2,9 +2,6 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +18,7 @@
 #include "platform/widgets/input_rules.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "session/session_widgets.h"
 
 namespace session {
@@ -33,29 +31,15 @@ T* named(QWidget* parent, const char* name) {
     return w;
 }
 
-// The company lists of the company and year changes show two columns, the name and the code; the
-// box shows the name and each entry keeps its code as its data.
-void two_column_list(QComboBox* box) {
-    auto* rows = new QStandardItemModel(0, 2, box);
-    rows->setHorizontalHeaderLabels({QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
-    auto* view = new QTableView(box);
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    box->setModel(rows);
-    box->setView(view);
-    box->setModelColumn(0);
+// The confirm and close buttons of the change screens are the pictures of the `ok` list alone;
+// help is the help picture of the icons.
+void picture_buttons(QWidget* screen, QPushButton*& ok, QPushButton*& anseraf) {
+    ok = widgets::list_button(screen, "ok", {"ok", 1}, QString());
+    anseraf = widgets::list_button(screen, "anseraf", {"ok", 2}, QString());
 }
 
-void fill_two_columns(QComboBox* box, const std::vector<company_entry>& companies) {
-    auto* rows = static_cast<QStandardItemModel*>(box->model());
-    rows->removeRows(0, rows->rowCount());
-    for (const company_entry& c : companies) {
-        auto* name = new QStandardItem(c.name);
-        name->setData(c.serial, Qt::UserRole);
-        rows->appendRow({name, new QStandardItem(QString::number(c.serial))});
-    }
-    if (auto* view = qobject_cast<QTableView*>(box->view())) view->resizeColumnsToContents();
+QPushButton* help_button(QWidget* screen) {
+    return widgets::list_button(screen, "help", {"main_icon", 15}, QString());
 }
 
 // Runs `left` when the box loses the focus to another control (not to its own open list).
@@ -119,18 +103,14 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     mcompany_old = named<QLineEdit>(this, "mcompany_old");
     mcompany_old->setReadOnly(true);
     list_company = named<QComboBox>(this, "list_company");
-    two_column_list(list_company);
+    show_companies_in_two_columns(list_company);
     // A company is typed or picked; a typed name that is no company is refused when the box is left.
     list_company->setEditable(true);
     require_in_list(list_company, this, messages::invalid_code());
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
-    ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    anseraf = new QPushButton(QStringLiteral("انصراف"), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
-    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
-    help->setObjectName(QStringLiteral("help"));
+    picture_buttons(this, ok, anseraf);
+    QPushButton* help = help_button(this);
     for (QPushButton* b : {anseraf, help}) b->setAutoDefault(false);
     new enter_moves_focus(list_company, mpassword);
     new enter_moves_focus(mpassword, ok);
@@ -156,8 +136,7 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     change_ = std::make_unique<period_change>(*service_, state_, ctx_);
     try {
         mcompany_old->setText(state_.company_name);
-        fill_two_columns(list_company, company_store::list(*ctx_.conn));
-        list_company->setCurrentIndex(-1);  // no company chosen yet
+        fill_company_list(list_company, company_store::list(*ctx_.conn));  // no company chosen yet
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }
@@ -201,7 +180,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");
-    two_column_list(list_company);
+    show_companies_in_two_columns(list_company);
     // As on the company change: a company is typed or picked, a name that is none is refused on leaving.
     list_company->setEditable(true);
     require_in_list(list_company, this, messages::invalid_code());
@@ -209,12 +188,9 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     mactive_year->setReadOnly(true);
     mactive_company_name = named<QLineEdit>(this, "mactive_company_name");
     mactive_company_name->setReadOnly(true);
-    ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* anseraf = new QPushButton(QStringLiteral("انصراف"), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
-    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
-    help->setObjectName(QStringLiteral("help"));
+    QPushButton* anseraf = nullptr;
+    picture_buttons(this, ok, anseraf);
+    QPushButton* help = help_button(this);
     for (QPushButton* b : {anseraf, help}) b->setAutoDefault(false);
     new enter_moves_focus(mnew_year, mpassword);
     new enter_moves_focus(mpassword, list_company);
@@ -249,7 +225,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
         const QSignalBlocker block(mnew_year);
         mnew_year->addItems(change_->years());
         mnew_year->setCurrentIndex(-1);
-        fill_two_columns(list_company, company_store::list(*ctx_.conn));
+        fill_company_list(list_company, company_store::list(*ctx_.conn));
         list_company->setCurrentIndex(list_company->findData(state_.company));
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
@@ -265,8 +241,9 @@ void new_daftar::showEvent(QShowEvent* e) {
 }
 
 void new_daftar::fill_companies() {
-    if (!change_) return;
-    fill_two_columns(list_company, change_->companies_of_year(year_of(mnew_year->currentText())));
+    // The list is emptied and filled with the year's companies, none of them chosen.
+    if (!change_ || mnew_year->currentText().trimmed().isEmpty()) return;
+    fill_company_list(list_company, change_->companies_of_year(year_of(mnew_year->currentText())));
 }
 
 void new_daftar::press_ok() {

@@ -51,8 +51,9 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
             for (QCheckBox* other : {mbackground1, mbackground2, mbackground3})
                 if (other != c) other->setChecked(false);
         });
-    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("تاييد"));
-    QPushButton* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
+    // Confirm and cancel are their pictures alone.
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    QPushButton* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     auto* form = new QFormLayout;
     form->addRow(new QLabel(QStringLiteral("تغيير رمز عبور كاربر"), this));
     form->addRow(QStringLiteral("رمز عبور قديمي"), password);
@@ -98,8 +99,9 @@ void information_riz::press_ok() {
         if (refusal) {
             active_prompts().message(this, refusal->message());
             focus_control(this, refusal->focus());
-            // Password guesses are limited as at the login.
-            if (++refusals_ >= 3) reject();
+            // Guesses of the old password are limited as at the login; a slip in the new
+            // password is no guess and leaves the screen open as every refusal does.
+            if (own_data_store::is_wrong_password(*refusal) && ++wrong_passwords_ >= 3) reject();
             return;
         }
         ctx_.background_set = flag;

@@ -9,6 +9,15 @@
 
 namespace session::own_data_store {
 
+namespace {
+const QString& wrong_password_text() {
+    static const QString t = QStringLiteral(" كلمه عبور صحيح وارد نشده است ");
+    return t;
+}
+}  // namespace
+
+bool is_wrong_password(const refusal& r) { return r.message() == wrong_password_text(); }
+
 std::optional<own_data> load(db::connection& conn, int company, int serial) {
     QSqlQuery q = conn.exec(
         conn.sql().limit(
@@ -39,7 +48,7 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
         try {
             db::connection::open(p);
         } catch (const db::db_error&) {
-            return refuse(QStringLiteral(" كلمه عبور صحيح وارد نشده است "), QStringLiteral("password"));
+            return refuse(wrong_password_text(), QStringLiteral("password"));
         }
     } else if (!in.old_password.isEmpty()) {
         const QVariant stored = conn.scalar(
@@ -49,22 +58,20 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
         if (!stored.isValid() || stored.isNull())
             return refuse(QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
                               QStringLiteral(" امكان تغيير رمز عبور وجود ندارد "),
-                          QStringLiteral("password"));
+                          QString());
         if (!verify_password(in.old_password, stored.toString()))
-            return refuse(QStringLiteral(" كلمه عبور صحيح وارد نشده است "), QStringLiteral("password"));
+            return refuse(wrong_password_text(), QStringLiteral("password"));
     } else {
         new_password.clear();
         again.clear();
     }
     if (new_password != again)
         return refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QStringLiteral("\n\n") +
-                           QStringLiteral(" امكان ذخيره آن وجود ندارد "),
-                       QStringLiteral("password1")};
+                           QStringLiteral(" امكان ذخيره آن وجود ندارد ")};
     const QString typed = new_password.trimmed();
     if (!typed.isEmpty() && typed.size() < user_store::minimum_password_length)
         return refusal{QStringLiteral(" كلمه عبور بايد دست كم 10 کارکتر باشد ") + QStringLiteral("\n\n") +
-                           QStringLiteral(" امكان ذخيره آن وجود ندارد "),
-                       QStringLiteral("password1")};
+                           QStringLiteral(" امكان ذخيره آن وجود ندارد ")};
     int flag = 0;
     if (in.background == 3) {
         if (session_background_set == 0) session_background_set = 1;

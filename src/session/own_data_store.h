@@ -36,6 +36,8 @@ std::optional<own_data> load(db::connection& conn, int company, int serial);
 // a fixed background keeps (set to 1 when it was 0); the value saved is returned in it.
 std::optional<refusal> save(db::connection& conn, int company, int serial, const own_data_input& in,
                             int& session_background_set, const audit_actor& who);
+// Whether the save refused the old password as not the user's (a guess that failed).
+bool is_wrong_password(const refusal& r);
 
 }  // namespace own_data_store
 

@@ -22,6 +22,7 @@
 #include "session/carbar.h"
 #include "session/company.h"
 #include "session/session_prompts.h"
+#include "session/session_widgets.h"
 
 namespace session {
 
@@ -75,6 +76,7 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     password->setEchoMode(QLineEdit::Password);
     list_company = new QComboBox(Picture2);
     list_company->setObjectName(QStringLiteral("list_company"));
+    show_companies_in_two_columns(list_company);
     list_company->setEditable(true);
     auto* g2 = new QGridLayout(Picture2);
     g2->addWidget(Label5, 0, 0);
@@ -84,9 +86,10 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     g2->addWidget(Label4, 2, 0);
     g2->addWidget(list_company, 2, 1);
 
-    ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("ورود"));
+    // The two buttons are their pictures alone.
+    ok = widgets::list_button(this, "ok", {"ok", 1}, QString());
     ok->setAutoDefault(false);
-    anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
+    anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     anseraf->setAutoDefault(false);
     // The keyboard check's box: this platform gives no way to read what a key types in another
     // layout without sending keystrokes, so the box stays hidden and the check records nothing.
@@ -213,8 +216,7 @@ bool pass_word::server_step() {
 }
 
 void pass_word::fill_companies() {
-    list_company->clear();
-    for (const company_entry& c : service_->companies()) list_company->addItem(c.name, c.serial);
+    fill_company_list(list_company, service_->companies());
     list_company->setCurrentIndex(list_company->count() > 0 ? 0 : -1);
 }
 

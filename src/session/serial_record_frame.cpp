@@ -83,6 +83,14 @@ std::optional<QString> serial_record_frame::code_after_delete(const QString& del
     return record_screen::code_after_delete(deleted);
 }
 
+bool serial_record_frame::show_loaded_again() {
+    if (!hooks_.show_loaded) return false;
+    const std::optional<int> serial = hooks_.show_loaded();
+    if (!serial) return false;
+    set_stored_code(QString::number(*serial));
+    return true;
+}
+
 void serial_record_dialog::make_frame(QString update_right, QString delete_right, serial_record_frame::hooks h) {
     frame_ = new serial_record_frame(state_, std::move(update_right), std::move(delete_right), std::move(h), this);
     (new QVBoxLayout(this))->addWidget(frame_);

@@ -29,6 +29,9 @@ public:
         std::function<bool(int)> show;
         // Shows no record.
         std::function<void()> clear;
+        // Cancel: shows the record last loaded again as it was loaded, without reading it; its
+        // serial, or nullopt when none is held (no function: Cancel reads the record again).
+        std::function<std::optional<int>()> show_loaded;
         // Prepares the controls for a new record.
         std::function<void()> begin_new;
         // Checks and writes the record; the serial to show, or nullopt when a question stopped
@@ -88,6 +91,7 @@ protected:
     QString saved_text() const override { return hooks_.saved_notice; }
     QString deleted_text() const override { return hooks_.deleted_notice; }
     std::optional<QString> code_after_delete(const QString& deleted) override;
+    bool show_loaded_again() override;
 
 private:
     hooks hooks_;

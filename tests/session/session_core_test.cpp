@@ -670,6 +670,20 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "hasab_setup" WHERE "company" = 256)")), 0);
 }
 
+TEST_P(session_login_flow, a_company_made_under_the_code_of_a_deleted_one_has_one_row_of_each_setting) {
+    connect();
+    add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    company_store::remove(*ctx.conn, b, {}, session_test::administration_rights());
+    // The code comes free again: the next company takes it.
+    ASSERT_EQ(add_company(QStringLiteral("ج")), b);
+    for (const char* t : {"hasab_setup", "bojeh_setup", "nagad_setup", "stock_setup", "anbar_setup", "kharid_setup",
+                          "sale_setup", "tolid_setup", "gharar_setup", "amval_setup", "dabir_setup", "person_setup",
+                          "printer_driver"})
+        EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "%1" WHERE "company" = ?)").arg(QLatin1String(t)), {b}), 1)
+            << t;
+}
+
 TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
@@ -813,10 +827,11 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         const char* new1;
         const char* new2;
         const char* focus;
+        bool guess;  // a wrong old password, the refusal a guesser meets
     } refused[] = {
-        {"0000000000", "3333333333", "3333333333", "password"},   // old password wrong
-        {"1111111111", "3333333333", "4444444444", "password1"},  // the two differ
-        {"1111111111", "333333333", "333333333", "password1"},  // too short: 9 characters
+        {"0000000000", "3333333333", "3333333333", "password", true},  // old password wrong
+        {"1111111111", "3333333333", "4444444444", "", false},         // the two differ: no focus moved
+        {"1111111111", "333333333", "333333333", "", false},           // too short: 9 characters
     };
     for (const auto& c : refused) {
         own_data_input in;
@@ -826,6 +841,7 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         const auto r = own_data_store::save(*ctx.conn, a, me, in, flag, who);
         ASSERT_TRUE(r.has_value()) << c.new1;
         EXPECT_EQ(r->focus(), QLatin1String(c.focus)) << c.new1;
+        EXPECT_EQ(own_data_store::is_wrong_password(*r), c.guess) << c.new1;
     }
     own_data_input in;
     in.old_password = QStringLiteral("1111111111");

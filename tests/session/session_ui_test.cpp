@@ -33,6 +33,7 @@
 #include "session/company_collection.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "session/company_group_store.h"
+#include "session/information_riz.h"
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
@@ -201,6 +202,10 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     ASSERT_TRUE(dialog->in_user_step());
     auto* companies = child<QComboBox>(dialog.get(), "list_company");
     EXPECT_EQ(companies->currentText(), QStringLiteral("شركت نمونه"));
+    // Its rows hold the company's name and its code.
+    ASSERT_EQ(companies->model()->columnCount(), 2);
+    EXPECT_EQ(companies->model()->index(0, 0).data().toString(), QStringLiteral("شركت نمونه"));
+    EXPECT_EQ(companies->model()->index(0, 1).data().toString(), QStringLiteral("1"));
     // Another entry chosen, then the user's company typed over it: Enter logs into the company
     // typed, and leaving the box finds it in the list.
     companies->addItem(QStringLiteral("شركت ديگر"), 2);
@@ -298,6 +303,88 @@ TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_log
     dialog->press_ok();
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialog->press_count(), 2) << "one press";
+}
+
+TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_cancel_shows_the_record_as_loaded) {
+    auto dialog = open_dialog();
+    prompts_.drive = [&](QDialog* screen) {
+        if (auto* c = qobject_cast<company*>(screen)) {
+            c->m_append();
+            child<QLineEdit>(c, "Mname")->setText(QStringLiteral("شركت نمونه"));
+            c->m_update();
+        } else if (auto* u = qobject_cast<carbar*>(screen)) {
+            u->m_append();
+            child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
+            child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("1234512345"));
+            auto* list = child<QComboBox>(u, "list_company");
+            list->setCurrentIndex(0);
+            emit list->activated(0);
+            mark_right(*u, QStringLiteral("SSDBGrid_sale"), QStringLiteral("menu_sale_sanad"));
+            u->m_update();
+        }
+    };
+    dialog->press_ok();  // the server step
+    dialog->press_ok();  // no user found: the first-run screens
+    prompts_.drive = {};
+    child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("1234512345"));
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+
+    // The own-data screen: its two buttons are pictures alone; slips in the new password leave it
+    // open however often they come, the third wrong old password closes it.
+    {
+        information_riz own(state, ctx);
+        int closed = 0;
+        QObject::connect(&own, &QDialog::rejected, [&] { ++closed; });
+        for (const char* name : {"ok", "anseraf"}) {
+            auto* b = child<QPushButton>(&own, name);
+            EXPECT_TRUE(b->text().isEmpty()) << name;
+            EXPECT_TRUE(b->toolTip().isEmpty()) << name;
+            EXPECT_FALSE(b->icon().isNull()) << name;
+        }
+        auto* ok = child<QPushButton>(&own, "ok");
+        child<QLineEdit>(&own, "password")->setText(QStringLiteral("1234512345"));
+        child<QLineEdit>(&own, "password1")->setText(QStringLiteral("5555555555"));
+        child<QLineEdit>(&own, "password2")->setText(QStringLiteral("6666666666"));
+        prompts_.said.clear();
+        for (int i = 0; i < 4; ++i) ok->click();
+        EXPECT_EQ(prompts_.said.size(), 4);
+        EXPECT_EQ(closed, 0);
+        child<QLineEdit>(&own, "password")->setText(QStringLiteral("9999999999"));
+        ok->click();
+        ok->click();
+        EXPECT_EQ(closed, 0);
+        ok->click();
+        EXPECT_EQ(closed, 1);
+    }
+
+    // Cancel after New shows the record shown before as it was loaded, though another user has
+    // changed it since.
+    {
+        company c(state, true);
+        ASSERT_EQ(c.shown_code(), 1);
+        state.conn->exec(QStringLiteral(R"(UPDATE "company" SET "name" = ? WHERE "serial" = 1)"),
+                         {QStringLiteral("نام ديگر")});
+        c.m_append();
+        EXPECT_FALSE(child<QLineEdit>(&c, "mserial")->isEnabled());  // the save gives the code
+        EXPECT_TRUE(child<QLineEdit>(&c, "Mname")->isEnabled());
+        c.m_cancel();
+        EXPECT_EQ(c.shown_code(), 1);
+        EXPECT_EQ(child<QLineEdit>(&c, "Mname")->text(), QStringLiteral("شركت نمونه"));
+        EXPECT_EQ(c.mode(), 0);
+    }
+    {
+        carbar u(state, true);
+        ASSERT_EQ(u.shown_serial(), 1);
+        state.conn->exec(QStringLiteral(R"(UPDATE "carbar" SET "name" = ? WHERE "serial" = 1)"),
+                         {QStringLiteral("ديگري")});
+        u.m_append();
+        u.m_cancel();
+        EXPECT_EQ(u.shown_serial(), 1);
+        EXPECT_EQ(child<QComboBox>(&u, "mname")->currentText(), QStringLiteral("مدير"));
+        EXPECT_EQ(u.mode(), 0);
+    }
 }
 
 TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
@@ -622,6 +709,43 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(years, &left);
         EXPECT_EQ(companies->count(), 0);
+        // A year that has companies lists them with none chosen: the user picks his company.
+        years->setEditText(QString::number(state.fiscal_year));
+        QApplication::sendEvent(years, &left);
+        EXPECT_GE(companies->count(), 1);
+        EXPECT_EQ(companies->currentIndex(), -1);
+        EXPECT_TRUE(companies->currentText().isEmpty());
+    }
+
+    // The company lists of both changes and the users screen hold two columns, the name and the
+    // code (the login's: above).
+    for (QWidget* screen : std::initializer_list<QWidget*>{&to_company, &to_year, &u}) {
+        auto* companies = child<QComboBox>(screen, "list_company");
+        ASSERT_GE(companies->count(), 1) << screen->objectName().toStdString();
+        ASSERT_EQ(companies->model()->columnCount(), 2) << screen->objectName().toStdString();
+        for (int r = 0; r < companies->count(); ++r) {
+            EXPECT_EQ(companies->model()->index(r, 0).data().toString(), companies->itemText(r));
+            EXPECT_EQ(companies->model()->index(r, 1).data().toString(), QString::number(companies->itemData(r).toInt()));
+        }
+    }
+    // Their confirm, close and help buttons are pictures alone.
+    struct button_case {
+        QWidget* screen;
+        const char* control;
+        const char* list;
+        int number;
+    };
+    for (const button_case& b :
+         {button_case{dialog.get(), "ok", "ok", 1}, button_case{dialog.get(), "anseraf", "ok", 2},
+          button_case{&to_company, "ok", "ok", 1}, button_case{&to_company, "anseraf", "ok", 2},
+          button_case{&to_company, "help", "main_icon", 15}, button_case{&to_year, "ok", "ok", 1},
+          button_case{&to_year, "anseraf", "ok", 2}, button_case{&to_year, "help", "main_icon", 15}}) {
+        auto* button = child<QPushButton>(b.screen, b.control);
+        const std::string at = b.screen->objectName().toStdString() + " " + b.control;
+        EXPECT_TRUE(button->text().isEmpty()) << at;
+        EXPECT_TRUE(button->toolTip().isEmpty()) << at;
+        EXPECT_EQ(button->property("image_list").toString(), QLatin1String(b.list)) << at;
+        EXPECT_EQ(button->property("image_number").toInt(), b.number) << at;
     }
 
     // The pictures of the first page, as the image lists number them.
@@ -685,6 +809,20 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     companies->showPopup();
     companies->hidePopup();
     EXPECT_EQ(companies->count(), 2);
+    // The drop-down makes the first company the one the box must name: a list closed without a
+    // pick over another company's name is refused when the box is left.
+    {
+        companies->setEditText(companies->itemText(1));
+        prompts_.said.clear();
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(companies, &left);
+        EXPECT_EQ(prompts_.said,
+                  QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+        companies->setEditText(companies->itemText(0));
+        prompts_.said.clear();
+        QApplication::sendEvent(companies, &left);
+        EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(u'|').toStdString();
+    }
 
     // Deleting the second company says so in the company screen's own words.
     company again(state, true);
