@@ -5,8 +5,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,7 +45,9 @@ constexpr const char* picked_code = "zavlin_picked_company";
 // keeps the code, and leaving it checks the code.
 class company_code_delegate : public QStyledItemDelegate {
 public:
-    company_code_delegate(db::connection& conn, QObject* parent) : QStyledItemDelegate(parent), conn_(conn) {}
+    // `refuse` tells the user that the code typed is no company's.
+    company_code_delegate(db::connection& conn, std::function<void()> refuse, QObject* parent)
+        : QStyledItemDelegate(parent), conn_(conn), refuse_(std::move(refuse)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* box = new QComboBox(parent);
@@ -69,6 +73,14 @@ public:
         view->setMinimumWidth(view->horizontalHeader()->length() + view->verticalScrollBar()->sizeHint().width() + 8);
         // Typing completes nothing: a typed text is a code; a name counts only when picked.
         box->setCompleter(nullptr);
+        // While a code is typed the list stands on the company of that code, or on its first row.
+        connect(box, &QComboBox::editTextChanged, box, [box](const QString& typed) {
+            if (box->count() == 0) return;
+            bool number = false;
+            const int code = typed.trimmed().toInt(&number);
+            const int row = number ? box->findData(code) : -1;
+            box->view()->setCurrentIndex(box->model()->index(row < 0 ? 0 : row, box->modelColumn()));
+        });
         // A pick is taken at once, as the typed code is when the cell is left.
         connect(box, &QComboBox::activated, this, [this, box](int picked) {
             box->setProperty(picked_code, box->itemData(picked));
@@ -95,8 +107,44 @@ public:
         model->setData(index, shows_pick ? picked.toString() : box->currentText().trimmed());
     }
 
+protected:
+    // Leaving the cell (Tab, Enter, the focus going elsewhere) with a code that is no company's
+    // shows the message and keeps the cell in edit with what was typed.
+    bool eventFilter(QObject* object, QEvent* e) override {
+        auto* box = qobject_cast<QComboBox*>(object);
+        if (box && leaves_cell(e) && !holds_company(box)) {
+            if (refuse_) refuse_();
+            box->setFocus();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, e);
+    }
+
 private:
+    static bool leaves_cell(const QEvent* e) {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<const QFocusEvent*>(e)->reason();
+            return why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<const QKeyEvent*>(e)->key();
+        return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    // An empty cell, a company picked from the list or the code of a listed company.
+    static bool holds_company(const QComboBox* box) {
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty()) return true;
+        const QVariant picked = box->property(picked_code);
+        if (picked.isValid() && box->currentIndex() >= 0 && box->itemData(box->currentIndex()) == picked &&
+            box->currentText() == box->itemText(box->currentIndex()))
+            return true;
+        bool number = false;
+        const int code = typed.toInt(&number);
+        return number && box->findData(code) >= 0;
+    }
+
     db::connection& conn_;
+    std::function<void()> refuse_;
 };
 
 }  // namespace
@@ -170,7 +218,10 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
 
     connect(del, &QPushButton::clicked, this, &company_collection::del_row);
     connect(SSDBGrid1, &QTableWidget::cellChanged, this, &company_collection::code_edited);
-    if (state_.conn) SSDBGrid1->setItemDelegateForColumn(0, new company_code_delegate(*state_.conn, SSDBGrid1));
+    if (state_.conn)
+        SSDBGrid1->setItemDelegateForColumn(
+            0, new company_code_delegate(
+                   *state_.conn, [this] { active_prompts().message(this, messages::invalid_code()); }, SSDBGrid1));
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
         if (frame_->adding() && index != 0) {
             SSTab1->setCurrentIndex(0);
@@ -179,12 +230,6 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
         guarded([this, index] {
             if (index == 1) {
                 const auto groups = company_group_store::list(*state_.conn);
-                // With no group at all the list is not shown.
-                if (groups.empty()) {
-                    SSDBGrid2->setRowCount(0);
-                    SSTab1->setCurrentIndex(0);
-                    return;
-                }
                 SSDBGrid2->setRowCount(int(groups.size()));
                 for (int i = 0; i < int(groups.size()); ++i) {
                     SSDBGrid2->setItem(i, 0, new QTableWidgetItem(groups[i].name));
@@ -235,7 +280,7 @@ void company_collection::use_saved_member_layout() {
 
 void company_collection::follow_list_tab(bool adding) {
     if (!SSTab1 || !state_.conn) return;
-    SSTab1->setTabEnabled(1, !adding && company_group_store::last_serial(*state_.conn).has_value());
+    SSTab1->setTabEnabled(1, !adding);
 }
 
 serial_record_frame::hooks company_collection::hooks() {

@@ -90,7 +90,7 @@ std::optional<refusal> check_save(db::connection& conn, const company_group& g, 
     if (g.name.isEmpty())
         return refusal{QStringLiteral("نام وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("mname")};
     if (std::none_of(g.members.begin(), g.members.end(), stored_line))
-        return refusal{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست"), QStringLiteral("SSDBGrid1")};
+        return refusal{QStringLiteral("شركت وارد نشده است .... ثبت امكان پذير نيست")};
     if ((is_new || g.name != old_name) && name_taken(conn, g.name))
         return refusal{QStringLiteral("نام مجموعه قبلا ثبت شده است") + QStringLiteral("\n\n") +
                            QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),

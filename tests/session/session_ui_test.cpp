@@ -202,6 +202,13 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     ASSERT_TRUE(dialog->in_user_step());
     auto* companies = child<QComboBox>(dialog.get(), "list_company");
     EXPECT_EQ(companies->currentText(), QStringLiteral("شركت نمونه"));
+    // Its two buttons are their pictures alone.
+    for (const char* name : {"ok", "anseraf"}) {
+        auto* b = child<QPushButton>(dialog.get(), name);
+        EXPECT_TRUE(b->text().isEmpty()) << name;
+        EXPECT_TRUE(b->toolTip().isEmpty()) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+    }
     // Its rows hold the company's name and its code.
     ASSERT_EQ(companies->model()->columnCount(), 2);
     EXPECT_EQ(companies->model()->index(0, 0).data().toString(), QStringLiteral("شركت نمونه"));
@@ -885,11 +892,14 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     }
     company_collection groups(state);
     {
-        // With no group at all the list tab is not shown, nor can it be chosen.
+        // With no group at all choosing the list tab shows it, empty, and nothing else happens.
         auto* tabs = child<QTabWidget>(&groups, "SSTab1");
-        EXPECT_FALSE(tabs->isTabEnabled(1));
+        EXPECT_TRUE(tabs->isTabEnabled(1));
         tabs->setCurrentIndex(1);
-        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(child<QTableWidget>(&groups, "SSDBGrid2")->rowCount(), 0);
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(groups.shown_code(), 0);
     }
     {
         // A new group's member grid offers an empty line; a code typed into it takes the
@@ -939,6 +949,41 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
         emit list->activated(list->currentIndex());
         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
         editor.reset();
+
+        // In the cell's editor: while a code is typed the list stands on its company; a code
+        // that is no company's is refused on leaving and the cell stays in edit with it.
+        std::unique_ptr<QWidget> cell(
+            delegate->createEditor(grid->viewport(), QStyleOptionViewItem(), grid->model()->index(1, 0)));
+        auto* box = qobject_cast<QComboBox*>(cell.get());
+        ASSERT_NE(box, nullptr);
+        box->installEventFilter(delegate);
+        delegate->setEditorData(box, grid->model()->index(1, 0));
+        box->setEditText(QStringLiteral("1"));
+        EXPECT_EQ(box->view()->currentIndex().row(), box->findData(1));
+        int closed = 0;
+        QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, [&] { ++closed; });
+        for (const QString& typed : {QStringLiteral("97"), QStringLiteral("ب")}) {
+            box->setEditText(typed);
+            EXPECT_EQ(box->view()->currentIndex().row(), 0) << "no company of that code: the first row";
+            prompts_.said.clear();
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(box, &tab);
+            QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(prompts_.said,
+                      (QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "),
+                                   QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")}));
+            EXPECT_EQ(closed, 0);
+            EXPECT_EQ(box->currentText(), typed);
+            EXPECT_TRUE(grid->item(1, 0)->text().isEmpty());
+        }
+        box->setEditText(QStringLiteral("1"));
+        prompts_.said.clear();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(box, &tab);
+        EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(u'|').toStdString();
+        EXPECT_EQ(closed, 1);
+        cell.reset();
         groups.m_cancel();
     }
     for (const char* name : {"يك", "دو", "سه"}) {
