@@ -56,6 +56,9 @@ struct session_state {
     // The purchase request last opened on its review or approval by the cartable or a report;
     // the request screens opened from the menu show it. 0 while none was.
     qint64 open_kharid_request_serial = 0;
+    // The person another screen last handed over; the person screens open on it, from the menu
+    // too, until a screen empties it. Empty while none was.
+    QString open_person_code;
 
     // Answer of the last confirmation dialog: 1 after its OK button, 0 otherwise.
     int dialog_result = 0;

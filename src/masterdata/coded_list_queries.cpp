@@ -24,7 +24,7 @@ bool before_by_characters(QStringView a, QStringView b) {
 
 }  // namespace
 
-std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company) {
+std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company, bool as_stored) {
     const auto& d = c.sql();
     // The entries in the order of their codes' characters, the same on both back-ends (see
     // code_collation). PostgreSQL sends them as it finds them and they are put in that order
@@ -60,7 +60,8 @@ std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int c
     out.reserve(order.size());
     for (const int i : order) {
         const QVector<QVariant>& r = rows.row_at(i);
-        out.push_back({r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed()});
+        out.push_back({as_stored ? r[0].toString() : r[0].toString().trimmed(), r[1].toString().trimmed(),
+                       r[2].toString().trimmed()});
     }
     return out;
 }

@@ -46,8 +46,9 @@ inline constexpr int settlement_kinds = 110; // kinds of settlement
 inline constexpr int petty_cash_kinds = 111; // kinds of petty cash
 }  // namespace coded_list_kind
 
-// The entries of coded list `kind` of the company, in code order (`file_list_group`).
-std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company);
+// The entries of coded list `kind` of the company, in code order (`file_list_group`), their texts
+// trimmed, or with `as_stored` as the rows hold them.
+std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company, bool as_stored = false);
 
 // The stored code of the entry of list `kind` whose trimmed text equals `text` (empty when none).
 QString coded_list_code(db::connection& c, int kind, int company, const QString& text);

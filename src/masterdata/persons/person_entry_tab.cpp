@@ -7,13 +7,13 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
 #include "library/show_form.h"
-#include "masterdata/base_data/base_queries.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_screen.h"
@@ -126,7 +126,10 @@ person_list_box* person_screen::list_combo(const char* name, int list_kind) {
     // screen's search lists only when they drop down); a negative kind is a list of fixed entries.
     if (list_kind >= 0) {
         list_kinds_.insert(c, list_kind);
-        if (natural() || !filled_when_opened(c->objectName()))
+        const bool read_in_order =
+            natural() && std::any_of(opening_lists().begin(), opening_lists().end(),
+                                     [c](const auto& l) { return c->objectName() == QLatin1String(l.first); });
+        if (!read_in_order && (natural() || !filled_when_opened(c->objectName())))
             guarded(QStringLiteral("load"), [this, c, list_kind] { fill_list(c, list_kind); });
         c->before_open = [this, c, list_kind] {
             guarded(c->objectName(), [this, c, list_kind] { fill_list(c, list_kind); });
@@ -154,9 +157,16 @@ person_list_box* person_screen::pick_combo(const char* name) {
 }
 
 
-void person_screen::fill_list(QComboBox* box, int list_kind) {
+const std::vector<std::pair<const char*, int>>& person_screen::opening_lists() {
+    static const std::vector<std::pair<const char*, int>> lists{{"mtabag", 6},    {"mshoghol", 14}, {"martabat", 8},
+                                                                {"mmantageh", 104}, {"mnahiyeh", 105}, {"mcity", 9},
+                                                                {"mostan", 10}};
+    return lists;
+}
+
+void person_screen::fill_list(QComboBox* box, int list_kind, bool as_stored) {
     const std::vector<coded_list_entry> entries =
-        file_list_group(*store_.context().conn, list_kind, store_.context().company);
+        file_list_group(*store_.context().conn, list_kind, store_.context().company, as_stored);
     // With no entry: the legal screen's search lists keep the entries they had; the region and
     // district search lists are emptied with their text; every other list is emptied and keeps
     // the text.
@@ -166,36 +176,42 @@ void person_screen::fill_list(QComboBox* box, int list_kind) {
     const QString kept = drops_text ? QString() : box->currentText();
     box->blockSignals(true);
     box->clear();
-    for (const coded_list_entry& e : entries) box->addItem(e.explain.trimmed());
+    for (const coded_list_entry& e : entries) box->addItem(as_stored ? e.explain : e.explain.trimmed());
     box->setCurrentIndex(-1);
     box->setEditText(kept);
     box->blockSignals(false);
 }
 
 void person_screen::fill_accounts(QComboBox* box) {
-    db::connection& c = *store_.context().conn;
-    // A database without the accounts' table offers none.
-    if (!c.table_exists(QStringLiteral("hasab_hasab"))) return;
+    // The shared detail-account list, read again only when the stamp of the detail accounts
+    // moved; a box already showing this reading of it keeps its entries.
+    const QString kind = QStringLiteral("list_hasab_taf");
+    const db::row_set& accounts = lists_.rows(*store_.context().conn, store_.context().company, kind);
+    const QVariant reading = QVariant::fromValue(lists_.reading(kind));
+    if (box->property("account_reading") == reading) return;
+    box->setProperty("account_reading", reading);
+    const int number = accounts.column_index(QStringLiteral("number"));
+    const int name = accounts.column_index(QStringLiteral("name"));
+    const auto at = [&accounts](int row, int column) {
+        return column < 0 ? QString() : accounts.value_at(row, column).toString().trimmed();
+    };
     const QString kept = box->currentText();
-    const db::row_set accounts = base_data::detail_account_list(c, store_.context().company);
     box->blockSignals(true);
     if (box->objectName() == u"mserial") {
         // The code box lists the accounts by name and number.
         std::vector<layout::two_column_entry> entries;
-        for (int i = 0; i < accounts.record_count(); ++i)
-            entries.push_back({{accounts.value_at(i, 1).toString(), accounts.value_at(i, 0).toString()}, {}});
+        for (int i = 0; i < accounts.record_count(); ++i) entries.push_back({{at(i, name), at(i, number)}, {}});
         layout::fill_two_columns(box, {QStringLiteral("نام"), QStringLiteral("شماره")}, 1, entries);
     } else if (natural()) {
         box->clear();
         for (int i = 0; i < accounts.record_count(); ++i) {
-            box->addItem(accounts.value_at(i, 0).toString());
-            box->setItemData(i, accounts.value_at(i, 1).toString(), Qt::ToolTipRole);
+            box->addItem(at(i, number));
+            box->setItemData(i, at(i, name), Qt::ToolTipRole);
         }
     } else {
         // The legal screen's detail account drops down as number and name.
         std::vector<layout::column_entry> entries;
-        for (int i = 0; i < accounts.record_count(); ++i)
-            entries.push_back({{accounts.value_at(i, 0).toString(), accounts.value_at(i, 1).toString()}, {}});
+        for (int i = 0; i < accounts.record_count(); ++i) entries.push_back({{at(i, number), at(i, name)}, {}});
         layout::fill_columns(box, {QStringLiteral("شماره"), QStringLiteral("نام")}, 0, entries);
     }
     box->setCurrentIndex(-1);
@@ -294,7 +310,8 @@ QWidget* person_screen::build_entry_tab() {
     header->setObjectName(QStringLiteral("Frame1"));
     layout::field_grid h(header, 4);
     header->setLayout(h.grid());
-    // The code box drops down the company's ledger detail accounts (read again each time it opens):
+    // The code box drops down the shared detail-account list (read again as it opens when the
+    // detail accounts' stamp moved):
     // choosing one makes the person of that account, its number the code and the detail account,
     // its name the person's name. Typing into it takes only what a code takes.
     auto* code_box = new person_list_box(header);
@@ -455,7 +472,8 @@ void person_screen::copy_to_mem() {
     signatures_changed_ = false;
     show_signatures();
     if (inner_tabs_->currentIndex() == signature_tab) load_signatures();
-    load_gallery();
+    // The gallery is read when its tab shows.
+    if (tabs_->currentIndex() == picture_tab) show_gallery_tab();
 }
 
 person_record person_screen::read_fields() const {

@@ -183,6 +183,7 @@ void person_screen::connect_tabs() {
             if (i == 2)
                 stand_on_shown(list_, QStringLiteral("serial"),
                                natural() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above);
+            if (i == picture_tab) show_gallery_tab();
         });
     });
 }

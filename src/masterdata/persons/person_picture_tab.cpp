@@ -164,7 +164,13 @@ int person_screen::show_picture_counter() {
     return picture_count_;
 }
 
+void person_screen::show_gallery_tab() {
+    if (natural() && !stored_code().isEmpty() && picture_owner_code_ == stored_code()) return;
+    load_gallery();
+}
+
 void person_screen::load_gallery() {
+    picture_owner_code_.clear();
     staged_picture_.clear();
     img_edit3_->clear();
     picture_number_ = 0;
@@ -174,7 +180,9 @@ void person_screen::load_gallery() {
     try {
         picture_count_ = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
         if (picture_count_ == 0) return;
-        if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), 1); bytes && !bytes->isEmpty()) {
+        const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), 1);
+        if (bytes) picture_owner_code_ = stored_code();
+        if (bytes && !bytes->isEmpty()) {
             picture_number_ = 1;
             picture_situation_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
             staged_picture_ = *bytes;
@@ -259,7 +267,10 @@ void person_screen::picture_save() {
         } else {
             stored = false;
         }
-        if (stored) prompts().notice(this, text::saved);
+        if (stored) {
+            prompts().notice(this, text::saved);
+            picture_owner_code_ = stored_code();
+        }
         // Stored or not, the pictures are counted again; the picture shown stays.
         show_picture_counter();
     });

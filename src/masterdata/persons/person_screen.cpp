@@ -110,6 +110,9 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     use_saved_grid_layout(session().layout_report_folder, phones_, objectName() + QStringLiteral("1.grd"));
 
     guarded(QStringLiteral("load"), [this, &open_code] {
+        if (natural())
+            for (const auto& [name, kind] : opening_lists())
+                if (QComboBox* box = combos_.value(QString::fromLatin1(name))) fill_list(box, kind, true);
         fill_agents();
         fill_matrix_list();
         std::vector<layout::two_column_entry> groups;

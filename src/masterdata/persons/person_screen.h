@@ -4,6 +4,7 @@
 #include <QHash>
 #include <functional>
 
+#include "library/lookup_catalogue.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/persons/person_attachments_store.h"
 #include "masterdata/persons/person_list_report.h"
@@ -140,7 +141,11 @@ private:
     person_list_box* list_combo(const char* name, int list_kind);
     // A combo whose value comes only from its list (typed characters are discarded).
     person_list_box* pick_combo(const char* name);
-    void fill_list(QComboBox* box, int list_kind);
+    // `as_stored`: the entries' texts as the list holds them (the natural screen's opening),
+    // otherwise trimmed.
+    void fill_list(QComboBox* box, int list_kind, bool as_stored = false);
+    // The natural screen's coded lists of the edit area, read at opening in this order.
+    static const std::vector<std::pair<const char*, int>>& opening_lists();
     // The detail accounts of the company, by code, each with its name beside it in the list.
     void fill_accounts(QComboBox* box);
     // Makes the person of the detail account chosen in the code box's list (its entry `i`).
@@ -170,6 +175,10 @@ private:
     QWidget* build_part_list(QWidget* page);
     // The gallery of the person shown: the count, and picture 1 when it holds a picture.
     void load_gallery();
+    // The gallery tab shown: the legal screen reads the gallery each time, the natural one only
+    // for a person other than the one whose picture 1 it last read or saved.
+    void show_gallery_tab();
+    static constexpr int picture_tab = 3;  // of SSTab1
     // Counts the gallery again and shows "n از m"; returns m.
     int show_picture_counter();
     // Shows gallery picture `number` with its counter (next and previous).
@@ -186,8 +195,10 @@ private:
     person_store store_;
     person_attachments_store attachments_;
     person_pictures_store pictures_;
+    lookup_lists lists_;  // the shared detail-account list of the code box and the detail account
     int picture_number_ = 0;
     int picture_count_ = 0;  // counted when the gallery is read, saved or deleted from
+    QString picture_owner_code_;  // whose gallery was last read (with a picture 1) or saved to
     QByteArray signatures_[2];
     bool signatures_changed_ = false;
     QString signatures_of_;  // the person whose specimens signatures_ holds; empty when none

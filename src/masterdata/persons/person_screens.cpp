@@ -22,11 +22,16 @@ void register_person_screens() {
             if (auto* persons = dynamic_cast<person_screen*>(screen)) persons->print_layout(layout);
         });
     // Opened from another screen, on the person chosen there.
+    // The person handed over stays the one either person screen opens on, from the menu too.
     screen_registry::add_keyed(QStringLiteral("FILE_real"), [](QWidget* p, const QVariant& code) {
-        return new file_real(current_session(), p, code.toString());
+        session_state& s = current_session();
+        if (!code.toString().trimmed().isEmpty()) s.open_person_code = code.toString();
+        return new file_real(s, p, s.open_person_code);
     });
     screen_registry::add_keyed(QStringLiteral("FILE_unreal"), [](QWidget* p, const QVariant& code) {
-        return new file_unreal(current_session(), p, code.toString());
+        session_state& s = current_session();
+        if (!code.toString().trimmed().isEmpty()) s.open_person_code = code.toString();
+        return new file_unreal(s, p, s.open_person_code);
     });
     screen_registry::add(QStringLiteral("file_setup"), [](QWidget* p) { return new file_setup(current_session(), p); });
     screen_registry::add(QStringLiteral("file_unreal_rename_code"),

@@ -58,6 +58,9 @@ void person_screen::build_item_lists() {
                         widgets::make_column(QStringLiteral("unit"), QStringLiteral("واحد کالا"), 70)});
         const bool by_name = d == item_names_;
         d->set_value_column(by_name ? name : number);
+        // Typing stands on the first item, in list order, whose code (or name) begins with the
+        // text as typed, even when a later one equals it.
+        d->set_search_mode(widgets::lookup_combo::search_mode::first_beginning);
         guarded(QStringLiteral("SSDBGrid_part"), [&] {
             // The name list in name order; the code list too on the natural screen, in code
             // order on the legal one.
@@ -113,7 +116,8 @@ QWidget* person_screen::build_particulars(QWidget* page) {
         place(QStringLiteral("نوع فعاليت"), list_combo("mfaliat", 7));
     place(QStringLiteral("ارتباط"), list_combo("martabat", 8));
     if (!natural()) place(QStringLiteral("بخش"), list_combo("mbakhsh", 11));
-    // The detail account is taken from the company's detail accounts, read again at each opening.
+    // The detail account is taken from the shared detail-account list, read again as it drops
+    // down only when the detail accounts' stamp moved.
     person_list_box* account = list_combo("hasab_list", -1);
     account->lineEdit()->setMaxLength(20);
     guarded(QStringLiteral("load"), [this, account] { fill_accounts(account); });

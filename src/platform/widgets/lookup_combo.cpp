@@ -237,9 +237,9 @@ int lookup_combo::search(const QString& typed) {
     }
     for (int r = 0; mode_ != search_mode::equal && mode_ != search_mode::equal_number && r < rs.record_count(); ++r) {
         const QString s = rs.text_at(r, col).trimmed();
-        const bool hit = mode_ == search_mode::begins_with || mode_ == search_mode::first_beginning
-                             ? s.startsWith(t, Qt::CaseInsensitive)
-                             : s.contains(t, Qt::CaseInsensitive);
+        const bool hit = mode_ == search_mode::first_beginning ? s.startsWith(t, Qt::CaseSensitive)
+                         : mode_ == search_mode::begins_with   ? s.startsWith(t, Qt::CaseInsensitive)
+                                                               : s.contains(t, Qt::CaseInsensitive);
         if (hit) {
             set_list_current(r);
             return r;

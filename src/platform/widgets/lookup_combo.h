@@ -34,8 +34,9 @@ class lookup_combo : public QComboBox {
     Q_OBJECT
 public:
     // `equal`: only an entry equal to the typed text; `none`: typing leaves the list where it
-    // stands; `first_beginning`: the first entry that begins with the typed text, even when a
-    // later one equals it (the others take an equal entry first); `equal_number`: as `equal`, and
+    // stands; `first_beginning`: the first entry that begins with the typed text as typed (letter
+    // case counts), even when a later one equals it (the others take an equal entry first and
+    // compare without regard to case); `equal_number`: as `equal`, and
     // a typed text that is not a number leaves the list where it stands; `same_number`: the first
     // entry whose value read as a number equals the typed text read as a number ("012" finds 12),
     // else, and for a text that is not a number, the first entry; `first_containing`: the first

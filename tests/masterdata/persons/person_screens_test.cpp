@@ -53,6 +53,7 @@
 #include "library/find_file.h"
 #include "library/path_rules.h"
 #include "library/picture_scan.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
 #include "platform/report/report_preview.h"
@@ -158,7 +159,8 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
         image.save(&out, "BMP");
         pictures.add(code, bytes);
     }
-    click(screen, "m_last");  // read again: the gallery stands on its first picture
+    click(screen, "m_last");
+    field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);  // read: the gallery stands on its first picture
     auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
     auto* counter = field<QLabel>(screen, "picture_situation");
     const auto shown = [area] { return area->is_displayed() ? QColor(area->image().pixel(2, 2)) : QColor(); };
@@ -191,6 +193,66 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The gallery is read when its tab opens, not with every person shown. The natural screen reads
+// it again only for a person other than the one whose first picture it last read; the legal
+// screen each time the tab opens.
+TEST_P(person_screens_test, the_gallery_is_read_when_its_tab_opens_for_another_person) {
+    const auto bitmap = [](const QColor& c) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(c);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "BMP");
+        return bytes;
+    };
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        const bool natural = kind == person_kind::natural;
+        person_store store(persons_test::context(conn()), kind);
+        const QString first = natural ? QStringLiteral("1") : QStringLiteral("3");
+        const QString second = natural ? QStringLiteral("2") : QStringLiteral("4");
+        for (const QString& code : {first, second})
+            store.save(persons_test::person(code, QStringLiteral("الف"), QStringLiteral("ب"), kind), std::nullopt);
+        std::unique_ptr<person_screen> screen;
+        if (natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        const QString a = screen->stored_code();  // the highest code
+        ASSERT_FALSE(a.isEmpty());
+        person_pictures_store pictures(persons_test::context(conn()), kind);
+        pictures.add(a, bitmap(Qt::red));
+        auto* tabs = field<QTabWidget>(*screen, "SSTab1");
+        auto* counter = field<QLabel>(*screen, "picture_situation");
+        auto* area = field<widgets::picture_panel>(*screen, "ImgEdit3");
+        // Shown again on the data tab, the person's gallery is not read.
+        click(*screen, "m_last");
+        EXPECT_TRUE(counter->text().isEmpty());
+        EXPECT_FALSE(area->is_displayed());
+        tabs->setCurrentIndex(3);
+        EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
+        EXPECT_TRUE(area->is_displayed());
+        // Another user adds a picture: the tab shown again for the same person.
+        pictures.add(a, bitmap(Qt::blue));
+        tabs->setCurrentIndex(0);
+        click(*screen, "m_first");
+        click(*screen, "m_last");
+        ASSERT_EQ(screen->stored_code(), a);
+        tabs->setCurrentIndex(3);
+        EXPECT_EQ(counter->text(), natural ? QStringLiteral("1 از 1") : QStringLiteral("1 از 2"));
+        // Opened for the other person and then for this one, the gallery is read again.
+        tabs->setCurrentIndex(0);
+        click(*screen, "m_first");
+        pictures.add(screen->stored_code(), bitmap(Qt::green));
+        tabs->setCurrentIndex(3);
+        EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
+        tabs->setCurrentIndex(0);
+        click(*screen, "m_last");
+        tabs->setCurrentIndex(3);
+        EXPECT_EQ(counter->text(), QStringLiteral("1 از 2"));
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
 // The legal gallery: next and previous keep the count read with the person and leave the area
 // as it was on a row without a picture; save and delete act only while a picture is shown and
 // never for the person whose code is 0; the print asks without a trailing blank.
@@ -216,6 +278,7 @@ TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_
 
     file_unreal screen(session, nullptr, QStringLiteral("00001"));
     ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
     auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
     auto* counter = field<QLabel>(screen, "picture_situation");
     const auto shown = [area] { return area->is_displayed() ? QColor(area->image().pixel(2, 2)) : QColor(); };
@@ -242,6 +305,7 @@ TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_
     // The person whose code is 0 shows its picture but neither saves nor deletes one.
     file_unreal zero(session, nullptr, QStringLiteral("00000"));
     ASSERT_EQ(zero.stored_code(), QStringLiteral("00000"));
+    field<QTabWidget>(zero, "SSTab1")->setCurrentIndex(3);
     EXPECT_EQ(QColor(field<widgets::picture_panel>(zero, "ImgEdit3")->image().pixel(2, 2)), QColor(Qt::green));
     said.answers = {true, true};
     click(zero, "picture_save");
@@ -277,6 +341,7 @@ TEST_P(person_screens_test, the_gallery_stores_bitmaps_and_a_picture_over_one_go
 
     file_unreal screen(session, nullptr, QStringLiteral("00001"));
     ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
     auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
     auto* counter = field<QLabel>(screen, "picture_situation");
     EXPECT_TRUE(area->is_displayed());
@@ -533,6 +598,7 @@ TEST_P(person_screens_test, unreadable_pictures_and_signatures_are_passed_over) 
         else screen = std::make_unique<file_unreal>(session);
         EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::shown);
         field<QTabWidget>(*screen, "SSTab2")->setCurrentIndex(2);
+        field<QTabWidget>(*screen, "SSTab1")->setCurrentIndex(3);
         EXPECT_FALSE(field<widgets::picture_panel>(*screen, "ImgEdit1")->is_displayed());
         EXPECT_FALSE(field<widgets::picture_panel>(*screen, "ImgEdit3")->is_displayed());
     }
@@ -633,6 +699,26 @@ TEST_P(person_screens_test, group_and_indicator_boxes_take_typing) {
         choose(*screen, "file_mix_list", groups->itemText(0));
         emit groups->lineEdit()->editingFinished();
         EXPECT_TRUE(said.messages.isEmpty());
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The natural screen's coded lists of the edit area open with their entries as stored, blanks
+// and all; a drop-down reads them again trimmed.
+TEST_P(person_screens_test, edit_lists_open_with_the_entries_as_stored_and_drop_down_trimmed) {
+    masterdata_test::add_list_entry(conn(), 10, "1", QStringLiteral(" فارس  "));
+    masterdata_test::add_list_entry(conn(), 6, "1", QStringLiteral("عمده "));
+    file_real screen(session);
+    for (const auto& [name, stored, trimmed] :
+         {std::tuple{"mostan", QStringLiteral(" فارس  "), QStringLiteral("فارس")},
+          std::tuple{"mtabag", QStringLiteral("عمده "), QStringLiteral("عمده")}}) {
+        SCOPED_TRACE(name);
+        auto* box = field<person_list_box>(screen, name);
+        ASSERT_EQ(box->count(), 1);
+        EXPECT_EQ(box->itemText(0), stored);
+        box->before_open();
+        ASSERT_EQ(box->count(), 1);
+        EXPECT_EQ(box->itemText(0), trimmed);
     }
     EXPECT_TRUE(said.errors.isEmpty());
 }
@@ -1571,6 +1657,10 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     EXPECT_EQ(codes->rows().value_at(1, QStringLiteral("number")).toString(), QStringLiteral("P1"));
     EXPECT_EQ(names->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مهره"));
     EXPECT_EQ(names->rows().value_at(1, QStringLiteral("name")).toString(), QStringLiteral("پيچ"));
+    // Typing stands on the first item whose code or name begins with the text as typed, even
+    // when a later one equals it (the code list is in name order).
+    for (widgets::grid_drop_down* list : {codes, names})
+        EXPECT_EQ(list->search_mode(), widgets::lookup_combo::search_mode::first_beginning);
 
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("علي"));
@@ -1769,6 +1859,35 @@ TEST_P(person_screens_test, screens_open_by_name) {
                              "file_person_import", "file_collection", "file_base"}) {
         std::unique_ptr<QWidget> w(screen_registry::create(QString::fromLatin1(name)));
         ASSERT_NE(w, nullptr) << name;
+    }
+    s = session_state();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// A person handed to a person screen stays the one it opens on: opened again from the menu, the
+// screen shows that person, not the one with the highest code.
+TEST_P(person_screens_test, a_handed_over_person_is_shown_again_by_an_opening_from_the_menu) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        const bool natural = kind == person_kind::natural;
+        person_store store(persons_test::context(conn()), kind);
+        for (const QString& code : natural ? QStringList{"1", "2"} : QStringList{"3", "4"})
+            store.save(persons_test::person(code, QStringLiteral("الف"), QStringLiteral("ب"), kind), std::nullopt);
+    }
+    register_person_screens();
+    session_state& s = current_session();
+    s = session;
+    for (const auto& [name, handed, highest] :
+         {std::tuple{"FILE_real", "00001", "00002"}, std::tuple{"FILE_unreal", "00003", "00004"}}) {
+        SCOPED_TRACE(name);
+        s.open_person_code.clear();
+        const auto shown = [&](const QVariant& key) {
+            std::unique_ptr<QWidget> w(screen_registry::create_on(QString::fromLatin1(name), key));
+            auto* screen = dynamic_cast<person_screen*>(w.get());
+            return screen ? code_number(screen->stored_code()) : -1;
+        };
+        EXPECT_EQ(shown(QVariant()), QString::fromLatin1(highest).toInt());
+        EXPECT_EQ(shown(QString::fromLatin1(handed)), QString::fromLatin1(handed).toInt());
+        EXPECT_EQ(shown(QVariant()), QString::fromLatin1(handed).toInt());
     }
     s = session_state();
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
@@ -2224,12 +2343,13 @@ TEST_P(person_screens_test, a_screen_taken_down_with_the_focus_in_a_box_goes_qui
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
-// The code box drops down the ledger detail accounts (read again as it opens): choosing one makes
-// a person of the account, under its number and with its name; a letter typed into the box is
-// dropped as before.
+// The code box and the detail account drop down the shared detail-account list, by name, read
+// again as they open only when the detail accounts' stamp moved: choosing one in the code box
+// makes a person of the account, under its number and with its name; a letter typed into the box
+// is dropped as before.
 TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
     conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
-                "(1, 5, '50001', 'x'), (1, 4, '40001', 'y')");
+                "(1, 5, '50001', 'x'), (1, 5, '50002', 'a'), (1, 4, '40001', 'y')");
     // The legal person's toolkit file dialog is left out: driven offscreen it now and then never
     // takes the chosen file and waits for good.
     for (const person_kind kind : {person_kind::natural}) {
@@ -2243,8 +2363,21 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
         click(*screen, "m_append");
         auto* code = field<QComboBox>(*screen, "mserial");
         ASSERT_NE(code, nullptr);
-        code->showPopup();  // the account added since the screen opened is listed now
-        code->hidePopup();
+        auto* account = field<QComboBox>(*screen, "hasab_list");
+        for (QComboBox* box : {code, account}) {
+            // In the order of the names.
+            EXPECT_LT(box->findText(QStringLiteral("50002")), box->findText(QStringLiteral("50001")));
+            // Added without a move of the stamp, the account is not read yet.
+            box->showPopup();
+            box->hidePopup();
+            EXPECT_LT(box->findText(QStringLiteral("50077")), 0);
+        }
+        update_tables_status(conn(), QStringLiteral("hasab_taf"), 1);
+        for (QComboBox* box : {account, code}) {
+            box->showPopup();  // the account added since the screen opened is listed now
+            box->hidePopup();
+            EXPECT_GE(box->findText(QStringLiteral("50077")), 0);
+        }
         const int at = code->findText(QStringLiteral("50077"));
         ASSERT_GE(at, 0);
         EXPECT_LT(code->findText(QStringLiteral("40001")), 0);  // not a detail account

@@ -99,6 +99,18 @@ TEST(widgets_lookup_combo, an_equal_entry_comes_first_unless_the_first_beginning
         type_text(&combo, QStringLiteral("x"));
         EXPECT_EQ(combo.position(), 0) << "none begins with it: the first row";
     }
+    // The first beginning row is found with the text as typed, letter case and all.
+    const std::pair<lookup_combo::search_mode, int> literal[] = {{lookup_combo::search_mode::begins_with, 0},
+                                                                 {lookup_combo::search_mode::first_beginning, 1}};
+    for (const auto& [mode, position] : literal) {
+        lookup_combo combo;
+        combo.set_rows(db::row_set({QStringLiteral("number")},
+                                   {{QStringLiteral("AB-1")}, {QStringLiteral("ab-2")}, {QStringLiteral("C-3")}}));
+        combo.set_display_column(QStringLiteral("number"));
+        combo.set_search_mode(mode);
+        type_text(&combo, QStringLiteral("ab"));
+        EXPECT_EQ(combo.position(), position);
+    }
 }
 
 // Where the first holding row is asked for, an earlier row that holds the typed text comes
