@@ -158,7 +158,7 @@ person_list_box* person_screen::pick_combo(const char* name) {
 
 
 const std::vector<std::pair<const char*, int>>& person_screen::opening_lists() {
-    static const std::vector<std::pair<const char*, int>> lists{{"mtabag", 6},    {"mshoghol", 14}, {"martabat", 8},
+    static const std::vector<std::pair<const char*, int>> lists{{"mtabag", 6},      {"mshoghol", 14},  {"martabat", 8},
                                                                 {"mmantageh", 104}, {"mnahiyeh", 105}, {"mcity", 9},
                                                                 {"mostan", 10}};
     return lists;
