@@ -73,12 +73,7 @@ record_source<cost_group> group_source(cost_group_store& store) {
         if (!adding && !st->where_now(shown.name, shown.serial)) return std::nullopt;
         return QString::number(st->save(g, adding, shown.name));
     };
-    src.remove = [st](const cost_group& shown) {
-        // The group loaded, wherever another user's delete has moved it since.
-        const std::optional<int> at = st->where_now(shown.name, shown.serial);
-        if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
-        st->remove(*at);
-    };
+    src.remove = [st](const cost_group& shown) { st->remove(shown.name, shown.serial); };
     src.in_use = [st](const cost_group& shown) {
         return st->used_by_account(st->where_now(shown.name, shown.serial).value_or(shown.serial));
     };

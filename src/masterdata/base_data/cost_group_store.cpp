@@ -159,12 +159,17 @@ std::optional<QString> cost_group_store::used_by_account(int serial) {
            QStringLiteral(" داراي گردش ميباشد \r\r حذف امكان پذير نيست ");
 }
 
-void cost_group_store::remove(int serial) {
+void cost_group_store::remove(const QString& stored_name, int serial) {
     ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
-    if (const auto use = used_by_account(serial)) throw master_refusal(*use, QStringLiteral("mserial"));
     db::connection& c = ctx_.c();
     db::transaction tx(c);
     db::lock_serials(c, serials());  // the renumbering below must not meet a save's new number
+    // The group loaded, wherever another user's delete has moved it since; looked up under the
+    // lock, so that no delete moves it between finding and removing it.
+    const std::optional<int> at = where_now(stored_name, serial);
+    if (!at) throw master_refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+    serial = *at;
+    if (const auto use = used_by_account(serial)) throw master_refusal(*use, QStringLiteral("mserial"));
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                .arg(q(c, table()), q(c, QStringLiteral("company")), q(c, QStringLiteral("serial"))),
            {ctx_.company, serial});

@@ -72,10 +72,11 @@ public:
     // The message naming the account that uses the group, or nullopt.
     std::optional<QString> used_by_account(int serial);
 
-    // Deletes the group, moves every later group and every account reference down by one, with
-    // the audit row, in one transaction. Needs the base-data edit right. Throws master_refusal
-    // when an account uses the group.
-    void remove(int serial);
+    // Deletes the group loaded as `serial` named `stored_name`, where it stands now (where_now),
+    // moves every later group and every account reference down by one, with the audit row, in one
+    // transaction. Needs the base-data edit right. Throws master_refusal when the group is gone
+    // or an account uses it.
+    void remove(const QString& stored_name, int serial);
 
 private:
     const master_context& ctx_;

@@ -1495,7 +1495,7 @@ TEST_P(base_screens_test, the_group_save_keeps_line_positions_and_checks_in_orde
     // Another user deletes the group shown: an emptied name is refused before any question.
     const masterdata::master_context ctx = masterdata::master_context::from(s_);
     cost_group_store other(ctx, center_side());
-    other.remove(1);
+    other.remove(QStringLiteral("شمال"), 1);
     name->clear();
     prompts_.messages.clear();
     prompts_.questions.clear();

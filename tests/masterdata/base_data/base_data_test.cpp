@@ -463,11 +463,11 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
 
     // An account refers to group 3; deleting group 2 moves it to 2; deleting it then is refused.
     conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, company, center_collection) VALUES ('4001', 1, 3)"));
-    groups.remove(2);
+    groups.remove(QStringLiteral("جنوب"), 2);
     EXPECT_EQ(groups.last_serial(), 2);
     EXPECT_EQ(groups.load(2)->name, QStringLiteral("غرب"));
     EXPECT_EQ(count(conn(), "hasab_hasab", "center_collection = 2"), 1);
-    EXPECT_THROW(groups.remove(2), master_refusal);
+    EXPECT_THROW(groups.remove(QStringLiteral("غرب"), 2), master_refusal);
     EXPECT_TRUE(groups.vanished(3));
     // A group loaded as number 2 before another user's delete of group 1 is saved where it
     // stands now, leaving the group that took its number alone; one deleted meanwhile is refused.
@@ -476,27 +476,39 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     cost_group edited = *groups.load(2);
     ASSERT_EQ(edited.name, QStringLiteral("غرب"));
     conn().exec(QStringLiteral("DELETE FROM hasab_hasab"));
-    groups.remove(1);
+    groups.remove(QStringLiteral("شمال"), 1);
     edited.attach = QStringLiteral("ويرايش");
     EXPECT_EQ(groups.save(edited, false, QStringLiteral("غرب")), 1);
     EXPECT_EQ(groups.load(1)->attach, QStringLiteral("ويرايش"));
     EXPECT_EQ(groups.load(2)->name, QStringLiteral("شرق"));
     EXPECT_TRUE(groups.load(2)->attach.isEmpty());
     EXPECT_EQ(groups.where_now(QStringLiteral("شرق"), 3), 2);
-    groups.remove(1);
+    groups.remove(QStringLiteral("غرب"), 1);
     EXPECT_FALSE(groups.where_now(QStringLiteral("غرب"), 1).has_value());
     EXPECT_THROW(groups.save(edited, false, QStringLiteral("غرب")), master_refusal);
     EXPECT_EQ(groups.last_serial(), 1);
     EXPECT_EQ(groups.load(1)->name, QStringLiteral("شرق"));
+    // A group shown as number 3 that another user's delete has moved down is deleted where it
+    // stands now, looked up under the numbering lock; once gone, a delete of it is refused.
+    g.name = QStringLiteral("شمال");
+    EXPECT_EQ(groups.save(g, true), 2);
+    g.name = QStringLiteral("جنوب");
+    EXPECT_EQ(groups.save(g, true), 3);
+    groups.remove(QStringLiteral("شرق"), 1);  // another user's: شمال is 1 now, جنوب 2
+    groups.remove(QStringLiteral("جنوب"), 3);
+    EXPECT_EQ(groups.last_serial(), 1);
+    EXPECT_EQ(groups.load(1)->name, QStringLiteral("شمال"));
+    EXPECT_THROW(groups.remove(QStringLiteral("جنوب"), 3), master_refusal);
+    EXPECT_EQ(groups.last_serial(), 1);
     // Without the base-data edit right the store writes nothing, whatever the screen allowed.
     masterdata::master_context reader = ctx_;
     reader.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
     cost_group_store refused(reader, center_side());
     g.name = QStringLiteral("مركز");
     EXPECT_THROW(refused.save(g, true), refusal);
-    EXPECT_THROW(refused.remove(1), refusal);
+    EXPECT_THROW(refused.remove(QStringLiteral("شمال"), 1), refusal);
     EXPECT_EQ(groups.last_serial(), 1);
-    EXPECT_EQ(groups.load(1)->name, QStringLiteral("شرق"));
+    EXPECT_EQ(groups.load(1)->name, QStringLiteral("شمال"));
     // A member of a group is in use for the centre's delete.
     EXPECT_TRUE(find_cost_use(conn(), center_side(), QStringLiteral("002"), 1)
                     ->message.startsWith(QStringLiteral("كد مركز در مجموع مراكز")));
