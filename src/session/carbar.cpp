@@ -106,12 +106,13 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     auto line = [this](const char* name) { return widgets::text_box(this, name); };
     mserial = line("mserial");
     mserial->setReadOnly(true);
-    // Both lists are read again each time they drop down, so that users and companies saved
-    // meanwhile (here or by others) are offered.
-    mname = new refilling_combo([this] { guarded([this] { fill_users(); }); }, this);
+    // The users are listed when the screen opens and again after a save or a delete; the
+    // companies each time their list drops down, so that companies saved meanwhile are offered.
+    mname = new QComboBox(this);
     mname->setObjectName(QStringLiteral("mname"));
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);
+    change_only_by_pick(mname);
     Mpass_word = line("Mpass_word");
     Mpass_word->setEchoMode(QLineEdit::Password);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
@@ -119,6 +120,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     show_companies_in_two_columns(list_company);
     list_company->setEditable(true);
     list_company->setInsertPolicy(QComboBox::NoInsert);
+    change_only_by_pick(list_company);
     check_on_leave(list_company, [this] { return leave_company(); });
     mcompany = line("mcompany");
     mcompany->hide();
@@ -133,6 +135,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mzarib_resize->setCurrentIndex(mzarib_resize->findText(QStringLiteral("25")));
     // The factor is chosen from the list; a typed digit does not move it.
     widgets::drop_typed_keys(mzarib_resize);
+    change_only_by_pick(mzarib_resize);
     mcomputer_name = line("mcomputer_name");
     // The password and the computer name are typed at the left, and shown at the right once left.
     for (QLineEdit* e : {Mpass_word, mcomputer_name}) widgets::align_left_while_focused(e);
@@ -183,8 +186,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
-    help->setObjectName(QStringLiteral("help"));
+    // The help button is its picture alone, its words the tip.
+    QPushButton* help =
+        widgets::list_button(this, "help", {"main_icon", 15}, QString(), QStringLiteral("راهنماي نرم افزار"));
     help->setAutoDefault(false);
     auto* commands = new QHBoxLayout;
     commands->addWidget(SSCommand1);
@@ -601,26 +605,26 @@ void carbar::mark_rights_tab(bool on) {
     auto* g = qobject_cast<QTableWidget*>(page);
     if (!g && page) g = page->findChild<QTableWidget*>();
     if (!g) return;
-    g->setUpdatesEnabled(false);
-    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
-    g->setUpdatesEnabled(true);
+    mark_all_rows(g, on);
 }
 
 void carbar::mark_reports_tab(bool on) {
     auto* g = qobject_cast<QTableWidget*>(SSTab3->currentWidget());
     if (!g) return;  // the dashboard tab has no grid
-    g->setUpdatesEnabled(false);
-    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
-    g->setUpdatesEnabled(true);
+    mark_all_rows(g, on);
 }
 
 void carbar::mark_everything() {
     // Every row of every grid is ticked, the rows that restrict a user as well.
-    for (QTableWidget* g : std::as_const(grids_)) {
-        g->setUpdatesEnabled(false);
-        for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, true);
-        g->setUpdatesEnabled(true);
-    }
+    for (QTableWidget* g : std::as_const(grids_)) mark_all_rows(g, true);
+}
+
+void carbar::mark_all_rows(QTableWidget* g, bool on) {
+    g->setUpdatesEnabled(false);
+    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
+    // The list is left standing on its first row.
+    if (g->rowCount() > 0) g->setCurrentCell(0, std::max(0, g->currentColumn()));
+    g->setUpdatesEnabled(true);
 }
 
 }  // namespace session

@@ -44,6 +44,8 @@ private:
     serial_record_frame::hooks hooks();
     void load();
     bool show_user(int serial);
+    // Ticks or clears every row of `g` and leaves it on its first row.
+    void mark_all_rows(QTableWidget* g, bool on);
     // Shows the user last loaded again as he was loaded; his serial, or nullopt when none is held.
     std::optional<int> show_user_as_loaded();
     void show_loaded_user(const user_record& u);

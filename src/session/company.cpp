@@ -123,9 +123,9 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     auto* row = new QHBoxLayout;
     page0->addLayout(row);
     frame_->place_buttons(row, button_order);
-    auto* help = new QPushButton(QStringLiteral("راهنما"), frame_);
-    help->setObjectName(QStringLiteral("help"));
-    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
+    // The help button is its picture alone, its words the tip.
+    QPushButton* help =
+        widgets::list_button(frame_, "help", {"main_icon", 15}, QString(), QStringLiteral("راهنماي نرم افزار"));
     help->setAutoDefault(false);
     row->addWidget(help);
     // The decorative picture box.

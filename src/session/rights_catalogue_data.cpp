@@ -287,7 +287,7 @@ const std::vector<operation_area>& operation_areas() {
              {"اطلاعات پايه - ليست مراکز مالي و اداري", "menu_tolid12"},
          }},
         {"SSDBGrid_amval",
-         "&اموال و دارايي ثابت",
+         "اموال و دارايي ثابت",
          "menu_amval",
          {
              {"اموال - كارت اموال", "menu_amval_cart"},
@@ -1075,7 +1075,7 @@ const std::vector<report_area>& report_areas() {
              "كنترل تسهيم",
          }},
         {"SSDBGrid_amval1",
-         "&اموال و دارايي ثابت",
+         "اموال و دارايي ثابت",
          "amval",
          {
              "دفتر اموال",

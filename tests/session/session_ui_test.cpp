@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -371,6 +372,9 @@ TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_canc
     {
         company c(state, true);
         ASSERT_EQ(c.shown_code(), 1);
+        // Its help button is its picture alone with its words as the tip.
+        EXPECT_TRUE(child<QPushButton>(&c, "help")->text().isEmpty());
+        EXPECT_EQ(child<QPushButton>(&c, "help")->toolTip(), QStringLiteral("راهنماي نرم افزار"));
         state.conn->exec(QStringLiteral(R"(UPDATE "company" SET "name" = ? WHERE "serial" = 1)"),
                          {QStringLiteral("نام ديگر")});
         c.m_append();
@@ -489,8 +493,18 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
         if (stock->item(r, 2)->text() == QStringLiteral("menu_stock_adam_quantity")) adam_quantity = r;
     ASSERT_GE(adam_quantity, 0);
     tabs->setCurrentWidget(stock);
+    stock->setCurrentCell(adam_quantity, 0);
     u.mark_rights_tab(true);
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
+    EXPECT_EQ(stock->currentRow(), 0) << "the list goes back to its first row";
+    // The tab captions are the letters alone, no keyboard shortcut among them.
+    for (const char* tab_set : {"SSTab2", "SSTab3"}) {
+        auto* set = child<QTabWidget>(&u, tab_set);
+        for (int t = 0; t < set->count(); ++t) EXPECT_FALSE(set->tabText(t).contains(u'&')) << tab_set << " " << t;
+    }
+    // The help button is its picture alone with its words as the tip.
+    EXPECT_TRUE(child<QPushButton>(&u, "help")->text().isEmpty());
+    EXPECT_EQ(child<QPushButton>(&u, "help")->toolTip(), QStringLiteral("راهنماي نرم افزار"));
     u.mark_rights_tab(false);
     EXPECT_FALSE(carbar::marked(stock, adam_quantity));
     // The purchase tab holds its grid beside the idle button "کليه دسترسي ها"; "mark all" still
@@ -502,9 +516,11 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_TRUE(carbar::marked(purchase, 0));
     u.mark_rights_tab(false);
     EXPECT_FALSE(carbar::marked(purchase, 0));
+    purchase->setCurrentCell(2, 0);
     u.mark_everything();
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     EXPECT_TRUE(carbar::marked(purchase, 0));
+    EXPECT_EQ(purchase->currentRow(), 0);
     child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
     child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("5432154321"));
     auto* list = child<QComboBox>(&u, "list_company");
@@ -788,7 +804,8 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     EXPECT_EQ(child<QLineEdit>(&u, "mbackup_place")->text(), QStringLiteral("/tmp/backups"));
     EXPECT_EQ(state.last_browse_folder, QStringLiteral("/tmp/backups"));
 
-    // Users and companies saved elsewhere appear when the lists drop down.
+    // Users and companies saved elsewhere: the companies appear when their list drops down, the
+    // users list stays as the screen read it.
     auto* names = child<QComboBox>(&u, "mname");
     auto* companies = child<QComboBox>(&u, "list_company");
     const int users_before = names->count();
@@ -811,11 +828,27 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     }
     names->showPopup();
     names->hidePopup();
-    EXPECT_EQ(names->count(), users_before + 1);
-    EXPECT_GE(names->findText(QStringLiteral("ديگري")), 0);
+    EXPECT_EQ(names->count(), users_before);
     companies->showPopup();
     companies->hidePopup();
     EXPECT_EQ(companies->count(), 2);
+    // The wheel and the arrow keys choose nothing in the name, company and zoom lists.
+    const int user_shown = u.shown_serial();
+    for (const char* name : {"mname", "list_company", "mzarib_resize"}) {
+        auto* box = child<QComboBox>(&u, name);
+        const int at = box->currentIndex();
+        const QString serial = child<QLineEdit>(&u, "mserial_company")->text();
+        QWheelEvent turn(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &turn);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->currentIndex(), at) << name;
+        EXPECT_EQ(child<QLineEdit>(&u, "mserial_company")->text(), serial) << name;
+        EXPECT_EQ(u.shown_serial(), user_shown) << name;
+    }
     // The drop-down makes the first company the one the box must name: a list closed without a
     // pick over another company's name is refused when the box is left.
     {
