@@ -145,6 +145,40 @@ void drop_typed_keys(QComboBox* box) {
 }
 
 namespace {
+// Lets through only the keys that open the list or leave the box; every other key press (a
+// character, an erasing or pasting key, an arrow) and the wheel leave the box as it stands.
+class pick_only_filter : public QObject {
+public:
+    explicit pick_only_filter(QComboBox* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Wheel) {
+            // Ignored, the turn goes on to the page that holds the box.
+            e->ignore();
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const int key = k->key();
+        const bool alt = (k->modifiers() & Qt::AltModifier) != 0;
+        const bool opens = key == Qt::Key_F4 || (alt && (key == Qt::Key_Down || key == Qt::Key_Up)) ||
+                           (key == Qt::Key_Space && !box_->isEditable());
+        const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape ||
+                            key == Qt::Key_Return || key == Qt::Key_Enter;
+        return !opens && !leaves;
+    }
+
+private:
+    QComboBox* box_;
+};
+}  // namespace
+
+void pick_only(QComboBox* box) {
+    box->installEventFilter(new pick_only_filter(box));
+    // Nor can a mouse paste or drop into the box's text.
+    if (box->lineEdit()) box->lineEdit()->setReadOnly(true);
+}
+
+namespace {
 class focus_aligner : public QObject {
 public:
     using QObject::QObject;

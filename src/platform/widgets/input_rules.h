@@ -26,6 +26,12 @@ bool wheel_must_pass_by(QObject* watched, QEvent* e);
 // instead of picking the entry it begins.
 void drop_typed_keys(QComboBox* box);
 
+// Makes a list change only by a pick from its open list: F4, Alt+Down and Alt+Up (and Space on a
+// list that takes no typing) open it, Tab, Enter and Esc do what they do elsewhere, and every
+// other key (characters, Backspace, Delete, a paste, the arrows) and the wheel leave the box as it
+// stands. An editable box's text takes no typing, paste or drop either.
+void pick_only(QComboBox* box);
+
 // A number box whose text stands at the left while it has the focus (typed as it is read) and at
 // the right once it is left, whatever the direction of its window.
 void align_left_while_focused(QLineEdit* box);

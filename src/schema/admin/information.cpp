@@ -25,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/io/secret_box.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
@@ -117,8 +118,7 @@ QWidget* information::user_tab() {
         if (s_.conn) mweek_->setCurrentIndex(weekday_names().indexOf(weekday_name(read_first_day_year(*s_.conn))));
     });
     mweek_->installEventFilter(this);
-    // The first weekday holds for the whole installation: an administrator sets it.
-    mweek_->setEnabled(is_administrator(s_));
+    widgets::pick_only(mweek_);
     form->addRow(QStringLiteral("اولين روز سال"), mweek_);
 
     auto* own = button(QStringLiteral("SSDBCommand1"), QStringLiteral("اطلاعات كاربري"), page);
@@ -200,9 +200,11 @@ QWidget* information::folders_tab() {
     auto* zoom = new widgets::lookup_combo(page);
     mzarib_resize_ = zoom;
     mzarib_resize_->setObjectName(QStringLiteral("mzarib_resize"));
-    mzarib_resize_->installEventFilter(this);
+    widgets::pick_only(zoom);
     zoom->set_columns({widgets::make_column("zarib", QStringLiteral("ضريب بزرگنمايي"), 110)});
     zoom->set_display_column(QStringLiteral("zarib"));
+    // The column takes the list's width whenever the list opens.
+    zoom->set_box_wide_columns({QStringLiteral("zarib")});
     std::vector<QVector<QVariant>> factors;
     const QString current = QString::number(s_.zoom);
     for (const char* f : {"12", "25", "50", "75"}) factors.push_back({QString::fromLatin1(f)});
@@ -225,9 +227,6 @@ QWidget* information::folders_tab() {
 }
 
 bool information::eventFilter(QObject* watched, QEvent* e) {
-    // Typed characters do not reach the two lists: a value is chosen from the list.
-    if ((watched == mweek_ || watched == mzarib_resize_) && e->type() == QEvent::KeyPress && typed_character(e))
-        return true;
     if (e->type() == QEvent::FocusOut) {
         if (watched == mpassword_) check_password();
         if (watched == mweek_) save_first_day();
@@ -482,7 +481,7 @@ void information::delete_layouts() {
 
 void information::save_first_day() {
     guarded(this, source_name, [this] {
-        if (s_.conn) write_first_day_year(*s_.conn, rights_guard::of(s_), weekday_number(mweek_->currentText()));
+        if (s_.conn) write_first_day_year(*s_.conn, weekday_number(mweek_->currentText()));
     });
 }
 

@@ -63,9 +63,11 @@ int read_first_day_year(db::connection& c) {
     return c.scalar(QStringLiteral(R"(SELECT "first_day_year" FROM "main_setup")")).toInt();
 }
 
-void write_first_day_year(db::connection& c, const rights_guard& rights, int number) {
-    require_administrator(rights);
+void write_first_day_year(db::connection& c, int number) {
     db::transaction tx(c);
+    const QVariant stored = c.scalar(QStringLiteral(R"(SELECT "first_day_year" FROM "main_setup")"));
+    // The number the single row already holds is not written again.
+    if (stored.isValid() && !stored.isNull() && stored.toInt() == number) return;
     if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "first_day_year" = ?)"), {number}) == 0)
         c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("first_day_year") VALUES (?))"), {number});
     tx.commit();

@@ -29,10 +29,12 @@ int weekday_number(const QString& name);
 // The name of a number; a number outside 1 to 7 gives "شنبه".
 QString weekday_name(int number);
 
-// The two settings hold for the whole installation: only an administrator (MENU_AMKAN_UPDATEABLE
-// or MENU_AMKAN_CARBAR) writes them; anyone else is refused with nothing written.
+// The first weekday of the single `main_setup` row, set by every user of the maintenance screen;
+// a number equal to the stored one is not written again.
 int read_first_day_year(db::connection& c);
-void write_first_day_year(db::connection& c, const rights_guard& rights, int number);
+void write_first_day_year(db::connection& c, int number);
+// The backup hour holds for the whole installation: only an administrator (MENU_AMKAN_UPDATEABLE
+// or MENU_AMKAN_CARBAR) writes it; anyone else is refused with nothing written.
 QString read_backup_hour(db::connection& c);
 void write_backup_hour(db::connection& c, const rights_guard& rights, const QString& hour_text);
 // Stores the zoom factor on every row of the user.

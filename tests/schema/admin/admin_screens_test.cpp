@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -235,12 +236,17 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
     conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (7, 1, 'a'), (7, 1, 'b')"));
     conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 9"));
     {
-        // The first weekday holds for the installation: a user without an administration right
-        // neither chooses nor writes it.
+        // Every user of the screen sets the first weekday; a stored number outside 1 to 7 shows
+        // as the first entry and is stored as 1 when the box is left.
         information clerk(s);
-        EXPECT_FALSE(child<QComboBox>(clerk, "mweek")->isEnabled());
+        EXPECT_TRUE(child<QComboBox>(clerk, "mweek")->isEnabled());
+        EXPECT_EQ(child<QComboBox>(clerk, "mweek")->currentText(), QStringLiteral("شنبه"));
         clerk.save_first_day();
-        EXPECT_EQ(read_first_day_year(conn()), 9);
+        EXPECT_EQ(read_first_day_year(conn()), 1);
+        child<QComboBox>(clerk, "mweek")->setCurrentIndex(4);
+        clerk.save_first_day();
+        EXPECT_EQ(read_first_day_year(conn()), 5);
+        conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 9"));
     }
     s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     {
@@ -270,6 +276,46 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
     }
     EXPECT_EQ(s.zoom, 50);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar WHERE zarib_resize = 50")), 2);
+}
+
+// The zoom factor and the first weekday change only by a pick from their lists: no key that
+// types, erases, pastes or moves, and no turn of the wheel, changes what leaving or closing stores.
+TEST_P(admin_screen_test, zoom_and_weekday_change_only_by_a_pick) {
+    conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (7, 1, 'a')"));
+    conn().exec(QStringLiteral("UPDATE main_setup SET first_day_year = 3"));
+    {
+        information screen(s);
+        auto* zoom = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mzarib_resize"));
+        auto* week = child<QComboBox>(screen, "mweek");
+        ASSERT_NE(zoom, nullptr);
+        ASSERT_EQ(zoom->currentText(), QStringLiteral("25"));
+        ASSERT_EQ(week->currentText(), QStringLiteral("دو شنبه"));
+        struct key {
+            Qt::Key code;
+            Qt::KeyboardModifiers mods;
+            const char* text;
+        };
+        const std::vector<key> keys = {{Qt::Key_End, Qt::NoModifier, ""},      {Qt::Key_Backspace, Qt::NoModifier, "\b"},
+                                       {Qt::Key_Home, Qt::NoModifier, ""},     {Qt::Key_Delete, Qt::NoModifier, "\x7f"},
+                                       {Qt::Key_V, Qt::ControlModifier, "\x16"}, {Qt::Key_X, Qt::ControlModifier, "\x18"},
+                                       {Qt::Key_7, Qt::NoModifier, "7"},       {Qt::Key_Down, Qt::NoModifier, ""},
+                                       {Qt::Key_PageDown, Qt::NoModifier, ""}};
+        for (QComboBox* box : {static_cast<QComboBox*>(zoom), week}) {
+            for (const key& k : keys) {
+                QKeyEvent press(QEvent::KeyPress, k.code, k.mods, QString::fromLatin1(k.text));
+                QCoreApplication::sendEvent(box, &press);
+            }
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(box, &wheel);
+        }
+        EXPECT_EQ(zoom->currentText(), QStringLiteral("25"));
+        EXPECT_EQ(week->currentText(), QStringLiteral("دو شنبه"));
+        screen.save_first_day();
+        screen.reject();
+    }
+    EXPECT_EQ(read_first_day_year(conn()), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT zarib_resize FROM carbar WHERE serial = 7")), 25);
 }
 
 TEST_P(admin_screen_test, rebuild_needs_an_administration_right) {

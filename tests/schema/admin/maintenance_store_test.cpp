@@ -74,7 +74,7 @@ TEST(maintenance_rules, weekday_names_and_numbers) {
 }
 
 TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
-    write_first_day_year(conn(), administrator, 5);
+    write_first_day_year(conn(), 5);
     EXPECT_EQ(read_first_day_year(conn()), 5);
     write_backup_hour(conn(), administrator, QStringLiteral("14"));
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
@@ -88,15 +88,14 @@ TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT zarib_resize FROM carbar WHERE serial = 8")), 25);
 }
 
-// The installation-wide settings and the purge refuse a user without an administration right,
-// and change nothing.
+// The backup hour and the purge refuse a user without an administration right, and change
+// nothing; the first weekday is set by anyone.
 TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) {
-    write_first_day_year(conn(), administrator, 3);
+    write_first_day_year(conn(), 3);
     write_backup_hour(conn(), administrator, QStringLiteral("9"));
     conn().exec(QStringLiteral("INSERT INTO zavlin_sanad_save (serial, company) VALUES (1, 1)"));
     const rights_guard clerk({QStringLiteral("MENU_AMKAN_BACKUP"), QStringLiteral("MENU_SALE_UPDATEABLE")});
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"first weekday", [&] { write_first_day_year(conn(), clerk, 5); }},
         {"backup hour", [&] { write_backup_hour(conn(), clerk, QStringLiteral("14")); }},
         {"purge", [&] { purge_action_logs(conn(), clerk, admin); }},
         {"purge with no rights at all", [&] { purge_action_logs(conn(), rights_guard(), admin); }},
@@ -115,8 +114,8 @@ TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) 
         EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
     }
     // Either administration right will do.
-    write_first_day_year(conn(), rights_guard({QStringLiteral("MENU_AMKAN_CARBAR")}), 6);
-    EXPECT_EQ(read_first_day_year(conn()), 6);
+    write_backup_hour(conn(), rights_guard({QStringLiteral("MENU_AMKAN_CARBAR")}), QStringLiteral("6"));
+    EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("6"));
 }
 
 // The purge's question speaks of every company of the fiscal year: the logs of all of them go.
