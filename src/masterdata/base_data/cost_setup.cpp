@@ -52,6 +52,7 @@ cost_setup::cost_setup(session_state& s, const cost_side& side, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(mactive_);
     layout->addLayout(buttons);
+    resize(480, 110);
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     connect(anseraf, &QPushButton::clicked, this, &QWidget::close);
     connect(rename, &QPushButton::clicked, this, [this] {
