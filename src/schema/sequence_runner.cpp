@@ -354,8 +354,10 @@ void sequence_runner::run_group(const upgrade_group& g) {
         if (g.per_company && company_ <= 0) return;  // made when a company is known
         if (g.postgres_only && c_.kind() != db::backend::postgres) return;
         if (g.sqlite_only && c_.kind() != db::backend::sqlite) return;
-        history_key = g.fix_name + QLatin1Char('|') + QString::number(g.per_company ? company_ : 0);
-        if (history_.contains(history_key)) return;
+        if (!g.each_pass) {
+            history_key = g.fix_name + QLatin1Char('|') + QString::number(g.per_company ? company_ : 0);
+            if (history_.contains(history_key)) return;
+        }
     }
     if (!guard_holds(g)) return;
     const QString label = g.fix_name.isEmpty() ? g.table : g.fix_name;

@@ -63,7 +63,7 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
     const QStringList lines = text.split(QLatin1Char('\n'));
     static const QRegularExpression group_re(QStringLiteral("^group\\s+(\\S+)(?:\\s+when\\s+(.+))?$"));
     static const QRegularExpression fix_re(
-        QStringLiteral("^fix\\s+(\\S+)(\\s+per_company)?(?:\\s+(postgres|sqlite))?(?:\\s+on\\s+(\\S+))?(?:\\s+when\\s+(.+))?$"));
+        QStringLiteral("^fix\\s+(\\S+)(\\s+per_company)?(\\s+each_pass)?(?:\\s+(postgres|sqlite))?(?:\\s+on\\s+(\\S+))?(?:\\s+when\\s+(.+))?$"));
     static const QRegularExpression index_re(QStringLiteral("^(?:create_index|unique)\\s+(\\S+)\\s+\\(([^)]*)\\)$"));
     for (int i = 0; i < lines.size(); ++i) {
         const QString where = QStringLiteral("%1:%2").arg(source).arg(i + 1);
@@ -87,11 +87,12 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
             upgrade_group g;
             g.fix_name = m.captured(1);
             g.per_company = !m.captured(2).isEmpty();
-            g.postgres_only = m.captured(3) == QLatin1String("postgres");
-            g.sqlite_only = m.captured(3) == QLatin1String("sqlite");
-            g.table = m.captured(4).toLower();
-            g.guard = parse_guard(m.captured(5), where);
-            if (m.captured(5).isEmpty()) g.guard.k = upgrade_guard::kind::always;
+            g.each_pass = !m.captured(3).isEmpty();
+            g.postgres_only = m.captured(4) == QLatin1String("postgres");
+            g.sqlite_only = m.captured(4) == QLatin1String("sqlite");
+            g.table = m.captured(5).toLower();
+            g.guard = parse_guard(m.captured(6), where);
+            if (m.captured(6).isEmpty()) g.guard.k = upgrade_guard::kind::always;
             g.source = source;
             g.line = i + 1;
             out.push_back(std::move(g));

@@ -6,9 +6,12 @@
 //
 //   group TABLE [when GUARD]          a guarded group (default guard: its first added column is
 //                                     missing from its table)
-//   fix NAME [per_company] [postgres|sqlite] [when GUARD]
+//   fix NAME [per_company] [each_pass] [postgres|sqlite] [on TABLE when GUARD]
 //                                     a data correction, run once per database (per company) and
-//                                     recorded in schema_history; `postgres`: on PostgreSQL only
+//                                     recorded in schema_history; `each_pass`: run at every pass
+//                                     of its step and recorded nowhere (a correction that changes
+//                                     only the rows it finds wrong, for rows that other programs
+//                                     of the suite may store wrong again); `postgres`: on PostgreSQL only
 //                                     (a statement the embedded store has no counterpart of);
 //                                     `sqlite`: on the embedded store only
 //   GUARD: COL missing | COL present | COL type T[,T...] | COL type_not T | COL length N |
@@ -76,6 +79,7 @@ struct upgrade_group {
     std::vector<upgrade_op> ops;
     QString fix_name;  // a data correction when not empty
     bool per_company = false;
+    bool each_pass = false;  // a correction run at every pass, not recorded
     bool postgres_only = false;
     bool sqlite_only = false;
     QString source;

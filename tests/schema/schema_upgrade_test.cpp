@@ -131,6 +131,40 @@ TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     EXPECT_FALSE(schema::run_steps(c, upgrade_steps, {}, 1).changed());
 }
 
+// The login step fills empty sign-off titles and mends short attendance dates at every pass, also
+// in rows stored after an earlier pass; blanks alone count as empty, and a row with one title set
+// keeps both.
+TEST_P(schema_upgrade, the_login_step_fills_titles_and_mends_attendance_dates_at_every_pass) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    c.exec(QStringLiteral("DELETE FROM hasab_setup"));
+    c.exec(QStringLiteral("INSERT INTO hasab_setup (company, title_red, title_green) VALUES (1, '  ', ''), "
+                          "(2, '', 'مدير'), (3, 'x', '')"));
+    c.exec(QStringLiteral("INSERT INTO sale_setup (company, title_red, title_green) VALUES (1, '', ' ')"));
+    c.exec(QStringLiteral("INSERT INTO person_work_carcard (serial, date_begin, date_end) VALUES "
+                          "(1, '/  /', '/  /  '), (2, '1403/01/01', '/  /'), (3, ' /  /', '1403/01/02')"));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        schema::run_steps(c, {step::upgrade_schema_always}, {}, 1);
+        auto rows = [&](const char* sql) {
+            QStringList out;
+            QSqlQuery q = c.exec(QString::fromUtf8(sql));
+            while (q.next()) out << q.value(0).toString() + QLatin1Char(',') + q.value(1).toString();
+            return out.join(QLatin1Char('|'));
+        };
+        EXPECT_EQ(rows("SELECT title_red, title_green FROM hasab_setup ORDER BY company"),
+                  QStringLiteral("کوروند,مدير مالي|,مدير|x,"));
+        EXPECT_EQ(rows("SELECT title_red, title_green FROM sale_setup WHERE company = 1"),
+                  QStringLiteral("کوروند,مدير مالي"));
+        EXPECT_EQ(rows("SELECT date_begin, date_end FROM person_work_carcard ORDER BY serial"),
+                  QStringLiteral("    /  /  ,    /  /  |1403/01/01,    /  /  | /  /,1403/01/02"));
+        // Emptied again: the next pass fills them again.
+        c.exec(QStringLiteral("UPDATE sale_setup SET title_red = '', title_green = '' WHERE company = 1"));
+        c.exec(QStringLiteral("UPDATE person_work_carcard SET date_end = '/  /' WHERE serial = 2"));
+    }
+}
+
 // An older release's trade lines kept cartons as numeric(5,1): they are widened to
 // numeric(15,3) with their rows, a missing carton becoming 0.
 TEST_P(schema_upgrade, an_older_trade_line_takes_cartons_of_three_decimals) {
@@ -278,12 +312,40 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(),
               0);
 
-    // Once made, a correction is not made again; the other company's turn comes with its login.
-    c.exec(QStringLiteral("UPDATE sale_book_radif SET expire_date = '0000/00/00' WHERE serial = 11"));
+    // The corrections that mend only the rows they find wrong run at every pass, for rows stored
+    // wrong since (a text with trailing blanks too); the voucher renumbering, which moves lines,
+    // is made once per company, and the other company's turn comes with its login.
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET expire_date = '0000/00/00' WHERE serial = 11 AND radif = 1"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET expire_date = '/  /   ' WHERE serial = 11 AND radif = 2"));
+    for (const line& l : {line{1, 5, 0}, line{1, 5, 0}})
+        c.exec(QStringLiteral("INSERT INTO hasab_sanad_radif (company, serial, radif) VALUES (?, ?, ?)"),
+               {l.company, l.serial, l.radif});
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET radif = radif - 1 WHERE company = 1 AND serial = 10"));
+    c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, company, date, zaman_arja) VALUES (1, 1, '1403/02/03', '   '), "
+                          "(2, 1, '1403/02/04', '10:15')"));
+    c.exec(QStringLiteral("INSERT INTO nagad_sanad (serial, no_sanad, no) VALUES (1, 3, 'x'), (2, 4, 'چک  '), "
+                          "(3, 1, 'x')"));
+    c.exec(QStringLiteral("INSERT INTO nagad_sanad_situation (serial, situation_code, situation_name) VALUES "
+                          "(1, 1, 'نزد صندوق'), (2, 2, 'x')"));
     schema::run_steps(c, upgrade_steps, {}, 1);
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date = '0000/00/00'")).toInt(),
-              2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date <> '1403/01/01' AND "
+                                      "expire_date <> '    /  /  '"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(numbers("sale_book_radif", 1, 10), QStringLiteral("1,2,3"));
+    EXPECT_EQ(numbers("hasab_sanad_radif", 1, 5), QStringLiteral("0,0"));
     EXPECT_EQ(numbers("hasab_sanad_radif", 2, 4), QStringLiteral("0,0"));
+    auto texts = [&](const char* sql) {
+        QStringList out;
+        QSqlQuery q = c.exec(QString::fromUtf8(sql));
+        while (q.next()) out << q.value(0).toString();
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(texts("SELECT zaman_arja FROM dabir_inbox ORDER BY serial"), QStringLiteral("1403/02/03|10:15"));
+    // A word equal but for trailing blanks is left as it is, as the comparison finds it equal.
+    EXPECT_EQ(texts("SELECT no FROM nagad_sanad ORDER BY serial"), QStringLiteral("چک|چک  |x"));
+    EXPECT_EQ(texts("SELECT situation_name FROM nagad_sanad_situation ORDER BY serial"),
+              QStringLiteral("چک نزد صندوق|x"));
     schema::run_steps(c, upgrade_steps, {}, 2);
     EXPECT_EQ(numbers("hasab_sanad_radif", 2, 4), QStringLiteral("1,2"));
     EXPECT_EQ(numbers("sale_book_radif", 2, 10), QStringLiteral("1"));
