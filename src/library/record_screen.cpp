@@ -219,6 +219,12 @@ void record_screen::set_mode(screen_mode m) {
     lock_read_only();
 }
 
+void record_screen::continue_as_new() {
+    if (mode_ == screen_mode::adding) return;
+    shown_before_new_ = mode_ == screen_mode::shown ? stored_code_ : QString();
+    set_mode(screen_mode::adding);
+}
+
 void record_screen::update_buttons() {
     const bool shown = mode_ == screen_mode::shown;
     const bool adding = mode_ == screen_mode::adding;

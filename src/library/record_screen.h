@@ -266,6 +266,10 @@ protected:
     // Called by load_record/copy_to_mem and empty_file implementations.
     void set_stored_code(const QString& code) { stored_code_ = code; }
     void set_mode(screen_mode m);
+    // The record shown goes on as a new one (its save found it deleted by others and the user
+    // chose to store it anew): the screen is in the new-record mode from now on, also when that
+    // save then fails, and Cancel comes back to the record shown.
+    void continue_as_new();
     void mark_clean() { dirty_ = false; }
     // An edit the watched fields do not see (a grid row removed): counts unless a record is
     // being shown.

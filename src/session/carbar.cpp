@@ -592,6 +592,7 @@ std::optional<int> carbar::save() {
             return std::nullopt;
         in.record.serial = user_store::next_serial(conn);
         in.is_new = true;
+        frame_->continue_as_new();
     }
     const int saved = user_store::save(conn, in, actor(), write_rights());
     mserial->setText(QString::number(saved));

@@ -271,6 +271,7 @@ std::optional<int> company::save() {
         next = company_store::next_serial(conn);
         line(QStringLiteral("mserial"))->setText(QString::number(next));
         is_new = true;
+        frame_->continue_as_new();
     }
     company_record c;
     company_fields().read(this, c);

@@ -70,6 +70,7 @@ public:
     using record_screen::on_next;
     using record_screen::on_previous;
     using record_screen::on_update;
+    using record_screen::continue_as_new;
     using record_screen::watch;
 
     bool chk_sanad() override { return true; }  // the checks of the save hook throw refusal

@@ -396,6 +396,24 @@ TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_canc
         EXPECT_EQ(child<QComboBox>(&u, "mname")->currentText(), QStringLiteral("مدير"));
         EXPECT_EQ(u.mode(), 0);
     }
+    // A company deleted by another user is saved anew on yes: from that answer on the screen is
+    // entering a new company, also when the write then fails; Cancel shows the company as loaded.
+    {
+        company c(state, true);
+        ASSERT_EQ(c.shown_code(), 1);
+        state.conn->exec(QStringLiteral(R"(DELETE FROM "company" WHERE "serial" = 1)"));
+        state.conn->exec(QStringLiteral(R"(DROP TABLE "carbar_control")"));  // the write fails
+        prompts_.answer = true;
+        prompts_.said.clear();
+        c.m_update();
+        EXPECT_TRUE(prompts_.said.contains(QStringLiteral(
+            "سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
+            << prompts_.said.join(u'|').toStdString();
+        EXPECT_EQ(c.mode(), 1);
+        c.m_cancel();
+        EXPECT_EQ(c.mode(), 0);
+        EXPECT_EQ(child<QLineEdit>(&c, "Mname")->text(), QStringLiteral("نام ديگر"));
+    }
 }
 
 TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
