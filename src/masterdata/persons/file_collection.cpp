@@ -187,12 +187,9 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
     texts.deleted.clear();
     set_texts(texts);
-    // A group needs a name not taken and at least one member code typed.
+    // A group needs a name not taken and at least one member with a code and a name.
     set_rules([this](const person_group& g, bool is_new) {
-        person_group check = g;
-        if (std::none_of(g.members.begin(), g.members.end(), [](const group_member& m) { return !m.person.isEmpty(); }))
-            check.members.clear();
-        if (const std::optional<refusal> refused = store_->check(check, is_new, record().name)) throw *refused;
+        if (const std::optional<refusal> refused = store_->check(g, is_new, record().name)) throw *refused;
     });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
@@ -260,18 +257,14 @@ void file_collection::begin_new() {
 }
 
 std::vector<group_member> file_collection::read_members() {
-    // Each typed code takes the person's name and kind from the shared person list; a code that
-    // names no person keeps an empty name and is not stored.
-    QHash<QString, person_pick> persons;
-    for (const person_pick& p : list_file_person(*session().conn, session().company, false)) persons.insert(p.serial, p);
     // Every grid row is kept in its place, so that a member's line number is its row in the grid;
-    // the store writes only the rows that name a person.
+    // the store writes only the rows that carry a code and the name the person list gave it when
+    // the person was picked or the group shown. A code typed and never picked has no name.
     std::vector<group_member> out;
     for (int r = 0; r < members_->row_count(); ++r) {
         group_member m;
         member_lines().read_row(members_, r, m);
-        const person_pick p = persons.value(m.person);
-        out.push_back({m.person, p.no_person, p.name});
+        out.push_back({m.person.trimmed(), m.no_person, m.name.trimmed()});
     }
     return out;
 }

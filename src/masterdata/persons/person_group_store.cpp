@@ -1,6 +1,9 @@
 #include "masterdata/persons/person_group_store.h"
 
+#include <algorithm>
+
 #include "masterdata/master_audit.h"
+#include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
@@ -20,6 +23,9 @@ db::serial_key group_numbers(int company) {
 }
 QString audit_text(int serial) {
     return S(" مجموع اشخاص به شماره ") + QString::number(serial);
+}
+bool is_stored(const group_member& m) {
+    return !m.person.trimmed().isEmpty() && !m.name.trimmed().isEmpty();
 }
 }  // namespace
 
@@ -47,10 +53,9 @@ std::optional<person_group> person_group_store::load(int serial) {
     g.name = r.value_at(0, QStringLiteral("name")).toString().trimmed();
     g.attach = r.value_at(0, QStringLiteral("attach")).toString().trimmed();
     for (int i = 0; i < r.record_count(); ++i) {
-        const QString family = r.value_at(i, QStringLiteral("family")).toString();
-        const QString name = (family + QLatin1Char(' ') + r.value_at(i, QStringLiteral("pname")).toString() +
-                              QLatin1Char(' ') + r.value_at(i, QStringLiteral("laghab")).toString())
-                                 .simplified();
+        const QString name = display_name(r.value_at(i, QStringLiteral("family")).toString(),
+                                          r.value_at(i, QStringLiteral("pname")).toString(),
+                                          r.value_at(i, QStringLiteral("laghab")).toString());
         g.members.push_back({r.value_at(i, QStringLiteral("person")).toString().trimmed(),
                              r.value_at(i, QStringLiteral("no_person")).toInt(), name});
     }
@@ -74,7 +79,10 @@ int person_group_store::next_serial() {
 std::optional<refusal> person_group_store::check(const person_group& g, bool is_new, const QString& old_name) {
     if (g.name.trimmed().isEmpty())
         return refusal(S(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname"));
-    if (g.members.empty()) return refusal(S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {});
+    // Only a line with both a code and a name is stored, so a group of none such would store nothing
+    // and an existing group would vanish.
+    if (std::none_of(g.members.begin(), g.members.end(), is_stored))
+        return refusal(S(" شخص وارد نشده است .... ثبت امكان پذير نيست "), {});
     if (is_new || g.name.trimmed() != old_name.trimmed()) {
         const bool taken =
             c().scalar(c().sql().limit(
@@ -117,7 +125,7 @@ std::optional<int> person_group_store::save(person_group g, bool is_new, const Q
                                      "{company}, {no_person}, {attach}) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (size_t i = 0; i < g.members.size(); ++i) {
         const group_member& m = g.members[i];
-        if (m.person.trimmed().isEmpty() || m.name.trimmed().isEmpty()) continue;
+        if (!is_stored(m)) continue;
         ins.exec(bound({g.serial, qint64(i), m.person.trimmed(), g.name.trimmed(), ctx_.company, m.no_person,
                         g.attach.trimmed()}));
     }
@@ -144,7 +152,6 @@ std::optional<int> person_group_store::remove(const QString& stored_name, int se
 }
 
 int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {
-    ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     const int serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
     db::statement ins(c(), db::named(c(),

@@ -264,6 +264,12 @@ std::optional<QString> person_screen::save_record() {
     return saved;
 }
 
+// A code box emptied, or holding 0 or no number, names no person: a delete then does nothing.
+bool person_screen::code_box_empty() const {
+    const QLineEdit* code = edits_.value(QStringLiteral("mserial"));
+    return code && code->text().trimmed().toLongLong() == 0;
+}
+
 void person_screen::delete_record() {
     store_.remove(stored_code());
     // The result list forgets the deleted person.

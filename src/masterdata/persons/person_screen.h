@@ -103,6 +103,7 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     QString cannot_delete_text() const override { return last_use_; }
+    bool code_box_empty() const override;
     // The legal-person screen asks without the leading blank and closes a delete without a notice.
     QString delete_question_text() const override {
         return natural() ? text::delete_question : text::delete_question.trimmed();

@@ -405,9 +405,9 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     const bool is_new = !shown_code.has_value();
     const QString old_code = is_new ? QString() : shown_code->trimmed();
     const bool new_code = is_new || r.serial.trimmed() != old_code;
-    // A creation date typed for a new person is kept; without one the person is dated today.
+    // A new person is dated today whatever its date box holds; a stored person keeps the date shown.
     const bool no_date = r.date.trimmed().isEmpty() || r.date == empty_date;
-    const QString date = no_date ? (is_new ? ctx_.today : empty_date) : r.date;
+    const QString date = is_new ? ctx_.today : (no_date ? empty_date : r.date);
     const person_kind_codes& k = codes_of(kind_);
     if (r.members.size() > size_t(max_members)) throw refusal(text::too_many_members(), QStringLiteral("SSDBGrid1"));
 

@@ -441,6 +441,16 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         ASSERT_EQ(phones->row_count(), 2);
         EXPECT_EQ(phones->text(0, QStringLiteral("col1")), QStringLiteral("021-1"));
         EXPECT_EQ(phones->text(1, QStringLiteral("col1")), QStringLiteral("021-3"));
+        // A code box emptied or holding 0 names no person: delete does nothing, asks nothing.
+        for (const char* typed : {"", "0", "000"}) {
+            field(*screen, "mserial")->setText(QString::fromLatin1(typed));
+            const qsizetype asked = said.questions.size();
+            said.answers = {true};
+            click(*screen, "m_delete");
+            EXPECT_EQ(said.questions.size(), asked) << typed;
+            EXPECT_EQ(count(conn(), "file_person"), 1) << typed;
+        }
+        field(*screen, "mserial")->setText(QStringLiteral("00001"));
         said.answers = {true};
         click(*screen, "m_delete");
         ASSERT_EQ(screen->mode(), master_data_screen::screen_mode::empty);
@@ -1105,15 +1115,15 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
     EXPECT_EQ(count(conn(), "file_person"), 0);
     choose(screen, "hasab_list", QStringLiteral("5001"));
 
-    // A typed creation date and a credit limit with separators are stored as typed; the national
-    // code, mobile and fax are free texts.
+    // A date typed for a new person gives way to today's; a credit limit with separators is stored
+    // as typed; the national code, mobile and fax are free texts.
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text("1399/02/03");
     field(screen, "matabar")->setText("1,000,000");
     field(screen, "mshenaseh")->setText("12-34");
     field(screen, "MMOBILE")->setText("0912 555");
     field(screen, "MFAX2")->setText("12-x");
     click(screen, "m_update");
-    EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1399/02/03' AND \"atabar\" = 1000000 AND \"city\" = ? AND "
+    EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1403/05/20' AND \"atabar\" = 1000000 AND \"city\" = ? AND "
                     "\"hasab\" = '5001' AND \"shenaseh\" = '12-34' AND \"mobile\" = '0912 555' AND \"fax2\" = '12-x'",
                     {QStringLiteral("شيراز")}),
               1);
@@ -1960,9 +1970,9 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
         click(screen, "m_append");
         field(screen, "mname")->setText(QString::fromUtf8(name));
         auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
-        members->add_row({"00001", "", ""});
+        members->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
         members->add_row({"00099", "", ""});  // no such person: not stored
-        members->add_row({"00002", "", ""});
+        members->add_row({"00002", QStringLiteral("کريمي حسن"), "1"});
         click(screen, "m_update");
     }
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2"), 2);
@@ -1972,7 +1982,7 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
 
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("گروه الف"));
-    field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+    field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
     click(screen, "m_update");
     EXPECT_TRUE(said.messages.last().startsWith(QStringLiteral(" نام مجموعه قبلا ثبت شده است ")));
     click(screen, "m_cancel");
@@ -1991,7 +2001,7 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     for (const char* name : {"گروه ج", "گروه د"}) {
         click(screen, "m_append");
         field(screen, "mname")->setText(QString::fromUtf8(name));
-        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
         click(screen, "m_update");
     }
     click(screen, "m_first");
@@ -2019,7 +2029,7 @@ TEST_P(person_screens_test, a_deleted_group_gives_way_to_the_one_that_took_its_n
     for (const QString& name : names) {
         click(screen, "m_append");
         field(screen, "mname")->setText(name);
-        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", "", ""});
+        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
         click(screen, "m_update");
     }
     said.notices.clear();
@@ -2077,10 +2087,10 @@ TEST_P(person_screens_test, a_group_opens_empty_at_zero_and_keeps_its_lines_wher
     // grid keeps its rows as typed after the save, the unknown code too.
     field(screen, "mname")->setText(QStringLiteral("گروه"));
     auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
-    members->add_row({"00001", "", ""});
+    members->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
     members->add_row({"", "", ""});
     members->add_row({"00099", "", ""});
-    members->add_row({"00002", "", ""});
+    members->add_row({"00002", QStringLiteral("کريمي حسن"), "1"});
     click(screen, "m_update");
     EXPECT_TRUE(said.errors.isEmpty());
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"person\" = '00001' AND \"radif\" = 0"), 1);
@@ -2089,6 +2099,51 @@ TEST_P(person_screens_test, a_group_opens_empty_at_zero_and_keeps_its_lines_wher
     EXPECT_EQ(field(screen, "mserial")->text(), "1");
     ASSERT_GE(members->row_count(), 4);
     EXPECT_EQ(members->text(2, QStringLiteral("person")), "00099");
+}
+
+// A member line is stored only with the code and the name the person list gave it: a code typed
+// and never picked is left out, and a grid with no such line is refused, so that an existing
+// group is never emptied away.
+TEST_P(person_screens_test, a_group_stores_only_members_picked_from_the_list) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
+    file_collection screen(session);
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("گروه"));
+    auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+    members->add_row({"", "", ""});
+    members->set_current(0, QStringLiteral("person"));
+    auto* persons = field<widgets::grid_drop_down>(screen, "file_DropDown");
+    emit persons->chosen(0);
+    EXPECT_EQ(members->text(0, QStringLiteral("person_name")), QStringLiteral("رضايي علي"));
+    members->add_row({"00002", "", ""});  // an existing person's code, typed, never picked
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_collection"), 1);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"person\" = '00001' AND \"no_person\" = 1"), 1);
+
+    // Only unnamed codes left: the save is refused and the stored group stays as it was.
+    const QString none_picked = QStringLiteral(" شخص وارد نشده است .... ثبت امكان پذير نيست ");
+    members->clear_rows();
+    members->add_row({"00002", "", ""});
+    members->add_row({"00099", "", ""});
+    said.notices.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), none_picked);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"person\" = '00001'"), 1);
+    const QString group_audit = QStringLiteral("\"amal\" = ? AND \"attach\" LIKE ?");
+    const QString groups_named = QStringLiteral("%مجموع اشخاص%");
+    EXPECT_EQ(count(conn(), "carbar_control", group_audit, {QStringLiteral("بروزآوري"), groups_named}), 0);
+    // A new group of such lines takes no number.
+    said.answers = {true};
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("گروه دوم"));
+    members->add_row({"00002", "", ""});
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.last(), none_picked);
+    EXPECT_EQ(count(conn(), "file_collection"), 1);
+    EXPECT_EQ(count(conn(), "carbar_control", group_audit, {QStringLiteral("درج"), groups_named}), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 TEST_P(person_screens_test, the_group_person_button_opens_the_screen_of_the_line_kind_when_allowed) {
@@ -2264,7 +2319,7 @@ TEST(person_list_layouts, the_legal_lists_keep_their_column_widths_and_printed_w
 
 }  // namespace
 
-// A group of persons: the typed codes take their persons' names and kinds, blank lines are no
+// A group of persons: the picked persons are stored with their kinds, blank lines are no
 // members, and the remark takes the 1,000 characters its column holds.
 TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_whole_remark) {
     person_store n(persons_test::context(conn()), person_kind::natural);
@@ -2298,9 +2353,9 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
     EXPECT_EQ(remark->toPlainText().size(), 1000);
     auto* members = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     EXPECT_EQ(members->column(QStringLiteral("person")).max_length, 10);
-    members->add_row({QStringLiteral("00002")});
+    members->add_row({QStringLiteral("00002"), QStringLiteral("کريمي حسن"), QStringLiteral("1")});
     members->add_row({});
-    members->add_row({QStringLiteral("00001")});
+    members->add_row({QStringLiteral("00001"), QStringLiteral("رضايي علي"), QStringLiteral("1")});
     screen.button("m_update")->click();
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(",").toStdString();
     EXPECT_EQ(count(conn(), "file_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);

@@ -121,7 +121,10 @@ TEST_P(person_search_test, legal_criteria_and_groups) {
     sabat.equals.insert("sabat", "998");
     EXPECT_EQ(find(sabat, person_kind::legal), QStringList{"00003"});
 
-    person_group_store groups(persons_test::context(conn()));
+    // Storing the list as a group needs no right of its own: a user who may only search does it.
+    masterdata::master_context searcher = persons_test::context(conn());
+    searcher.rights = rights_guard(QSet<QString>{});
+    person_group_store groups(searcher);
     const int g = groups.store_list_as_group({"00002"}, person_kind::natural);
     person_filter in_group;
     in_group.group = QString::number(g);

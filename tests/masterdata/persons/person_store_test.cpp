@@ -508,7 +508,6 @@ TEST_P(person_store_test, person_group_writes_need_their_rights) {
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
         {"new group", [&] { deleter.save(g, true); }},
         {"change", [&] { deleter.save(g, false, QStringLiteral("گروه")); }},
-        {"list as group", [&] { deleter.store_list_as_group({QStringLiteral("00001")}, person_kind::natural); }},
         {"delete", [&] { changer.remove(QStringLiteral("گروه"), 1); }},
     };
     for (const auto& [what, write] : refused) EXPECT_THROW(write(), refusal) << what;
@@ -614,16 +613,26 @@ TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_o
               QStringLiteral(" كد شخص قبلا ثبت شده است ") + "\r\r" + QStringLiteral(" كد شخص يک شماره اضافه ميگردد "));
 }
 
-TEST_P(person_store_test, a_typed_creation_date_is_kept_and_contacts_beyond_256_are_refused) {
+TEST_P(person_store_test, a_new_person_is_dated_today_and_contacts_beyond_256_are_refused) {
     person_store n = natural(), l = legal();
+    // A new person, natural or legal, gets today's date whatever was typed; a stored person keeps
+    // the date of its box.
     person_record dated = persons_test::person("1", "a", "a");
     dated.date = "1399/01/15";
     add(n, dated);
-    EXPECT_EQ(n.load("00001")->date, "1399/01/15");
+    EXPECT_EQ(n.load("00001")->date, "1403/05/20");
     person_record undated = persons_test::person("2", "b", "b");
     undated.date = "    /  /  ";
     add(n, undated);
-    EXPECT_EQ(n.load("00002")->date, "1403/05/20");  // today, when none was typed
+    EXPECT_EQ(n.load("00002")->date, "1403/05/20");
+    person_record firm_dated = persons_test::person("4", "", "d", person_kind::legal);
+    firm_dated.date = "1399/01/15";
+    add(l, firm_dated);
+    EXPECT_EQ(l.load("00004")->date, "1403/05/20");
+    person_record stored = *n.load("00001");
+    stored.date = "1400/02/02";
+    n.save(stored, QStringLiteral("00001"));
+    EXPECT_EQ(n.load("00001")->date, "1400/02/02");
 
     person_record firm = persons_test::person("3", "", "c", person_kind::legal);
     for (int i = 0; i < 257; ++i) firm.members.push_back({"", "", "n", "f", "", "", "", i, ""});
