@@ -1,6 +1,7 @@
 #include "session/company.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -33,30 +34,30 @@ struct field_spec {
     const char* name;
     const char* label;
     int max_length;
-    int page;
+    int frame;           // the frame that holds it: 1, 2 and 3 on the entry page, 5 on the last
     bool lines = false;  // a box of several lines
 };
 
 const field_spec field_specs[] = {
-    {"mserial", "كد شركت", 10, 0},
-    {"Mname", "نام شركت", 50, 0},
-    {"mattach", "ملاحظات", 500, 0, true},
-    {"mdescription1", "شرح 1 ", 50, 0},
-    {"mdescription2", "شرح 2 ", 50, 0},
-    {"mdescription3", "شرح 3 ", 50, 0},
-    {"marm", "نام و محل فايل آرم شركت", 50, 0},
-    {"MECONOMY", "شماره اقتصادي", 50, 2},
-    {"mshenaseh", "شناسه ملي", 50, 2},
-    {"MACTIVITY", "نوع فعاليت", 50, 2},
-    {"MADDRESS", "آدرس", 100, 2, true},
-    {"MSABAT", "شماره ثبت", 50, 2},
-    {"MTEL", "تلفن", 50, 2},
-    {"mfax", "فاكس", 50, 2},
-    {"mpost", "كد پستي", 50, 2},
-    {"mostan", "استان", 50, 2},
-    {"mcityastan", "شهرستان", 50, 2},
-    {"mcity", "شهر", 50, 2},
-    {"mnagash", "کد نقش", 20, 2},
+    {"mserial", "كد شركت", 10, 1},
+    {"Mname", "نام شركت", 50, 1},
+    {"mattach", "ملاحظات", 500, 1, true},
+    {"mdescription1", "شرح 1 ", 50, 2},
+    {"mdescription2", "شرح 2 ", 50, 2},
+    {"mdescription3", "شرح 3 ", 50, 2},
+    {"marm", "نام و محل فايل آرم شركت", 50, 3},
+    {"MECONOMY", "شماره اقتصادي", 50, 5},
+    {"mshenaseh", "شناسه ملي", 50, 5},
+    {"MACTIVITY", "نوع فعاليت", 50, 5},
+    {"MADDRESS", "آدرس", 100, 5, true},
+    {"MSABAT", "شماره ثبت", 50, 5},
+    {"MTEL", "تلفن", 50, 5},
+    {"mfax", "فاكس", 50, 5},
+    {"mpost", "كد پستي", 50, 5},
+    {"mostan", "استان", 50, 5},
+    {"mcityastan", "شهرستان", 50, 5},
+    {"mcity", "شهر", 50, 5},
+    {"mnagash", "کد نقش", 20, 5},
 };
 
 // The record buttons in the screen's order (the frame gives their texts and tips).
@@ -104,13 +105,22 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     SSTab1 = new QTabWidget(frame_);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     QWidget* pages[3] = {new QWidget, new QWidget, new QWidget};
-    QFormLayout* forms[3] = {new QFormLayout, nullptr, new QFormLayout};
+    // The frames that group the fields: Frame1 to Frame3 on the entry page, Frame5 on the last.
+    QHash<int, QFormLayout*> forms;
+    QHash<int, QFrame*> frames;
+    for (int n : {1, 2, 3, 5}) {
+        auto* f = new QFrame(frame_);
+        f->setObjectName(QStringLiteral("Frame%1").arg(n));
+        f->setFrameShape(QFrame::StyledPanel);
+        forms.insert(n, new QFormLayout(f));
+        frames.insert(n, f);
+    }
     for (const field_spec& f : field_specs) {
         QWidget* e = f.lines ? static_cast<QWidget*>(new QPlainTextEdit(frame_)) : new QLineEdit(frame_);
         e->setObjectName(QLatin1String(f.name));
         if (auto* box = qobject_cast<QPlainTextEdit*>(e)) box->setTabChangesFocus(true);
         fields::limit_length(e, f.max_length);
-        forms[f.page]->addRow(QString::fromUtf8(f.label), e);
+        forms[f.frame]->addRow(QString::fromUtf8(f.label), e);
         fields_.insert(QLatin1String(f.name), e);
         frame_->watch(e);
     }
@@ -119,7 +129,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     OLD_NAME->setObjectName(QStringLiteral("OLD_NAME"));
     OLD_NAME->hide();
     auto* page0 = new QVBoxLayout(pages[0]);
-    page0->addLayout(forms[0]);
+    for (int n : {1, 2, 3}) page0->addWidget(frames[n]);
     auto* row = new QHBoxLayout;
     page0->addLayout(row);
     frame_->place_buttons(row, button_order);
@@ -138,7 +148,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     connect(SSDBGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row) { show_record_position(SSDBGrid1->rowCount(), row); });
     (new QVBoxLayout(pages[1]))->addWidget(SSDBGrid1);
-    pages[2]->setLayout(forms[2]);
+    (new QVBoxLayout(pages[2]))->addWidget(frames[5]);
     SSTab1->addTab(pages[0], QStringLiteral("ورود اطلاعات"));
     SSTab1->addTab(pages[1], QStringLiteral("ليست شركتها"));
     SSTab1->addTab(pages[2], QStringLiteral("اطلاعات تكميلي"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -372,6 +373,10 @@ TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_canc
     {
         company c(state, true);
         ASSERT_EQ(c.shown_code(), 1);
+        // Its fields stand in their frames.
+        for (const auto& [frame, field] : {std::pair{"Frame1", "Mname"}, std::pair{"Frame2", "mdescription1"},
+                                           std::pair{"Frame3", "marm"}, std::pair{"Frame5", "MECONOMY"}})
+            EXPECT_NE(child<QFrame>(&c, frame)->findChild<QWidget*>(QLatin1String(field)), nullptr) << frame;
         // Its help button is its picture alone with its words as the tip.
         EXPECT_TRUE(child<QPushButton>(&c, "help")->text().isEmpty());
         EXPECT_EQ(child<QPushButton>(&c, "help")->toolTip(), QStringLiteral("راهنماي نرم افزار"));
