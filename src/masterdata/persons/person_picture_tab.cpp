@@ -352,11 +352,12 @@ void person_screen::attachment_button(int row, const QString& column) {
         // A natural person's file is sought in the program's own file-choice dialog, showing every
         // file; a legal person's seek cell does nothing.
         if (natural()) {
+            // The cell takes what the dialog gives back: empty when it was closed without a choice.
             const QString chosen = find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*"));
-            // Cancelled, the dialog gives back the folder it started in, when one is remembered:
-            // it lands in the cell, and storing it then asks for a file.
-            const QString& started = current_session().find_file_folder;
-            put_attachment_path(row, chosen.isEmpty() && !started.isEmpty() ? add_trailing_backslash(started) : chosen);
+            if (chosen.isEmpty())
+                attachments_grid_->set_text(row, QStringLiteral("path"), QString());
+            else
+                put_attachment_path(row, chosen);
         }
     } else if (column == u"save") {
         attachment_save();
@@ -444,9 +445,8 @@ void person_screen::attachment_open() {
         // A row with neither a stored file nor a path opens nothing.
         if (!stored && row_path.trimmed().isEmpty()) return;
         const QString extension = attachment_extension(row_path);
-        // Only document types open in the desktop's program; any other file (one that would run a
-        // program above all) can be copied out instead.
-        if (is_executable_type(extension) || !opens_in_desktop(QStringLiteral("attachment") + extension)) {
+        // A program or a script is never run from here; it can be copied out instead.
+        if (is_executable_type(extension)) {
             prompts().message(this, attachment_not_run);
             return;
         }

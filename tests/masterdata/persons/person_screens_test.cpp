@@ -4,6 +4,8 @@
 #include "masterdata/persons/person_screens.h"
 
 #include <QAbstractItemView>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
@@ -136,6 +138,58 @@ TEST_P(person_screens_test, running_an_empty_attachment_row_does_nothing) {
     press(legal_files, 0, "seek");
     EXPECT_TRUE(legal_files->text(0, QStringLiteral("path")).isEmpty());
     EXPECT_TRUE(said.messages.isEmpty() && said.notices.isEmpty());
+}
+
+// Catches the files the program hands to the desktop to open.
+class opened_files : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// Run opens any file that is no program or script: a path with nothing stored opens the file on
+// disk; a script is refused and opened by nothing.
+TEST_P(person_screens_test, running_an_attachment_refuses_programs_only) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    session.export_folder = dir.path();
+    for (const char* name : {"plan.zip", "sheet.xml", "tool.sh"}) {
+        QFile f(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    file_real screen(session);
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    click(screen, "m_update");
+    ASSERT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    auto* files = field<widgets::data_grid>(screen, "SSDBGrid10");
+    if (files->row_count() == 0) files->add_row({QString(), QString()});
+    opened_files opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString refused = QStringLiteral(
+        " اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ ميتوانيد آن را روي كامپيوتر كپي نماييد ");
+    for (const auto& [name, runs] : {std::pair{"plan.zip", true}, {"sheet.xml", true}, {"tool.sh", false}}) {
+        SCOPED_TRACE(name);
+        opened.urls.clear();
+        said.messages.clear();
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+        files->set_text(0, QStringLiteral("path"), path);
+        files->set_current(0, QStringLiteral("path"));
+        press(files, 0, "run");
+        if (runs) {
+            EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+            ASSERT_EQ(opened.urls.size(), 1);
+            EXPECT_EQ(QFileInfo(opened.urls[0].toLocalFile()), QFileInfo(path));
+        } else {
+            EXPECT_EQ(said.messages, QStringList{refused});
+            EXPECT_TRUE(opened.urls.isEmpty());
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 // The gallery after a delete shows the picture that now carries the deleted one's number (or the
@@ -2505,15 +2559,15 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
             EXPECT_EQ(s.find_file_pattern, QStringLiteral("*.BMP"));
         }
         EXPECT_EQ(QFileInfo(grid->text(0, QStringLiteral("path"))), QFileInfo(file));
-        // Cancelled, the dialog gives back the folder it started in, and the cell takes it.
+        // Closed without a choice, the dialog gives back nothing, and the cell takes that.
         on_next_modal([&](QWidget* w) {
             if (auto* cancel = w->findChild<QPushButton*>(QStringLiteral("ansaraf")))
                 QMetaObject::invokeMethod(cancel, "click", Qt::DirectConnection);
         }, 3000);
-        grid->set_text(1, QStringLiteral("path"), QString());
         if (grid->row_count() < 2) grid->add_row({QString(), QString()});
+        grid->set_text(1, QStringLiteral("path"), QStringLiteral("C:\\old.pdf"));
         press(grid, 1, "seek");
-        EXPECT_EQ(grid->text(1, QStringLiteral("path")), add_trailing_backslash(s.find_file_folder));
+        EXPECT_EQ(grid->text(1, QStringLiteral("path")), QString());
         EXPECT_FALSE(s.find_file_folder.isEmpty());
     }
     s = session_state();
@@ -2555,3 +2609,5 @@ TEST_P(person_dialog_test, a_chosen_file_whose_path_is_longer_than_the_cell_hold
 }
 
 INSTANTIATE_TEST_SUITE_P(db, person_dialog_test, testing::Values(db::backend::sqlite), test_db::backend_label);
+
+#include "person_screens_test.moc"
