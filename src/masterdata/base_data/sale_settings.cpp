@@ -211,33 +211,12 @@ std::optional<refusal> check_sale_settings(const sale_settings& s) {
     return std::nullopt;
 }
 
-std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s) {
-    const std::vector<std::tuple<const QString*, bool, const char*>> fields{
-        {&s.moein1, true, "moein_list1"},         {&s.moein2, true, "moein_list2"},
-        {&s.moein3, true, "moein_list3"},         {&s.moein_takhfif, true, "moein_takhfif"},
-        {&s.taf_takhfif, false, "taf_takhfif"},   {&s.moein_kosor1, true, "moein_kosor1"},
-        {&s.taf_kosor1, false, "taf_kosor1"},     {&s.moein_kosor2, true, "moein_kosor2"},
-        {&s.taf_kosor2, false, "taf_kosor2"},     {&s.moein_kosor3, true, "moein_kosor3"},
-        {&s.taf_kosor3, false, "taf_kosor3"},     {&s.moein_kosor4, true, "moein_kosor4"},
-        {&s.taf_kosor4, false, "taf_kosor4"},     {&s.moein_kosor5, true, "moein_kosor5"},
-        {&s.taf_kosor5, false, "taf_kosor5"},
-    };
-    for (const auto& [code, ledger, control] : fields) {
-        const QString t = code->trimmed();
-        if (t.isEmpty() || account_exists(c, company, ledger ? ledger_level : detail_level, t)) continue;
-        return refusal{not_in_list_text(), QString::fromLatin1(control)};
-    }
-    return std::nullopt;
-}
-
 void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat,
                                const QByteArray& key) {
     // The right the screen's save button asks for, checked again here for any caller.
     ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     apply_sale_settings_rules(s);
     std::vector<settings_audit> more;
-    if (s.hafez_maliat.trimmed() != loaded_hafez_maliat.trimmed())
-        more.push_back({QStringLiteral("سامانه"), QStringLiteral("تغيير شناسه يکتاي مالياتي")});
     if (s.new_private_key) {
         const QString typed = s.new_private_key->trimmed();
         const bool had_key = !s.private_key.trimmed().isEmpty();
@@ -255,6 +234,8 @@ void sale_settings_store::save(const master_context& ctx, sale_settings s, const
         }
         s.new_private_key.reset();
     }
+    if (s.hafez_maliat.trimmed() != loaded_hafez_maliat.trimmed())
+        more.push_back({QStringLiteral("سامانه"), QStringLiteral("تغيير شناسه يکتاي مالياتي")});
     save_settings(ctx, s, columns(), QStringLiteral("sale_carbar_control"),
                   QStringLiteral(" تنظيمات سيستم فروش "), more);
 }

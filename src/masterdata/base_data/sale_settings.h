@@ -118,10 +118,6 @@ void apply_sale_settings_rules(sale_settings& s);
 // negative-stock check. The first that fails, with the control that takes the focus.
 std::optional<refusal> check_sale_settings(const sale_settings& s);
 
-// Every account code of the settings that is not empty names an account of the company at its
-// level (ledger 4, detail 5); else the shared invalid-entry message, with the account field.
-std::optional<refusal> check_sale_accounts(db::connection& c, int company, const sale_settings& s);
-
 // A setting by its column name (lower case): a number or a text; an invalid QVariant for a
 // column the object does not hold. The settings screen binds its controls through these.
 QVariant sale_setting(const sale_settings& s, const QString& column);

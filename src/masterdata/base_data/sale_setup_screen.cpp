@@ -19,6 +19,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/io/secret_box.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/named_controls.h"
 
 namespace masterdata::base_data {
@@ -50,8 +51,12 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
     hint->setWordWrap(true);
     auto* clear_key = new QPushButton(QStringLiteral("پاک نمودن کليد خصوصي"));
     clear_key->setObjectName(QStringLiteral("SSCommand16"));
-    form_->page(5)->addRow(clear_key);
-    form_->page(5)->addRow(hint);
+    // Both stand in the taxpayer-system frame, under the key box.
+    int key_row = 0;
+    QFormLayout::ItemRole role;
+    form_->page(5)->getWidgetPosition(key_box, &key_row, &role);
+    form_->page(5)->insertRow(key_row + 1, clear_key);
+    form_->page(5)->insertRow(key_row + 2, hint);
     connect(clear_key, &QPushButton::clicked, this, [this, key_box] {
         const int length = key_length();
         const QString size = length >= 0 ? QStringLiteral(" طول کليد خصوصي ") + QString::number(length) +
@@ -59,6 +64,10 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
                                          : QString();
         if (prompts().yes_no(this, size + QStringLiteral(" کليد خصوصي پاک ميگردد "))) key_box->clear();
     });
+    // The printed layouts, the voucher kind and the tax kind are only picked from their lists.
+    for (const char* name : {"mform_factor", "mform_pish", "mform_request", "mform_return", "mform_khadamat",
+                             "no_sanad", "marzesh"})
+        widgets::pick_only(static_cast<QComboBox*>(form_->control(QString::fromLatin1(name))));
     connect_option_rules();
     add_batch_tools();
     load(
@@ -214,8 +223,7 @@ sale_settings sale_setup_screen::settings_from_controls() {
 
 void sale_setup_screen::write_settings() {
     const sale_settings st = settings_from_controls();
-    for (const auto& check : {check_sale_settings(st), check_sale_accounts(*s_.conn, s_.company, st)})
-        if (check) throw *check;
+    if (const auto check = check_sale_settings(st)) throw *check;
     // The installation's key is read only for a new key, so that a client without the company's
     // key can save the other settings.
     QByteArray key;

@@ -15,7 +15,6 @@
 #include "library/error_handler.h"
 #include "library/input_checks.h"
 #include "library/key_filter_rules.h"
-#include "library/lookup_stamp_queries.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/account_field.h"
@@ -270,32 +269,43 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
     for (const QStringList& group : std::as_const(groups)) fields::make_exclusive(screen, group);
 }
 
-void settings_form::set_account_lists(const db::row_set& ledgers, const db::row_set& details) {
-    for (const setup_control& c : table_) {
-        if (c.kind != setup_control::ledger && c.kind != setup_control::detail) continue;
-        set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(c.control)),
-                         c.kind == setup_control::ledger ? ledgers : details);
-    }
-}
-
 namespace {
-const QString ledger_stamp_table = QStringLiteral("hasab_moein");
-const QString detail_stamp_table = QStringLiteral("hasab_TAF");
+const QString ledger_kind = QStringLiteral("list_hasab_moein");
+const QString detail_kind = QStringLiteral("list_hasab_taf");
 
-QString account_stamp(db::connection& c, const QString& table, int company) {
-    return c.table_exists(QStringLiteral("tables_status")) ? ::get_table_status_time(c, table, company) : QString();
+// The rows an account drop-down shows, from the shared list of its kind: the code and name
+// trimmed, and for the ledgers whether the account takes detail accounts, as "بله" or "خير".
+db::row_set account_field_rows(const db::row_set& shared, bool ledgers) {
+    const int number = shared.column_index(QStringLiteral("number"));
+    const int name = shared.column_index(QStringLiteral("name"));
+    const int taf_ok = shared.column_index(QStringLiteral("taf_ok"));
+    const auto text = [&shared](int r, int column) {
+        return column < 0 ? QString() : shared.value_at(r, column).toString().trimmed();
+    };
+    std::vector<QVector<QVariant>> rows;
+    for (int r = 0; r < shared.record_count(); ++r) {
+        QVector<QVariant> row{text(r, number), text(r, name)};
+        if (ledgers)
+            row.push_back(taf_ok >= 0 && shared.value_at(r, taf_ok).toLongLong() == 1 ? QStringLiteral("بله")
+                                                                                       : QStringLiteral("خير"));
+        rows.push_back(std::move(row));
+    }
+    QStringList columns{QStringLiteral("number"), QStringLiteral("name")};
+    if (ledgers) columns << QStringLiteral("taf_ok");
+    return db::row_set(columns, std::move(rows));
 }
 }  // namespace
 
 void settings_form::read_account_lists(session_state& s) {
     const bool first = !session_;
     session_ = &s;
-    ledger_stamp_ = account_stamp(*s.conn, ledger_stamp_table, s.company);
-    detail_stamp_ = account_stamp(*s.conn, detail_stamp_table, s.company);
-    set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+    lists_.forget();
+    show_account_rows(true);
+    show_account_rows(false);
     if (!first) return;
     for (const setup_control& c : table_) {
         if (c.kind != setup_control::ledger && c.kind != setup_control::detail) continue;
+        if (c.value != 1) continue;  // its list is taken as it was read
         auto* box = static_cast<widgets::lookup_combo*>(controls_.value(c.control));
         const bool ledgers = c.kind == setup_control::ledger;
         QObject::connect(box, &widgets::lookup_combo::opened, box, [this, ledgers] {
@@ -304,17 +314,20 @@ void settings_form::read_account_lists(session_state& s) {
     }
 }
 
-void settings_form::refresh_accounts(bool ledgers) {
-    if (!session_ || !session_->conn) return;
+void settings_form::show_account_rows(bool ledgers) {
     db::connection& c = *session_->conn;
-    if (!c.table_exists(QStringLiteral("tables_status"))) return;
-    QString& kept = ledgers ? ledger_stamp_ : detail_stamp_;
-    if (!lookup_stamp_moved(c, ledgers ? ledger_stamp_table : detail_stamp_table, session_->company, kept)) return;
     const db::row_set rows =
-        ledgers ? ledger_account_list(c, session_->company) : detail_account_list(c, session_->company);
+        account_field_rows(lists_.rows(c, session_->company, ledgers ? ledger_kind : detail_kind), ledgers);
     const setup_control::kind_t kind = ledgers ? setup_control::ledger : setup_control::detail;
     for (const setup_control& k : table_)
         if (k.kind == kind) set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(k.control)), rows);
+}
+
+void settings_form::refresh_accounts(bool ledgers) {
+    if (!session_ || !session_->conn) return;
+    // Every field of the kind shows the shared list, so all of them take its new reading.
+    if (lists_.refresh(*session_->conn, session_->company, ledgers ? ledger_kind : detail_kind))
+        show_account_rows(ledgers);
 }
 
 void settings_form::show_fixed_choice(const QString& control, const QStringList& names, const QString& fixed) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "library/field_binding.h"
+#include "library/lookup_catalogue.h"
 #include "masterdata/base_data/settings_row.h"
 #include "platform/db/row_set.h"
 
@@ -48,7 +49,9 @@ struct setup_control {
     kind_t kind;
     QString control;  // object name
     QString column;   // settings column
-    int value;        // exclusive boxes: the value the box stands for; number boxes: the empty value
+    // exclusive boxes: the value the box stands for; number boxes: the empty value; account
+    // drop-downs: 1 when the list is read again on dropping down after its stamp moved
+    int value;
     QString caption;
     QString items;  // fixed drop-down items, "|" between
     int none = 0;   // exclusive boxes: the column's value when no box of its group is ticked
@@ -138,11 +141,10 @@ public:
     // The form of a page (1-based), for the buttons a screen puts on it.
     QFormLayout* page(int page) const { return forms_.at(page - 1); }
 
-    // The rows of the account drop-downs (ledger_account_list, detail_account_list).
-    void set_account_lists(const db::row_set& ledgers, const db::row_set& details);
-    // Reads the account drop-downs' rows from the session's connection, and reads them again when
-    // one of them drops down after the accounts changed: the ledger lists when the stamp of
-    // hasab_moein moved since they were read, the detail lists when that of hasab_TAF moved.
+    // Gives the account drop-downs the main window's shared lists of ledger accounts
+    // (`list_hasab_moein`) and detail accounts (`list_hasab_taf`), read from the session's
+    // connection. A field marked to (value 1 in its table) reads its kind's list again when it
+    // drops down after the list's stamp moved, and every field of the kind takes the new reading.
     void read_account_lists(session_state& s);
     // The rows of a `choice` drop-down: `code` is stored, `name` shown.
     void set_choice_rows(const QString& control, const db::row_set& rows, const QString& code, const QString& name);
@@ -151,14 +153,16 @@ public:
     void show_fixed_choice(const QString& control, const QStringList& names, const QString& fixed);
 
 private:
-    // Reads one kind's rows again when its table's stamp moved.
+    // Reads one kind's list again when its stamp moved.
     void refresh_accounts(bool ledgers);
+    // Shows the list of one kind, as read, in every field of that kind.
+    void show_account_rows(bool ledgers);
 
     const std::vector<setup_control>& table_;
     std::vector<QFormLayout*> forms_;
     QHash<QString, QWidget*> controls_;
     session_state* session_ = nullptr;  // set by read_account_lists
-    QString ledger_stamp_, detail_stamp_;  // the stamps the account rows were read under
+    lookup_lists lists_;
 };
 
 // The price recalculation of a settings screen: asks before the long run, runs `work` under the

@@ -5,15 +5,6 @@
 
 namespace masterdata::base_data {
 
-namespace {
-
-db::row_set select_row(db::connection& c, const QString& table, int company) {
-    const auto [sql, values] = settings_row_read(c, table, company);
-    return c.query(sql, values);
-}
-
-}  // namespace
-
 std::pair<QString, std::vector<QVariant>> settings_row_read(const db::connection& c, const QString& table,
                                                             int company) {
     const auto& d = c.sql();
@@ -23,8 +14,13 @@ std::pair<QString, std::vector<QVariant>> settings_row_read(const db::connection
         {company}};
 }
 
+db::row_set select_settings_row(db::connection& c, const QString& table, int company) {
+    const auto [sql, values] = settings_row_read(c, table, company);
+    return c.query(sql, values);
+}
+
 db::row_set read_settings_row(db::connection& c, const QString& table, int company) {
-    return read_settings_row(c, table, company, select_row(c, table, company));
+    return read_settings_row(c, table, company, select_settings_row(c, table, company));
 }
 
 db::row_set read_settings_row(db::connection& c, const QString& table, int company, db::row_set row) {
@@ -42,7 +38,7 @@ db::row_set read_settings_row(db::connection& c, const QString& table, int compa
                    {company});
         tx.commit();
     }
-    return select_row(c, table, company);
+    return select_settings_row(c, table, company);
 }
 
 void update_settings_columns(db::connection& c, const QString& table, int company, const QStringList& names,

@@ -30,6 +30,8 @@ db::row_set read_settings_row(db::connection& c, const QString& table, int compa
 // read_settings_row from the rows it gave (the row is made and read again when they hold none).
 std::pair<QString, std::vector<QVariant>> settings_row_read(const db::connection& c, const QString& table, int company);
 db::row_set read_settings_row(db::connection& c, const QString& table, int company, db::row_set read);
+// The company's row of `table` as it stands: no row when the company has none.
+db::row_set select_settings_row(db::connection& c, const QString& table, int company);
 
 // Fills a settings object from the row through its table map; a column the table lacks (an
 // older database) keeps the object's default.
@@ -78,26 +80,26 @@ void set_settings_value(S& s, const QString& column, const QVariant& value, cons
     }
 }
 
-// Rows made by an upgrade start with empty titles; the login step gives them their defaults,
-// and a row made here gets them at once. When both titles are empty they are set to the
+// A row made by a reader gets the default titles at once (a table whose title columns were added
+// by an upgrade gives its new rows empty ones): when both titles are empty they are set to the
 // defaults and stored in the company's row of `table` (only while it still has them empty).
 void default_settings_titles(db::connection& c, const QString& table, int company, QString& title_red,
                              QString& title_green);
 
-// The company's settings of a table with the red/green status titles (sales, purchase); a
-// company without a row is given one with the defaults.
+// The company's settings of a table with the red/green status titles (sales, purchase), as stored;
+// a company without a row is given one with the defaults. Titles left empty by an upgrade are the
+// login step's to give, never a reader's.
 // `read`: the rows of settings_row_read, read beside the caller's own reads.
 template <class S>
 S load_titled_settings(db::connection& c, int company, const table_map<S>& columns, db::row_set read) {
+    const bool made_here = read.empty();
     S s = settings_from_row(read_settings_row(c, columns.table(), company, std::move(read)), columns);
-    default_settings_titles(c, columns.table(), company, s.title_red, s.title_green);
+    if (made_here) default_settings_titles(c, columns.table(), company, s.title_red, s.title_green);
     return s;
 }
 template <class S>
 S load_titled_settings(db::connection& c, int company, const table_map<S>& columns) {
-    S s = settings_from_row(read_settings_row(c, columns.table(), company), columns);
-    default_settings_titles(c, columns.table(), company, s.title_red, s.title_green);
-    return s;
+    return load_titled_settings(c, company, columns, select_settings_row(c, columns.table(), company));
 }
 
 // An audit row besides the update row of a settings save: its action and its description.

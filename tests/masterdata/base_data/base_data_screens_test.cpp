@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFormLayout>
 #include <QImage>
 #include <QGroupBox>
 #include <QLabel>
@@ -967,9 +968,18 @@ TEST_P(base_screens_test, sales_settings_screen_keeps_the_signing_key_sealed_and
         EXPECT_TRUE(box->text().isEmpty());
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
         box->setText(key_text);
+        field<QLineEdit>(screen, "mhafez_maliat")->setText(QStringLiteral("A1B2C3"));
         EXPECT_TRUE(screen.save());
         EXPECT_NE(box->text(), key_text);
     }
+    // The update row, then the key row, then the identifier row.
+    const db::row_set audit = conn().query(QStringLiteral("SELECT amal, attach FROM sale_carbar_control"));
+    QStringList written;
+    for (int r = 0; r < audit.record_count(); ++r)
+        written << audit.value_at(r, 0).toString() + u'/' + audit.value_at(r, 1).toString();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("بروزآوري/ تنظيمات سيستم فروش "),
+                                    QStringLiteral("سامانه/تغيير کليد خصوصي"),
+                                    QStringLiteral("سامانه/تغيير شناسه يکتاي مالياتي")}));
     const QString sealed = stored();
     EXPECT_TRUE(io::is_sealed(sealed));
     EXPECT_FALSE(sealed.contains(QStringLiteral("MIIE")));
@@ -1011,6 +1021,10 @@ TEST_P(base_screens_test, sales_settings_screen_keeps_the_signing_key_sealed_and
 
 TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_store) {
     add_accounts();
+    // An account stored before it left the chart is saved back as stored: only the four rules of
+    // the save refuse.
+    sale_settings_store::load(conn(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET moein_kosor1 = '4999' WHERE company = 1"));
     sale_setup_screen screen(s_);
     // No negative-stock choice.
     field<QCheckBox>(screen, "control_inventory1")->setChecked(false);
@@ -1024,12 +1038,12 @@ TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_s
     EXPECT_EQ(prompts_.messages.back(),
               QStringLiteral(" بايد يکي از انتخابهاي نوع کنترل موجودي صورت گيرد ..... ثبت امكان پذير نيست "));
     field<QCheckBox>(screen, "control_no_inventory2")->setChecked(true);
-    // A typed account code that is not in the list.
-    field<widgets::lookup_combo>(screen, "moein_list1")->setEditText(QStringLiteral("9999"));
-    EXPECT_FALSE(screen.save());
+    // A typed account code that is not in the list is refused where it is typed.
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
+    ledger->setEditText(QStringLiteral("9999"));
+    EXPECT_FALSE(ledger->leave());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     // The ledger list shows whether each account takes detail accounts.
-    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list1");
     EXPECT_EQ(ledger->rows().value_at(0, ledger->rows().column_index(QStringLiteral("taf_ok"))).toString(),
               QStringLiteral("بله"));
     pick(ledger, QStringLiteral("4101"));
@@ -1045,6 +1059,7 @@ TEST_P(base_screens_test, sales_settings_screen_refuses_what_its_save_must_not_s
     const sale_settings st = sale_settings_store::load(conn(), 1);
     EXPECT_EQ(st.pish_number, 1200);
     EXPECT_EQ(st.moein1, QStringLiteral("4101"));
+    EXPECT_EQ(st.moein_kosor1, QStringLiteral("4999"));
     EXPECT_EQ(st.control_no_inventory, 2);
 }
 
@@ -1198,6 +1213,82 @@ TEST_P(base_screens_test, settings_account_lists_read_accounts_added_while_the_s
     update_tables_status(conn(), QStringLiteral("hasab_TAF"), 1);
     emit taf->opened();
     EXPECT_EQ(taf->rows().record_count(), 1);
+}
+
+// The sales settings' account fields show the shared account lists (the detail accounts by name);
+// only the first three ledger fields read the ledger list again when it drops down after the
+// ledgers' stamp moved, and then every ledger field shows the new reading. The layouts, the voucher
+// kind and the tax kind change only by a pick; fields and boxes carry only the captions given.
+TEST_P(base_screens_test, sales_settings_account_fields_follow_the_shared_lists) {
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                               "('4102', ?, 4, 0, 1, 1), ('4101', ?, 4, 1, 1, 1), ('50001', ?, 5, 0, 1, 1), "
+                               "('50002', ?, 5, 0, 1, 1)"),
+                {QStringLiteral("تخفيفات"), QStringLiteral("فروش كالا"), QStringLiteral("شعبه مركزي"),
+                 QStringLiteral("انبار")});
+    sale_setup_screen screen(s_);
+    auto codes = [&](const char* name) {
+        const db::row_set& rows = field<widgets::lookup_combo>(screen, name)->rows();
+        QStringList l;
+        for (int r = 0; r < rows.record_count(); ++r)
+            l << rows.value_at(r, rows.column_index(QStringLiteral("number"))).toString() +
+                     (rows.column_index(QStringLiteral("taf_ok")) >= 0
+                          ? u'/' + rows.value_at(r, rows.column_index(QStringLiteral("taf_ok"))).toString()
+                          : QString());
+        return l;
+    };
+    EXPECT_EQ(codes("moein_takhfif"), (QStringList{QStringLiteral("4101/بله"), QStringLiteral("4102/خير")}));
+    EXPECT_EQ(codes("taf_takhfif"), (QStringList{QStringLiteral("50002"), QStringLiteral("50001")}));  // by name
+
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                               "('4103', ?, 4, 0, 1, 1), ('50003', ?, 5, 0, 1, 1)"),
+                {QStringLiteral("برگشت"), QStringLiteral("شعبه شرق")});
+    update_tables_status(conn(), QStringLiteral("hasab_moein"), 1);
+    update_tables_status(conn(), QStringLiteral("hasab_TAF"), 1);
+    for (const char* name : {"moein_takhfif", "moein_kosor1", "taf_takhfif", "taf_kosor1"})
+        emit field<widgets::lookup_combo>(screen, name)->opened();
+    EXPECT_EQ(codes("moein_takhfif").size(), 2);
+    EXPECT_EQ(codes("taf_kosor1").size(), 2);
+    emit field<widgets::lookup_combo>(screen, "moein_list2")->opened();
+    for (const char* name : {"moein_list1", "moein_takhfif", "moein_kosor5"}) EXPECT_EQ(codes(name).size(), 3) << name;
+    EXPECT_EQ(codes("taf_takhfif").size(), 2);
+
+    // A typed letter, an arrow or the wheel leaves a layout or the voucher kind as it stands.
+    for (const char* name : {"mform_factor", "no_sanad"}) {
+        auto* box = field<QComboBox>(screen, name);
+        box->setCurrentIndex(0);
+        for (int key : {int(Qt::Key_Down), int(Qt::Key_End)}) {
+            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &k);
+        }
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ن"));
+        QCoreApplication::sendEvent(box, &typed);
+        EXPECT_EQ(box->currentIndex(), 0) << name;
+    }
+
+    // The fields and boxes the screen gives no caption carry none; the key button and its hint
+    // stand in the taxpayer-system frame, before the attribute boxes.
+    for (const char* name : {"auto_in_out", "mcenter", "moein_takhfif", "taf_takhfif", "taf_kosor1", "mtakmil1",
+                             "mtakmil11"}) {
+        QWidget* w = field<QWidget>(screen, name);
+        auto* form = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
+        ASSERT_NE(form, nullptr) << name;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(w, &row, &role);
+        QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+        EXPECT_TRUE(!l || l->text().isEmpty()) << name;
+    }
+    auto row_of = [&](const char* name) {
+        QWidget* w = field<QWidget>(screen, name);
+        int row = -1;
+        QFormLayout::ItemRole role;
+        qobject_cast<QFormLayout*>(w->parentWidget()->layout())->getWidgetPosition(w, &row, &role);
+        return row;
+    };
+    EXPECT_EQ(row_of("SSCommand16"), row_of("mprivate_key") + 1);
+    EXPECT_EQ(row_of("Label27"), row_of("mprivate_key") + 2);
+    EXPECT_LT(row_of("Label27"), row_of("alzam_factor_sale"));
 }
 
 // The receipt nature lists the company's receipt natures and stands disabled on the one the

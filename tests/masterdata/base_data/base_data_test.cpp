@@ -92,6 +92,15 @@ TEST_P(base_data_test, settings_rows_are_created_with_their_defaults) {
     EXPECT_EQ(k.date_report, 1);
     EXPECT_EQ(k.auto_final, 0);
     EXPECT_EQ(k.title_red, QStringLiteral("کوروند"));
+
+    // Titles an upgrade left empty in a row that exists are the login step's to give: a reader
+    // takes them as stored and writes nothing.
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = '', %3 = ''").arg(q("sale_setup"), q("title_red"), q("title_green")));
+    const sale_settings empty = sale_settings_store::load(conn(), 1);
+    EXPECT_EQ(empty.title_red, QString());
+    EXPECT_EQ(empty.title_green, QString());
+    EXPECT_EQ(text_of("sale_setup", "title_red", "company = ?", {1}), QString());
+    EXPECT_EQ(text_of("sale_setup", "title_green", "company = ?", {1}), QString());
 }
 
 TEST_P(base_data_test, settings_save_applies_the_rules_and_leaves_foreign_columns) {
@@ -559,7 +568,7 @@ TEST(sale_settings_checks, refuse_in_the_screens_order) {
     EXPECT_FALSE(check_sale_settings(fine).has_value());
 }
 
-TEST_P(base_data_test, sales_settings_accounts_must_be_listed_and_the_tax_id_change_is_audited) {
+TEST_P(base_data_test, ledger_lists_tell_detail_capable_accounts_and_the_tax_id_change_is_audited) {
     conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ('4101', ?, 4, 1, 1), ('4102', ?, 4, 0, 1), "
                                "('50001', ?, 5, 0, 1)")
                     .arg(q("hasab_hasab"), q("number"), q("name"), q("level_hasab"), q("taf_ok"), q("company")),
@@ -572,16 +581,9 @@ TEST_P(base_data_test, sales_settings_accounts_must_be_listed_and_the_tax_id_cha
     sale_settings s = sale_settings_store::load(conn(), 1);
     s.moein1 = QStringLiteral("4101");
     s.taf_kosor2 = QStringLiteral("50001");
-    EXPECT_FALSE(check_sale_accounts(conn(), 1, s).has_value());
-    s.moein_kosor3 = QStringLiteral("50001");  // a detail account is no ledger account
-    auto r = check_sale_accounts(conn(), 1, s);
-    ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->message(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-    EXPECT_EQ(r->focus(), QStringLiteral("moein_kosor3"));
 
     // Two saves without change write two update rows and no identifier row; a changed identifier
     // writes one more row that does not hold it.
-    s.moein_kosor3.clear();
     const QString loaded = s.hafez_maliat;
     sale_settings_store::save(ctx_, s, loaded);
     sale_settings_store::save(ctx_, s, loaded);
