@@ -59,12 +59,13 @@ void add_row(QTableWidget* g, const QString& caption, const QString& name) {
     // Base-data rows of these areas stand out in blue.
     static const QStringList blue = {"SSDBGrid_file", "SSDBGrid_stock", "SSDBGrid_kharid", "SSDBGrid_tolid",
                                      "SSDBGrid_auto", "SSDBGrid_sale",  "SSDBGrid_person", "SSDBGrid_amval"};
-    if (blue.contains(g->objectName()) && caption.trimmed().startsWith(QStringLiteral("اطلاعات پايه")))
-        text->setForeground(Qt::blue);
     g->setItem(r, 1, text);
     auto* n = new QTableWidgetItem(name);
     n->setFlags(Qt::ItemIsEnabled);
     g->setItem(r, 2, n);
+    // Every cell of such a row is drawn in blue.
+    if (blue.contains(g->objectName()) && caption.trimmed().startsWith(QStringLiteral("اطلاعات پايه")))
+        for (QTableWidgetItem* cell : {mark, text, n}) cell->setForeground(Qt::blue);
 }
 
 // Right-name prefixes and the grid each routes to; a name is tried in every grid whose prefix

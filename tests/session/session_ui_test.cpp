@@ -520,6 +520,12 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     u.mark_rights_tab(true);
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     EXPECT_EQ(stock->currentRow(), 0) << "the list goes back to its first row";
+    // A base-data row of the stock rights is blue in every cell.
+    int base_row = -1;
+    for (int r = 0; r < stock->rowCount() && base_row < 0; ++r)
+        if (stock->item(r, 1)->text().trimmed().startsWith(QStringLiteral("اطلاعات پايه"))) base_row = r;
+    ASSERT_GE(base_row, 0);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(stock->item(base_row, c)->foreground().color(), QColor(Qt::blue)) << c;
     // The tab captions are the letters alone, no keyboard shortcut among them.
     for (const char* tab_set : {"SSTab2", "SSTab3"}) {
         auto* set = child<QTabWidget>(&u, tab_set);
