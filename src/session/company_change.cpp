@@ -173,10 +173,8 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     setLayoutDirection(Qt::RightToLeft);
     set_window_colour(this, QColor(228, 238, 211));
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
-    // A year is picked from the list or typed; the confirm button checks that it exists.
-    mnew_year = named<QComboBox>(this, "mnew_year");
-    mnew_year->setEditable(true);
-    mnew_year->setInsertPolicy(QComboBox::NoInsert);
+    mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
+    widgets::drop_typed_keys(mnew_year);
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");

@@ -744,25 +744,33 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         EXPECT_EQ(companies->currentIndex(), companies->count() - 1);
     }
 
-    // The target year is picked or typed. Its companies, by name and code, are listed once the
-    // box is left, not while it is typed.
+    // The target year is only picked: a typed digit neither writes nor picks a year. Its
+    // companies, by name and code, are listed once the box is left, not while a year is picked.
     {
         auto* years = child<QComboBox>(&to_year, "mnew_year");
-        EXPECT_TRUE(years->isEditable());
+        EXPECT_FALSE(years->isEditable());
         auto* companies = child<QComboBox>(&to_year, "list_company");
         ASSERT_GE(companies->count(), 1);
         EXPECT_EQ(companies->model()->columnCount(), 2);
         EXPECT_EQ(companies->model()->index(0, 0).data().toString(), companies->itemText(0));
         EXPECT_EQ(companies->model()->index(0, 1).data().toString(), QString::number(companies->itemData(0).toInt()));
         const int listed = companies->count();
-        years->setEditText(QStringLiteral("1"));
-        years->setEditText(QStringLiteral("1999"));  // a year without a database
+        {
+            const QSignalBlocker quiet(years);
+            years->addItem(QStringLiteral("1999"));  // a year without a database
+            years->setCurrentIndex(-1);
+        }
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(years, &digit);
+        EXPECT_EQ(years->currentIndex(), -1);
+        years->setCurrentIndex(years->findText(QStringLiteral("1999")));
         EXPECT_EQ(companies->count(), listed);
         QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(years, &left);
         EXPECT_EQ(companies->count(), 0);
         // A year that has companies lists them with none chosen: the user picks his company.
-        years->setEditText(QString::number(state.fiscal_year));
+        ASSERT_GE(years->findText(QString::number(state.fiscal_year)), 0);
+        years->setCurrentIndex(years->findText(QString::number(state.fiscal_year)));
         QApplication::sendEvent(years, &left);
         EXPECT_GE(companies->count(), 1);
         EXPECT_EQ(companies->currentIndex(), -1);
