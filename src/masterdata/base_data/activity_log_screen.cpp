@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "masterdata/base_data/activity_log_report.h"
@@ -15,6 +16,7 @@
 #include "library/show_form.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 
@@ -35,11 +37,9 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     users_ = new QComboBox(this);
     users_->setObjectName(QStringLiteral("list_carbar"));
     users_->setEditable(true);
-    auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
-    calc_button->setObjectName(QStringLiteral("m_calc"));
+    QPushButton* calc_button = widgets::list_button(this, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
     // The log is never deleted from here: the button is shown and does nothing.
-    auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
-    mm_delete->setObjectName(QStringLiteral("mm_delete"));
+    QPushButton* mm_delete = widgets::list_button(this, "mm_delete", {"ImageList1", 15}, QStringLiteral("حذف اطلاعات"));
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_read_only(true);
@@ -47,7 +47,8 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
                         widgets::make_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
                         widgets::make_column(QStringLiteral("serial"), QString(), 40, false),
                         widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
-                        widgets::make_column(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
+                        widgets::make_column(QStringLiteral("date"), QStringLiteral("تاريخ / ساعت"), 150)
+                            .with_field(QStringLiteral("datetime"))});
     // Each row shows its description, action word and user serial without surrounding blanks.
     grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
         if (column == u"attach" || column == u"amal" || column == u"serial") look.text = look.text.trimmed();
@@ -68,13 +69,8 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     resize(720, 480);
     connect(copy, &QPushButton::clicked, this, [this] { to_->set_date_text(from_->date_text()); });
     connect(calc_button, &QPushButton::clicked, this, [this] { calc(); });
-    // A user name must be one of the list.
-    connect(users_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString t = users_->currentText().trimmed();
-        if (t.isEmpty() || users_->findText(t) >= 0) return;
-        prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-        users_->setFocus();
-    });
+    // A user name must be the one the list stands on; a typed name is never added to the list.
+    require_current_item(users_, this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     set_dates(s.today, s.today);
     guarded(this, QStringLiteral("load"), [&] {
         const db::row_set users = company_users(*s.conn, s.company);
@@ -112,11 +108,25 @@ void activity_log_screen::calc() {
     end_busy();
 }
 
+db::row_set activity_log_screen::shown_rows() const {
+    const db::row_set shown = grid_->rows();
+    QStringList fields = shown.columns();
+    for (QString& f : fields)
+        if (f == u"date") f = QStringLiteral("datetime");
+    std::vector<QVector<QVariant>> values;
+    for (int r = 0; r < shown.record_count(); ++r) {
+        QVector<QVariant> v;
+        for (int c = 0; c < fields.size(); ++c) v.append(shown.value_at(r, c));
+        values.push_back(std::move(v));
+    }
+    return db::row_set(fields, std::move(values));
+}
+
 void activity_log_screen::print_log() {
     if (grid_->row_count() == 0) return;
     const QString layout = activity_log_layout(side_);
     guarded(this, layout, [&] {
-        activity_log_print what{grid_->rows(), from_->date_text(), to_->date_text(),
+        activity_log_print what{shown_rows(), from_->date_text(), to_->date_text(),
                                 users_->currentIndex() >= 0 ? users_->currentText() : QString()};
         printed_activity_log p = print_activity_log(side_, what, s_);
         if (!p.message.isEmpty()) prompts().notice(this, p.message);

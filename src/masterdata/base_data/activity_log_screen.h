@@ -27,6 +27,8 @@ public:
     void calc();                            // the `m_calc` button
     void print_log();                       // the toolbar's print: the printed log of the rows shown
     widgets::data_grid* grid() const { return grid_; }
+    // The rows shown, in the grid's order, under the log's own field names (the printed log's).
+    db::row_set shown_rows() const;
 
 private:
     QString grid_file() const;  // the saved grid layout in the report-layout folder

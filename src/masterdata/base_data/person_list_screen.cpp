@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
@@ -30,25 +29,19 @@ const QString name_col = QStringLiteral("person_name");
 const QString code_col = QStringLiteral("person");
 const QString kind_col = QStringLiteral("no_person");
 
-// The persons of the company: display name, code and kind, by name.
-db::row_set person_rows(db::connection& c, int company) {
-    const auto& d = c.sql();
-    db::row_set rows = c.query(
-        db::named(d,
-                  u"SELECT {family}, {name}, {laghab}, {serial}, {no_person} FROM {file_person} WHERE {company} = ?"),
-        {company});
+const QString person_kind = QStringLiteral("list_file_person");
+
+// The rows of the drop-down from the shared person list (by name): display name, code and kind,
+// each trimmed.
+db::row_set person_rows(const db::row_set& shared) {
+    const int serial = shared.column_index(QStringLiteral("serial"));
+    const int name = shared.column_index(QStringLiteral("name"));
+    const int kind = shared.column_index(QStringLiteral("no_person"));
     std::vector<QVector<QVariant>> out;
-    for (int i = 0; i < rows.record_count(); ++i) {
-        const QString name =
-            QStringLiteral("%1 %2 %3")
-                .arg(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
-                     rows.value_at(i, 2).toString().trimmed())
-                .simplified();
-        out.push_back({name, rows.value_at(i, 3).toString().trimmed(), rows.value_at(i, 4)});
-    }
-    db::row_set list(QStringList{QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")}, out);
-    list.sort(QStringLiteral("name"));
-    return list;
+    for (int i = 0; i < shared.record_count(); ++i)
+        out.push_back({shared.value_at(i, name).toString().trimmed(), shared.value_at(i, serial).toString().trimmed(),
+                       shared.value_at(i, kind).toString().trimmed()});
+    return db::row_set(QStringList{QStringLiteral("name"), QStringLiteral("serial"), QStringLiteral("no_person")}, out);
 }
 
 }  // namespace
@@ -89,8 +82,16 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
         narrow_by_text(persons_, QStringLiteral("name"), QString());
     });
     // The persons another user added meanwhile are offered the next time the list drops down.
-    refill_on_drop_down(persons_, s_, QStringLiteral("file_person"),
-                        [this] { persons_->set_rows(person_rows(ctx_.c(), ctx_.company)); });
+    connect(persons_, &widgets::grid_drop_down::opened, this, [this] {
+        try {
+            if (lists_.refresh(ctx_.c(), ctx_.company, person_kind)) {
+                show_persons();
+                persons_->reset();
+            }
+        } catch (...) {
+            // A list that cannot be read again keeps the entries it had.
+        }
+    });
     persons_->set_validate([this](const QString& typed) { return accept_name(typed); });
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         // The accepted name stands as the list writes it.
@@ -105,10 +106,8 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     });
     // Only the purchase agents move the main window's record boxes.
     if (kind.form != QStringLiteral("kharid_agent")) grid_->setProperty("position unshown", true);
-    ok_ = new QPushButton(QStringLiteral("ذخيره"), this);
-    ok_->setObjectName(QStringLiteral("ok"));
-    auto* anseraf = new QPushButton(QStringLiteral("خروج"), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
+    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
+    auto* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("خروج"));
     auto* person = widgets::list_button(
         this, "m_person", {"ImageList1", 14},
         kind.form == QStringLiteral("kharid_agent") ? QStringLiteral("اشخاص") : QStringLiteral("اشخاص حقوقي"));
@@ -147,7 +146,7 @@ void person_list_screen::print_list() {
 
 void person_list_screen::load() {
     try {
-        persons_->set_rows(person_rows(ctx_.c(), ctx_.company));
+        show_persons();
         grid_->clear_rows();
         const auto stored = person_list_store(ctx_, kind_).load();
         keep_stored(stored);
@@ -158,6 +157,10 @@ void person_list_screen::load() {
         ok_->setEnabled(false);  // an unread list is never saved back as an empty one
         prompts().error(this, std::current_exception(), objectName());
     }
+}
+
+void person_list_screen::show_persons() {
+    persons_->set_rows(person_rows(lists_.rows(ctx_.c(), ctx_.company, person_kind)));
 }
 
 bool person_list_screen::accept_name(const QString& typed) {
@@ -193,10 +196,7 @@ void person_list_screen::narrow_persons() {
     auto* editor = qobject_cast<widgets::lookup_combo*>(grid_->indexWidget(at));
     const QString typed = editor ? editor->currentText() : grid_->text(at.row(), name_col);
     narrow_by_text(persons_, QStringLiteral("name"), typed);
-    if (editor) {
-        editor->setEditText(typed);
-        editor->showPopup();
-    }
+    if (editor) editor->setEditText(typed);
 }
 
 void person_list_screen::open_person() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "library/lookup_catalogue.h"
 #include "masterdata/base_data/person_list_store.h"
 #include "platform/db/row_set.h"
 
@@ -40,6 +41,8 @@ private:
     // `m_person`: the current row's person on its master screen.
     void open_person();
     void keep_stored(const std::vector<person_list_row>& rows);
+    // The screen's copy of the shared person list, read again when its stamp moved.
+    void show_persons();
 
     session_state& s_;
     QString seen_;  // digest of the stored list when it was read
@@ -49,6 +52,7 @@ private:
     widgets::grid_drop_down* persons_;
     QPushButton* ok_;
     db::row_set stored_;
+    lookup_lists lists_;  // the shared person list (`list_file_person`) as this screen read it
 };
 
 }  // namespace masterdata::base_data

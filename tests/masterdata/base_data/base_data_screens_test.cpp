@@ -578,6 +578,29 @@ TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
     EXPECT_TRUE(prompts_.messages.isEmpty());
 }
 
+// The person list is the shared one: the three parts of the name trimmed and joined by single
+// blanks (a blank run inside a part stays), by name; save and close are the pictures of `ok`.
+TEST_P(base_screens_test, visitors_screen_lists_the_shared_person_names) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                               "('00002', ?, ?, '', 1, 1), ('00001', ?, '', ?, 2, 1)"),
+                {QStringLiteral(" احمدي  نژاد "), QStringLiteral("علي"), QStringLiteral("بانک"), QStringLiteral("ملي")});
+    person_list_screen screen(s_, sale_visitor_kind());
+    widgets::data_grid* g = screen.grid();
+    widgets::grid_drop_down* list = g->drop_down(g->column_index(QStringLiteral("person_name")));
+    ASSERT_NE(list, nullptr);
+    const db::row_set& rows = list->rows();
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, 0).toString(), QStringLiteral("احمدي  نژاد علي"));
+    EXPECT_EQ(rows.value_at(0, 1).toString(), QStringLiteral("00002"));
+    EXPECT_EQ(rows.value_at(1, 0).toString(), QStringLiteral("بانک  ملي"));
+    for (const auto& [name, number] : {std::pair{"ok", 1}, std::pair{"anseraf", 2}}) {
+        auto* b = field<QPushButton>(screen, name);
+        EXPECT_TRUE(b->text().isEmpty()) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ok")) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).number, number) << name;
+    }
+}
+
 // The agent lists refuse a name that is no person with the invalid-entry message and keep the
 // typed text, so that no row without a person reaches the save; a person another user added
 // after the screen opened is found.
@@ -1674,7 +1697,7 @@ TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_th
     erase->click();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM kharid_carbar_control")).toInt(), 3);
     const printed_activity_log p = print_activity_log(
-        log_side::kharid, {screen.grid()->rows(), QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"), {}}, s_);
+        log_side::kharid, {screen.shown_rows(), QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"), {}}, s_);
     current_session().conn = nullptr;
     QStringList numbers, times;
     QString from;
@@ -1708,6 +1731,23 @@ TEST_P(base_screens_test, the_activity_log_lists_users_of_one_name_apart_and_sho
     auto* users = screen.findChild<QComboBox*>(QStringLiteral("list_carbar"));
     ASSERT_TRUE(users);
     ASSERT_EQ(users->count(), 2);
+    // A name that is not listed, typed and ended with Enter, is refused and never joins the list;
+    // a listed name typed while the list stands on no row is refused on leaving too.
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    users->setEditText(QStringLiteral("zzz"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(users->lineEdit(), &enter);
+    EXPECT_EQ(users->count(), 2);
+    EXPECT_EQ(prompts_.messages, QStringList{invalid});
+    users->setCurrentIndex(-1);
+    users->setEditText(QStringLiteral("کاربر"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(users->lineEdit(), &out);
+    EXPECT_EQ(prompts_.messages, (QStringList{invalid, invalid}));
+    // The buttons carry the calculate and erase pictures; the date column keeps its own name.
+    EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "m_calc")).number, 6);
+    EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "mm_delete")).number, 15);
+    EXPECT_GE(screen.grid()->column_index(QStringLiteral("date")), 0);
     screen.set_dates(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
     for (const int at : {0, 1}) {
         users->setCurrentIndex(at);
