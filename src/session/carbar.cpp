@@ -107,9 +107,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     auto line = [this](const char* name) { return widgets::text_box(this, name); };
     mserial = line("mserial");
     mserial->setReadOnly(true);
-    // The users are listed when the screen opens and again after a save or a delete; the
-    // companies each time their list drops down, so that companies saved meanwhile are offered.
-    mname = new QComboBox(this);
+    // Both lists are read again each time they drop down, so that users and companies saved
+    // meanwhile (here or by others) are offered.
+    mname = new refilling_combo([this] { guarded([this] { fill_users(); }); }, this);
     mname->setObjectName(QStringLiteral("mname"));
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);

@@ -841,8 +841,7 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     EXPECT_EQ(child<QLineEdit>(&u, "mbackup_place")->text(), QStringLiteral("/tmp/backups"));
     EXPECT_EQ(state.last_browse_folder, QStringLiteral("/tmp/backups"));
 
-    // Users and companies saved elsewhere: the companies appear when their list drops down, the
-    // users list stays as the screen read it.
+    // Users and companies saved elsewhere appear when the lists drop down.
     auto* names = child<QComboBox>(&u, "mname");
     auto* companies = child<QComboBox>(&u, "list_company");
     const int users_before = names->count();
@@ -865,7 +864,8 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     }
     names->showPopup();
     names->hidePopup();
-    EXPECT_EQ(names->count(), users_before);
+    EXPECT_EQ(names->count(), users_before + 1);
+    EXPECT_GE(names->findText(QStringLiteral("ديگري")), 0);
     companies->showPopup();
     companies->hidePopup();
     EXPECT_EQ(companies->count(), 2);
