@@ -150,7 +150,7 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     });
     // The person button opens the person of the current line on the screen of the line's kind
     // (natural for 1, legal for any other), when the user may open that screen.
-    QPushButton* person = widgets::list_button(entry, "m_person", {"ImageList1", 14}, QString(), QStringLiteral("اشخاص"));
+    QPushButton* person = widgets::list_button(entry, "m_person", {"ImageList1", 14}, QString());
     form->addRow(person);
     connect(person, &QPushButton::clicked, this, [this] {
         const int row = members_->current_row();
@@ -167,6 +167,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
+    // Moving in the list of groups leaves the main window's record boxes as they are.
+    list_->setProperty("position unshown", true);
     list_->set_columns({widgets::make_column("name", QStringLiteral("نام مجموعه"), 240),
                         widgets::make_column("serial", QStringLiteral("كد مجموعه"), 80)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
@@ -201,7 +203,12 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
                 fill_list();
                 return;
             }
-            show_chosen_row(list_, QStringLiteral("serial"));
+            // The group of the list's line is read again and shown, the one shown included: edits
+            // not saved go, once the user agrees to lose them.
+            const int row = list_->current_row();
+            if (row < 0 || row >= list_->row_count()) return;
+            const QString chosen = list_->text(row, QStringLiteral("serial")).trimmed();
+            if (!chosen.isEmpty() && may_drop_edits()) show_or_empty(chosen);
         });
     });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });

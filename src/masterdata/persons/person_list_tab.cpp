@@ -40,6 +40,8 @@ QWidget* person_screen::build_list_tab() {
     list_ = new widgets::data_grid(page);
     list_->setObjectName(QStringLiteral("SSDBGrid3"));
     list_->set_read_only(true);
+    // The result's current row and row count go to the main window's record boxes as it moves.
+    list_->set_shows_position(true);
     const bool n = natural();
     list_->set_columns(
         {widgets::make_column(QStringLiteral("internet"), QStringLiteral("سايت"), 120, false),

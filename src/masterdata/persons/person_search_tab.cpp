@@ -143,10 +143,11 @@ QWidget* person_screen::build_search_tab() {
     mdate2_ = new widgets::jalali_date_edit(page);
     mdate2_->setObjectName(QStringLiteral("mdate2"));
     f.next_row();
+    // The upper date stands beyond the button that copies the lower one into it, without a caption.
     f.add(QStringLiteral("از تاريخ ايجاد"), mdate1_);
-    f.add(QStringLiteral("تا"), mdate2_);
     QPushButton* date_copy = widgets::push_button(page, "SSCommand12", QStringLiteral("تا"));
     f.add(QString(), date_copy);
+    f.add(QString(), mdate2_);
     // The indicator kinds drop down twice as wide as their boxes.
     // They take typing as well as a choice; what they hold is read by the search as it stands.
     for (const char* name : {"mshakhes1", "mshakhes2"}) {
@@ -157,14 +158,15 @@ QWidget* person_screen::build_search_tab() {
         combos_.insert(kinds->objectName(), kinds);
         kinds->before_open = [kinds] { kinds->view()->setMinimumWidth(2 * kinds->width()); };
     }
+    // The indicator kinds and their bounds have no captions of their own.
     QComboBox* indicator1 = combos_.value(QStringLiteral("mshakhes1"));
-    f.add(QStringLiteral("شاخص"), indicator1);
-    f.add(QStringLiteral("از"), line("m_shakhes1"));
-    f.add(QStringLiteral("تا"), line("m_shakhes2"));
+    f.add(QString(), indicator1);
+    f.add(QString(), line("m_shakhes1"));
+    f.add(QString(), line("m_shakhes2"));
     QComboBox* indicator2 = combos_.value(QStringLiteral("mshakhes2"));
-    f.add(QStringLiteral("شاخص"), indicator2);
-    f.add(QStringLiteral("از"), line("m_shakhes3"));
-    f.add(QStringLiteral("تا"), line("m_shakhes4"));
+    f.add(QString(), indicator2);
+    f.add(QString(), line("m_shakhes3"));
+    f.add(QString(), line("m_shakhes4"));
     // The "تا" buttons copy a range's lower bound into its upper bound.
     const std::tuple<const char*, const char*, const char*> copies[] = {
         {natural() ? "SSCommand7" : "SSCommand11", "m_shakhes1", "m_shakhes2"},

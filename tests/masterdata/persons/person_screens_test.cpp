@@ -1437,6 +1437,7 @@ TEST_P(person_screens_test, the_agent_group_and_messaging_buttons_take_the_perso
     click(screen, "m_calc");
     auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
     ASSERT_EQ(list->row_count(), 3);
+    EXPECT_TRUE(list->shows_position());  // its row and row count go to the main window's boxes
     // The toolbar's filter and sort leave the list showing firms 3 and 1, in that order.
     const db::row_set all = list->rows();
     list->fill(db::row_set(all.columns(), {all.row_at(2), all.row_at(0)}));
@@ -2197,6 +2198,39 @@ TEST_P(person_screens_test, a_group_stores_only_members_picked_from_the_list) {
     EXPECT_EQ(said.messages.last(), none_picked);
     EXPECT_EQ(count(conn(), "file_collection"), 1);
     EXPECT_EQ(count(conn(), "carbar_control", group_audit, {QStringLiteral("درج"), groups_named}), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// Going to the list tab and back shows the group of the list's line read again, the one shown
+// included: edits not saved are dropped once the user agrees.
+TEST_P(person_screens_test, the_group_list_tab_and_back_shows_its_line_group_again) {
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    file_collection screen(session);
+    for (const char* name : {"گروه 1", "گروه 2"}) {
+        click(screen, "m_append");
+        field(screen, "mname")->setText(QString::fromUtf8(name));
+        field<widgets::data_grid>(screen, "SSDBGrid1")->add_row({"00001", QStringLiteral("رضايي علي"), "1"});
+        click(screen, "m_update");
+    }
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid2");
+    // The list of groups moves no record boxes of the main window; the person button has no tip.
+    EXPECT_TRUE(list->property("position unshown").toBool());
+    EXPECT_TRUE(field<QPushButton>(screen, "m_person")->toolTip().isEmpty());
+    field(screen, "mname")->setText(QStringLiteral("ويرايش"));
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->text(list->current_row(), QStringLiteral("serial")), "2");  // the group shown
+    said.answers = {true};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه 2"));
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    // Another line: its group is shown.
+    tabs->setCurrentIndex(1);
+    list->set_current(0, QStringLiteral("serial"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(field(screen, "mserial")->text(), "1");
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه 1"));
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
