@@ -28,8 +28,9 @@ std::optional<cost_group> cost_group_store::load(int serial) {
     if (rows.empty()) return std::nullopt;
     cost_group g;
     g.serial = int(rows.value_at(0, 0).toLongLong());
-    g.name = rows.value_at(0, 1).toString().trimmed();
-    g.attach = rows.value_at(0, 2).toString().trimmed();
+    // The name and remark as stored: the name is what finds the group again (where_now).
+    g.name = rows.value_at(0, 1).toString();
+    g.attach = rows.value_at(0, 2).toString();
     for (int i = 0; i < rows.record_count(); ++i)
         g.members.push_back({rows.value_at(i, 3).toString().trimmed(), rows.value_at(i, 4).toString().trimmed()});
     return g;
@@ -74,7 +75,7 @@ std::optional<int> cost_group_store::where_now(const QString& stored_name, int s
     const QVariant at = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <= ?")
                                      .arg(q(c, QStringLiteral("serial")), q(c, table()), q(c, QStringLiteral("company")),
                                           q(c, QStringLiteral("name"))),
-                                 {ctx_.company, stored_name.trimmed(), serial});
+                                 {ctx_.company, stored_name, serial});
     if (!at.isValid() || at.isNull()) return std::nullopt;
     return at.toInt();
 }

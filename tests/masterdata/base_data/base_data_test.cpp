@@ -509,6 +509,17 @@ TEST_P(base_data_test, groups_are_numbered_without_gaps_and_accounts_follow_a_de
     EXPECT_EQ(groups.load(1)->name, QStringLiteral("شمال"));
     EXPECT_THROW(groups.remove(QStringLiteral("جنوب"), 3), master_refusal);
     EXPECT_EQ(groups.last_serial(), 1);
+    // A group another program stored with blanks about its name shows the name as stored and is
+    // found again by it, so that it can be edited and deleted.
+    conn().exec(QStringLiteral("INSERT INTO center_collection (serial, radif, center, name, company, attach) "
+                               "VALUES (2, 0, '001', ?, 1, ?)"),
+                {QStringLiteral(" غرب "), QStringLiteral(" يادداشت")});
+    const cost_group padded = *groups.load(2);
+    EXPECT_EQ(padded.name, QStringLiteral(" غرب "));
+    EXPECT_EQ(padded.attach, QStringLiteral(" يادداشت"));
+    EXPECT_EQ(groups.where_now(padded.name, 2), 2);
+    groups.remove(padded.name, 2);
+    EXPECT_EQ(groups.last_serial(), 1);
     // Without the base-data edit right the store writes nothing, whatever the screen allowed.
     masterdata::master_context reader = ctx_;
     reader.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
