@@ -152,10 +152,11 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
 
     // The maintenance console under his role reads what the role reads, and nothing more.
     const session::audit_actor actor{1, clerk_name(), 1};
-    EXPECT_EQ(schema::admin::run_typed_command(*clerk, QStringLiteral("SELECT name, serial FROM carbar"), actor), 0);
+    const rights_guard administrator({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+    EXPECT_EQ(schema::admin::run_typed_command(*clerk, administrator, QStringLiteral("SELECT name, serial FROM carbar"), actor), 0);
     for (const char* sql : {"SELECT pass_word FROM carbar", "UPDATE sale_book SET company = 2",
                             "SELECT * FROM pg_authid"})
-        EXPECT_THROW(schema::admin::run_typed_command(*clerk, QString::fromLatin1(sql), actor), db::db_error) << sql;
+        EXPECT_THROW(schema::admin::run_typed_command(*clerk, administrator, QString::fromLatin1(sql), actor), db::db_error) << sql;
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = 1")).toInt(), 1);
 
     // He changes his own password, and signs in with it only.

@@ -614,10 +614,30 @@ int connection::exec_single(const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     arm_timeout();
+    // Only reading passes while the statement is prepared (and prepared again on a schema change).
+    const auto reads_only = [](void*, int action, const char* detail, const char*, const char*, const char*) {
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_RECURSIVE:
+                return SQLITE_OK;
+            case SQLITE_FUNCTION:
+                return detail && qstricmp(detail, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+            default:
+                return SQLITE_DENY;  // a write, ATTACH, VACUUM, a pragma, a transaction command
+        }
+    };
+    struct authorizer_scope {
+        sqlite3* db;
+        ~authorizer_scope() { sqlite3_set_authorizer(db, nullptr, nullptr); }
+    } scope{db};
+    sqlite3_set_authorizer(db, +reads_only, nullptr);
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        const int code = sqlite3_errcode(db);
+        const QString why = code == SQLITE_AUTH ? QStringLiteral("only a statement that reads may be run here")
+                                                : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
-        fail(QString::number(sqlite3_errcode(db)), why.isEmpty() ? QStringLiteral("empty statement") : why, sql);
+        fail(QString::number(code), why.isEmpty() ? QStringLiteral("empty statement") : why, sql);
     }
     if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
         sqlite3_finalize(stmt);

@@ -390,7 +390,7 @@ void information::run_typed_command() {
         if (!active_prompts().yes_no(this,
                                      QStringLiteral(" دستور وارد شده روي بانک اطلاعاتي اجرا ميگردد ") + br + sure2))
             return;
-        const int changed = schema::admin::run_typed_command(*s_.conn, sql, actor_of(s_));
+        const int changed = schema::admin::run_typed_command(*s_.conn, rights_guard::of(s_), sql, actor_of(s_));
         active_prompts().message(
             this, QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : ") + QString::number(changed));
     });

@@ -189,12 +189,18 @@ int remove_tabs(db::connection& c) {
     return changed;
 }
 
-int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who) {
+int run_typed_command(db::connection& c, const rights_guard& rights, const QString& sql,
+                      const session::audit_actor& who) {
+    require_administrator(rights);
     const QString text = sql.trimmed();
     try {
         int changed = 0;
         {
             db::transaction tx(c);
+            // On both back-ends a typed statement only reads: a statement that writes would pass by
+            // every right the screens check and every audit row they write (a user's own rights
+            // row, a final document), and on the server the installation's own login may do far
+            // more than any user should. The embedded store refuses it as it is prepared.
             if (c.kind() == db::backend::postgres) {
                 // A typed statement runs read-only and alone (no second statement after a ";"
                 // can lift that). Under an installation's own login, which may do anything on

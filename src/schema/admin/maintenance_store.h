@@ -62,11 +62,15 @@ int convert_letters(db::connection& c, bool to_arabic, int company);
 int remove_tabs(db::connection& c);
 
 // Runs the administrator's typed command, one statement only, in a transaction of its own, then
-// writes the audit row holding the statement; returns the rows it changed. On PostgreSQL the
-// statement runs read-only: under the server's read-everything role when the login holds it (an
-// installation's own login there may do far more than any user should), otherwise under the
-// user's own role. A failure rolls back and is audited too, then thrown.
-int run_typed_command(db::connection& c, const QString& sql, const session::audit_actor& who);
+// writes the audit row holding the statement; returns the rows it changed (0 for a read). Refused
+// without an administration right. The statement only reads, on both back-ends: one that writes
+// would pass by the rights and audit rows of every screen. The embedded store refuses, before it
+// runs, any statement that does more than read (a write, ATTACH, VACUUM, a pragma); on PostgreSQL
+// it runs in a read-only transaction, under the server's read-everything role when the login
+// holds it (an installation's own login there may do far more than any user should), otherwise
+// under the user's own role. A failure rolls back and is audited too, then thrown.
+int run_typed_command(db::connection& c, const rights_guard& rights, const QString& sql,
+                      const session::audit_actor& who);
 
 // Moves the returned lines out of the active company's sales invoices into new sales returns:
 // every invoice (`no_sanad` 1, not cancelled) with a returned amount gets a return (`no_sanad` 7)

@@ -216,13 +216,15 @@ TEST_P(admin_screen_test, maintenance_tools_need_the_code_and_an_administration_
     EXPECT_TRUE(child<QLineEdit>(screen, "mpassword")->text().isEmpty());
 
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1)"));
-    // On the server the typed statement only reads; in the embedded store it may change rows.
-    const bool server = conn().kind() == db::backend::postgres;
-    child<QLineEdit>(screen, "text_sql")
-        ->setText(server ? QStringLiteral("SELECT * FROM file_person") : QStringLiteral("DELETE FROM file_person WHERE code = '1'"));
+    // The typed statement only reads, on both back-ends.
+    child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("SELECT * FROM file_person"));
     screen.run_typed_command();
-    EXPECT_EQ(prompts.messages.last(), server ? QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 0")
-                                              : QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 1"));
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 0"));
+    child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("DELETE FROM file_person WHERE code = '1'"));
+    screen.run_typed_command();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 2);
+    prompts.errors.clear();
 
     // A failing command is reported through the error handler, with no success text after it.
     prompts.messages.clear();

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <tuple>
@@ -174,37 +175,69 @@ TEST_P(maintenance_store_test, tabs_are_removed_from_every_text_column) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT code FROM file_person")).toString(), QStringLiteral("1"));
 }
 
-TEST_P(maintenance_store_test, typed_command_runs_in_a_transaction_with_its_audit_row) {
+TEST_P(maintenance_store_test, typed_command_only_reads_and_is_audited) {
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1), ('3', 2)"));
-    const QString update = QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1");
+    const QString select = QStringLiteral("SELECT * FROM file_person WHERE company = 1");
+    EXPECT_EQ(run_typed_command(conn(), administrator, QStringLiteral("  ") + select + QStringLiteral(" "), admin), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {select}), 1);
+
+    // On both back-ends a typed statement only reads: one that writes would pass by the rights and
+    // the audit rows of every screen (a user granting himself a right, a final document changed).
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
+    std::vector<QString> refused = {
+        QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1"),
+        QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (9, 1, 'MENU_AMKAN_CARBAR')"),
+        QStringLiteral("DELETE FROM file_person"),
+        QStringLiteral("CREATE TABLE typed_table (a int)"),
+    };
     if (kind() == db::backend::postgres) {
-        // On the server a typed statement only reads: the program's own login there may do far
-        // more than any user should.
-        EXPECT_THROW(run_typed_command(conn(), update, admin), db::db_error);
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 0);
-        EXPECT_THROW(run_typed_command(conn(), QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"), admin),
-                     db::db_error);
-        EXPECT_THROW(run_typed_command(conn(), QStringLiteral("CREATE ROLE typed_console_role"), admin), db::db_error);
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'typed_console_role'")), 0);
-        EXPECT_EQ(run_typed_command(conn(), QStringLiteral("SELECT * FROM file_person"), admin), 0);
-        conn().exec(update);
+        refused.push_back(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"));
+        refused.push_back(QStringLiteral("CREATE ROLE typed_console_role"));
     } else {
-        EXPECT_EQ(run_typed_command(conn(), QStringLiteral("  ") + update + QStringLiteral(" "), admin), 2);
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {update}), 1);
+        refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
+        refused.push_back(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        refused.push_back(QStringLiteral("PRAGMA writable_schema = 1"));
+        refused.push_back(QStringLiteral("SELECT load_extension('x')"));
     }
+    for (const QString& sql : refused) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(run_typed_command(conn(), administrator, sql, admin), db::db_error);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"),
+                        {QStringLiteral("ناموفق: ") + sql}),
+                  1);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar WHERE serial = 9")), 0);
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("typed_table")));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    if (kind() == db::backend::postgres) {
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'typed_console_role'")), 0);
+    }
+
     // One statement at a time: a second one after ";" never runs.
-    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("SELECT 1; DELETE FROM file_person"), admin), db::db_error);
+    EXPECT_THROW(run_typed_command(conn(), administrator, QStringLiteral("SELECT 1; DELETE FROM file_person"), admin),
+                 db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 3);
 
-    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("UPDATE no_such_table SET a = 1"), admin), db::db_error);
+    EXPECT_THROW(run_typed_command(conn(), administrator, QStringLiteral("SELECT a FROM no_such_table"), admin),
+                 db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE ?"),
                     {QStringLiteral("ناموفق%no_such_table%")}),
               1);
     // A password in a typed statement never reaches the audit table.
-    EXPECT_THROW(run_typed_command(conn(), QStringLiteral("ALTER ROLE nobody_here PASSWORD 'secret1'"), admin),
-                 db::db_error);
+    EXPECT_THROW(
+        run_typed_command(conn(), administrator, QStringLiteral("ALTER ROLE nobody_here PASSWORD 'secret1'"), admin),
+        db::db_error);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE '%secret1%'")), 0);
-    // The connection is usable afterwards.
+    // Without an administration right nothing runs and nothing is written.
+    const int audited = count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control"));
+    EXPECT_THROW(run_typed_command(conn(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}), select, admin),
+                 refusal);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), audited);
+    // The connection is usable afterwards, and writes as before outside the typed command.
+    conn().exec(QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1"));
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 2);
 }
 
