@@ -10,11 +10,13 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/picture_scan.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
@@ -65,6 +67,7 @@ record_source<archive_record> archive_screen::source() {
     };
     src.remove = [this](const archive_record& shown) {
         if (!store_.remove_shown(shown)) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        deleted_ = true;
     };
     return src;
 }
@@ -103,11 +106,14 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     // The text of the document takes a tab of its own, after the pictures.
     QWidget* nameh = entry->findChild<QWidget*>(QStringLiteral("MNAMEH"));
-    for (const char* name :
-         {"mserial", "mdate", "mmozoh", "mtabag", "mband", "mbaygan_place", "mbaygan_date", "mattach"}) {
+    for (const char* name : {"mserial", "mdate", "mmozoh", "mtabag", "mband", "mbaygan_place", "mbaygan_date"}) {
         QWidget* w = entry->findChild<QWidget*>(QString::fromLatin1(name));
         form->addRow(archive_fields().caption(QString::fromLatin1(name)), w);
     }
+    // The remarks are captioned by a picture button that does nothing when pressed.
+    form->addRow(widgets::picture_button(entry, "attach", widgets::picture::remark,
+                                         archive_fields().caption(QStringLiteral("mattach"))),
+                 entry->findChild<QWidget*>(QStringLiteral("mattach")));
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
     use_entry_page(tabs_, entry);
@@ -152,10 +158,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     ff->addRow(QStringLiteral("محل بايگاني"), place1_);
     ff->addRow(QStringLiteral("ملاحظات"), attach1_);
     auto* calc = widgets::push_button(find, "m_calc", QStringLiteral("محاسبه"));
-    auto* undo = widgets::push_button(find, "m_undo", QString());
-    // A picture-only button: the clearing picture, and its word as the tip.
-    undo->setIcon(undo->style()->standardIcon(QStyle::SP_DialogResetButton));
-    undo->setToolTip(QStringLiteral("پاك كن"));
+    // A picture-only button: the clearing picture of the main window's list, its word as the tip.
+    QPushButton* undo = widgets::list_button(find, "m_undo", {"ImageList1", 7}, QString(), QStringLiteral("پاك كن"));
     ff->addRow(calc, undo);
     tabs_->addTab(find, QStringLiteral(" جستجو "));
     connect(copy_serial, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
@@ -174,9 +178,12 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
                         widgets::make_column(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"), 100)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
-    // While the search found records, navigation steps through them; a save or a delete runs
-    // the search again.
-    use_search_results(list_, QStringLiteral("daftar_num"), [this] { search(); });
+    // While the search found records, navigation steps through them. The list stays as found
+    // until it is cleared, but a delete, which renumbers the documents after the deleted one, runs
+    // the search again so that no row names another document.
+    use_search_results(list_, QStringLiteral("daftar_num"), [this] {
+        if (std::exchange(deleted_, false)) search();
+    });
 
     auto* picture = new QWidget;
     auto* pv = new QVBoxLayout(picture);
@@ -270,7 +277,10 @@ void archive_screen::begin_new() {
 }
 
 void archive_screen::search() {
+    begin_busy();
     guarded(QStringLiteral("m_calc"), [this] {
+        for (QLineEdit* e : {serial1_, serial2_})
+            if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
         archive_filter f;
         f.serial_from = serial1_->text().toInt();
         f.serial_to = serial2_->text().toInt();
@@ -285,13 +295,14 @@ void archive_screen::search() {
         f.attach = attach1_->text();
         list_->clear_rows();
         for (const archive_record& r : store_.search(f))
-            list_->add_row({QString::number(r.serial), r.date, r.mozoh.trimmed(), r.tabag.trimmed(), r.band.trimmed(),
-                            r.baygan_place.trimmed()});
+            list_->add_row({QString::number(r.serial), r.date, r.mozoh, r.tabag, r.band, r.baygan_place});
     });
+    end_busy();
 }
 
 void archive_screen::clear_search() {
     list_->clear_rows();
+    use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
     for (QLineEdit* e : {serial1_, serial2_, mozoh1_, tabag1_, band1_, place1_, attach1_}) e->clear();
     for (widgets::jalali_date_edit* d : {date1_, date2_, baygan1_, baygan2_}) d->clear_date();
 }

@@ -65,6 +65,7 @@ private:
     widgets::data_grid* list_;
     widgets::picture_panel* view_ = nullptr;
     int picture_radif_ = 0;
+    bool deleted_ = false;  // a delete renumbered the documents: the search runs again
     int pictures_serial_ = 0;
 };
 

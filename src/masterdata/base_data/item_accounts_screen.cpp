@@ -30,17 +30,32 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     setObjectName(sale ? QStringLiteral("sale_part_factor") : QStringLiteral("kharid_part_factor"));
     setWindowTitle(sale ? QStringLiteral("عامل گذاري كالاها & فروش ") : QStringLiteral("عامل گذاري كالاها & خريد "));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The class and group take typed text, which must be one of their lists.
     tabag_ = new QComboBox(this);
     tabag_->setObjectName(QStringLiteral("mtabag"));
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("mgroup"));
-    // The item mixes by number and name; only a listed mix may stand in the box.
+    for (QComboBox* b : {tabag_, group_}) {
+        b->setEditable(true);
+        require_in_list(b, this);
+    }
+    // The item mixes by number and name; only the mix last picked from the list may stand in the box.
     mix_ = widgets::lookup_box(this, "part_mix_list", 220);
     mix_->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد"), 60),
                        widgets::make_column(QStringLiteral("name"), QStringLiteral("نام مجموع كالا"), 200)});
     mix_->set_display_column(QStringLiteral("name"));
     mix_->set_value_column(QStringLiteral("serial"));
-    require_in_list(mix_, this);
+    connect(mix_, &widgets::lookup_combo::chosen, this, [this](int) {
+        chosen_mix_ = mix_->value().toLongLong();
+        chosen_mix_name_ = mix_->currentText().trimmed();
+    });
+    require_last_choice(
+        mix_, this, [this] { return chosen_mix_name_; },
+        [this] {
+            chosen_mix_.reset();
+            chosen_mix_name_.clear();
+        },
+        {});
     pattern_ = new QLineEdit(QStringLiteral("%"), this);
     pattern_->setObjectName(QStringLiteral("mnum_part"));
     auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
@@ -98,10 +113,8 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(grid_, 1);
-    auto* names = new QFormLayout;
-    names->addRow(QStringLiteral("حساب كل"), col_name_);
-    names->addRow(QStringLiteral("حساب معين"), moein_name_);
-    names->addRow(QStringLiteral("حساب تفصيلي"), taf_name_);
+    auto* names = new QVBoxLayout;
+    for (QLabel* l : {col_name_, moein_name_, taf_name_}) names->addWidget(l);
     layout->addLayout(names);
     layout->addLayout(buttons);
     resize(720, 520);
@@ -161,7 +174,7 @@ void item_accounts_screen::calc() {
         f.tabag = tabag_->currentText();
         f.band = group_->currentText();
         f.pattern = pattern_->text();
-        if (!mix_->currentText().trimmed().isEmpty() && mix_->position() >= 0) f.mix = mix_->value().toLongLong();
+        if (!mix_->currentText().trimmed().isEmpty()) f.mix = chosen_mix_;
         grid_->clear_rows();
         for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f))
             grid_->add_row({r.moein, r.taf, r.part_name, r.part});

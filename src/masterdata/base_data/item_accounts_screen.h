@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "library/lookup_catalogue.h"
 #include "masterdata/base_data/item_accounts_store.h"
@@ -51,6 +52,9 @@ private:
     widgets::grid_drop_down *moein_list_, *taf_list_;
     QLabel *col_name_, *moein_name_, *taf_name_;
     int general_width_ = 0;
+    // The mix last picked from its list (its serial and name); a typed name stands only as that.
+    std::optional<qint64> chosen_mix_;
+    QString chosen_mix_name_;
     QPushButton* update_;
 };
 

@@ -47,7 +47,7 @@ std::vector<item_account_row> item_accounts_store::load(const item_account_filte
     const db::row_set rows = c.query(sql, b);
     std::vector<item_account_row> out;
     for (int i = 0; i < rows.record_count(); ++i)
-        out.push_back({rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
+        out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(),
                        rows.value_at(i, 2).toString().trimmed(), rows.value_at(i, 3).toString().trimmed()});
     return out;
 }

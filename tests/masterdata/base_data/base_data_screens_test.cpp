@@ -381,6 +381,7 @@ TEST_P(base_screens_test, item_accounts_stand_under_their_side_and_a_picked_mix_
     masterdata_test::add_item(conn(), QStringLiteral("B-1"), QStringLiteral("ج"));
     conn().exec(QStringLiteral("INSERT INTO stock_part_mix (serial, part, name, company) VALUES (5, 'B-1', ?, 1)"),
                 {QStringLiteral("بسته")});
+    conn().exec(QStringLiteral("UPDATE stock_part SET moein3 = ' 6101 ' WHERE number = 'A-1'"));
     for (const auto& [side, caption] : {std::pair{item_account_side::sale, QStringLiteral("حساب فروش")},
                                         std::pair{item_account_side::kharid, QStringLiteral("حساب خريد")}}) {
         item_accounts_screen screen(s_, side);
@@ -392,6 +393,23 @@ TEST_P(base_screens_test, item_accounts_stand_under_their_side_and_a_picked_mix_
         ASSERT_EQ(mix->rows().record_count(), 1);
         click(screen, "m_calc");
         EXPECT_EQ(grid->row_count(), 2);
+        // The codes stand as stored, the name and item code trimmed.
+        EXPECT_EQ(grid->text(0, QStringLiteral("moein1")),
+                  side == item_account_side::sale ? QStringLiteral(" 6101 ") : QString());
+        // A mix's name typed in full is no pick; a class that is not listed is refused too.
+        prompts_.messages.clear();
+        mix->setEditText(QStringLiteral("بسته"));
+        EXPECT_FALSE(mix->leave());
+        mix->setEditText(QString());
+        EXPECT_TRUE(mix->leave());
+        auto* tabag = field<QComboBox>(screen, "mtabag");
+        ASSERT_TRUE(tabag->isEditable());
+        tabag->setEditText(QStringLiteral("ناشناس"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(tabag->lineEdit(), &out);
+        const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+        EXPECT_EQ(prompts_.messages, (QStringList{invalid, invalid}));
+        tabag->setEditText(QString());
         pick(mix, QStringLiteral("5"));
         EXPECT_EQ(mix->currentText(), QStringLiteral("بسته"));
         click(screen, "m_calc");
@@ -776,6 +794,48 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     EXPECT_EQ(count(conn(), "hasab_nameh", "mozoh = ?", {QStringLiteral("قرارداد")}), 0);
     EXPECT_EQ(count(conn(), "hasab_nameh"), 1);
     EXPECT_TRUE(prompts_.notices.isEmpty());  // a delete ends with no notice
+}
+
+// The search list shows the documents as stored and stays as found until it is cleared: a save
+// adds nothing to it, a delete (which renumbers the later documents) runs the search again. Empty
+// serial limits read as 0; the clearing button is a picture of the main window's list, and the
+// remarks are captioned by a picture button.
+TEST_P(base_screens_test, archive_search_list_stays_as_found_until_a_delete) {
+    archive_screen screen(s_, archive_side::sale);
+    for (const char* mozoh : {"نامه", "قرارداد"}) {
+        click(screen, "m_append");
+        field<QLineEdit>(screen, "mmozoh")->setText(QString::fromUtf8(mozoh));
+        click(screen, "m_update");
+    }
+    conn().exec(QStringLiteral("UPDATE hasab_nameh SET mozoh = ? WHERE serial = 1"), {QStringLiteral(" نامه ")});
+    click(screen, "m_calc");
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial2")->text(), QStringLiteral("0"));
+    widgets::data_grid* list = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(list->row_count(), 2);
+    QStringList subjects;
+    for (int r = 0; r < list->row_count(); ++r) subjects << list->text(r, QStringLiteral("mozoh"));
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{QStringLiteral(" نامه "), QStringLiteral("قرارداد")}));
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("فاکتور"));
+    click(screen, "m_update");
+    EXPECT_EQ(list->row_count(), 2);
+    click(screen, "m_first");  // a listed document
+    const QString gone = field<QLineEdit>(screen, "mmozoh")->text().trimmed();
+    QStringList left{gone == QStringLiteral("نامه") ? QStringLiteral("قرارداد") : QStringLiteral(" نامه "),
+                     QStringLiteral("فاکتور")};
+    left.sort();
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "hasab_nameh"), 2);
+    subjects.clear();
+    for (int r = 0; r < list->row_count(); ++r) subjects << list->text(r, QStringLiteral("mozoh"));
+    subjects.sort();
+    EXPECT_EQ(subjects, left);
+    EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "m_undo")).list, QStringLiteral("ImageList1"));
+    EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "m_undo")).number, 7);
+    EXPECT_FALSE(field<QPushButton>(screen, "attach")->icon().isNull());
 }
 
 // Pictures belong to the document on screen: after the shown document is deleted and the next one
