@@ -33,6 +33,7 @@
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/stock_part_controls.h"
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
@@ -361,15 +362,18 @@ bool stock_part::refresh_item_list() {
 
 void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
     guarded(QStringLiteral("list_editor"), [&] {
-        if (!store_->has_base_data_right(right_text)) {
+        const QString right = store_->base_data_right(right_text);
+        if (right.isEmpty()) {
             active_prompts().notice(
                 this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return;
         }
-        // An editor already open comes to the front instead of opening twice.
+        // An editor already open comes to the front instead of opening twice; its save needs the
+        // right it was opened under.
         open_screen(screen, [&] {
             QWidget* w = screen_registry::create(screen, nullptr);
             if (w) w->setAttribute(Qt::WA_DeleteOnClose);
+            lists::set_opening_right(w, right);
             return w;
         });
     });

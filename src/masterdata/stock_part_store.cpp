@@ -395,16 +395,17 @@ QString stock_part_store::item_name(const QString& code) {
         .trimmed();
 }
 
-bool stock_part_store::has_base_data_right(const QString& right_text) {
+QString stock_part_store::base_data_right(const QString& right_text) {
     db::connection& cn = c();
-    if (!cn.table_exists(QStringLiteral("carbar"))) return false;
+    if (!cn.table_exists(QStringLiteral("carbar"))) return {};
     return cn
         .scalar(cn.sql().limit(db::named(cn,
-                                         u"SELECT 1 FROM {carbar} WHERE {company} = ? AND {serial} = ? AND "
+                                         u"SELECT {menu_ability} FROM {carbar} WHERE {company} = ? AND {serial} = ? AND "
                                          u"{name_ability} = ? AND LOWER({menu_ability}) LIKE 'menu_stock%'"),
                                1),
                 {ctx_.company, ctx_.user_serial, right_text})
-        .isValid();
+        .toString()
+        .trimmed();
 }
 
 qint64 stock_part_store::create_mix(const std::vector<QString>& codes) {

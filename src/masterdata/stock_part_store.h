@@ -53,9 +53,10 @@ public:
     // Name of the first item of the company with this code (empty when none).
     QString item_name(const QString& code);
 
-    // Whether the user holds a base-data right of the stock area (a `carbar` row of the company
-    // for the user with this `name_ability` and a `menu_ability` beginning with "menu_stock").
-    bool has_base_data_right(const QString& right_text);
+    // The user's base-data right of the stock area captioned `right_text` (the `menu_ability` of a
+    // `carbar` row of the company for the user with this `name_ability` and a `menu_ability`
+    // beginning with "menu_stock"); empty when he holds none.
+    QString base_data_right(const QString& right_text);
 
     // Creates an item mix of the given codes; returns its number.
     qint64 create_mix(const std::vector<QString>& codes);

@@ -26,7 +26,7 @@ void open_registered_screen(QWidget* owner, const QString& name, const QString& 
             return;
         }
         if (name.startsWith(QStringLiteral("list_")) && !screen_registry::has(name) && lists::find_list_editor(name)) {
-            lists::open_list_editor(name);
+            lists::open_list_editor(name, right);
             return;
         }
         if (QWidget* existing = find_open_screen(name)) {

@@ -163,12 +163,30 @@ void require_list_right(const session_state& s, const QStringList& rights) {
     held.require(rights.first(), QStringLiteral("دسترسي نداريد"));
 }
 
+namespace {
+
+constexpr const char* opening_right_tag = "zavlin_opening_right";
+
+// The right the editor, or the dialog holding it, was opened under; empty when none was set.
+QString opening_right_of(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (const QVariant v = w->property(opening_right_tag); v.isValid()) return v.toString();
+    return {};
+}
+
+}  // namespace
+
+void set_opening_right(QWidget* editor, const QString& right) {
+    if (editor && !right.trimmed().isEmpty()) editor->setProperty(opening_right_tag, right.trimmed());
+}
+
 bool list_editor_screen::save() {
     if (!loaded_) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
-        // The list's own right is checked here, whoever opened the editor.
-        require_list_right(s_, cfg_.rights);
+        // The right the editor was opened under, else the list's own, is checked here.
+        const QString opened_under = opening_right_of(this);
+        require_list_right(s_, opened_under.isEmpty() ? cfg_.rights : QStringList{opened_under});
         std::vector<list_row> rows = grid_rows();
         list_editor_store store(*s_.conn, s_.company);
         list_editor_store::result r = store.submit(cfg_, rows, seen_);
@@ -236,10 +254,15 @@ void open_list_editor(const QString& form, const QString& right) {
     if (cfg->dialog) {
         auto* d = new list_editor_dialog(*cfg, s, dialog_parent());
         d->setAttribute(Qt::WA_DeleteOnClose);
+        set_opening_right(d, right);
         show_form(d);
         return;
     }
-    open_screen(cfg->form, [&] { return new list_editor_screen(*cfg, s); });
+    open_screen(cfg->form, [&] {
+        auto* editor = new list_editor_screen(*cfg, s);
+        set_opening_right(editor, right);
+        return editor;
+    });
 }
 
 }  // namespace masterdata::lists

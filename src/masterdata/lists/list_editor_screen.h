@@ -83,6 +83,11 @@ private:
 // dialogs. nullptr for an unknown form name.
 QWidget* make_list_editor(const QString& form, session_state& s, QWidget* parent = nullptr);
 
+// The right an editor was opened under (by the screen whose button opened it): the editor's save
+// then needs it, as the opening did, instead of the list's own rights. Set on the editor (or the
+// dialog that holds it) before it is shown.
+void set_opening_right(QWidget* editor, const QString& right);
+
 // Opens the editor through show_form: a child window that is already open is only brought to
 // the front; a dialog returns when it closes. When `right` is given, a user without it gets
 // "دسترسي نداريد" and the editor stays closed.

@@ -212,6 +212,22 @@ TEST_P(list_screen_test, the_letter_subjects_save_only_under_their_right) {
     EXPECT_EQ(count(conn(), "list_desc", "code = 2"), 1);
 }
 
+// An editor opened from a screen's button under that screen's right saves only under it too,
+// whatever the user may do with the editor's own list.
+TEST_P(list_screen_test, an_editor_saves_only_under_the_right_it_was_opened_under) {
+    s_.rights = {};
+    auto screen = open("list_unit_part");
+    set_opening_right(screen.get(), QStringLiteral("menu_stock17"));
+    widgets::data_grid* grid = screen->grid();
+    grid->set_text(0, QStringLiteral("name"), QStringLiteral("جعبه"));
+    grid->set_text(0, QStringLiteral("number"), QStringLiteral("7"));
+    EXPECT_EQ(press_save(screen.get()).trimmed(), QStringLiteral("دسترسي نداريد"));
+    EXPECT_EQ(count(conn(), "list_group"), 0);
+    s_.rights = {QStringLiteral("MENU_STOCK17")};
+    press_save(screen.get());
+    EXPECT_EQ(count(conn(), "list_group", "code = 19"), 1);
+}
+
 TEST_P(list_screen_test, the_currency_and_secretary_lists_save_only_under_a_right_of_their_openers) {
     masterdata_test::create_tables(conn(), {QStringLiteral("dollar_change")});
     const struct {
