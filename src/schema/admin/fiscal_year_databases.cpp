@@ -20,7 +20,10 @@ std::vector<database_update> update_all_databases(const db::connection_params& s
         } catch (const std::exception& e) {
             r.message = QString::fromLocal8Bit(e.what());
         }
+        const bool failed = !r.ok;
         out.push_back(std::move(r));
+        // The run stops at the database that failed: the later ones are not touched.
+        if (failed) break;
     }
     return out;
 }

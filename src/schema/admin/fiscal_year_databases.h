@@ -29,7 +29,8 @@ struct update_progress {
 
 // Runs the whole schema sequence on each database in turn, over a connection of its own, so the
 // session's connection stays on the session's database whatever happens. A database that cannot
-// be opened or upgraded is reported and the others go on. `own_database` (the session's) gets
+// be opened or upgraded ends the run: it is the last result, reported with its message, and the
+// databases after it are not updated. `own_database` (the session's) gets
 // the active company's corrections; the others get those of no company.
 std::vector<database_update> update_all_databases(const db::connection_params& server, const QStringList& names,
                                                   const update_progress& progress = {},

@@ -19,8 +19,8 @@ information_database::information_database(session_state& s, QWidget* parent) : 
     setLayoutDirection(Qt::RightToLeft);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({widgets::make_column("table_name", QStringLiteral("نام جدول"), 220).read_only(),
-                        widgets::make_column("rec_count", QStringLiteral("تعداد رديف"), 120).read_only()});
+    grid_->set_columns({widgets::make_column("table_name", QString(), 220).read_only(),
+                        widgets::make_column("rec_count", QString(), 120).read_only()});
     grid_->set_allow_add_new(false);
     grid_->set_allow_delete(false);
     grid_->set_read_only(true);

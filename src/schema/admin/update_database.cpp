@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -39,7 +38,7 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid3"));
-    grid_->set_columns({widgets::make_column("col1", QStringLiteral("بانک اطلاعاتي"), 260).read_only()});
+    grid_->set_columns({widgets::make_column("col1", QString(), 260).read_only()});
     grid_->set_allow_add_new(false);
     // Rows removed from the list before the run are skipped.
     grid_->set_allow_delete(true);
@@ -48,9 +47,6 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
     text1_->hide();
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->hide();
 
     ok_ = new QPushButton(QStringLiteral("تاييد / قبول"), this);
     ok_->setObjectName(QStringLiteral("ok"));
@@ -66,7 +62,6 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
     root->addWidget(label_);
     root->addWidget(grid_, 1);
     root->addWidget(text1_);
-    root->addWidget(progress_);
     root->addLayout(buttons);
     resize(380, 420);
 
@@ -115,12 +110,9 @@ void update_database::run() {
         const QString own =
             server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName() : server.database;
         update_progress progress;
-        progress.database = [this](const QString& name, int index, int count) {
+        progress.database = [this](const QString& name, int, int) {
             text1_->setText(QStringLiteral(" Update ") + name.trimmed());
             text1_->show();
-            progress_->setRange(0, count);
-            progress_->setValue(index);
-            progress_->show();
             wait_seconds(100);
         };
         progress.step = [](const QString&, int, int) { QCoreApplication::processEvents(); };
@@ -132,11 +124,9 @@ void update_database::run() {
         } catch (...) {
             end_busy();
             text1_->hide();
-            progress_->hide();
             throw;
         }
         text1_->hide();
-        progress_->hide();
         end_busy();
         const QString failures = failure_text(results);
         if (failures.isEmpty())

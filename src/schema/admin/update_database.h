@@ -5,7 +5,6 @@
 struct session_state;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace widgets {
@@ -38,7 +37,6 @@ private:
     QLabel* label_;
     widgets::data_grid* grid_;
     QLineEdit* text1_;
-    QProgressBar* progress_;
     QPushButton* ok_;
     QPushButton* anseraf_;
 };

@@ -70,7 +70,7 @@ QString year_name(int year) { return QStringLiteral("account%1").arg(year); }
 
 }  // namespace
 
-TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failure) {
+TEST_P(update_all_test, lists_newest_first_updates_each_and_stops_at_a_failure) {
     // Three years, made out of their order: the oldest, the newest, the middle one.
     QList<int> years{free_year(9981), free_year(9982), free_year(9983)};
     std::sort(years.begin(), years.end());
@@ -88,24 +88,21 @@ TEST_P(update_all_test, lists_newest_first_updates_each_and_goes_on_past_a_failu
     EXPECT_EQ(ours, (QStringList{year_name(years[2]), year_name(years[1]), year_name(years[0])}));
     EXPECT_FALSE(listed.contains(QStringLiteral("Accountcopy")));
 
-    // One database in the middle cannot be opened: the others are still updated.
+    // One database in the middle cannot be opened: the run stops there; the one before it is
+    // updated, the one after it is not touched.
     const QString missing = year_name(free_year(9980));
     QStringList run = {ours[0], missing, ours[1]};
     QStringList shown;
     update_progress progress;
     progress.database = [&](const QString& name, int, int) { shown << name; };
     const auto results = update_all_databases(server_, run, progress);
-    EXPECT_EQ(shown, run);
-    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(shown, run.mid(0, 2));
+    ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[0].ok);
     EXPECT_FALSE(results[1].ok);
     EXPECT_FALSE(results[1].message.isEmpty());
-    EXPECT_TRUE(results[2].ok);
-    for (int i : {0, 2}) {
-        auto c = db::connection::open(database_params(server_, run[i]));
-        EXPECT_TRUE(c->table_exists(QStringLiteral("company")));
-        EXPECT_TRUE(c->table_exists(QStringLiteral("main_setup")));
-    }
+    EXPECT_TRUE(db::connection::open(database_params(server_, run[0]))->table_exists(QStringLiteral("company")));
+    EXPECT_FALSE(db::connection::open(database_params(server_, run[2]))->table_exists(QStringLiteral("company")));
     const QString text = failure_text(results);
     EXPECT_TRUE(text.contains(missing));
     EXPECT_FALSE(text.contains(ours[0]));
