@@ -138,10 +138,6 @@ void sale_setup_screen::add_batch_tools() {
                     "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
                     "و مجدد از روي اطلاعات مشتريان و اسناد محاسبه و ثبت ميگردد \r\r آيا شما مطمئن هستيد ")))
             return;
-        begin_busy();
-        struct busy_end {
-            ~busy_end() { end_busy(); }
-        } busy;
         const QString refused = recalculate_credit_approvals(master_context::from(s_));
         if (!refused.isEmpty()) throw refusal(refused);
         prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "library/credit_queries.h"
+#include "library/refusal.h"
 #include "masterdata/base_data/kharid_setup_tools.h"
 #include "masterdata/base_data/sale_settings.h"
 #include "masterdata/master_audit.h"
@@ -194,7 +195,8 @@ QString write_sale_import_workbook(const QString& folder) {
             book.add_whole_number_validation(col, 1, 0, c.largest);
         }
     }
-    if (!book.save()) throw db::db_error(QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "), book.error());
+    // A workbook that cannot be written into the chosen folder is the failed copy: its notice.
+    if (!book.save()) throw refusal(QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "));
     return path;
 }
 

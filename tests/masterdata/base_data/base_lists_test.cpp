@@ -398,6 +398,13 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
         ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
         kept.write("kept");
     }
+    // A folder the workbook cannot be written into gives the failed copy's own notice.
+    try {
+        write_sale_import_workbook(QDir(folder.path()).filePath(QStringLiteral("missing/folder")));
+        ADD_FAILURE() << "no refusal";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "));
+    }
     const QString book = write_sale_import_workbook(folder.path());
     for (int k = 0; k < 1000; ++k) {
         QFile kept(QDir(folder.path()).filePath(QStringLiteral("Velmor_Zavlin%1.xlsx").arg(k)));
