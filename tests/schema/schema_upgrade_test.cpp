@@ -213,25 +213,27 @@ TEST_P(schema_upgrade, the_login_widens_an_older_mail_password_column_for_sealed
 
 // Repayments are linked to their loans company by company, as each company is first upgraded:
 // the update of all databases, which knows no company, links none, and a linked one stays.
-TEST_P(schema_upgrade, repayments_are_linked_to_their_loans_for_each_company) {
+TEST_P(schema_upgrade, repayments_of_the_active_company_are_linked_to_their_loans_as_the_column_comes) {
     db::connection& c = conn();
     schema::run_steps(c, create_steps);
+    // A database of an older release, without the column.
+    c.exec(QStringLiteral("ALTER TABLE person_vam_par DROP COLUMN serial_vam"));
     c.exec(QStringLiteral("INSERT INTO person_vam (serial, person, vam, company) VALUES "
                           "(4, 'P1', 'V1', 1), (9, 'P1', 'V1', 2), (3, 'P1', 'V1', 2)"));
-    c.exec(QStringLiteral("INSERT INTO person_vam_par (serial, person, vam, company, serial_vam) VALUES "
-                          "(1, 'P1', 'V1', 1, 0), (2, 'P1', 'V1', 2, 0), (3, 'P1', 'V1', 2, 9), (4, 'P2', 'V1', 1, 0)"));
+    c.exec(QStringLiteral("INSERT INTO person_vam_par (serial, person, vam, company) VALUES "
+                          "(1, 'P1', 'V1', 1), (2, 'P1', 'V1', 2), (3, 'P2', 'V1', 2)"));
     const auto links = [&c] {
         QStringList out;
         QSqlQuery q = c.exec(QStringLiteral("SELECT serial, serial_vam FROM person_vam_par ORDER BY serial"));
         while (q.next()) out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
         return out;
     };
-    schema::run_steps(c, upgrade_steps, {}, 0);
-    EXPECT_EQ(links(), QStringLiteral("1:0 2:0 3:9 4:0").split(u' '));
+    // Company 2 is active at the run that adds the column: its repayments take their loan's serial
+    // (0 without a loan); company 1's keep 0, also when company 1 is active at a later run.
     schema::run_steps(c, upgrade_steps, {}, 2);
-    EXPECT_EQ(links(), QStringLiteral("1:0 2:3 3:9 4:0").split(u' '));
+    EXPECT_EQ(links(), QStringLiteral("1:0 2:3 3:0").split(u' '));
     schema::run_steps(c, upgrade_steps, {}, 1);
-    EXPECT_EQ(links(), QStringLiteral("1:4 2:3 3:9 4:0").split(u' '));
+    EXPECT_EQ(links(), QStringLiteral("1:0 2:3 3:0").split(u' '));
 }
 
 // On PostgreSQL the text columns of a new database compare byte by byte ("C"), those that the
