@@ -97,6 +97,13 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
     });
 }
 
+void show_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind) {
+    const lookup_kind& k = kind_of(lists, kind);
+    list->set_columns(grid_columns(k));
+    list->set_value_column(k.value());
+    if (session.conn) list->set_rows(lists.rows(*session.conn, session.company, kind));
+}
+
 db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
     std::vector<int> keep_at;
     for (const auto& k : view.keep) keep_at.push_back(rows.column_index(k.first));

@@ -38,6 +38,9 @@ class lookup_combo;
 void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind,
                  const QString& column = {}, const QString& only = {});
 void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind);
+// The same without the stamp check: the list keeps the rows `lists` holds of the kind now (a
+// screen that takes the shared list as it stands and never reads it again).
+void show_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind);
 
 // F9 in the box narrows its list to the rows whose `column` holds each of the first three words
 // typed (build_like_filter); F9 on a blank box, and closing the list, show every row again. The

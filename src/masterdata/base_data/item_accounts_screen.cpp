@@ -137,8 +137,9 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
         mix_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, std::move(mixes)));
         mix_->setEditText(QString());
         general_width_ = general_code_width(ctx_.c(), ctx_.company);
-        bind_lookup(moein_list_, lists_, s_, QStringLiteral("list_hasab_moein"));
-        bind_lookup(taf_list_, lists_, s_, QStringLiteral("list_hasab_taf"));
+        // The shared account lists as they stand: this screen compares no stamps.
+        show_lookup(moein_list_, lists_, s_, QStringLiteral("list_hasab_moein"));
+        show_lookup(taf_list_, lists_, s_, QStringLiteral("list_hasab_taf"));
         grid_->attach_drop_down(QStringLiteral("moein1"), moein_list_);
         grid_->attach_drop_down(QStringLiteral("taf1"), taf_list_);
     });

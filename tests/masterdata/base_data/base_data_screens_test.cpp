@@ -440,6 +440,13 @@ TEST_P(base_screens_test, item_account_cells_drop_down_the_accounts_and_refuse_u
     const int taf_ok = ledger->rows().column_index(QStringLiteral("taf_ok"));
     EXPECT_EQ(ledger->list().shown_text(0, taf_ok), QStringLiteral("بله"));
     EXPECT_EQ(ledger->list().shown_text(1, taf_ok), QStringLiteral("خير"));
+    // The lists stay as they were taken: a drop-down compares no stamps.
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                               "('4104', ?, 4, 0, 1, 1)"),
+                {QStringLiteral("جديد")});
+    update_tables_status(conn(), QStringLiteral("hasab_moein"), 1);
+    emit ledger->opened();
+    EXPECT_EQ(ledger->rows().record_count(), 3);
 
     grid->set_current(0, QStringLiteral("moein1"));
     const QString not_listed = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
