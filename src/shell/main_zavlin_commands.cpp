@@ -203,8 +203,9 @@ void main_zavlin::run_designer_button() {
             prompts_->message(layout_file_rules::no_file_message());
             return;
         case layout_file_rules::designer_action::open_designer:
-            // One designer at a time: an open one is closed before the next file is loaded.
-            if (QMdiSubWindow* open = find_subwindow(u"designer_report"_s)) open->close();
+            // One designer at a time: an open one is brought forward as it stands, its edits
+            // kept, with its file named in its caption; the user closes it himself to edit
+            // another file.
             designer_file_ = d.file;
             open_screen(u"designer_report"_s, menu_kind::child, QFileInfo(d.file).fileName());
             designer_file_.clear();

@@ -154,6 +154,8 @@ struct button_text {
     QStyle::StandardPixmap icon;
 };
 
+const QStringList captioned_buttons = {u"sum"_s, u"sms"_s, u"email"_s, u"fax"_s};
+
 const std::vector<button_text> button_texts = {
     {u"MESSAGE_CARBAR", u"ارسال پيام و فايلهاي اطلاعاتي", QStyle::SP_MessageBoxInformation},
     {u"timer", u"رسم نمودار", QStyle::SP_FileDialogInfoView},
@@ -186,6 +188,25 @@ const std::vector<button_text> button_texts = {
 // The main window is never narrower than the toolbar's widest control beside its extension
 // button, so that each control can be reached through the extension's rows.
 void keep_toolbar_reachable(QMainWindow* window, QToolBar* bar) {
+    // The rows the extension opens are laid out narrower, by the extension's width, than they are
+    // filled, and only the last row is not checked against it; a row that does not fit is
+    // squeezed from its widest entries, whose widgets then overlap their neighbours. So an empty,
+    // click-through entry wider than any control ends the chain: the last row makes room for it,
+    // and only it is squeezed.
+    auto* tail = bar->findChild<QWidget*>(u"toolbar_tail"_s);
+    if (!tail) {
+        tail = new QWidget(bar);
+        tail->setObjectName(u"toolbar_tail"_s);
+        tail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->addWidget(tail);
+    }
+    int widest_control = 0;
+    for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a); w && w != tail)
+            widest_control = std::max(widest_control, std::max(w->width(), w->sizeHint().width()));
+    tail->setFixedSize(widest_control + bar->style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, bar) +
+                           bar->layout()->spacing() + 1,
+                       1);
     int widest = 0;
     for (QAction* a : bar->actions())
         if (QWidget* w = bar->widgetForAction(a)) widest = std::max(widest, std::max(w->width(), w->sizeHint().width()));
@@ -278,6 +299,12 @@ void main_zavlin::build_toolbar() {
             auto* b = new QToolButton(toolbar_);
             for (const button_text& t : button_texts)
                 if (name == QString::fromUtf16(t.name)) b->setToolTip(QString::fromUtf16(t.text));
+            // The column sum and the three message buttons show their words as their caption,
+            // without a picture.
+            if (captioned_buttons.contains(name)) {
+                b->setText(b->toolTip());
+                b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            }
             w = b;
         }
         w->setObjectName(name);
@@ -299,7 +326,7 @@ void main_zavlin::build_toolbar() {
     QTimer::singleShot(0, this, [this] {
         for (const button_text& t : button_texts)
             if (auto* b = qobject_cast<QToolButton*>(controls_.value(QString::fromUtf16(t.name))))
-                if (b->icon().isNull()) b->setIcon(style()->standardIcon(t.icon));
+                if (b->icon().isNull() && b->text().isEmpty()) b->setIcon(style()->standardIcon(t.icon));
     });
 
     auto click = [this](const QString& name, std::function<void()> act) {

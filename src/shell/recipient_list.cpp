@@ -86,9 +86,11 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
                 recipient_row row;
                 row.subject = request.kind == recipient_kind::sms ? subject : QString();
                 row.serial = t(0);
-                row.name = (t(1) + u" "_s + t(2) + u" "_s + t(3));
+                // Each value loses its edge blanks once joined: a person without a title
+                // does not begin with a blank.
+                row.name = (t(1) + u" "_s + t(2) + u" "_s + t(3)).trimmed();
                 row.e_mail = t(4);
-                row.fax = (person.text(5) + person.text(6)).trimmed() + u","_s + t(7);
+                row.fax = (person.text(5) + person.text(6) + u","_s + person.text(7)).trimmed();
                 row.mobile = t(8);
                 out.push_back(row);
             }

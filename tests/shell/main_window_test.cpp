@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -229,6 +230,22 @@ TEST_F(main_window_test, start_up_prepares_folders_export_list_and_toolbar) {
                           "samaneh",
                           "Command1"})
         EXPECT_NE(window->toolbar_control(QString::fromLatin1(c)), nullptr) << c;
+    // The column sum and the message buttons show their words as their caption and no picture;
+    // the buttons of the picture list show a picture.
+    QApplication::processEvents();
+    const std::pair<const char*, const char16_t*> captioned[] = {
+        {"sum", u"جمع ستون"}, {"email", u"ارسال ايميل"}, {"fax", u"ارسال فکس"}, {"sms", u"ارسال پيام کوتاه"}};
+    for (const auto& [name, caption] : captioned) {
+        auto* b = qobject_cast<QToolButton*>(window->toolbar_control(QString::fromLatin1(name)));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString::fromUtf16(caption)) << name;
+        EXPECT_TRUE(b->icon().isNull()) << name;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly) << name;
+    }
+    auto* printer = qobject_cast<QToolButton*>(window->toolbar_control(QStringLiteral("printer")));
+    ASSERT_NE(printer, nullptr);
+    EXPECT_FALSE(printer->icon().isNull());
+    EXPECT_TRUE(printer->text().isEmpty());
     for (const char* t : {"Timer_auto", "Timer1", "farsi_saz_t"})
         EXPECT_NE(window->findChild<QTimer*>(QString::fromLatin1(t)), nullptr) << t;
     EXPECT_EQ(current_session().system_code, QStringLiteral("ZAVLIN"));

@@ -29,7 +29,7 @@ protected:
         person("0002", 1, u"مریم", u"رضایی", u"خانم", "", "", "", "", "0935");
         person("0003", 2, u"مریم", u"رضایی", u"خانم", "other@x.ir", "", "", "", "0936");
         person("0004", 1, u"حسن", u"کريمي'", u"آقای", "", "", "", "", "");
-        person("0005", 1, u"سعيد", u"نادري", u"", "", "", "", "", "0917");  // no title
+        person("0005", 1, u"سعيد", u"نادري", u"", "", " 044", "3 ", " 7", "0917");  // no title
     }
 };
 
@@ -61,6 +61,10 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
     EXPECT_EQ(list[2].serial, QStringLiteral("0004"));  // an apostrophe in the name is looked up like any other
     EXPECT_EQ(list[3].serial, QStringLiteral("0005"));  // listed without a title, as the lists trim the name
     EXPECT_EQ(list[3].mobile, QStringLiteral("0917"));
+    // The joined values lose their edge blanks: no leading blank where the title is missing, and
+    // the fax numbers joined before they are trimmed.
+    EXPECT_EQ(list[3].name, QStringLiteral("سعيد نادري"));
+    EXPECT_EQ(list[3].fax, QStringLiteral("0443 , 7"));
     EXPECT_EQ(g.rs().position(), 0);
 
     // E-mail lists carry no message text; unbound grids and grids past 7 give nothing.

@@ -32,7 +32,9 @@
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
 #include "shell/cmdi_background.h"
+#include "platform/report/report_designer.h"
 #include "shell/main_zavlin.h"
+#include "shell/report/designer_report.h"
 #include "library/print_layouts.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_prompts.h"
@@ -439,10 +441,12 @@ TEST_F(toolbar_buttons_test, every_button_of_the_enlarged_toolbar_is_reachable_t
         int reached = 0;
         for (QAction* a : bar->actions()) {
             QWidget* w = bar->widgetForAction(a);
-            if (!w || !a->isVisible()) continue;
+            // The empty entry that ends the chain only makes room in the last row.
+            if (!w || !a->isVisible() || w->objectName() == QLatin1String("toolbar_tail")) continue;
             const QRect box(w->mapTo(window.get(), QPoint(0, 0)), w->size());
             EXPECT_TRUE(w->isVisible() && shown.contains(box) && window->rect().contains(box))
-                << w->objectName().toStdString() << " at " << box.x() << "," << box.y() << " in " << shown.width()
+                << w->objectName().toStdString() << " at " << box.x() << "," << box.y() << " (" << box.width() << "x"
+                << box.height() << ") in " << shown.width()
                 << "x" << shown.height();
             if (qobject_cast<QToolButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) ++reached;
         }
@@ -622,6 +626,29 @@ TEST_F(toolbar_buttons_test, designer_button_deletes_a_screens_layout_or_opens_t
     window->run_designer_button();
     ASSERT_EQ(window->active_screen_name(), QStringLiteral("designer_report"));
     EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("sale_sanad_num25_REP.rpx"));
+    QPointer<designer_report> open = qobject_cast<designer_report*>(window->active_screen());
+    ASSERT_NE(open.data(), nullptr);
+    open->designer()->add_control(report::control_kind::label);
+    ASSERT_TRUE(open->designer()->modified());
+
+    // A second press, from another preview with its own file: the open designer is brought
+    // forward with its unsaved edits, nothing is closed and no second designer opens.
+    screen_registry::add("sale_list_REP", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_list_REP", menu_kind::child);
+    QFile other(QDir(layouts.path()).filePath("sale_list_REP.rpx"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<?xml version=\"1.0\"?><layout name=\"sale_list_REP\"/>");
+    other.close();
+    window->run_designer_button();
+    QApplication::processEvents();
+    ASSERT_FALSE(open.isNull());
+    EXPECT_EQ(window->active_screen(), open.data());
+    EXPECT_TRUE(open->designer()->modified());
+    EXPECT_EQ(open->windowTitle(), QStringLiteral("sale_sanad_num25_REP.rpx"));
+    int designers = 0;
+    for (QWidget* w : window->findChildren<designer_report*>()) designers += w != nullptr;
+    EXPECT_EQ(designers, 1);
+    screen_registry::remove("sale_list_REP");
     screen_registry::remove("sale_sanad_num25_REP");
 }
 

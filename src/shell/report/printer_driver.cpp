@@ -19,6 +19,8 @@
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
 #include "library/screen_guard.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/key_filter.h"
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
@@ -64,6 +66,8 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
     auto* paper_group = new QGroupBox(QStringLiteral(" نوع كاغذ "), this);
     paper_ = static_cast<QComboBox*>(named(new QComboBox(paper_group), "list_paper_size"));
     paper_->setEditable(false);
+    // A typed letter, an arrow or a wheel turn would choose a paper unseen for the next close.
+    widgets::pick_only(paper_);
     // Two columns, the description and the paper code; the box shows the description and carries
     // the code.
     auto* papers = new QStandardItemModel(0, 2, paper_);
@@ -108,8 +112,8 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
         named(new QCheckBox(QStringLiteral("حذف تاريخ و زمان سيستمي از گزارشات چاپي"), this), "m_print_date_time"));
     delete_file_ = static_cast<QPushButton*>(
         named(new QPushButton(QStringLiteral("حذف الگوي گزارش فرم چاپي فعال"), this), "SSDBCommand1"));
-    ok_ = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("تاييد"), this), "ok"));
-    cancel_ = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("انصراف"), this), "anseraf"));
+    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
+    cancel_ = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("انصراف"));
 
     auto* top_row = new QHBoxLayout;
     top_row->addWidget(label8_);

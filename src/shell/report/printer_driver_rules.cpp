@@ -1,8 +1,6 @@
 #include "shell/report/printer_driver_rules.h"
 
-#include <QRegularExpression>
-#include <cmath>
-
+#include "library/key_filter_rules.h"
 #include "platform/report/paper_sizes.h"
 
 namespace printer_driver_rules {
@@ -21,11 +19,13 @@ int paper_code_of(const QString& entry) {
 }
 
 std::optional<int> box_value(const QString& text, bool raise_negative) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+))"));
-    auto m = leading.match(text);
-    double v = 0;
-    if (m.hasMatch()) v = m.captured(1).toDouble();
-    double r = std::nearbyint(v);  // the default rounding mode: halves to even
+    // An empty box is nought; anything else is read as the one typed-number reading reads it
+    // (thousands separators dropped), so that "1,500" is not taken for 1 and a text that is no
+    // number is refused rather than cut to the digits it begins with.
+    if (text.trimmed().isEmpty()) return 0;
+    const std::optional<core::money> read = read_amount_text(text, core::rounding::half_even);
+    if (!read) return std::nullopt;
+    qint64 r = read->rials();
     if (raise_negative && r < 0) r = 0;
     if (r > 32767 || r < -32768) return std::nullopt;
     return int(r);

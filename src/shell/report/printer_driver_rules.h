@@ -12,9 +12,10 @@ namespace printer_driver_rules {
 QStringList paper_entries();
 int paper_code_of(const QString& entry);  // 0 when the entry carries none
 
-// A number box's value: the leading number of the text, rounded to a whole number (halves to
-// even); negative values become 0 when `raise_negative`. Empty or no leading number gives 0.
-// A value outside the 16-bit range of the session's print fields gives nothing.
+// A number box's value: the typed number (thousands separators dropped), rounded to a whole
+// number (halves to even); negative values become 0 when `raise_negative`. An empty box gives 0.
+// A text that is no number, or a value outside the 16-bit range of the session's print fields,
+// gives nothing.
 std::optional<int> box_value(const QString& text, bool raise_negative);
 
 // The explanation label of the screen, by the three cases of the row choice.

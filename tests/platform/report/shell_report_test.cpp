@@ -224,11 +224,14 @@ TEST(printer_driver_rules_test, number_boxes_and_paper_list) {
         bool raise;
         std::optional<int> value;
     };
-    const box_case cases[] = {{"12.5", true, 12}, {"13.5", true, 14},           {"-7", true, 0},
-                              {"-7", false, -7},  {"150mm", true, 150},         {"", true, 0},
-                              {"abc", true, 0},   {"40000", true, std::nullopt},
-                              // the leading number ends at a comma: it is no decimal point
-                              {"13,5", true, 13}, {"1,500", true, 1},           {",5", true, 0}};
+    const box_case cases[] = {{"12.5", true, 12}, {"13.5", true, 14},  {"-7", true, 0},
+                              {"-7", false, -7},  {"", true, 0},       {"  ", false, 0},
+                              {"40000", true, std::nullopt},
+                              // a comma separates thousands: it is no decimal point and ends nothing
+                              {"1,500", true, 1500}, {"1,234.5", true, 1234}, {",5", true, 5},
+                              // a text that is no number is refused, not cut to its first digits
+                              {"150mm", true, std::nullopt}, {"abc", true, std::nullopt},
+                              {"1.2.3", true, std::nullopt}, {"1.5,0", false, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(printer_driver_rules::box_value(QString::fromLatin1(c.text), c.raise), c.value) << c.text;
     QStringList papers = printer_driver_rules::paper_entries();

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -20,6 +23,8 @@
 #include "sample_layouts.h"
 #include "shell/report/designer_report.h"
 #include "shell/report/load_report.h"
+#include "shell/report/save_report.h"
+#include "platform/widgets/button_pictures.h"
 #include "shell/report/printer_driver.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
@@ -130,6 +135,38 @@ TEST_P(printer_driver_screen, a_failed_save_goes_to_the_standard_handler_and_the
     EXPECT_TRUE(screen.isVisible());
 }
 
+TEST_P(printer_driver_screen, the_paper_list_changes_only_by_a_pick_and_the_buttons_are_pictures) {
+    printer_driver screen(conn(), session, QStringLiteral("sale_book_bazar_rep"), a.prompts());
+    screen.show();
+    auto* paper = child<QComboBox>(screen, "list_paper_size");
+    paper->setFocus();
+    const int shown = paper->currentIndex();
+    ASSERT_EQ(paper->currentText(), QStringLiteral("A4, 210 x 297 mm"));
+    // A typed letter, the arrows and a wheel turn leave the paper as it stands.
+    const std::pair<int, const char*> keys[] = {{Qt::Key_L, "L"}, {Qt::Key_Down, ""}, {Qt::Key_Up, ""}, {Qt::Key_End, ""}};
+    for (const auto& [key, text] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(paper, &press);
+    }
+    QWheelEvent wheel(QPointF(5, 5), paper->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(paper, &wheel);
+    EXPECT_EQ(paper->currentIndex(), shown);
+    screen.cancel();  // the close copies the paper into the session fields
+    EXPECT_EQ(session.print_no_paper, 9);
+
+    printer_driver again(conn(), session, QStringLiteral("sale_book_bazar_rep"), a.prompts());
+    const std::pair<const char*, int> buttons[] = {{"ok", 1}, {"anseraf", 2}};
+    for (const auto& [name, number] : buttons) {
+        auto* b = child<QPushButton>(again, name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->text().isEmpty()) << name << " shows " << b->text().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ok")) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).number, number) << name;
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(printer_driver_screen);
 
 class report_side_test : public testing::Test {
@@ -174,6 +211,22 @@ TEST_F(report_side_test, saved_report_opens_in_the_viewer_without_running_the_re
     screen.setObjectName(QStringLiteral("sale_sanad"));
     EXPECT_FALSE(report_side::save_entry(&screen, c));
     EXPECT_FALSE(report_side::export_entry(QStringLiteral("HTML"), &screen, dir.path(), c));
+}
+
+TEST_F(report_side_test, save_and_load_dialogs_show_their_buttons_as_pictures_alone) {
+    save_report save(QStringLiteral("sample_list_REP"));
+    load_report load(c.export_folder);
+    for (QWidget* dialog : {static_cast<QWidget*>(&save), static_cast<QWidget*>(&load)}) {
+        const std::pair<const char*, int> buttons[] = {{"ok", 1}, {"anseraf", 2}};
+        for (const auto& [name, number] : buttons) {
+            const std::string at = dialog->objectName().toStdString() + " " + name;
+            auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << at;
+            EXPECT_TRUE(b->text().isEmpty()) << at << " shows " << b->text().toStdString();
+            EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ok")) << at;
+            EXPECT_EQ(widgets::shown_list_picture(b).number, number) << at;
+        }
+    }
 }
 
 TEST_F(report_side_test, exports_and_the_automation_refusal) {
