@@ -39,6 +39,8 @@ struct session_state {
     int user_serial = 0;
     QString user_name;
     int zoom = 0;          // 0, 12, 25, 50 or 75 per cent larger
+    // Wrong guesses of the user's own old password on the own-data screen in this session.
+    int old_password_misses = 0;
     QSet<QString> rights;  // granted right names (upper case, as in the rights catalogue)
 
     // The inbox alarm: the user's period in minutes (0 keeps it off), read by the login and the

@@ -24,6 +24,10 @@
 
 namespace session {
 
+namespace {
+constexpr int max_old_password_misses = 3;
+}  // namespace
+
 information_riz::information_riz(session_state& state, login_context& ctx, QWidget* parent)
     : QDialog(parent), state_(state), ctx_(ctx) {
     setObjectName(QStringLiteral("information_riz"));
@@ -93,6 +97,13 @@ void information_riz::press_ok() {
                         : mbackground2->isChecked() ? 2
                         : mbackground3->isChecked() ? 3
                                                     : 0;
+        // After three wrong guesses of the old password in this session no password is checked any
+        // more: reopening the screen gives no fresh guesses; a new sign-in is counted by the login.
+        if (!in.old_password.isEmpty() && state_.old_password_misses >= max_old_password_misses) {
+            active_prompts().message(this, QStringLiteral(" كلمه عبور صحيح وارد نشده است "));
+            reject();
+            return;
+        }
         int flag = ctx_.background_set;
         const auto refusal = own_data_store::save(*state_.conn, state_.company, state_.user_serial, in, flag,
                                                   {state_.user_serial, state_.user_name, state_.company});
@@ -101,7 +112,9 @@ void information_riz::press_ok() {
             focus_control(this, refusal->focus());
             // Guesses of the old password are limited as at the login; a slip in the new
             // password is no guess and leaves the screen open as every refusal does.
-            if (own_data_store::is_wrong_password(*refusal) && ++wrong_passwords_ >= 3) reject();
+            if (own_data_store::is_wrong_password(*refusal) &&
+                ++state_.old_password_misses >= max_old_password_misses)
+                reject();
             return;
         }
         ctx_.background_set = flag;

@@ -23,7 +23,6 @@ protected:
 private:
     session_state& state_;
     login_context& ctx_;
-    int wrong_passwords_ = 0;
     QLineEdit* password;
     QLineEdit* password1;
     QLineEdit* password2;

@@ -367,6 +367,20 @@ TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_canc
         ok->click();
         EXPECT_EQ(closed, 1);
     }
+    // Opened again in the same session it gives no fresh guesses: even the right old password is
+    // not checked, the screen closes, and the password stays as it was.
+    {
+        information_riz own(state, ctx);
+        int closed = 0;
+        QObject::connect(&own, &QDialog::rejected, [&] { ++closed; });
+        child<QLineEdit>(&own, "password")->setText(QStringLiteral("1234512345"));
+        child<QLineEdit>(&own, "password1")->setText(QStringLiteral("5555555555"));
+        child<QLineEdit>(&own, "password2")->setText(QStringLiteral("5555555555"));
+        child<QPushButton>(&own, "ok")->click();
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(prompts_.said.back().trimmed(), QStringLiteral("كلمه عبور صحيح وارد نشده است"));
+    }
+    state.old_password_misses = 0;
 
     // Cancel after New shows the record shown before as it was loaded, though another user has
     // changed it since.
