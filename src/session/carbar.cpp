@@ -622,11 +622,10 @@ void carbar::mark_everything() {
 }
 
 void carbar::mark_all_rows(QTableWidget* g, bool on) {
-    g->setUpdatesEnabled(false);
+    // Row by row as the grid shows them (its repainting goes on); the list is left standing on
+    // its first row.
     for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
-    // The list is left standing on its first row.
     if (g->rowCount() > 0) g->setCurrentCell(0, std::max(0, g->currentColumn()));
-    g->setUpdatesEnabled(true);
 }
 
 }  // namespace session
