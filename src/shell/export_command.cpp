@@ -22,20 +22,6 @@ bool is_report_window(const QString& name) {
     return name.right(3).toUpper() == u"REP"_s;
 }
 
-bool is_grid_entry(const QString& entry) {
-    return entry == u"Excel"_s || entry == u"XML"_s;
-}
-
-const QString& notice_no_grid() {
-    static const QString t = u" براي تهيه خروجي ابتدا روي جدول اطلاعات مورد نظر کليک نماييد "_s;
-    return t;
-}
-
-const QString& notice_no_report() {
-    static const QString t = u" اين خروجي فقط براي گزارش چاپي باز شده امکان پذير است "_s;
-    return t;
-}
-
 }  // namespace
 
 const QStringList& export_entries() {
@@ -64,18 +50,10 @@ void export_command::run(const QString& entry) {
             u" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد "_s);
         return;
     }
-    // An entry that has nothing to act on says so before asking anything.
+    // Every entry asks first; each export then tests the window it acts on and, when it does not
+    // fit, does nothing further, silently.
     const bool report_window = is_report_window(screen->objectName());
-    if (is_grid_entry(entry) && (report_window || !host_.active_grid())) {
-        host_.prompts().notice(notice_no_grid());
-        return;
-    }
-    // The send to the office automation asks first and then, outside a report preview, does nothing.
     const bool send_to_automation = entry == u"Send To Auto"_s;
-    if (!is_grid_entry(entry) && !report_window && !send_to_automation) {
-        host_.prompts().notice(notice_no_report());
-        return;
-    }
     if (!host_.prompts().confirm(u" آيا شما مطمئن هستيد ..... ادامه "_s)) return;
     QString destination;
     if (entry != u"Save Report"_s && entry != u"Send To Auto"_s) {
@@ -87,10 +65,18 @@ void export_command::run(const QString& entry) {
     }
     QApplication::restoreOverrideCursor();
 
-    if (entry == u"Excel"_s) return excel(screen, destination, export_folder);
-    if (entry == u"XML"_s) return xml(screen, destination, export_folder);
-    // The printed-report exports (HTML, text, TIFF, saved reports, sending to the office
-    // automation) act on a report's preview window.
+    // The grid exports act on a screen, never on a report's preview.
+    if (entry == u"Excel"_s) {
+        if (!report_window) excel(screen, destination, export_folder);
+        return;
+    }
+    if (entry == u"XML"_s) {
+        if (!report_window) xml(screen, destination, export_folder);
+        return;
+    }
+    // The printed-report exports (HTML, text, TIFF, saved reports) act on a report's preview
+    // window; the send to the office automation checks the user's membership first.
+    if (!report_window && !send_to_automation) return;
     if (host_.export_report(entry, screen, destination) || send_to_automation) return;
     host_.prompts().notice(u" اين خروجي هنوز آماده نشده است "_s);
 }
@@ -116,9 +102,13 @@ void export_command::excel(QWidget* screen, const QString& destination, const QS
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QString error;
-        const bool written = grid_export::write_workbook(*g, working, &error);
+        bool fill_failed = false;
+        const bool written = grid_export::write_workbook(*g, working, &error, &fill_failed);
         QApplication::restoreOverrideCursor();
         made = true;
+        // A failure while the cells were filled is told, and what was filled is saved and
+        // offered all the same.
+        if (fill_failed) host_.prompts().message(grid_tools::msg_problem());
         if (!written) throw std::runtime_error(error.toStdString());
         if (!QFile::copy(working, target)) throw std::runtime_error("copy");
         QFile::remove(working);

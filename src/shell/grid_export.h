@@ -13,8 +13,9 @@ namespace grid_export {
 // column, as the right-to-left grid shows it); each grid row follows as text cells. A column whose
 // number format does not begin with "#" gets text-formatted cells, so codes keep their zeros.
 // Nothing is ever written as a formula. A grid that is no data grid or has no rows gives an
-// empty sheet. Returns false with `error` set when the file cannot be written.
-bool write_workbook(grid_access& grid, const QString& path, QString* error = nullptr);
+// empty sheet. A failure while the cells are filled sets `fill_failed` and the cells filled so far
+// are written. Returns false with `error` set when the file cannot be written.
+bool write_workbook(grid_access& grid, const QString& path, QString* error = nullptr, bool* fill_failed = nullptr);
 
 // Writes the bound grid's row set (grids 1 to 7, with records) with all its columns. Returns
 // false without writing when there is nothing to write; `error` is set when writing failed.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
 #include "shell/chart_data.h"
+#include "shell/grid_export.h"
 
 using grid_tools::outcome;
 
@@ -259,4 +261,38 @@ TEST(chart_rules, bars_take_the_values_the_format_rounds_for_display) {
     ASSERT_EQ(g.cell_text(0, 1), QStringLiteral("1,251"));
     const chart_data d = chart_rules::collect(g, 0, 1, 0, QString());
     EXPECT_EQ(d.values, (std::vector<double>{1250.6, 0.4, 1250}));
+}
+
+// A grid whose cells cannot be read past its second row.
+class failing_grid : public fake_grid {
+public:
+    using fake_grid::fake_grid;
+    QString cell_text(int row, int col) const override {
+        if (row >= 2) throw std::runtime_error("row set lost");
+        return fake_grid::cell_text(row, col);
+    }
+};
+
+// A failure while the cells are filled is told apart from one of the file: the cells filled so
+// far are saved, and the grid's redraw comes back on.
+TEST(grid_export, a_failure_while_the_cells_are_filled_saves_what_was_filled) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    failing_grid g(QStringLiteral("SSDBGrid1"), persian_rows());
+    bool fill_failed = false;
+    QString error;
+    ASSERT_TRUE(grid_export::write_workbook(g, path, &error, &fill_failed)) << error.toStdString();
+    EXPECT_TRUE(fill_failed);
+    EXPECT_EQ(g.redraw_calls, (QList<bool>{false, true}));
+    const auto cells = test_xlsx::cells(path);
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("D1")), QStringLiteral("person_name"));
+    EXPECT_EQ(test_xlsx::value(cells, QStringLiteral("D3")), QStringLiteral("رضایی مریم خانم"));
+    EXPECT_TRUE(test_xlsx::value(cells, QStringLiteral("D4")).isEmpty());
+
+    fake_grid whole(QStringLiteral("SSDBGrid1"), persian_rows());
+    ASSERT_TRUE(grid_export::write_workbook(whole, path, &error, &fill_failed));
+    EXPECT_FALSE(fill_failed);
+    // A file that cannot be written is the other failure.
+    EXPECT_FALSE(grid_export::write_workbook(whole, dir.filePath(QStringLiteral("none/book.xlsx")), &error, &fill_failed));
+    EXPECT_FALSE(fill_failed);
 }

@@ -642,6 +642,48 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("محلي براي انتقال")));
 }
 
+// Every export asks and picks its folder first; one that does not fit the active window then
+// does nothing further and says nothing.
+TEST_F(main_window_test, an_export_that_does_not_fit_the_window_says_nothing_after_asking) {
+    QTemporaryDir dest;
+    current_session().export_folder = home.filePath("export_place");
+    prompts->folder = dest.path();
+    widgets::data_grid* g = open_grid(0);
+    struct step {
+        const char* entry;
+        int picks;
+    };
+    // On a screen: the printed-report exports.
+    for (const step& s : {step{"HTML", 1}, step{"Text", 1}, step{"TIFF", 1}, step{"Save Report", 0}}) {
+        g->setFocus();
+        const auto notices = prompts->notices.size();
+        const auto messages = prompts->messages.size();
+        const auto asked = prompts->questions.size();
+        const int picks = prompts->folder_picks;
+        prompts->confirms = {true};
+        window->export_entry(QString::fromLatin1(s.entry));
+        EXPECT_EQ(prompts->questions.size(), asked + 1) << s.entry;
+        EXPECT_EQ(prompts->folder_picks, picks + s.picks) << s.entry;
+        EXPECT_EQ(prompts->notices.size(), notices) << s.entry << ": " << prompts->notices.join(" | ").toStdString();
+        EXPECT_EQ(prompts->messages.size(), messages) << s.entry;
+    }
+    // On a report's preview: the grid exports.
+    screen_registry::add("sale_list_REP", [](QWidget*) { return new QWidget; });
+    window->open_screen("sale_list_REP", menu_kind::child);
+    for (const char* entry : {"Excel", "XML"}) {
+        const auto notices = prompts->notices.size();
+        const auto asked = prompts->questions.size();
+        const int picks = prompts->folder_picks;
+        prompts->confirms = {true};
+        window->export_entry(QString::fromLatin1(entry));
+        EXPECT_EQ(prompts->questions.size(), asked + 1) << entry;
+        EXPECT_EQ(prompts->folder_picks, picks + 1) << entry;
+        EXPECT_EQ(prompts->notices.size(), notices) << entry << ": " << prompts->notices.join(" | ").toStdString();
+    }
+    screen_registry::remove("sale_list_REP");
+    EXPECT_TRUE(QDir(dest.path()).entryList(QDir::Files).isEmpty());
+}
+
 // The send of a report to the office automation asks first; a window that is no report
 // preview then gets no notice at all.
 TEST_F(main_window_test, sending_to_the_automation_asks_first_and_ignores_a_window_that_is_no_report) {

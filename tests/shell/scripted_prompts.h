@@ -28,7 +28,10 @@ public:
         return a;
     }
     void error(QWidget*, const std::exception_ptr&, const QString& source) override { errors << source; }
-    QString pick_folder(const QString&, const QString&) override { return folder; }
+    QString pick_folder(const QString&, const QString&) override {
+        ++folder_picks;
+        return folder;
+    }
     bool ask_search(search_answers& answers, bool) override {
         if (searches.empty()) {
             answers.ok = false;
@@ -56,6 +59,7 @@ public:
     std::deque<bool> confirms;
     std::deque<search_answers> searches;
     QString folder;
+    int folder_picks = 0;
     QString chart_title_offered;
     int chooser_answer = 0;
     std::optional<font_choice> font;
