@@ -115,9 +115,11 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);
     text->setObjectName(u"Text1"_s);
     lay->addWidget(text);
-    // Two picture buttons: the confirm and cancel pictures of the dialogs' list.
-    auto* ok = widgets::list_button(&d, "ok", {"ok", 1}, QString(), u"تاييد"_s);
-    auto* cancel = widgets::list_button(&d, "anseraf", {"ok", 2}, QString(), u"انصراف"_s);
+    // Two picture buttons, without words or tips: the confirm and cancel pictures of the dialogs' list.
+    auto* ok = widgets::list_button(&d, "ok", {"ok", 1}, QString());
+    auto* cancel = widgets::list_button(&d, "anseraf", {"ok", 2}, QString());
+    ok->setAccessibleName(u"تاييد"_s);
+    cancel->setAccessibleName(u"انصراف"_s);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
     auto* row = new QHBoxLayout;

@@ -45,7 +45,6 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
         open_entry(item->text(0));
     };
     connect(tree_, &QTreeWidget::itemClicked, this, open);
-    widgets::open_on_enter(tree_, open);
 }
 
 QWidget* file_base::open_entry(const QString& caption) {

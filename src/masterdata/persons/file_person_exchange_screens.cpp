@@ -165,9 +165,10 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
 void file_person_import::preview() {
     try {
         busy b;
-        preview_ = {};
+        // A folder refused (none named, a file missing) leaves the earlier preview on screen.
+        auto read = exchange_.read(file_path_->text());
         grid_->clear_rows();
-        preview_ = exchange_.read(file_path_->text());
+        preview_ = std::move(read);
         grid_->fill(preview_.persons());
         // The saved layout once the grid has the persons' columns, and the record boxes on the
         // current row.
@@ -177,6 +178,9 @@ void file_person_import::preview() {
         prompts().message(this, e.message());
         file_path_->setFocus();
     } catch (...) {
+        // A failure while the files are read leaves no preview half taken.
+        preview_ = {};
+        grid_->clear_rows();
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
     }
 }

@@ -120,10 +120,12 @@ QWidget* person_screen::build_list_tab() {
     });
 
     auto* actions = new QHBoxLayout;
+    // The printed lists' comment line, kept while the screen is open; only the print's comment
+    // dialog edits it, so it is never shown.
     comment_ = new QLineEdit(page);
     comment_->setObjectName(QStringLiteral("comment"));
-    comment_->setPlaceholderText(QStringLiteral("توضيحات"));
-    actions->addWidget(comment_, 1);
+    comment_->hide();
+    actions->addStretch(1);
     // The batch sales agent: an agent chosen by name from the agents list.
     auto* frame = new QWidget(page);
     frame->setObjectName(QStringLiteral("SSFrame1"));

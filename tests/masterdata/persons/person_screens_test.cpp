@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <tuple>
 
 #include "../masterdata_fixture.h"
@@ -1685,6 +1686,12 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QStringLiteral("file_person_import.grd"))));
     EXPECT_EQ(count_shown, 1);
     set_record_position_writer({});
+    // A folder refused keeps the earlier preview on screen, and the import still has its persons.
+    field(in, "file_path")->setText(database().folder() + "/none");
+    click(in, "m_calc");
+    EXPECT_TRUE(said.messages.last().contains(QStringLiteral("در مسير مشخص شده وجود ندارد")));
+    EXPECT_EQ(field<widgets::data_grid>(in, "SSDBGrid1")->row_count(), 1);
+    field(in, "file_path")->setText(folder);
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
     // An item the company lacks stops the import before the last question.
     said.questions.clear();
@@ -1977,6 +1984,18 @@ TEST_P(person_screens_test, a_base_data_list_open_already_comes_to_the_front) {
     EXPECT_EQ(tree.open_entry(QStringLiteral("تعريف شهرها")), first.data());
     EXPECT_EQ(made, 1);
     if (first) first->close();
+    QApplication::processEvents();
+    // A node opens by a click only: Enter on it opens nothing.
+    auto* nodes = tree.findChild<QTreeWidget*>();
+    ASSERT_NE(nodes, nullptr);
+    const QList<QTreeWidgetItem*> cities = nodes->findItems(QStringLiteral("تعريف شهرها"), Qt::MatchRecursive | Qt::MatchContains);
+    ASSERT_FALSE(cities.isEmpty());
+    nodes->setCurrentItem(cities.first());
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(nodes, &enter);
+    }
+    EXPECT_EQ(made, 1);
     screen_registry::remove("list_city_file");
 }
 
