@@ -464,6 +464,10 @@ std::optional<int> company_collection::save() {
         if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                           "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
             return std::nullopt;
+        // From the yes on the screen enters a new group under the next number, also when the write
+        // then fails.
+        mserial->setText(QString::number(company_group_store::next_serial(conn)));
+        frame_->continue_as_new();
     }
     return company_group_store::save(conn, g, nullptr, actor(), rights_guard::of(state_));
 }

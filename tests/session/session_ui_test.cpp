@@ -1160,6 +1160,23 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     EXPECT_EQ(child<QLineEdit>(&groups, "mserial")->text(), QStringLiteral("0"));
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_TRUE(grid->item(0, 0)->text().trimmed().isEmpty());
+
+    // A group deleted by another user is saved anew on yes: from that answer on the screen is
+    // entering a new group under the next number, also when the write then fails.
+    groups.m_append();
+    child<QLineEdit>(&groups, "mname")->setText(QStringLiteral("پنج"));
+    ASSERT_TRUE(groups.add_member(1));
+    groups.m_update();
+    ASSERT_EQ(groups.shown_code(), 1);
+    session_test::delete_group(*state.conn, 1);
+    state.conn->exec(QStringLiteral(R"(DROP TABLE "carbar_control")"));  // the write fails
+    prompts_.answer = true;
+    prompts_.said.clear();
+    groups.m_update();
+    EXPECT_EQ(prompts_.said.value(0), QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
+                                                     "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه"));
+    EXPECT_EQ(groups.mode(), 1);
+    EXPECT_EQ(child<QLineEdit>(&groups, "mserial")->text(), QStringLiteral("1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
