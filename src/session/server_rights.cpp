@@ -12,6 +12,17 @@ QStringList with(QStringList a, const QStringList& b) {
 
 }  // namespace
 
+QStringList administration_rights() {
+    return {QStringLiteral("MENU_AMKAN_CARBAR"), QStringLiteral("MENU_AMKAN_UPDATEABLE")};
+}
+
+QStringList action_log_tables() {
+    return {
+        QStringLiteral("hasab_sanad_save"), QStringLiteral("nagad_sanad_save"),  QStringLiteral("stock_sanad_save"),
+        QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"), QStringLiteral("zavlin_sanad_save"),
+        QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
+}
+
 const std::vector<table_rule>& rules() {
     // The areas whose documents write into each other's tables: an invoice issues a stock slip
     // and posts a voucher, a cash document posts, production draws on the warehouse, and every
@@ -21,7 +32,7 @@ const std::vector<table_rule>& rules() {
                                       "MENU_AMVAL*", "MENU_FILE*",   "MENU_AMKAN*"};
     static const QStringList office = {"MENU_DABIR*", "MENU_MONSHI*", "MENU_GHARAR*", "MENU_FILE*", "MENU_AMKAN*"};
     static const QStringList personnel = {"MENU_PERSON*", "MENU_HASAB*", "MENU_AMKAN*"};
-    static const QStringList administrator = {"MENU_AMKAN_CARBAR", "MENU_AMKAN_UPDATEABLE"};
+    static const QStringList administrator = administration_rights();
     static const QStringList users = {QString::fromLatin1(users_right)};
 
     // Sales and purchase invoices, returns and pro-formas share one book; un-finalising,

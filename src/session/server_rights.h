@@ -77,5 +77,12 @@ bool matches(const QString& pattern, const QString& table);
 
 // The right that administers the users (the users screen's).
 inline const char* users_right = "MENU_AMKAN_CARBAR";
+// The rights of the installation's administrators: either one will do.
+QStringList administration_rights();
+
+// The action-log tables the backup screen's purge empties, in its order. On a server whose users
+// sign in by roles of their own the server's function empties them (a clerk's login may remove
+// none of another company's rows), for a login holding an administration right.
+QStringList action_log_tables();
 
 }  // namespace session::server_rights

@@ -229,6 +229,34 @@ const char* const renumbering_sql[] = {
                           AND company = zavlin_login_company()) $f$)",
 };
 
+// The backup screen's purge of the action logs. A clerk's login adds log rows and removes only
+// his own company's, if any; the server itself empties every company's rows of the log tables
+// there are, for a login holding an administration right in this database, and refuses any
+// other with nothing deleted. It writes nothing else: the caller writes the audit row in the
+// same transaction. Answers the rows removed.
+QString purge_logs_sql(db::connection& c) {
+    return formatted(c, QStringLiteral(R"(CREATE OR REPLACE FUNCTION zavlin_purge_action_logs() RETURNS bigint
+       LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+       DECLARE
+         t text;
+         n bigint;
+         gone bigint := 0;
+       BEGIN
+         IF NOT COALESCE(zavlin_holds(CAST(%L AS text[])), false) THEN
+           RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'the action logs are purged by an administrator only';
+         END IF;
+         FOREACH t IN ARRAY CAST(%L AS text[]) LOOP
+           IF to_regclass('public.' || quote_ident(t)) IS NOT NULL THEN
+             EXECUTE 'DELETE FROM public.' || quote_ident(t);
+             GET DIAGNOSTICS n = ROW_COUNT;
+             gone := gone + n;
+           END IF;
+         END LOOP;
+         RETURN gone;
+       END $f$)"),
+                     {text_array(server_rights::administration_rights()), text_array(server_rights::action_log_tables())});
+}
+
 // Every table of the database with whether it holds a company and a final column.
 struct table_facts {
     QString name;
@@ -487,6 +515,9 @@ void prepare_database(db::connection& admin, const QString& list_login) {
         admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION zavlin_renumbering() FROM PUBLIC"));
         run(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION zavlin_renumbering() TO %I"), {group});
         admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION zavlin_only_columns() FROM PUBLIC"));
+        admin.exec(purge_logs_sql(admin));
+        admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION zavlin_purge_action_logs() FROM PUBLIC"));
+        run(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION zavlin_purge_action_logs() TO %I"), {group});
         for (const char* f : {"zavlin_login_company()", "zavlin_login_serial()", "zavlin_login_name()",
                               "zavlin_holds(text[])", "zavlin_sign_in(integer, text, integer)", "zavlin_final_guard()"})
             admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(l1(f)));

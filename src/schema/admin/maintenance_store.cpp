@@ -5,16 +5,23 @@
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
+#include "library/refusal.h"
+#include "platform/db/db_error.h"
 #include "session/audit_log.h"
+#include "session/server_rights.h"
+#include "session/server_roles.h"
 
 namespace schema::admin {
 
 namespace {
 
+QString no_right() {
+    return QStringLiteral(" امکان دسترسي نداريد ");
+}
+
 // Installation-wide settings and the purge are administration actions.
 void require_administrator(const rights_guard& rights) {
-    rights.require_any({QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_CARBAR")},
-                       QStringLiteral(" امکان دسترسي نداريد "));
+    rights.require_any({QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_CARBAR")}, no_right());
 }
 
 }  // namespace
@@ -92,20 +99,27 @@ void write_zoom(db::connection& c, int user_serial, int zoom) {
 }
 
 QStringList action_log_tables() {
-    return {
-        QStringLiteral("hasab_sanad_save"), QStringLiteral("nagad_sanad_save"),  QStringLiteral("stock_sanad_save"),
-        QStringLiteral("anbar_sanad_save"), QStringLiteral("kharid_sanad_save"), QStringLiteral("zavlin_sanad_save"),
-        QStringLiteral("amval_sanad_save"), QStringLiteral("pas_sanad_save"),    QStringLiteral("file_sanad_save")};
+    return session::server_rights::action_log_tables();
 }
 
 void purge_action_logs(db::connection& c, const rights_guard& rights, const session::audit_actor& who) {
     require_administrator(rights);
     {
         db::transaction tx(c);
-        const QSet<QString> present = c.sql().relations(c);
-        for (const QString& t : action_log_tables())
-            if (present.contains(t))
-                c.exec(QStringLiteral("DELETE FROM %1").arg(c.sql().quote(t)));
+        if (session::server_roles::signs_in_by_user_role(c)) {
+            // A user's own server login may remove no other company's log rows: the server's
+            // function empties them, once it has found the administration right in his rows.
+            try {
+                c.scalar(QStringLiteral("SELECT zavlin_purge_action_logs()"));
+            } catch (const db::db_error& e) {
+                if (e.native().startsWith(QLatin1String("42501"))) throw refusal(no_right());
+                throw;
+            }
+        } else {
+            const QSet<QString> present = c.sql().relations(c);
+            for (const QString& t : action_log_tables())
+                if (present.contains(t)) c.exec(QStringLiteral("DELETE FROM %1").arg(c.sql().quote(t)));
+        }
         session::write_audit(c, who, QStringLiteral("حذف"), QStringLiteral(" حذف کليه رديفهاي اطلاعات ثبت "));
         tx.commit();
     }

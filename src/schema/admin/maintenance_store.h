@@ -45,7 +45,8 @@ QStringList action_log_tables();
 // Empties the action-log tables of every company of the fiscal year, as the screen's question
 // says, with an audit row naming the purge (written in the administrator's company), then gives
 // the freed space back to the file system (SQLite) or the server (PostgreSQL). Refused without an
-// administration right.
+// administration right. Under a user's own server login the server's function empties the
+// tables and checks that right in his rows itself; its refusal is this one, nothing removed.
 void purge_action_logs(db::connection& c, const rights_guard& rights, const session::audit_actor& who);
 // VACUUM; must run outside any transaction.
 void shrink_database(db::connection& c);

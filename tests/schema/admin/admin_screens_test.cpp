@@ -196,6 +196,37 @@ TEST_P(admin_screen_test, backup_hour_and_purge) {
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" حذف اطلاعات انجام گرديد "));
 }
 
+// Under the users' own server logins the server decides the purge: a clerk whose client holds
+// the right anyway is told he has none and his logs stay; the administrator's login empties
+// every company's logs and only then is told the purge was done.
+TEST_P(admin_screen_test, purge_reports_the_servers_refusal_and_not_done) {
+    if (kind() != db::backend::postgres) GTEST_SKIP() << "users' own server logins are PostgreSQL's";
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad_save (serial, company) VALUES (1, 1), (2, 2)"));
+    admin_fixture::own_logins logins(conn());
+    s.rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+    {
+        auto clerk = logins.clerk();
+        s.conn = clerk.get();
+        s.user_serial = 2;
+        backup_system screen(s);
+        screen.purge_action_logs();
+        EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" امکان دسترسي نداريد ")});
+        EXPECT_FALSE(prompts.notices.contains(QStringLiteral(" حذف اطلاعات انجام گرديد ")));
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 2);
+    }
+    {
+        auto chief = logins.chief();
+        s.conn = chief.get();
+        s.user_serial = 1;
+        backup_system screen(s);
+        screen.purge_action_logs();
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM hasab_sanad_save")), 0);
+        EXPECT_EQ(prompts.notices.last(), QStringLiteral(" حذف اطلاعات انجام گرديد "));
+        EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'|').toStdString();
+    }
+    s.conn = &conn();
+}
+
 TEST_P(admin_screen_test, maintenance_tools_need_the_code_and_an_administration_right) {
     information screen(s);
     QPushButton* send = child<QPushButton>(screen, "SSCommand1");

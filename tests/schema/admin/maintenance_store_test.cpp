@@ -134,6 +134,58 @@ TEST_P(maintenance_store_test, purge_empties_the_action_logs_of_every_company_an
               1);
 }
 
+// On a server whose users sign in by roles of their own, a login may remove no other company's
+// log rows (most log tables take only new rows from a clerk, those that follow their documents
+// lose rows only with a renumbering of his own company): the purge is the server's. An
+// administrator's login empties every company's rows of the log tables there are; a clerk whose
+// client claims the right anyway is refused by the server with nothing removed and no audit row.
+TEST_P(maintenance_store_test, purge_under_the_users_own_server_logins_is_the_servers_for_an_administrator) {
+    if (kind() != db::backend::postgres) GTEST_SKIP() << "users' own server logins are PostgreSQL's";
+    namespace roles = session::server_roles;
+    db::connection& a = conn();
+    // A log that follows its documents (a clerk may delete his company's rows there when renumbering).
+    a.exec(QStringLiteral("ALTER TABLE zavlin_sanad_save ADD COLUMN sanad int"));
+    a.exec(QStringLiteral("DROP TABLE file_sanad_save"));
+    QStringList logs = action_log_tables();
+    logs.removeAll(QStringLiteral("file_sanad_save"));
+    for (const QString& t : logs)
+        for (int company : {1, 2, 3})
+            a.exec(QStringLiteral("INSERT INTO %1 (serial, company) VALUES (1, ?)").arg(t), {company});
+    a.exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 2)"));
+    admin_fixture::own_logins logins(a);
+    const auto rows = [&](const QString& t) { return count(a, QStringLiteral("SELECT count(*) FROM %1").arg(t)); };
+    const auto audits = [&] {
+        return count(a, QStringLiteral("SELECT count(*) FROM carbar_control WHERE amal = ?"), {QStringLiteral("حذف")});
+    };
+
+    {
+        auto c = logins.clerk();
+        ASSERT_TRUE(roles::signs_in_by_user_role(*c));
+        try {
+            purge_action_logs(*c, administrator, {2, logins.clerk_name(), 1});
+            ADD_FAILURE() << "purged by a clerk";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral(" امکان دسترسي نداريد "));
+        }
+        EXPECT_THROW(c->exec(QStringLiteral("SELECT zavlin_purge_action_logs()")), db::db_error);
+    }
+    for (const QString& t : logs) EXPECT_EQ(rows(t), 3) << t.toStdString();
+    EXPECT_EQ(audits(), 0);
+
+    {
+        auto c = logins.chief();
+        ASSERT_TRUE(roles::signs_in_by_user_role(*c));
+        purge_action_logs(*c, administrator, {1, logins.chief_name(), 1});
+    }
+    for (const QString& t : logs) EXPECT_EQ(rows(t), 0) << t.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("file_person")), 2);
+    EXPECT_EQ(rows(QStringLiteral("carbar")), 5);
+    EXPECT_EQ(count(a, QStringLiteral("SELECT count(*) FROM carbar_control WHERE serial = 1 AND company = 1 AND amal = ?"),
+                    {QStringLiteral("حذف")}),
+              1);
+    EXPECT_EQ(audits(), 1);
+}
+
 TEST_P(maintenance_store_test, letter_forms_change_only_text_and_clear_the_keyboard_checks_of_the_company) {
     const QString arabic = QStringLiteral("علي كاظمي");   // Arabic yeh and kaf
     const QString persian = QStringLiteral("علی کاظمی");  // Persian yeh and keheh
