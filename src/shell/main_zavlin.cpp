@@ -157,20 +157,6 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
 #endif
     build_timers();
     QTimer::singleShot(150, this, &main_zavlin::ensure_ui);
-    statusBar()->setObjectName(u"StatusBar1"_s);
-    // The status boxes: today's date, the user and the company (filled by the login).
-    for (const QString& box : {u"status_date"_s, u"status_user"_s, u"status_company"_s}) {
-        auto* label = new QLabel(statusBar());
-        label->setObjectName(box);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setMinimumWidth(120);
-        label->setAlignment(Qt::AlignCenter);
-        statusBar()->addPermanentWidget(label);
-        status_boxes_.insert(box, label);
-    }
-    status_boxes_.value(u"status_date"_s)->setToolTip(u"تاريخ"_s);
-    status_boxes_.value(u"status_user"_s)->setToolTip(u"كاربر"_s);
-    status_boxes_.value(u"status_company"_s)->setToolTip(u"شركت فعال"_s);
     // Esc is handled by the screens themselves (show_form): a drop-down or a grid's editor takes
     // it first, and a screen with unsaved edits is asked before it closes.
     connect(qApp, &QApplication::focusChanged, this, &main_zavlin::track_focus);
@@ -399,7 +385,6 @@ void main_zavlin::show_session() {
     if (the_session().fiscal_year > 0)
         qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
             ->setText(QString::number(the_session().fiscal_year));
-    fill_status_bar();
 }
 
 bool main_zavlin::close_screens() {
@@ -614,6 +599,14 @@ bool main_zavlin::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         }
+        // A window or screen being closed (hidden, then deleted) is no longer listed among the
+        // open screens; one that refused to close is listed again.
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            w->setProperty("closing", true);
+            QTimer::singleShot(0, w, [w] {
+                if (w->isVisible()) w->setProperty("closing", false);
+            });
+        }
     } else if (e->type() == QEvent::Hide || e->type() == QEvent::Destroy) {
         if (qobject_cast<QMdiSubWindow*>(watched) && open_screens_)
             QTimer::singleShot(0, this, [this] { refill_open_screens(); });
@@ -624,6 +617,10 @@ bool main_zavlin::eventFilter(QObject* watched, QEvent* e) {
 void main_zavlin::guard_subwindow(QMdiSubWindow* sub) {
     sub->removeEventFilter(this);
     sub->installEventFilter(this);
+    if (QWidget* w = sub->widget()) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+    }
 }
 
 bool main_zavlin::request_exit() {

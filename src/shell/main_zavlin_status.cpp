@@ -88,8 +88,9 @@ void main_zavlin::refill_open_screens() {
     open_screens_->clear();
     for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         QWidget* w = s->widget();
-        // A window on its way out (closed, waiting to be deleted) is no longer listed.
-        if (!w || !s->isVisible() || !w->isVisibleTo(s)) continue;
+        // A window on its way out (closed, waiting to be deleted) is no longer listed; a hidden
+        // screen that is still loaded is.
+        if (!w || s->property("closing").toBool() || w->property("closing").toBool()) continue;
         const QString name = w->objectName();
         if (name.compare(u"carbar"_s, Qt::CaseInsensitive) == 0 ||
             name.compare(u"pass_word"_s, Qt::CaseInsensitive) == 0)
@@ -174,30 +175,6 @@ void main_zavlin::position_after_rows(QWidget* grid) {
         rows_pending_ = nullptr;
         if (g) set_record_position(g->row_count(), g->current_row());
     });
-}
-
-void main_zavlin::fill_status_bar() {
-    QString today = the_session().today.trimmed();
-    if (today.isEmpty()) {
-        if (db::connection* c = open_connection()) {
-            try {
-                today = server_now_jalali(*c).left(10);
-            } catch (const db::db_error&) {
-                today.clear();
-            }
-        }
-    }
-    if (today.isEmpty()) {
-        const QDate d = QDate::currentDate();
-        today = jalali_date_text(gregorian_to_jalali(d.year(), d.month(), d.day()));
-    }
-    status_boxes_.value(u"status_date"_s)->setText(today);
-    status_boxes_.value(u"status_user"_s)->setText(the_session().user_name.trimmed());
-    status_boxes_.value(u"status_company"_s)->setText(the_session().company_name.trimmed());
-}
-
-QLabel* main_zavlin::status_box(const QString& name) const {
-    return status_boxes_.value(name);
 }
 
 void main_zavlin::inbox_tick() {

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QPointer>
@@ -215,6 +216,34 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->toolbar_control("rec_no"))->text(), QStringLiteral("2"));
     screen_registry::remove("sale_sanad");
     screen_registry::remove("hasab_gharar");
+}
+
+// The open-screens list names every loaded screen, hidden ones too, and no window that is being
+// closed; a hidden one chosen from it stays hidden.
+TEST_F(toolbar_buttons_test, open_screens_list_names_hidden_screens_and_not_closed_ones) {
+    for (const char* name : {"sale_book_bazar", "sale_list", "sale_turn"})
+        screen_registry::add(name, [](QWidget*) { return new QWidget; });
+    QWidget* hidden = window->open_screen("sale_book_bazar", menu_kind::child);
+    QWidget* closed_by_itself = window->open_screen("sale_list", menu_kind::child);
+    window->open_screen("sale_turn", menu_kind::child);
+    for (QMdiSubWindow* s : window->mdi_area()->subWindowList())
+        if (s->widget() == hidden) s->hide();
+    closed_by_itself->close();
+    window->refill_open_screens();
+    auto* list = qobject_cast<QComboBox*>(window->toolbar_control("list_form"));
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->itemData(i).toString();
+    EXPECT_EQ(names, (QStringList{"sale_book_bazar", "sale_turn"})) << names.join(u' ').toStdString();
+    window->choose_open_screen(0);
+    EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_turn"));
+    EXPECT_FALSE(hidden->isVisible());
+    // A window closed through its frame is no longer listed either.
+    window->mdi_area()->activeSubWindow()->close();
+    window->refill_open_screens();
+    names.clear();
+    for (int i = 0; i < list->count(); ++i) names << list->itemData(i).toString();
+    EXPECT_EQ(names, QStringList{"sale_book_bazar"}) << names.join(u' ').toStdString();
+    for (const char* name : {"sale_book_bazar", "sale_list", "sale_turn"}) screen_registry::remove(name);
 }
 
 TEST_F(toolbar_buttons_test, chart_of_two_grid_columns) {
@@ -562,19 +591,16 @@ TEST_F(toolbar_buttons_test, closing_a_screen_with_unsaved_edits_asks_first) {
     screen_registry::remove("sale_sanad");
 }
 
-TEST_F(toolbar_buttons_test, status_bar_shows_date_user_and_company_after_login) {
-    current_session().user_name = QStringLiteral(" مدير ");
+// The session's company and user are named by the window's caption; the window has no status
+// bar of its own.
+TEST_F(toolbar_buttons_test, the_main_window_names_the_session_in_its_caption_and_has_no_status_bar) {
+    current_session().user_name = QStringLiteral("مدير");
     current_session().company_name = QStringLiteral("شركت نمونه");
-    current_session().today = QStringLiteral("1405/02/11");
     window->after_login();
-    EXPECT_EQ(window->status_box("status_date")->text(), QStringLiteral("1405/02/11"));
-    EXPECT_EQ(window->status_box("status_user")->text(), QStringLiteral("مدير"));
-    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("شركت نمونه"));
-    // Without a session date the box still shows today's Solar Hijri date.
-    current_session().today.clear();
-    window->after_login();
-    EXPECT_TRUE(window->status_box("status_date")->text().startsWith(QStringLiteral("14")))
-        << window->status_box("status_date")->text().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(window->findChild<QStatusBar*>(), nullptr);
+    window->on_activated();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" نرم افزار خريد و فروش - شركت نمونه - مدير"));
 }
 
 TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
