@@ -576,7 +576,18 @@ void person_screen::empty_file() {
         if (entry_tab_->isAncestorOf(c) && !kept.contains(c->objectName())) set_chosen(c, QString());
     for (const char* name : {"mkharej", "mactive", "mdollat"})
         if (QCheckBox* b = checks_.value(QString::fromLatin1(name))) b->setChecked(false);
+    // The natural screen's place and trade lists show a blank entry.
+    if (natural())
+        for (const char* name : {"mcity", "mostan", "mtabag", "mshoghol", "martabat", "mmantageh", "mnahiyeh"})
+            show_blank_entry(combos_.value(QString::fromLatin1(name)));
     set_stored_code(QString());
+}
+
+void person_screen::show_blank_entry(QComboBox* box) {
+    if (!box) return;
+    const QString blanks(20, QLatin1Char(' '));
+    if (box->findText(blanks) < 0) box->addItem(blanks);
+    set_combo_text(box, blanks);
 }
 
 void person_screen::mode_changed() {
@@ -615,6 +626,8 @@ void person_screen::begin_new() {
     for (QComboBox* c : combos_)
         if (entry_tab_->isAncestorOf(c)) set_chosen(c, QString());
     if (QComboBox* sex = combos_.value(QStringLiteral("msex"))) set_combo_text(sex, QStringLiteral("آقاي"));
+    if (natural())
+        for (const char* name : {"mmantageh", "mnahiyeh"}) show_blank_entry(combos_.value(QString::fromLatin1(name)));
     for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_})
         if (g) g->clear_rows();
     signatures_[0].clear();

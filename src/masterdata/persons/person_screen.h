@@ -157,6 +157,8 @@ private:
     bool list_entry_ok(QComboBox* box) const;
     void set_chosen(QComboBox* box, const QString& text);
     void set_combo_text(QComboBox* box, const QString& text);
+    // Adds an entry of 20 blanks to the list (once) and shows it.
+    void show_blank_entry(QComboBox* box);
     QString agent_code_of(QComboBox* box) const;
     QString agent_name_of(const QString& code) const;
 

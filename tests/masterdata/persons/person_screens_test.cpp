@@ -779,12 +779,25 @@ TEST_P(person_screens_test, edit_lists_open_with_the_entries_as_stored_and_drop_
           std::tuple{"mtabag", QStringLiteral("عمده "), QStringLiteral("عمده")}}) {
         SCOPED_TRACE(name);
         auto* box = field<person_list_box>(screen, name);
-        ASSERT_EQ(box->count(), 1);
+        // The screen opened empty: the blank entry of 20 blanks follows the stored ones, shown.
+        ASSERT_EQ(box->count(), 2);
         EXPECT_EQ(box->itemText(0), stored);
+        EXPECT_EQ(box->itemText(1), QString(20, u' '));
+        EXPECT_EQ(box->currentText(), QString(20, u' '));
         box->before_open();
         ASSERT_EQ(box->count(), 1);
         EXPECT_EQ(box->itemText(0), trimmed);
     }
+    // A new person: the region and district lists show the blank entry, the others nothing; a
+    // save stores them empty.
+    click(screen, "m_append");
+    for (const char* name : {"mmantageh", "mnahiyeh"})
+        EXPECT_EQ(field<QComboBox>(screen, name)->currentText(), QString(20, u' ')) << name;
+    for (const char* name : {"mcity", "mostan", "mtabag", "mshoghol", "martabat"})
+        EXPECT_EQ(field<QComboBox>(screen, name)->currentText(), QString()) << name;
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"mantageh\" = '' AND \"nahiyeh\" = ''"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
