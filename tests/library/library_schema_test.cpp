@@ -42,8 +42,9 @@ TEST_P(library_schema_test, every_statement_runs_on_the_built_schema) {
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);
     EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 0);
 
-    // The help topics are not a fiscal year's: they live in the server's help database.
-    EXPECT_FALSE(help_installed(conn()));
+    // The fiscal year keeps the help table of its layout, empty: the help screens read and write
+    // the server's help database.
+    EXPECT_TRUE(list_help_topics(conn()).isEmpty());
 }
 
 ZAVLIN_BOTH_BACKENDS(library_schema_test);

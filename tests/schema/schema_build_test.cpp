@@ -27,7 +27,7 @@ std::vector<schema::step> create_steps() {
 
 // Tables after the whole sequence: those of the create steps, the tables that the login step
 // adds (eight declared, one empty copy) and the upgrader's own history.
-constexpr int full_table_count = 330 + 8 + 1 + 1;
+constexpr int full_table_count = 331 + 8 + 1 + 1;
 
 qint64 count_rows(db::connection& c, const QString& table) {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(c.sql().quote(table))).toLongLong();
@@ -38,11 +38,11 @@ class schema_build : public test_db::backend_test {};
 TEST(schema_declarations, steps_hold_the_expected_tables_and_indexes) {
     EXPECT_EQ(schema::step_tables(1).size(), 47u);
     EXPECT_EQ(schema::step_tables(2).size(), 24u);
-    EXPECT_EQ(schema::step_tables(3).size(), 247u);
+    EXPECT_EQ(schema::step_tables(3).size(), 248u);
     EXPECT_EQ(schema::step_tables(4).size(), 12u);
     size_t indexes = 0;
     for (const auto& t : schema::step_tables(3)) indexes += t.indexes.size();
-    EXPECT_EQ(indexes, 330u);  // with the treasury documents' (company, no_sanad, serial)
+    EXPECT_EQ(indexes, 332u);  // with the treasury documents' (company, no_sanad, serial)
     // The technicians are indexed by their person code.
     for (const auto& t : schema::step_tables(3)) {
         if (t.name == QLatin1String("sale_pas_person")) {
@@ -60,7 +60,7 @@ TEST(schema_declarations, steps_hold_the_expected_tables_and_indexes) {
 TEST_P(schema_build, create_steps_build_the_declared_tables) {
     const schema::report r = schema::run_steps(conn(), create_steps());
     EXPECT_EQ(r.steps_run.size(), 4);
-    EXPECT_EQ(r.created_tables.size(), 330);
+    EXPECT_EQ(r.created_tables.size(), 331);
     EXPECT_EQ(r.seed_rows, 1);
 
     const schema_test::catalogue cat = schema_test::read_catalogue(conn());
@@ -86,7 +86,7 @@ TEST_P(schema_build, create_steps_build_the_declared_tables) {
             ++index_count;
         }
     }
-    EXPECT_EQ(cat.tables.size(), 330);
+    EXPECT_EQ(cat.tables.size(), 331);
     EXPECT_EQ(cat.indexes.size(), index_count);
 
     // main_setup holds its single row with the first weekday and empty texts.
@@ -145,7 +145,7 @@ TEST_P(schema_build, a_view_of_a_tables_name_counts_as_present) {
     const schema::report r = schema::run_steps(conn(), create_steps());
     EXPECT_FALSE(r.created_tables.contains(QStringLiteral("telephone")));
     EXPECT_FALSE(r.created_tables.contains(QStringLiteral("carbar")));
-    EXPECT_EQ(r.created_tables.size(), 328);
+    EXPECT_EQ(r.created_tables.size(), 329);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT x FROM telephone")).toInt(), 1);
 }
 
