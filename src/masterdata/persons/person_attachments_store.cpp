@@ -1,5 +1,7 @@
 #include "masterdata/persons/person_attachments_store.h"
 
+#include <stdexcept>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,9 +54,10 @@ std::optional<refusal> person_attachments_store::save(const QString& code, int r
         return refusal(QDir(p).entryList(QDir::Files | QDir::Hidden).isEmpty()
                            ? QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")
                            : QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    // A file found that cannot be read is a failure of its own, for the standard error handling.
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly))
-        return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+        throw std::runtime_error("cannot read " + p.toStdString() + ": " + f.errorString().toStdString());
     save_bytes(code, radif, p, description, f.readAll());
     return std::nullopt;
 }

@@ -55,6 +55,15 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
     EXPECT_EQ(natural.save("00012", 0, empty.path(), "")->message(),
               QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
 
+    // A file found that cannot be read is no wrong path: it fails for the standard error handling.
+    const QString locked = write_file("locked.pdf", "x");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QFile probe(locked); !probe.open(QIODevice::ReadOnly)) {
+        EXPECT_THROW(natural.save("00012", 0, locked, ""), std::runtime_error);
+        EXPECT_EQ(count(conn(), "data_public"), 0);
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
     EXPECT_FALSE(natural.save("00012", 0, " " + pdf + " ", " قرارداد "));
     EXPECT_FALSE(natural.save("00012", 1, pdf, "دوم"));
     EXPECT_FALSE(legal.save("00012", 0, pdf, "حقوقي"));
