@@ -7,6 +7,7 @@
 #include "library/show_form.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/tree_widget.h"
 
 namespace masterdata::base_data {
 
@@ -35,6 +36,8 @@ base_launcher::base_launcher(session_state& s, launcher_side side, QWidget* pare
     // A leaf clicked twice: the second press brought the launcher up again, so the screen the
     // first click opened is brought back to the front.
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { click(item); });
+    // Enter on a node does what its click does: the launcher is worked from the keyboard too.
+    widgets::open_on_enter(tree_, [this](QTreeWidgetItem* item) { click(item); });
 }
 
 QString base_launcher::click(QTreeWidgetItem* node) {
