@@ -91,23 +91,23 @@ QString text_array(const QStringList& items) {
 // a user disabled or removed in this fiscal year may do nothing in it, whatever another year says.
 const char* const functions_sql[] = {
     R"(CREATE OR REPLACE FUNCTION zavlin_login_company() RETURNS integer LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
          SELECT l.company FROM server_login l WHERE l.role_name = session_user
            AND EXISTS (SELECT 1 FROM carbar c WHERE c.serial = l.serial AND c.company = l.company)
            AND NOT EXISTS (SELECT 1 FROM carbar c WHERE c.serial = l.serial AND c.company = l.company
                              AND COALESCE(c.active, 0) = 1) $f$)",
     R"(CREATE OR REPLACE FUNCTION zavlin_login_serial() RETURNS integer LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
          SELECT l.serial FROM server_login l WHERE l.role_name = session_user
            AND zavlin_login_company() IS NOT NULL $f$)",
     R"(CREATE OR REPLACE FUNCTION zavlin_login_name() RETURNS text LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
          SELECT c.name FROM server_login l JOIN carbar c ON c.serial = l.serial AND c.company = l.company
            WHERE l.role_name = session_user AND zavlin_login_company() IS NOT NULL LIMIT 1 $f$)",
     // Whether the signed-in user holds one of `wanted`: right names, or beginnings of names
     // followed by `*`.
     R"(CREATE OR REPLACE FUNCTION zavlin_holds(wanted text[]) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
          SELECT zavlin_login_company() IS NOT NULL AND EXISTS (
            SELECT 1 FROM server_login l JOIN carbar c ON c.serial = l.serial AND c.company = l.company
              CROSS JOIN unnest(wanted) w
@@ -122,7 +122,7 @@ const char* const functions_sql[] = {
     // failure (and answers the failures in a row), 2 clears the count after a sign-in, which only
     // the user's own login may do. The count is one statement under the table's unique key.
     R"(CREATE OR REPLACE FUNCTION zavlin_sign_in(for_company integer, key_of_name text, outcome integer)
-       RETURNS integer LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+       RETURNS integer LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
        DECLARE
          now_s bigint := CAST(extract(epoch FROM clock_timestamp()) AS bigint);
          fail_limit CONSTANT integer := 5;
@@ -153,7 +153,7 @@ const char* const functions_sql[] = {
     // arguments are the guard's lists as text arrays: unfinal, renumber, final_write, numbering,
     // later, unfinal_columns, and for lines the header table and the keys.
     R"(CREATE OR REPLACE FUNCTION zavlin_final_guard() RETURNS trigger LANGUAGE plpgsql
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
        DECLARE
          was_final boolean;
          changed text[];
@@ -196,7 +196,7 @@ const char* const functions_sql[] = {
 // A clerk's change of a row that may change only in the columns of the trigger's argument.
 const char* const only_columns_sql =
     R"(CREATE OR REPLACE FUNCTION zavlin_only_columns() RETURNS trigger LANGUAGE plpgsql
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
        BEGIN
          IF EXISTS (SELECT 1 FROM jsonb_each(to_jsonb(NEW)) e WHERE e.value IS DISTINCT FROM to_jsonb(OLD) -> e.key
                       AND NOT e.key = ANY (CAST(TG_ARGV[0] AS text[]))) THEN
@@ -213,7 +213,7 @@ const char* const renumbering_sql[] = {
     R"(CREATE TABLE IF NOT EXISTS server_renumbering (xact bigint NOT NULL, company integer NOT NULL,
          PRIMARY KEY (xact, company)))",
     R"(CREATE OR REPLACE FUNCTION zavlin_note_renumbering() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
        BEGIN
          IF TG_OP = 'UPDATE' AND to_jsonb(OLD) -> 'serial' IS NOT DISTINCT FROM to_jsonb(NEW) -> 'serial' THEN
            RETURN NULL;
@@ -224,7 +224,7 @@ const char* const renumbering_sql[] = {
          RETURN NULL;
        END $f$)",
     R"(CREATE OR REPLACE FUNCTION zavlin_renumbering() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
-       SET search_path = pg_catalog, public AS $f$
+       SET search_path = pg_catalog, public, pg_temp AS $f$
          SELECT EXISTS (SELECT 1 FROM server_renumbering WHERE xact = txid_current()
                           AND company = zavlin_login_company()) $f$)",
 };
@@ -236,7 +236,7 @@ const char* const renumbering_sql[] = {
 // same transaction. Answers the rows removed.
 QString purge_logs_sql(db::connection& c) {
     return formatted(c, QStringLiteral(R"(CREATE OR REPLACE FUNCTION zavlin_purge_action_logs() RETURNS bigint
-       LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public AS $f$
+       LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
        DECLARE
          t text;
          n bigint;

@@ -141,6 +141,22 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
     };
     for (const char* sql : refusals) EXPECT_TRUE(refused(*clerk, QString::fromLatin1(sql))) << sql;
 
+    // Tables of his own session named as the ones the server's checks read do not lend him a
+    // right or another company: the checks never look in his temporary tables.
+    const auto holds_carbar = [&] {
+        return clerk->scalar(QStringLiteral("SELECT zavlin_holds(ARRAY['MENU_AMKAN_CARBAR'])")).toBool();
+    };
+    ASSERT_FALSE(holds_carbar());
+    clerk->exec(QStringLiteral("CREATE TEMPORARY TABLE server_login (role_name name, serial integer, company integer)"));
+    clerk->exec(QStringLiteral("INSERT INTO server_login VALUES (session_user, 1, 2)"));
+    clerk->exec(QStringLiteral("CREATE TEMPORARY TABLE carbar (serial integer, company integer, name text, "
+                               "menu_ability text, active integer)"));
+    clerk->exec(QStringLiteral("INSERT INTO carbar VALUES (1, 2, 'x', 'MENU_AMKAN_CARBAR', 0)"));
+    EXPECT_FALSE(holds_carbar());
+    EXPECT_NE(clerk->scalar(QStringLiteral("SELECT zavlin_login_company()")).toInt(), 2);
+    clerk->exec(QStringLiteral("DROP TABLE pg_temp.server_login"));
+    clerk->exec(QStringLiteral("DROP TABLE pg_temp.carbar"));
+
     // What the clerk's own session needs: the users' names and his own settings.
     EXPECT_EQ(clerk->scalar(QStringLiteral("SELECT name FROM carbar WHERE serial = 1")).toString(), clerk_name());
     EXPECT_EQ(clerk->exec_count(QStringLiteral("UPDATE carbar SET message = 0, zarib_resize = 30 WHERE serial = 1")), 1);
