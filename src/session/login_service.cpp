@@ -312,6 +312,8 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
     state_.company = company;
     state_.user_serial = user.serial;
     state_.user_name = user.name;
+    // A sign-in, company or year change, each with the password, starts the guesses anew.
+    state_.old_password_misses = 0;
     state_.zoom = user.zarib_resize;
     ctx_.computer_name = user.computer_name;
     ctx_.backup_place = user.backup_place;
