@@ -133,6 +133,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
                            widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 220),
                            widgets::make_column(QStringLiteral("no_person"), QString(), 20, false)});
     persons_->set_value_column(QStringLiteral("serial"));
+    // Typing stands on the first person, in the list's name order, whose code begins with the text.
+    persons_->set_search_mode(widgets::lookup_combo::search_mode::first_beginning);
     guarded(QStringLiteral("load"), [this] { refresh_persons(); });
     // The list is read again before it drops down when the persons have changed since.
     connect(persons_, &widgets::grid_drop_down::opened, this,

@@ -165,10 +165,12 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
 void file_person_import::preview() {
     try {
         busy b;
-        // A folder refused (none named, a file missing) leaves the earlier preview on screen.
-        auto read = exchange_.read(file_path_->text());
+        // A folder refused (none named, a file missing) leaves the earlier preview on screen; once
+        // the files are read the earlier preview is gone, whatever they hold.
+        exchange_.check_folder(file_path_->text());
         grid_->clear_rows();
-        preview_ = std::move(read);
+        preview_ = {};
+        preview_ = exchange_.read(file_path_->text());
         grid_->fill(preview_.persons());
         // The saved layout once the grid has the persons' columns, and the record boxes on the
         // current row.

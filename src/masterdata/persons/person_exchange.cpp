@@ -129,13 +129,17 @@ QString person_exchange::option_caption(import_mode mode) {
     return mode == import_mode::new_only ? S("فقط اشخاص جديد منتقل گردند") : S("كليه اشخاص منتقل گردند");
 }
 
-exchange_set person_exchange::read(const QString& folder) {
+void person_exchange::check_folder(const QString& folder) {
     if (folder.trimmed().isEmpty()) throw refusal(S(" مسير مشخص نشده است ....  "));
     for (const exchange_file& f : exchange_files())
         if (!QFileInfo(file_path(folder, f.file)).isFile())
             throw refusal(
                 S(" يكي از فايلهاي,   , file_person_shakhes.xml , file_person_tel.xml , file_person.xml , "
                   "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  "));
+}
+
+exchange_set person_exchange::read(const QString& folder) {
+    check_folder(folder);
     exchange_set s;
     for (size_t i = 0; i < exchange_files().size(); ++i) {
         const exchange_file& f = exchange_files()[i];

@@ -52,6 +52,8 @@ public:
 
     // Reads the five files of `folder` for the preview; refuses a missing, malformed or foreign
     // file with a message. Throws refusal.
+    // Refuses a folder not named or missing one of the files (nothing is read).
+    void check_folder(const QString& folder);
     exchange_set read(const QString& folder);
     // Imports the set read from `folder` into the active company in one transaction; `preview`
     // is the set as the preview read it (the item check and the coded lists use it). Throws

@@ -1704,7 +1704,22 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(in, "m_calc");
     EXPECT_TRUE(said.messages.last().contains(QStringLiteral("در مسير مشخص شده وجود ندارد")));
     EXPECT_EQ(field<widgets::data_grid>(in, "SSDBGrid1")->row_count(), 1);
+    // Once the files are read the earlier preview is gone, also when one of them cannot be read.
+    const QString bad = database().folder() + "/bad";
+    QDir().mkpath(bad);
+    for (const QString& f : QDir(folder).entryList(QDir::Files)) QFile::copy(folder + "/" + f, bad + "/" + f);
+    {
+        QFile broken(bad + "/file_person.xml");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a row set");
+    }
+    field(in, "file_path")->setText(bad);
+    click(in, "m_calc");
+    EXPECT_TRUE(said.messages.last().contains(QStringLiteral("file_person.xml"))) << said.messages.last().toStdString();
+    EXPECT_EQ(field<widgets::data_grid>(in, "SSDBGrid1")->row_count(), 0);
     field(in, "file_path")->setText(folder);
+    click(in, "m_calc");
+    ASSERT_EQ(field<widgets::data_grid>(in, "SSDBGrid1")->row_count(), 1);
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
     // An item the company lacks stops the import before the last question.
     said.questions.clear();
@@ -2167,6 +2182,7 @@ TEST_P(person_screens_test, a_group_opens_empty_at_zero_and_keeps_its_lines_wher
     // A person saved meanwhile is in the drop-down when it next opens.
     auto* persons = field<widgets::grid_drop_down>(screen, "file_DropDown");
     ASSERT_EQ(persons->rows().record_count(), 1);
+    EXPECT_EQ(persons->search_mode(), widgets::lookup_combo::search_mode::first_beginning);
     n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
     emit persons->opened();
     EXPECT_EQ(persons->rows().record_count(), 2);
