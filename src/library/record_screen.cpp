@@ -583,7 +583,7 @@ void record_screen::on_update() {
             dirty_ = false;
         } else {
             show_or_empty(*saved);
-            if (mode_ != screen_mode::shown) show_or_empty(last_code());
+            if (mode_ != screen_mode::shown) show_or_empty(code_when_saved_gone());
             refresh_list();
             search_results_again();
         }

@@ -233,6 +233,9 @@ protected:
     // keeping what was typed on the screen; false (the default) reads the saved record back and
     // shows it.
     virtual bool keep_typed_after_save(const QString& code) { Q_UNUSED(code); return false; }
+    // The record shown after a save when the saved one is not found any more (by default the
+    // last one, as the last button goes).
+    virtual std::optional<QString> code_when_saved_gone() { return last_code(); }
     // Cancel: true when the screen has shown the record last loaded again as it was loaded,
     // without reading it; false (the default) reads it again.
     virtual bool show_loaded_again() { return false; }

@@ -49,11 +49,14 @@ std::optional<refusal> person_attachments_store::save(const QString& code, int r
     if (p.isEmpty()) return refusal(QStringLiteral(" مسير مشخص نشده است ....  "));
     const QFileInfo info(p);
     if (!info.exists()) return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
-    // A folder is no file: one that holds files asks for one of them, an empty one is a wrong path.
-    if (info.isDir())
-        return refusal(QDir(p).entryList(QDir::Files | QDir::Hidden).isEmpty()
-                           ? QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")
-                           : QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    // A folder is no file: a folder path ending in a separator whose folder holds files asks for
+    // one of them; any other folder path finds no file and is a wrong path.
+    if (info.isDir()) {
+        const bool folder_path = p.endsWith(u'/') || p.endsWith(u'\\');
+        return refusal(folder_path && !QDir(p).entryList(QDir::Files | QDir::Hidden).isEmpty()
+                           ? QStringLiteral("  لطفا فايلي را مشخص نماييد ....  ")
+                           : QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+    }
     // A file found that cannot be read is a failure of its own, for the standard error handling.
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly))

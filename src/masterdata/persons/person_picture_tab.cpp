@@ -337,7 +337,11 @@ QWidget* person_screen::build_attachments() {
     });
     connect(attachments_grid_, &widgets::data_grid::cell_button_pressed, this, [this](int r, const QString& column) {
         if (column != u"path") return;
-        put_attachment_path(r, choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)"))));
+        // A cancelled dialog gives back the folder it started in: the remembered folder lands in
+        // the cell, and with none remembered the cell stays as it was.
+        const QString start = session().last_file_folder;
+        const QString chosen = choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
+        put_attachment_path(r, chosen.isEmpty() ? start : chosen);
     });
     return files;
 }

@@ -220,7 +220,18 @@ bool person_screen::load_record(const QString& code) {
     std::optional<person_record> r = store_.load(code);
     if (!r) return false;
     shown_ = *r;
+    loaded_ = *r;
     copy_to_mem();
+    return true;
+}
+
+bool person_screen::show_loaded_again() {
+    // Cancel shows the person last read as it was read, without reading it again.
+    if (!loaded_) return false;
+    shown_ = *loaded_;
+    copy_to_mem();
+    for (widgets::data_grid* g : {phones_, indicators_, items_})
+        if (g->row_count() > 0) g->set_current(0, g->column_name(0));
     return true;
 }
 

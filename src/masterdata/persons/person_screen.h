@@ -116,6 +116,8 @@ protected:
     // natural-person screen shows the person with the highest code, the legal-person screen the
     // next one after the deleted code (else the highest).
     std::optional<QString> code_after_delete(const QString& deleted) override;
+    std::optional<QString> code_when_saved_gone() override { return store_.last_code(); }
+    bool show_loaded_again() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // With no person on the screen its particulars take nothing (the code box stays open).
@@ -207,6 +209,7 @@ private:
     QString signatures_of_;  // the person whose specimens signatures_ holds; empty when none
     QByteArray staged_picture_;  // the picture the gallery area shows
     person_record shown_;
+    std::optional<person_record> loaded_;  // the person last read, kept while a new one is typed
     db::row_set result_;
     QString listed_code(int row);
     QString last_use_;

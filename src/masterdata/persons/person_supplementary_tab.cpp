@@ -184,6 +184,8 @@ QWidget* person_screen::build_particulars(QWidget* page) {
                                QStringLiteral("mahal"))});
     phones_->set_allow_add_new(true);
     phones_->set_allow_delete(true);
+    // Every move of the phones' current row shows its place in the main window's record boxes.
+    phones_->set_shows_position(true);
     // Enter moves to the next cell of a natural person's phones; a legal person's drop it.
     phones_->set_enter_as_tab(natural());
     phones_->set_drops_enter(!natural());

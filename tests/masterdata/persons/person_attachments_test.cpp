@@ -49,10 +49,16 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
     EXPECT_EQ(natural.save("00012", 0, "", "")->message(), QStringLiteral(" مسير مشخص نشده است ....  "));
     EXPECT_EQ(natural.save("00012", 0, pdf + "x", "")->message(),
               QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
-    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message(),
+    // A folder holding files asks for one of them only when its path ends in a separator; any
+    // other folder path, and an empty folder's, is a wrong path.
+    EXPECT_EQ(natural.save("00012", 0, database().folder() + "/", "")->message(),
               QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message(),
+              QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
     QTemporaryDir empty;
     EXPECT_EQ(natural.save("00012", 0, empty.path(), "")->message(),
+              QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
+    EXPECT_EQ(natural.save("00012", 0, empty.path() + "/", "")->message(),
               QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
 
     // A file found that cannot be read is no wrong path: it fails for the standard error handling.

@@ -1368,6 +1368,36 @@ TEST_P(person_screens_test, enter_in_the_phones_grid_moves_on_only_for_a_natural
         QKeyEvent typed(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(editor, &typed);
         EXPECT_EQ(phones->current_column(), kind == person_kind::natural ? QStringLiteral("col2") : QStringLiteral("col1"));
+        // Each move of the phones' current row goes to the main window's record boxes.
+        EXPECT_TRUE(phones->shows_position());
+    }
+}
+
+// Cancel shows the person shown before as it was read, also when another user changed or deleted
+// it meanwhile; nothing is read again.
+TEST_P(person_screens_test, cancel_shows_the_person_as_it_was_read) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        person_store(persons_test::context(conn()), kind)
+            .save(persons_test::person("7", QStringLiteral("علي"), QStringLiteral("رضايي"), kind), std::nullopt);
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        click(*screen, "m_last");
+        ASSERT_EQ(field(*screen, "mfamily")->text(), QStringLiteral("رضايي"));
+        conn().exec("UPDATE \"file_person\" SET \"family\" = ?", {QStringLiteral("کريمي")});
+        click(*screen, "m_append");
+        field(*screen, "mfamily")->setText(QStringLiteral("تازه"));
+        click(*screen, "m_cancel");
+        EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::shown);
+        EXPECT_EQ(field(*screen, "mfamily")->text(), QStringLiteral("رضايي"));
+        EXPECT_FALSE(screen->has_unsaved_edits());
+        conn().exec("DELETE FROM \"file_person\"");
+        click(*screen, "m_append");
+        click(*screen, "m_cancel");
+        EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::shown);
+        EXPECT_EQ(screen->stored_code().trimmed(), QStringLiteral("00007"));
+        EXPECT_EQ(field(*screen, "mfamily")->text(), QStringLiteral("رضايي"));
     }
 }
 
@@ -2653,6 +2683,34 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
         EXPECT_FALSE(s.find_file_folder.isEmpty());
     }
     s = session_state();
+}
+
+// The path cell's button opens the system's file dialog at the remembered folder; cancelled, the
+// dialog gives back that folder, which lands in the cell; with no folder remembered the cell keeps
+// what it held.
+TEST_P(person_dialog_test, a_cancelled_file_dialog_puts_the_remembered_folder_into_the_path_cell) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        click(*screen, "m_append");
+        auto* grid = field<widgets::data_grid>(*screen, "SSDBGrid10");
+        while (grid->row_count() < 2) grid->add_row({});
+        for (const QString& remembered : {QString(), QStringLiteral("C:\\docs\\")}) {
+            session.last_file_folder = remembered;
+            grid->set_text(1, QStringLiteral("path"), QStringLiteral("C:\\old.pdf"));
+            QString dialog;
+            on_next_modal([&](QWidget* w) {
+                dialog = w->metaObject()->className();
+                if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            }, 3000);
+            emit grid->cell_button_pressed(1, QStringLiteral("path"));
+            EXPECT_EQ(dialog, QStringLiteral("QFileDialog"));
+            EXPECT_EQ(grid->text(1, QStringLiteral("path")), remembered.isEmpty() ? QStringLiteral("C:\\old.pdf") : remembered);
+        }
+    }
+    session.last_file_folder.clear();
 }
 
 // A file chosen deeper than the stored path column holds (1,000 characters) is not put into the
