@@ -82,7 +82,8 @@ const std::vector<table_rule>& rules() {
         // The company's own rows and shared accounts.
         {"company", table_use::work, with(administrator, {"MENU_AMKAN_COMPANYS"}), {}},
         {"company_collection", table_use::work, with(administrator, {"MENU_AMKAN_COMPANY_COLLECTION"}), {}},
-        {"main_setup", table_use::work, administrator, {}},
+        // The first weekday is set by every user of the system-information screen.
+        {"main_setup", table_use::work, administrator, {}, {"first_day_year"}},
         {"mail_setup", table_use::work, administrator, {}},
         {"sms_setup", table_use::work, administrator, {}},
         {"fax_setup", table_use::work, administrator, {}},

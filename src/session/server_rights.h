@@ -67,6 +67,9 @@ struct table_rule {
     // Guards of final documents (empty unfinal and final_write: none beyond the un-finalising
     // by the area's right, when the table has a `final` column).
     final_guard final;
+    // A `work` table's columns that every user of the company changes without the rule's rights;
+    // a change of any other column of the row still needs one of them.
+    QStringList open_columns;
 };
 
 const std::vector<table_rule>& rules();

@@ -201,7 +201,7 @@ const char* const only_columns_sql =
          IF EXISTS (SELECT 1 FROM jsonb_each(to_jsonb(NEW)) e WHERE e.value IS DISTINCT FROM to_jsonb(OLD) -> e.key
                       AND NOT e.key = ANY (CAST(TG_ARGV[0] AS text[]))) THEN
            RAISE EXCEPTION USING ERRCODE = '42501',
-             MESSAGE = format('the rows of %s change only in their document''s serial', TG_TABLE_NAME);
+             MESSAGE = format('the rows of %s change here only in %s', TG_TABLE_NAME, TG_ARGV[0]);
          END IF;
          RETURN NEW;
        END $f$)";
@@ -297,7 +297,7 @@ void guard_table(db::connection& c, const table_facts& t) {
         {table});
     for (int i = 0; i < old.record_count(); ++i) run(c, QStringLiteral("DROP POLICY %I ON %I"), {old.value_at(i, 0), table});
     const db::row_set triggers = c.query(
-        QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND tgname IN ('zavlin_final', 'zavlin_log', 'zavlin_renumbering')"),
+        QStringLiteral("SELECT tgname FROM pg_trigger WHERE tgrelid = to_regclass(?) AND tgname IN ('zavlin_final', 'zavlin_log', 'zavlin_renumbering', 'zavlin_open')"),
         {QStringLiteral("public.") + c.sql().quote(table)});
     for (int i = 0; i < triggers.record_count(); ++i) run(c, QStringLiteral("DROP TRIGGER %I ON %I"), {triggers.value_at(i, 0), table});
     run(c, QStringLiteral("REVOKE ALL ON TABLE %I FROM %I"), {table, group});
@@ -378,6 +378,17 @@ void guard_table(db::connection& c, const table_facts& t) {
     policy("zavlin_add", "INSERT", QStringLiteral("WITH CHECK (%1 AND %2)").arg(mine, may));
     policy("zavlin_change", "UPDATE", QStringLiteral("USING (%1 AND %2) WITH CHECK (%1)").arg(mine, may));
     policy("zavlin_remove", "DELETE", QStringLiteral("USING (%1 AND %2)").arg(mine, may));
+    if (!rule.open_columns.isEmpty()) {
+        // Every user of the company changes the open columns; without one of the rule's rights,
+        // nothing else of the row.
+        policy("zavlin_open", "UPDATE", QStringLiteral("USING (%1) WITH CHECK (%1)").arg(mine));
+        c.exec(formatted(c,
+                         QStringLiteral("CREATE TRIGGER zavlin_open BEFORE UPDATE ON %I FOR EACH ROW WHEN "
+                                        "(row_security_active(%L) AND NOT zavlin_holds(CAST(%L AS text[]))) "
+                                        "EXECUTE FUNCTION zavlin_only_columns(%L)"),
+                         {table, QStringLiteral("public.") + table, text_array(rule.rights),
+                          text_array(rule.open_columns)}));
+    }
 
     if (t.final && c.column_exists(table, l1("serial")))
         c.exec(formatted(c,

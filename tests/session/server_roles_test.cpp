@@ -63,6 +63,9 @@ protected:
         sale_test::prepare_company(*admin_);
         session_test::create_session_tables(*admin_);
         admin_->exec(QStringLiteral(R"(INSERT INTO company (serial, name) VALUES (1, 'شرکت نمونه'))"));
+        admin_->exec(QStringLiteral("CREATE TABLE main_setup (first_day_year int NOT NULL DEFAULT 1, antaghal_server "
+                                    "varchar(50) NOT NULL DEFAULT '', clock_backup varchar(10) NOT NULL DEFAULT '')"));
+        admin_->exec(QStringLiteral("INSERT INTO main_setup (first_day_year) VALUES (1)"));
         admin_->exec(QStringLiteral(R"(INSERT INTO carbar (serial, company, name, pass_word, attach, menu_ability)
                                       VALUES (1, 1, ?, 'a-stored-hash', '', 'menu_sale_updateable'))"),
                      {clerk_name()});
@@ -165,6 +168,13 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = 1")).toInt(), 1);
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT pass_word FROM carbar WHERE serial = 1")).toString(),
               QStringLiteral("a-stored-hash"));
+
+    // The first weekday is every user's to set; the rest of the installation's settings row is not.
+    EXPECT_EQ(clerk->exec_count(QStringLiteral("UPDATE main_setup SET first_day_year = 5")), 1);
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT first_day_year FROM main_setup")).toInt(), 5);
+    EXPECT_TRUE(refused(*clerk, QStringLiteral("UPDATE main_setup SET clock_backup = '3'")));
+    EXPECT_TRUE(refused(*clerk, QStringLiteral("UPDATE main_setup SET first_day_year = 2, antaghal_server = 'x'")));
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT first_day_year FROM main_setup")).toInt(), 5);
 
     // The maintenance console under his role reads what the role reads, and nothing more.
     const session::audit_actor actor{1, clerk_name(), 1};
