@@ -576,9 +576,13 @@ void person_screen::empty_file() {
         if (entry_tab_->isAncestorOf(c) && !kept.contains(c->objectName())) set_chosen(c, QString());
     for (const char* name : {"mkharej", "mactive", "mdollat"})
         if (QCheckBox* b = checks_.value(QString::fromLatin1(name))) b->setChecked(false);
-    // The natural screen's place and trade lists show a blank entry.
+    // The place and trade lists show a blank entry.
     if (natural())
         for (const char* name : {"mcity", "mostan", "mtabag", "mshoghol", "martabat", "mmantageh", "mnahiyeh"})
+            show_blank_entry(combos_.value(QString::fromLatin1(name)));
+    else
+        for (const char* name :
+             {"mlaghab", "mcity", "mostan", "mmantageh", "mnahiyeh", "mtabag", "mfaliat", "mbakhsh", "martabat"})
             show_blank_entry(combos_.value(QString::fromLatin1(name)));
     set_stored_code(QString());
 }

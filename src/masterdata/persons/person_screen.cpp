@@ -202,7 +202,14 @@ std::optional<QString> person_screen::next_code(const QString& after) {
 }
 
 std::optional<QString> person_screen::code_after_delete(const QString& deleted) {
-    if (list_->row_count() > 0 || !natural()) return master_data_screen::code_after_delete(deleted);
+    if (natural()) {
+        if (list_->row_count() > 0) return master_data_screen::code_after_delete(deleted);
+        return store_.last_code();
+    }
+    // A legal person's result list moves on as the next button does, while the screen shows the
+    // company's next legal person by code, else the last one.
+    if (list_->row_count() > 0) next_code(deleted);
+    if (std::optional<QString> next = store_.next_code(deleted)) return next;
     return store_.last_code();
 }
 

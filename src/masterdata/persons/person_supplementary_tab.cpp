@@ -386,7 +386,12 @@ QWidget* person_screen::build_supplementary() {
                         members_->set_text(row, col, dd->rows().value_at(pos, QStringLiteral("explain")).toString());
                 });
         watch(members_);
-        tabs->addTab(members_, QStringLiteral("مشخصات كاركنان"));
+        auto* staff = new QWidget;
+        auto* sv = new QVBoxLayout(staff);
+        auto* members_caption = new QLabel(QStringLiteral(" مشخصات كاركنان"), staff);
+        sv->addWidget(members_caption);
+        sv->addWidget(members_, 1);
+        tabs->addTab(staff, QStringLiteral("مشخصات كاركنان"));
     }
 
     items_ = new widgets::data_grid;

@@ -19,7 +19,10 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
     auto* tools = new QHBoxLayout;
     QPushButton* win_fax = widgets::push_button(page, "win_fax", QStringLiteral("خروجي winfax"));
     QPushButton* xml = widgets::push_button(page, "xml", QStringLiteral("خروجي XML"));
-    QPushButton* input_text = widgets::push_button(page, "input_text", QStringLiteral("دريافت از tel.txt"));
+    QPushButton* input_text = widgets::push_button(
+        page, "input_text",
+        QStringLiteral("دريافت از ") +
+            QDir::toNativeSeparators(QDir(session().program_folder).filePath(QStringLiteral("tel.txt"))));
     QPushButton* del = widgets::push_button(page, "del", QStringLiteral("حذف"));
     QLineEdit* number = line("Text1", 20);
     number->hide();
@@ -43,6 +46,7 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
                     legal_person_support(master_context::from(session()), session().program_folder).read_numbers();
                 phones_->clear_rows();
                 for (const number_row& r : rows) phones_->add_row({r.number, r.place});
+                if (phones_->row_count() > 0) phones_->set_current(0, QStringLiteral("col1"));
             } catch (const refusal& e) {
                 prompts().message(this, e.message());
             }

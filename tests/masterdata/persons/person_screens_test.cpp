@@ -514,7 +514,8 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         for (const char* tick : {"mkharej", "mactive"}) EXPECT_FALSE(field<QCheckBox>(*screen, tick)->isChecked()) << tick;
         EXPECT_EQ(phones->row_count(), 2);
         EXPECT_FALSE(field(*screen, "matabar")->text().isEmpty());
-        EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), n ? QStringLiteral("مهندس") : QString());
+        // The natural screen keeps the title; the legal screen's title list shows its blank entry.
+        EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), n ? QStringLiteral("مهندس") : QString(20, u' '));
         if (n) {
             EXPECT_EQ(field<QComboBox>(*screen, "msex")->currentText(), QStringLiteral("خانم"));
         }
@@ -1024,6 +1025,11 @@ TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_ho
     ASSERT_NE(members, nullptr);
     for (const auto& c : contacts)
         EXPECT_EQ(members->column(QString::fromLatin1(c.column)).max_length, c.length) << c.column;
+    // The contact grid carries its own caption, with its leading blank, above its rows.
+    QStringList captions;
+    for (const QLabel* l : members->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        captions << l->text();
+    EXPECT_EQ(captions, QStringList{QStringLiteral(" مشخصات كاركنان")});
 }
 
 TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_when_in_use) {
@@ -1373,6 +1379,44 @@ TEST_P(person_screens_test, enter_in_the_phones_grid_moves_on_only_for_a_natural
     }
 }
 
+// After a legal person is deleted the screen shows the company's next legal person by code, even
+// when the search result does not hold it; the result list moves on as the next button does.
+TEST_P(person_screens_test, a_deleted_legal_person_is_followed_by_the_next_by_code) {
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    for (const char* code : {"1", "2", "3"})
+        legal.save(persons_test::person(QString::fromLatin1(code), QString(),
+                                        code[0] == '2' ? QStringLiteral("ديگر") : QStringLiteral("شرکت"),
+                                        person_kind::legal),
+                   std::nullopt);
+    file_unreal screen(session);
+    field(screen, "m_family")->setText(QStringLiteral("شرکت"));
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(list->row_count(), 2);
+    click(screen, "m_first");
+    ASSERT_EQ(screen.stored_code().trimmed(), QStringLiteral("00001"));
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(screen.stored_code().trimmed(), QStringLiteral("00002"));
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->text(list->current_row(), QStringLiteral("serial")).trimmed(), QStringLiteral("00003"));
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(screen.stored_code().trimmed(), QStringLiteral("00003"));
+}
+
+// The legal screen emptied shows an entry of 20 blanks in each of its nine lists.
+TEST_P(person_screens_test, the_legal_screen_emptied_shows_a_blank_entry_in_its_lists) {
+    file_unreal screen(session);
+    ASSERT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
+    for (const char* name :
+         {"mlaghab", "mcity", "mostan", "mmantageh", "mnahiyeh", "mtabag", "mfaliat", "mbakhsh", "martabat"}) {
+        auto* box = field<QComboBox>(screen, name);
+        EXPECT_EQ(box->currentText(), QString(20, u' ')) << name;
+        EXPECT_GE(box->findText(QString(20, u' ')), 0) << name;
+    }
+}
+
 // Cancel shows the person shown before as it was read, also when another user changed or deleted
 // it meanwhile; nothing is read again.
 TEST_P(person_screens_test, cancel_shows_the_person_as_it_was_read) {
@@ -1453,6 +1497,22 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
         EXPECT_EQ(count(conn(), "file_person_tel", "\"tel\" = '555'"), 0);
         EXPECT_TRUE(field(tools, "Text1")->isHidden());
         EXPECT_TRUE(said.notices.isEmpty());  // the rows go, with no notice after them
+        // The import button names the file it reads in the program folder; the imported numbers
+        // stand on their first row.
+        const QString tel = QDir(database().folder()).filePath(QStringLiteral("tel.txt"));
+        EXPECT_EQ(field<QPushButton>(tools, "input_text")->text(),
+                  QStringLiteral("دريافت از ") + QDir::toNativeSeparators(tel));
+        {
+            QFile f(tel);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("021111\r\n021222\r\n");
+        }
+        auto* phones = field<widgets::data_grid>(tools, "SSDBGrid2");
+        said.answers = {true};
+        click(tools, "input_text");
+        ASSERT_EQ(phones->row_count(), 2);
+        EXPECT_EQ(phones->current_row(), 0);
+        QFile::remove(tel);
     }
     EXPECT_TRUE(file_real(session).findChild<QPushButton*>("del") == nullptr);
 
