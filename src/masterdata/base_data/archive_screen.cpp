@@ -277,6 +277,8 @@ void archive_screen::begin_new() {
 }
 
 void archive_screen::search() {
+    // The search made now holds every delete made before it.
+    deleted_ = false;
     begin_busy();
     guarded(QStringLiteral("m_calc"), [this] {
         for (QLineEdit* e : {serial1_, serial2_})

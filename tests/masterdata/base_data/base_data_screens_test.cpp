@@ -843,6 +843,18 @@ TEST_P(base_screens_test, archive_search_list_stays_as_found_until_a_delete) {
     EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "m_undo")).list, QStringLiteral("ImageList1"));
     EXPECT_EQ(widgets::shown_list_picture(field<QPushButton>(screen, "m_undo")).number, 7);
     EXPECT_FALSE(field<QPushButton>(screen, "attach")->icon().isNull());
+    // A delete made while no search is listed leaves a later search as found: the save after it
+    // does not run the search again.
+    click(screen, "m_undo");
+    ASSERT_EQ(list->row_count(), 0);
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    click(screen, "m_calc");
+    const int found = list->row_count();
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("تازه"));
+    click(screen, "m_update");
+    EXPECT_EQ(list->row_count(), found);
 }
 
 // Pictures belong to the document on screen: after the shown document is deleted and the next one
