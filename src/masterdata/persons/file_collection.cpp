@@ -81,11 +81,11 @@ record_source<person_group> group_source(const std::shared_ptr<person_group_stor
         if (adding) return text_of(store->save(g, true));
         person_group edited = g;
         edited.serial = shown.serial;
-        return text_of(store->save(edited, false, shown.name));
+        return text_of(store->save(edited, false, shown.name, &shown.members));
     };
     src.remove = [store](const person_group& shown) {
         // The group loaded, wherever another user's delete has moved it since.
-        if (!store->remove(shown.name, shown.serial))
+        if (!store->remove(shown.name, shown.serial, &shown.members))
             throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
     };
     return src;

@@ -46,15 +46,21 @@ public:
     // transaction, so that another user's delete cannot move a different group into the number
     // meanwhile. Returns the number saved under, or nothing (and writes nothing) when the loaded
     // group is no longer found. The writes need the right to change persons.
-    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {});
+    // `loaded`, when given, holds the group's members as loaded: see where_now.
+    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {},
+                            const std::vector<group_member>* loaded = nullptr);
     // The number of the group loaded under `serial` with the name `stored_name`: deletes only
     // move groups down, so it stands there or below; nullopt when deleted or renamed meanwhile.
-    std::optional<int> where_now(const QString& stored_name, int serial);
+    // Names need not be unique (every list stored as a group takes one name): with `loaded`, only
+    // a group holding the loaded members in their order counts, so that a group of the same name
+    // below is never taken for one deleted meanwhile.
+    std::optional<int> where_now(const QString& stored_name, int serial,
+                                 const std::vector<group_member>* loaded = nullptr);
     // Deletes the group loaded under `serial` with the name `stored_name`, found where it stands
     // now, and moves every later group down by one, in one transaction under the numbering lock.
     // Needs the right to delete persons. Returns the number it was deleted under, or nothing when
     // it is no longer found.
-    std::optional<int> remove(const QString& stored_name, int serial);
+    std::optional<int> remove(const QString& stored_name, int serial, const std::vector<group_member>* loaded = nullptr);
 
     // Stores the listed persons as a new group named "مجموعه اشخاص نمونه", one row per listed
     // person in list order; returns its number. One transaction.

@@ -598,6 +598,22 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     EXPECT_FALSE(store.save(gone, false, gone.name).has_value());
     EXPECT_FALSE(store.remove(gone.name, gone.serial).has_value());
     EXPECT_EQ(names(), QStringList{QStringLiteral("1 يك ")});
+    // Groups of one name (every list stored as a group takes the same one): a group deleted
+    // meanwhile is never taken for another of its name below it, by its members as loaded.
+    conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+    add(n, persons_test::person("2", "حسن", "کريمي"));
+    store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+    store.store_list_as_group({QStringLiteral("00002")}, person_kind::natural);
+    const person_group second = *store.load(2);
+    ASSERT_EQ(second.name, store.load(1)->name);
+    store.remove(second.name, 2, &second.members);  // another user's delete
+    person_group edited = second;
+    edited.attach = QStringLiteral("ويرايش");
+    EXPECT_FALSE(store.save(edited, false, second.name, &second.members).has_value());
+    EXPECT_FALSE(store.remove(second.name, second.serial, &second.members).has_value());
+    ASSERT_TRUE(store.load(1).has_value());
+    EXPECT_EQ(store.load(1)->members.front().person, QStringLiteral("00001"));
+    EXPECT_TRUE(store.load(1)->attach.isEmpty());
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
