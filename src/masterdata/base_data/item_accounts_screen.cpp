@@ -84,6 +84,9 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     moein_list_->setObjectName(QStringLiteral("moein_DropDown1"));
     taf_list_ = new widgets::grid_drop_down(this);
     taf_list_->setObjectName(QStringLiteral("taf_DropDown1"));
+    // Typing stands on the first account, in the list's order, whose code begins with the text.
+    for (widgets::grid_drop_down* list : {moein_list_, taf_list_})
+        list->set_search_mode(widgets::lookup_combo::search_mode::first_beginning);
     moein_list_->list().set_look_hook([](int, const QString& column, widgets::cell_look& look) {
         if (column == QLatin1String("taf_ok"))
             look.text = look.text.trimmed().toInt() != 0 ? QStringLiteral("بله") : QStringLiteral("خير");
@@ -126,12 +129,15 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     update_->setEnabled(
         s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
     guarded(this, QStringLiteral("load"), [&] {
-        tabag_->addItem(QString());
         for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_classes, ctx_.company))
             tabag_->addItem(e.explain);
-        group_->addItem(QString());
         for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_groups, ctx_.company))
             group_->addItem(e.explain);
+        // Both start empty: no class or group is chosen until one is typed or picked.
+        for (QComboBox* box : {tabag_, group_}) {
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
         std::vector<QVector<QVariant>> mixes;
         for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mixes.push_back({serial, name});
         mix_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, std::move(mixes)));
@@ -179,6 +185,8 @@ void item_accounts_screen::calc() {
         grid_->clear_rows();
         for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f))
             grid_->add_row({r.moein, r.taf, r.part_name, r.part});
+        // The grid stands on its first row, which the copy to every row takes.
+        if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("moein1"));
     });
     end_busy();
 }

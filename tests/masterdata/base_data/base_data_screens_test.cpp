@@ -391,8 +391,19 @@ TEST_P(base_screens_test, item_accounts_stand_under_their_side_and_a_picked_mix_
         EXPECT_EQ(grid->column(QStringLiteral("moein1")).caption, QStringLiteral("معين"));
         auto* mix = field<widgets::lookup_combo>(screen, "part_mix_list");
         ASSERT_EQ(mix->rows().record_count(), 1);
+        // The class and group lists hold the coded lists' entries alone, and start empty.
+        for (const char* name : {"mtabag", "mgroup"}) {
+            EXPECT_EQ(field<QComboBox>(screen, name)->findText(QString()), -1) << name;
+            EXPECT_TRUE(field<QComboBox>(screen, name)->currentText().isEmpty()) << name;
+        }
         click(screen, "m_calc");
         EXPECT_EQ(grid->row_count(), 2);
+        // The grid stands on its first row: the copy to every row asks and takes its accounts.
+        EXPECT_EQ(grid->current_row(), 0);
+        prompts_.answers = {false};
+        prompts_.questions.clear();
+        screen.copy_to_all();
+        EXPECT_EQ(prompts_.questions.size(), 1);
         // The codes stand as stored, the name and item code trimmed.
         EXPECT_EQ(grid->text(0, QStringLiteral("moein1")),
                   side == item_account_side::sale ? QStringLiteral(" 6101 ") : QString());
@@ -434,6 +445,8 @@ TEST_P(base_screens_test, item_account_cells_drop_down_the_accounts_and_refuse_u
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(ledger->objectName(), QStringLiteral("moein_DropDown1"));
     EXPECT_EQ(detail->objectName(), QStringLiteral("taf_DropDown1"));
+    for (widgets::grid_drop_down* list : {ledger, detail})
+        EXPECT_EQ(list->search_mode(), widgets::lookup_combo::search_mode::first_beginning);
     ASSERT_EQ(ledger->rows().record_count(), 3);
     EXPECT_EQ(detail->rows().record_count(), 1);
     // Whether a ledger account takes detail accounts shows as yes or no.
