@@ -157,6 +157,20 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
 #endif
     build_timers();
     QTimer::singleShot(150, this, &main_zavlin::ensure_ui);
+    statusBar()->setObjectName(u"StatusBar1"_s);
+    // The status boxes: today's date, the user and the company (filled by the login).
+    for (const QString& box : {u"status_date"_s, u"status_user"_s, u"status_company"_s}) {
+        auto* label = new QLabel(statusBar());
+        label->setObjectName(box);
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(120);
+        label->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(label);
+        status_boxes_.insert(box, label);
+    }
+    status_boxes_.value(u"status_date"_s)->setToolTip(u"تاريخ"_s);
+    status_boxes_.value(u"status_user"_s)->setToolTip(u"كاربر"_s);
+    status_boxes_.value(u"status_company"_s)->setToolTip(u"شركت فعال"_s);
     // Esc is handled by the screens themselves (show_form): a drop-down or a grid's editor takes
     // it first, and a screen with unsaved edits is asked before it closes.
     connect(qApp, &QApplication::focusChanged, this, &main_zavlin::track_focus);
@@ -385,6 +399,7 @@ void main_zavlin::show_session() {
     if (the_session().fiscal_year > 0)
         qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
             ->setText(QString::number(the_session().fiscal_year));
+    fill_status_bar();
 }
 
 bool main_zavlin::close_screens() {

@@ -117,6 +117,8 @@ public:
     // The grid's row count and current row in the status boxes.
     void set_record_position(int count, int row);
     // The status bar's boxes: today's date, the user and the company of the session.
+    void fill_status_bar();
+    QLabel* status_box(const QString& name) const;
 
     // Timers (the clock is passed in so that a minute can be tried at will).
     void inbox_tick();
@@ -193,6 +195,7 @@ private:
     std::unique_ptr<main_window_host> host_;
     std::unique_ptr<grid_commands> grid_commands_;
     std::unique_ptr<export_command> exports_;
+    QHash<QString, QLabel*> status_boxes_;
     layout_opener layout_opener_;
     std::function<void()> end_program_;
     QString program_folder_;

@@ -177,6 +177,30 @@ void main_zavlin::position_after_rows(QWidget* grid) {
     });
 }
 
+void main_zavlin::fill_status_bar() {
+    QString today = the_session().today.trimmed();
+    if (today.isEmpty()) {
+        if (db::connection* c = open_connection()) {
+            try {
+                today = server_now_jalali(*c).left(10);
+            } catch (const db::db_error&) {
+                today.clear();
+            }
+        }
+    }
+    if (today.isEmpty()) {
+        const QDate d = QDate::currentDate();
+        today = jalali_date_text(gregorian_to_jalali(d.year(), d.month(), d.day()));
+    }
+    status_boxes_.value(u"status_date"_s)->setText(today);
+    status_boxes_.value(u"status_user"_s)->setText(the_session().user_name.trimmed());
+    status_boxes_.value(u"status_company"_s)->setText(the_session().company_name.trimmed());
+}
+
+QLabel* main_zavlin::status_box(const QString& name) const {
+    return status_boxes_.value(name);
+}
+
 void main_zavlin::inbox_tick() {
     // A long task holding the session's connection leaves it to that task for the tick.
     inbox_alarm::tick(open_connection() && !library::session_work_running());

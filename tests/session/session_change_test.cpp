@@ -161,6 +161,7 @@ TEST_P(session_change_in_window, a_change_closes_the_screens_first_and_the_windo
     EXPECT_TRUE(window->menu_action("menu_amkan_new_daftar")->isEnabled());
     EXPECT_FALSE(window->menu_action("menu_amkan_company_change")->isEnabled());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("ب"));
+    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("ب"));
 
     // Fiscal-year change: another year's database with the company and the user's rights there.
     const int next_year = year->add_year();
@@ -188,6 +189,7 @@ TEST_P(session_change_in_window, a_change_closes_the_screens_first_and_the_windo
     EXPECT_FALSE(sub);
     EXPECT_EQ(year_box(), QString::number(next_year));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("الف نو"));
+    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("الف نو"));
     EXPECT_TRUE(window->menu_action("menu_stock")->isVisible());
     EXPECT_TRUE(window->menu_action("menu_stock_request")->isEnabled());
     EXPECT_FALSE(window->menu_action("MENU_KHARID")->isVisible());

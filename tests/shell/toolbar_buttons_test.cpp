@@ -14,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QPointer>
@@ -591,16 +590,19 @@ TEST_F(toolbar_buttons_test, closing_a_screen_with_unsaved_edits_asks_first) {
     screen_registry::remove("sale_sanad");
 }
 
-// The session's company and user are named by the window's caption; the window has no status
-// bar of its own.
-TEST_F(toolbar_buttons_test, the_main_window_names_the_session_in_its_caption_and_has_no_status_bar) {
-    current_session().user_name = QStringLiteral("مدير");
+TEST_F(toolbar_buttons_test, status_bar_shows_date_user_and_company_after_login) {
+    current_session().user_name = QStringLiteral(" مدير ");
     current_session().company_name = QStringLiteral("شركت نمونه");
+    current_session().today = QStringLiteral("1405/02/11");
     window->after_login();
-    QApplication::processEvents();
-    EXPECT_EQ(window->findChild<QStatusBar*>(), nullptr);
-    window->on_activated();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral(" نرم افزار خريد و فروش - شركت نمونه - مدير"));
+    EXPECT_EQ(window->status_box("status_date")->text(), QStringLiteral("1405/02/11"));
+    EXPECT_EQ(window->status_box("status_user")->text(), QStringLiteral("مدير"));
+    EXPECT_EQ(window->status_box("status_company")->text(), QStringLiteral("شركت نمونه"));
+    // Without a session date the box still shows today's Solar Hijri date.
+    current_session().today.clear();
+    window->after_login();
+    EXPECT_TRUE(window->status_box("status_date")->text().startsWith(QStringLiteral("14")))
+        << window->status_box("status_date")->text().toStdString();
 }
 
 TEST_F(toolbar_buttons_test, screens_never_show_internal_names) {
