@@ -333,7 +333,7 @@ QWidget* person_screen::build_entry_tab() {
     filter_number_keys(code_box, key_filter_kind::number);
     filter_number_keys(serial, key_filter_kind::number);
     code_box->installEventFilter(this);
-    h.add(natural() ? QString() : QStringLiteral("كد شخص"), code_box);
+    h.add(QString(), code_box);
     watch(code_box);
     watch(serial);
     // The code search: a double click on the code box opens it; a code of this kind is shown.
@@ -381,7 +381,7 @@ QWidget* person_screen::build_entry_tab() {
     } else {
         laghab = list_combo("mlaghab", 5);
     }
-    h.add(natural() ? QString() : QStringLiteral("عنوان"), laghab);
+    h.add(QString(), laghab);
     watch(laghab);
     if (natural()) {
         QComboBox* sex = list_combo("msex", -1);

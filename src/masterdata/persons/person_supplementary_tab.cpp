@@ -147,11 +147,11 @@ QWidget* person_screen::build_particulars(QWidget* page) {
         const QByteArray name = "matabar" + QByteArray::number(k);
         QLineEdit* e = line(name.constData(), 20);
         filter_number_keys(e);
-        place(QStringLiteral("حد اعتبار ") + QString::number(k), e);
+        place(QString(), e);
     }
     matabar_date_ = new widgets::jalali_date_edit(frame3);
     matabar_date_->setObjectName(QStringLiteral("matabar_date"));
-    place(QStringLiteral("تاريخ اعتبار"), matabar_date_);
+    place(QString(), matabar_date_);
     f.finish();
     v->addWidget(frame3, 1);
 

@@ -1405,6 +1405,24 @@ TEST_P(person_screens_test, a_deleted_legal_person_is_followed_by_the_next_by_co
     EXPECT_EQ(screen.stored_code().trimmed(), QStringLiteral("00003"));
 }
 
+// The legal screen's record buttons show their words beside their pictures; the code, title and
+// further credit fields carry no labels of their own.
+TEST_P(person_screens_test, the_legal_screen_shows_its_record_buttons_words_and_no_added_labels) {
+    file_unreal screen(session);
+    for (const auto& [name, words] :
+         {std::pair{"m_first", "اولين"}, {"m_pre", "قبلي"}, {"m_next", "بعدي"}, {"m_last", "آخرين"},
+          {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_cancel", "برگشت"}, {"m_delete", "حذف"}}) {
+        auto* b = field<QPushButton>(screen, name);
+        EXPECT_EQ(b->text(), QString::fromUtf8(words)) << name;
+    }
+    QStringList labelled;
+    for (const QLabel* l : screen.findChildren<QLabel*>())
+        if (l->buddy()) labelled << l->buddy()->objectName();
+    for (const char* name : {"mserial", "mlaghab", "matabar2", "matabar3", "matabar4", "matabar5", "matabar_date"})
+        EXPECT_FALSE(labelled.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(labelled.contains(QStringLiteral("matabar")));
+}
+
 // The legal screen emptied shows an entry of 20 blanks in each of its nine lists.
 TEST_P(person_screens_test, the_legal_screen_emptied_shows_a_blank_entry_in_its_lists) {
     file_unreal screen(session);
