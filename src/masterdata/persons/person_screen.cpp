@@ -236,6 +236,13 @@ bool person_screen::load_record(const QString& code) {
     return true;
 }
 
+void person_screen::changeEvent(QEvent* e) {
+    master_data_screen::changeEvent(e);
+    // Each activation of the legal screen enables delete by the right alone, also while a new
+    // person is typed; a delete then does nothing, as no stored person is shown.
+    if (!natural() && screen_activated(this, e)) button("m_delete")->setEnabled(can_delete());
+}
+
 bool person_screen::show_loaded_again() {
     // Cancel shows the person last read as it was read, without reading it again.
     if (!loaded_) return false;

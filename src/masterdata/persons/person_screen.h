@@ -120,6 +120,7 @@ protected:
     bool show_loaded_again() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     // With no person on the screen its particulars take nothing (the code box stays open).
     void mode_changed() override;
 

@@ -1423,6 +1423,27 @@ TEST_P(person_screens_test, the_legal_screen_shows_its_record_buttons_words_and_
     EXPECT_TRUE(labelled.contains(QStringLiteral("matabar")));
 }
 
+// Each activation of the legal screen enables delete by the right alone, also while a new person
+// is typed; pressed then, it asks nothing and deletes nothing.
+TEST_P(person_screens_test, activating_the_legal_screen_enables_delete_by_the_right_alone) {
+    person_store(persons_test::context(conn()), person_kind::legal)
+        .save(persons_test::person("1", QString(), QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    file_unreal screen(session);
+    screen.show();
+    click(screen, "m_append");
+    ASSERT_FALSE(field<QPushButton>(screen, "m_delete")->isEnabled());
+    QApplication::setActiveWindow(&screen);
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&screen, &activated);
+    EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
+    const qsizetype asked = said.questions.size();
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(said.questions.size(), asked);
+    EXPECT_EQ(count(conn(), "file_person"), 1);
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::adding);
+}
+
 // The legal screen emptied shows an entry of 20 blanks in each of its nine lists.
 TEST_P(person_screens_test, the_legal_screen_emptied_shows_a_blank_entry_in_its_lists) {
     file_unreal screen(session);
