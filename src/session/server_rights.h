@@ -69,7 +69,7 @@ struct table_rule {
     final_guard final;
     // A `work` table's columns that every user of the company changes without the rule's rights;
     // a change of any other column of the row still needs one of them.
-    QStringList open_columns;
+    QStringList open_columns = {};
 };
 
 const std::vector<table_rule>& rules();
