@@ -113,7 +113,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mname->setObjectName(QStringLiteral("mname"));
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);
-    change_only_by_pick(mname);
+    widgets::pick_only(mname, widgets::typing::kept);
     Mpass_word = line("Mpass_word");
     Mpass_word->setEchoMode(QLineEdit::Password);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
@@ -121,7 +121,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     show_companies_in_two_columns(list_company);
     list_company->setEditable(true);
     list_company->setInsertPolicy(QComboBox::NoInsert);
-    change_only_by_pick(list_company);
+    widgets::pick_only(list_company, widgets::typing::kept);
     check_on_leave(list_company, [this] { return leave_company(); });
     mcompany = line("mcompany");
     mcompany->hide();
@@ -136,7 +136,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mzarib_resize->setCurrentIndex(mzarib_resize->findText(QStringLiteral("25")));
     // The factor is chosen from the list; a typed digit does not move it.
     widgets::drop_typed_keys(mzarib_resize);
-    change_only_by_pick(mzarib_resize);
+    widgets::pick_only(mzarib_resize, widgets::typing::kept);
     mcomputer_name = line("mcomputer_name");
     // The password and the computer name are typed at the left, and shown at the right once left.
     for (QLineEdit* e : {Mpass_word, mcomputer_name}) widgets::align_left_while_focused(e);

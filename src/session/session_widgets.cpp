@@ -44,41 +44,7 @@ void fill_company_list(QComboBox* box, const std::vector<company_entry>& compani
     if (auto* view = qobject_cast<QTableView*>(box->view())) view->resizeColumnsToContents();
 }
 
-namespace {
-class pick_only_filter : public QObject {
-public:
-    pick_only_filter(QComboBox* box) : QObject(box), box_(box) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::Wheel && e->type() != QEvent::KeyPress) return false;
-        // The open list itself scrolls and moves as usual.
-        if (box_->view() && box_->view()->isVisible()) return false;
-        if (e->type() == QEvent::Wheel) return true;
-        const auto* k = static_cast<const QKeyEvent*>(e);
-        if (k->modifiers() & Qt::AltModifier) return false;  // Alt+arrow opens the list
-        switch (k->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return true;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            return !box_->isEditable();  // in a typed box they move the cursor
-        default:
-            return false;
-        }
-    }
 
-private:
-    QComboBox* box_;
-};
-}  // namespace
-
-void change_only_by_pick(QComboBox* box) {
-    auto* filter = new pick_only_filter(box);
-    box->installEventFilter(filter);
-    if (box->lineEdit()) box->lineEdit()->installEventFilter(filter);
-}
 
 void open_help(QWidget* owner, session_state& state, const QString& caption, const QString& name) {
     state.help_caption = caption;

@@ -30,11 +30,6 @@ void show_companies_in_two_columns(QComboBox* box);
 // chosen (the caller chooses one when it must).
 void fill_company_list(QComboBox* box, const std::vector<company_entry>& companies);
 
-// A box whose value changes only by choosing an entry from its open list: the wheel and the
-// arrow, page, Home and End keys leave it as it is (they would choose another entry unseen, which
-// the next save would store); F4, Alt+arrow and a click still open the list.
-void change_only_by_pick(QComboBox* box);
-
 // The help button of a session screen: sets the session's help topic and title and shows the
 // help screen on it, modally over `owner`.
 void open_help(QWidget* owner, session_state& state, const QString& caption, const QString& name);

@@ -17,6 +17,8 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_screen.h"
+
+#include "platform/widgets/input_rules.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -151,7 +153,9 @@ person_list_box* person_screen::pick_combo(const char* name) {
     auto* c = new person_list_box(this);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(false);
-    c->picked_only = true;
+    // Its value changes only by a pick from its list: typed characters, the arrows and the wheel
+    // leave it as it is.
+    widgets::pick_only(c);
     combos_.insert(c->objectName(), c);
     return c;
 }

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "library/jalali_calendar.h"
 #include "library/record_screen_rules.h"
@@ -28,30 +27,6 @@ namespace masterdata::persons {
 void person_list_box::showPopup() {
     if (before_open) before_open();
     QComboBox::showPopup();
-}
-
-void person_list_box::keyPressEvent(QKeyEvent* e) {
-    if (picked_only) {
-        const int key = e->key();
-        const bool opens = key == Qt::Key_F4 || key == Qt::Key_Space ||
-                           ((e->modifiers() & Qt::AltModifier) && (key == Qt::Key_Down || key == Qt::Key_Up));
-        const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-                           key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End ||
-                           key == Qt::Key_Left || key == Qt::Key_Right;
-        if (!opens && (moves || !e->text().isEmpty())) {
-            e->accept();
-            return;
-        }
-    }
-    QComboBox::keyPressEvent(e);
-}
-
-void person_list_box::wheelEvent(QWheelEvent* e) {
-    if (picked_only) {
-        e->accept();
-        return;
-    }
-    QComboBox::wheelEvent(e);
 }
 
 person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent, const QString& open_code)

@@ -36,14 +36,7 @@ class person_list_box : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> before_open;
-    // A box whose value changes only by choosing an entry from its list: typed characters, the
-    // arrow keys and the wheel leave it as it is; F4, Alt+arrow and Space still open the list.
-    bool picked_only = false;
     void showPopup() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 };
 
 // The person screen shared by natural persons (`FILE_real`) and legal persons (`FILE_unreal`).

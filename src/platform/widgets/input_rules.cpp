@@ -149,7 +149,7 @@ namespace {
 // character, an erasing or pasting key, an arrow) and the wheel leave the box as it stands.
 class pick_only_filter : public QObject {
 public:
-    explicit pick_only_filter(QComboBox* box) : QObject(box), box_(box) {}
+    pick_only_filter(QComboBox* box, typing t) : QObject(box), box_(box), typing_(t) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Wheel) {
             // Ignored, the turn goes on to the page that holds the box.
@@ -160,6 +160,21 @@ public:
         const auto* k = static_cast<QKeyEvent*>(e);
         const int key = k->key();
         const bool alt = (k->modifiers() & Qt::AltModifier) != 0;
+        if (typing_ == typing::kept) {
+            if (alt) return false;  // Alt+arrow opens the list
+            switch (key) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                return true;
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                return !box_->isEditable();  // in a typed box they move the cursor
+            default:
+                return false;
+            }
+        }
         const bool opens = key == Qt::Key_F4 || (alt && (key == Qt::Key_Down || key == Qt::Key_Up)) ||
                            (key == Qt::Key_Space && !box_->isEditable());
         const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape ||
@@ -169,11 +184,17 @@ public:
 
 private:
     QComboBox* box_;
+    typing typing_;
 };
 }  // namespace
 
-void pick_only(QComboBox* box) {
-    box->installEventFilter(new pick_only_filter(box));
+void pick_only(QComboBox* box, typing t) {
+    auto* filter = new pick_only_filter(box, t);
+    box->installEventFilter(filter);
+    if (t == typing::kept) {
+        if (box->lineEdit()) box->lineEdit()->installEventFilter(filter);
+        return;
+    }
     // Nor can a mouse paste or drop into the box's text.
     if (box->lineEdit()) box->lineEdit()->setReadOnly(true);
 }

@@ -29,8 +29,12 @@ void drop_typed_keys(QComboBox* box);
 // Makes a list change only by a pick from its open list: F4, Alt+Down and Alt+Up (and Space on a
 // list that takes no typing) open it, Tab, Enter and Esc do what they do elsewhere, and every
 // other key (characters, Backspace, Delete, a paste, the arrows) and the wheel leave the box as it
-// stands. An editable box's text takes no typing, paste or drop either.
-void pick_only(QComboBox* box);
+// stands. An editable box's text takes no typing, paste or drop either. With `typing::kept` an
+// editable box's text is still typed (a name of a new entry); only the wheel and the keys that
+// step through the entries (Up, Down, Page Up, Page Down; Home and End on a box without text) are
+// left out, as they would choose another entry unseen.
+enum class typing { refused, kept };
+void pick_only(QComboBox* box, typing t = typing::refused);
 
 // A number box whose text stands at the left while it has the focus (typed as it is read) and at
 // the right once it is left, whatever the direction of its window.
