@@ -24,7 +24,6 @@ namespace schema::admin {
 
 update_database::update_database(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("update_database"));
-    setWindowTitle(QStringLiteral("بروزآوري بانک اطلاعاتي"));
     setLayoutDirection(Qt::RightToLeft);
     set_window_colour(this, QColor(228, 238, 211));
 
@@ -101,16 +100,24 @@ void update_database::run() {
         if (!active_prompts().yes_no(this, QStringLiteral(" بروز آوري بانک اطلاعاتي ") + QStringLiteral("\r\r") +
                                                QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")))
             return;
+        // The run goes down the grid from its first row, the grid standing on the database being
+        // updated.
         QStringList names;
+        std::vector<int> rows;
         for (int r = 0; r < grid_->row_count(); ++r) {
             const QString n = grid_->text(r, QStringLiteral("col1")).trimmed();
-            if (!n.isEmpty()) names << n;
+            if (!n.isEmpty()) {
+                names << n;
+                rows.push_back(r);
+            }
         }
+        if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("col1"));
         const db::connection_params server = s_.conn->params();
         const QString own =
             server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName() : server.database;
         update_progress progress;
-        progress.database = [this](const QString& name, int, int) {
+        progress.database = [this, &rows](const QString& name, int index, int) {
+            if (index >= 0 && index < int(rows.size())) grid_->set_current(rows[size_t(index)], QStringLiteral("col1"));
             text1_->setText(QStringLiteral(" Update ") + name.trimmed());
             text1_->show();
             wait_seconds(100);

@@ -471,9 +471,13 @@ TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_fo
     screen.run();
     EXPECT_FALSE(session_conn->table_exists(QStringLiteral("company")));
 
+    screen.grid()->set_current(0, QStringLiteral("col1"));
     screen.run();
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
+    // The grid went down from its first row with the run and stands on the last database updated.
+    EXPECT_EQ(screen.grid()->current_row(), 1);
+    EXPECT_TRUE(screen.windowTitle().isEmpty());
     // The session stays on its own database, which was updated in its turn.
     EXPECT_EQ(session_conn->params().database, QStringLiteral("Account1402.sqlite"));
     EXPECT_TRUE(session_conn->table_exists(QStringLiteral("company")));
