@@ -269,9 +269,8 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
             const bool raisable = next.size() <= width;
             r.serial = next;
             if (!raisable && kind_ == person_kind::legal)
-                return refusal(QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"),
-                               QStringLiteral("mserial"));
-            return refusal(text::code_taken(kind_), QStringLiteral("mserial"));
+                return refusal(QStringLiteral("امكان اضافه نمودن كد شخص يک شماره وجود ندارد"));
+            return refusal(text::code_taken(kind_));
         }
     }
 
@@ -287,31 +286,32 @@ std::optional<refusal> person_store::chk_sanad(person_record& r, const person_re
         if (is_new || changed(r.name, shown->name) || changed(r.family, shown->family)) {
             const QString joined = r.name.trimmed() + r.family.trimmed();
             if (owner(QStringLiteral("\"name\" || \"family\" = ?"), {joined}))
-                return refusal(text::name_taken(kind_), QStringLiteral("mfamily"));
+                return refusal(text::name_taken(kind_));
         }
     } else if (changed(r.family, is_new ? QString() : shown->family)) {
         if (owner(QStringLiteral("\"family\" = ?"), {r.family.trimmed()}))
-            return refusal(text::name_taken(kind_), QStringLiteral("mfamily"));
+            return refusal(text::name_taken(kind_));
     }
 
     const QString mobile = r.mobile.trimmed();
     if (!mobile.isEmpty() && changed(mobile, is_new ? QString() : shown->mobile)) {
         if (auto o = owner(QStringLiteral("\"mobile\" = ?"), {mobile}))
-            return refusal(text::mobile_taken(kind_, *o), QStringLiteral("MMOBILE"));
+            return refusal(text::mobile_taken(kind_, *o));
     }
     if (kind_ == person_kind::natural) {
         const QString national = r.shenaseh.trimmed();
         if (!national.isEmpty() && changed(national, is_new ? QString() : shown->shenaseh)) {
             if (auto o = owner(db::named(c(), u"{no_person} = 1 AND {shenaseh} = ?"), {national}))
-                return refusal(text::national_code_taken(*o), QStringLiteral("mshenaseh"));
+                return refusal(text::national_code_taken(*o));
         }
         const QString economy = r.economy.trimmed();
         if (!economy.isEmpty() && changed(economy, is_new ? QString() : shown->economy)) {
             if (auto o = owner(QStringLiteral("\"economy\" = ?"), {economy}))
-                return refusal(text::economy_taken(*o), QStringLiteral("meconomy"));
+                return refusal(text::economy_taken(*o));
         }
     }
-    if (r.serial.trimmed().size() != width) return refusal(text::width_mismatch(kind_), QStringLiteral("mserial"));
+    // Past the two empty boxes the checks move no focus.
+    if (r.serial.trimmed().size() != width) return refusal(text::width_mismatch(kind_));
     return std::nullopt;
 }
 

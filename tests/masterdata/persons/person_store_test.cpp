@@ -105,6 +105,7 @@ TEST_P(person_store_test, a_change_keeps_the_columns_other_parts_of_the_suite_ow
               1);
 }
 
+// The checks refuse in their order; only the two empty boxes take the focus.
 TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
     person_store n = natural(), l = legal();
     person_record a = persons_test::person("1", "علي", "رضايي");
@@ -130,26 +131,25 @@ TEST_P(person_store_test, checks_before_saving_refuse_in_their_order) {
          },
          text::name_missing(person_kind::natural), "mfamily"},
         {"code taken by a legal person", [](person_record& r) { r.serial = "2"; },
-         text::code_taken(person_kind::natural), "mserial"},
+         text::code_taken(person_kind::natural), ""},
         {"same joined name",
          [](person_record& r) {
              r.name = "علي";
              r.family = "رضايي";
          },
-         text::name_taken(person_kind::natural), "mfamily"},
+         text::name_taken(person_kind::natural), ""},
         {"joined name of a legal person",
          [](person_record& r) {
              r.name = "";
              r.family = "شرکت البرز";
          },
-         text::name_taken(person_kind::natural), "mfamily"},
+         text::name_taken(person_kind::natural), ""},
         {"mobile of a legal person", [](person_record& r) { r.mobile = " 0935 "; },
-         text::mobile_taken(person_kind::natural, "00002"), "MMOBILE"},
-        {"national code", [](person_record& r) { r.shenaseh = "111"; }, text::national_code_taken("00001"),
-         "mshenaseh"},
-        {"economic code", [](person_record& r) { r.economy = "E1"; }, text::economy_taken("00001"), "meconomy"},
+         text::mobile_taken(person_kind::natural, "00002"), ""},
+        {"national code", [](person_record& r) { r.shenaseh = "111"; }, text::national_code_taken("00001"), ""},
+        {"economic code", [](person_record& r) { r.economy = "E1"; }, text::economy_taken("00001"), ""},
         {"code longer than the width", [](person_record& r) { r.serial = "123456"; },
-         text::width_mismatch(person_kind::natural), "mserial"},
+         text::width_mismatch(person_kind::natural), ""},
     };
     for (const auto& c : cases) {
         person_record r = persons_test::person("9", "حسن", "کريمي");
