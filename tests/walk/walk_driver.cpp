@@ -1893,6 +1893,9 @@ task walker::day_book_run(QString step, QString action, QStringList path, QStrin
     // The listed documents are awaited: the calculation may run beside the screen.
     QPointer<QTableView> grid(child<QTableView>(w, QStringLiteral("SSDBGrid1")));
     WALK_AWAIT(until([grid] { return !grid || (grid->model() && grid->model()->rowCount() > 0); }, 20000));
+    // As a clerk, the walk waits for the calculation to end (its busy cursor gone) before it
+    // presses the book's batch button: on a loaded machine the listing takes longer.
+    WALK_AWAIT(until([] { return !QApplication::overrideCursor(); }, open_ms));
     // The first nature of the list, picked as a clerk picks it.
     WALK_AWAIT(day_batch_dialog(step, w, button, dialog, 1, false, result, [](QWidget* d) {
         if (auto* nature = child<QComboBox>(d, QStringLiteral("MIN_OUT"));
