@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "library/admin_login_dialog.h"
 #include "library/show_form.h"
 
 namespace schema::admin {
@@ -20,6 +21,12 @@ dialog_prompts standard;
 admin_prompts* current = nullptr;
 
 }  // namespace
+
+std::optional<session::admin_credentials> admin_prompts::ask_admin_login(QWidget* parent, const QString& why) {
+    const auto typed = ask_server_admin_login(parent, why);
+    if (!typed) return std::nullopt;
+    return session::admin_credentials{typed->first, typed->second};
+}
 
 admin_prompts& prompts() {
     return current ? *current : standard;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "session/admin_login.h"
 
 class QDialog;
 class QEvent;
@@ -10,12 +13,14 @@ namespace schema::admin {
 
 // What the administration screens ask of the program beyond messages and questions (those go
 // through the library's active_prompts()): showing a screen modally, so that the screens can be
-// driven without a person at the keyboard.
+// driven without a person at the keyboard, and the server administrator's login.
 class admin_prompts {
 public:
     virtual ~admin_prompts() = default;
     // Shows a screen modally and returns when it has closed.
     virtual void open_modal(QDialog* screen) = 0;
+    // The server administrator's login, asked for with `why`; nothing when cancelled.
+    virtual std::optional<session::admin_credentials> ask_admin_login(QWidget* parent, const QString& why);
 };
 
 admin_prompts& prompts();

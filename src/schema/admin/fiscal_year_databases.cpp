@@ -3,8 +3,8 @@
 namespace schema::admin {
 
 std::vector<database_update> update_all_databases(const db::connection_params& server, const QStringList& names,
-                                                  const update_progress& progress, const QString& own_database,
-                                                  int active_company) {
+                                                  const update_progress& progress, int active_company,
+                                                  const std::function<void(db::connection&)>& after_run) {
     std::vector<database_update> out;
     for (int i = 0; i < names.size(); ++i) {
         database_update r;
@@ -12,13 +12,15 @@ std::vector<database_update> update_all_databases(const db::connection_params& s
         if (progress.database) progress.database(r.name, i, int(names.size()));
         try {
             auto c = db::connection::open(session::database_params(server, r.name));
-            const bool own = r.name.compare(own_database, Qt::CaseInsensitive) == 0;
-            r.report = schema::run_sequence(*c, schema::caller::update_all, progress.step, own ? active_company : 0);
+            r.report = schema::run_sequence(*c, schema::caller::update_all, progress.step, active_company);
+            if (after_run) after_run(*c);
             r.ok = true;
         } catch (const db::db_error& e) {
             r.message = e.message();
+            r.error = std::current_exception();
         } catch (const std::exception& e) {
             r.message = QString::fromLocal8Bit(e.what());
+            r.error = std::current_exception();
         }
         const bool failed = !r.ok;
         out.push_back(std::move(r));
@@ -26,14 +28,6 @@ std::vector<database_update> update_all_databases(const db::connection_params& s
         if (failed) break;
     }
     return out;
-}
-
-QString failure_text(const std::vector<database_update>& results) {
-    QStringList lines;
-    for (const database_update& r : results)
-        if (!r.ok)
-            lines << QStringLiteral(" بروز آوري بانک اطلاعاتي %1 انجام نشد : %2").arg(r.name, r.message.trimmed());
-    return lines.join(QLatin1Char('\r'));
 }
 
 }  // namespace schema::admin

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct database_update {
     QString name;
     bool ok = false;
     QString message;  // the Persian message of the failure
+    std::exception_ptr error;  // the failure itself, for the error report
     schema::report report;
 };
 
@@ -30,13 +32,11 @@ struct update_progress {
 // Runs the whole schema sequence on each database in turn, over a connection of its own, so the
 // session's connection stays on the session's database whatever happens. A database that cannot
 // be opened or upgraded ends the run: it is the last result, reported with its message, and the
-// databases after it are not updated. `own_database` (the session's) gets
-// the active company's corrections; the others get those of no company.
+// databases after it are not updated. Every database runs the sequence with the active company,
+// as a login into it would. `after_run`, when given, is called with each database's connection
+// once its sequence has run (the preparation of the users' roles on a server that has them).
 std::vector<database_update> update_all_databases(const db::connection_params& server, const QStringList& names,
-                                                  const update_progress& progress = {},
-                                                  const QString& own_database = {}, int active_company = 0);
-
-// The Persian report of the databases that failed, one line each; empty when all succeeded.
-QString failure_text(const std::vector<database_update>& results);
+                                                  const update_progress& progress = {}, int active_company = 0,
+                                                  const std::function<void(db::connection&)>& after_run = {});
 
 }  // namespace schema::admin

@@ -1,7 +1,6 @@
 #include "schema/admin/update_database.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +13,13 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_settings.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/fiscal_year_databases.h"
 #include "schema/admin/service_code.h"
+#include "session/server_roles.h"
 
 namespace schema::admin {
 
@@ -112,9 +113,26 @@ void update_database::run() {
             }
         }
         if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("col1"));
-        const db::connection_params server = s_.conn->params();
-        const QString own =
-            server.kind == db::backend::sqlite ? QFileInfo(server.sqlite_path()).completeBaseName() : server.database;
+        db::connection_params server = s_.conn->params();
+        // On a server whose users sign in with roles of their own, a clerk's role may not change
+        // the schema: the run goes under the server administrator's login, asked for now and held
+        // only by the run's connections, and prepares each database for the users' roles after
+        // its sequence, as the login does when it brings one database up to date.
+        std::function<void(db::connection&)> after_run;
+        if (server.kind == db::backend::postgres && session::server_roles::signs_in_by_user_role(*s_.conn)) {
+            const auto who = prompts().ask_admin_login(
+                this, QStringLiteral(" بروز آوري ساختار بانکهاي اطلاعاتي با ورود مدير سرور انجام ميشود "));
+            if (!who) {
+                active_prompts().message(this,
+                                         QStringLiteral(" بدون ورود مدير سرور بروز آوري بانکهاي اطلاعاتي امکان پذير نيست "));
+                return;
+            }
+            server.login = who->login.trimmed();
+            server.password = who->password;
+            server.password_alt.clear();
+            const QString list_login = db::load_db_settings(s_.program_folder).login;
+            after_run = [list_login](db::connection& c) { session::server_roles::prepare_database(c, list_login); };
+        }
         update_progress progress;
         progress.database = [this, &rows](const QString& name, int index, int) {
             if (index >= 0 && index < int(rows.size())) grid_->set_current(rows[size_t(index)], QStringLiteral("col1"));
@@ -127,7 +145,7 @@ void update_database::run() {
         begin_busy();
         std::vector<database_update> results;
         try {
-            results = update_all_databases(server, names, progress, own, s_.company);
+            results = update_all_databases(server, names, progress, s_.company, after_run);
         } catch (...) {
             end_busy();
             text1_->hide();
@@ -135,11 +153,10 @@ void update_database::run() {
         }
         text1_->hide();
         end_busy();
-        const QString failures = failure_text(results);
-        if (failures.isEmpty())
-            active_prompts().notice(this, QStringLiteral(" انجام گرديد "));
-        else
-            active_prompts().message_big(this, failures);
+        // A database that could not be opened or upgraded ended the run: its failure goes to the
+        // error report as any other, and no success is shown.
+        if (!results.empty() && !results.back().ok && results.back().error) std::rethrow_exception(results.back().error);
+        active_prompts().notice(this, QStringLiteral(" انجام گرديد "));
     });
 }
 

@@ -227,6 +227,27 @@ TEST_P(admin_screen_test, purge_reports_the_servers_refusal_and_not_done) {
     s.conn = &conn();
 }
 
+// Under the users' own server logins an administrator's role may not change the schema: the update
+// of all databases asks for the server administrator's login first, and without it runs nothing.
+TEST_P(admin_screen_test, update_of_all_databases_asks_for_the_server_administrator) {
+    if (kind() != db::backend::postgres) return;  // users' own server logins are PostgreSQL's
+    admin_fixture::own_logins logins(conn());
+    auto chief = logins.chief();
+    s.conn = chief.get();
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    update_database screen(s);
+    screen.grid()->clear_rows();
+    screen.grid()->add_row({conn().params().database});
+    screen.run();
+    EXPECT_EQ(prompts.admin_asked, QStringList{QStringLiteral(" بروز آوري ساختار بانکهاي اطلاعاتي با ورود مدير سرور انجام ميشود ")});
+    EXPECT_EQ(prompts.messages,
+              QStringList{QStringLiteral(" بدون ورود مدير سرور بروز آوري بانکهاي اطلاعاتي امکان پذير نيست ")});
+    EXPECT_TRUE(prompts.notices.isEmpty());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_FALSE(conn().table_exists(QStringLiteral("company")));
+    s.conn = &conn();
+}
+
 TEST_P(admin_screen_test, maintenance_tools_need_the_code_and_an_administration_right) {
     information screen(s);
     QPushButton* send = child<QPushButton>(screen, "SSCommand1");
@@ -483,6 +504,23 @@ TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_fo
     EXPECT_TRUE(session_conn->table_exists(QStringLiteral("company")));
     server.database = QStringLiteral("Account1403.sqlite");
     EXPECT_TRUE(db::connection::open(server)->table_exists(QStringLiteral("company")));
+
+    // A database that cannot be read ends the run through the error report, with no success
+    // shown; the databases listed before it were updated.
+    {
+        QFile broken(QDir(store.path()).filePath(QStringLiteral("Account1401.sqlite")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(8192, 'x'));
+    }
+    update_database again(s);
+    ASSERT_EQ(again.grid()->row_count(), 3);
+    EXPECT_EQ(again.grid()->text(2, QStringLiteral("col1")), QStringLiteral("Account1401"));
+    const qsizetype notices_before = prompts.notices.size(), messages_before = prompts.messages.size();
+    prompts.answers = {true};
+    again.run();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_EQ(prompts.notices.size(), notices_before);
+    EXPECT_EQ(prompts.messages.size(), messages_before);
 }
 
 TEST(admin_screens, registered_by_their_names) {

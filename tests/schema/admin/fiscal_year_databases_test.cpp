@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/db/row_set.h"
 #include "test_db.h"
 
 using namespace schema::admin;
@@ -103,9 +104,39 @@ TEST_P(update_all_test, lists_newest_first_updates_each_and_stops_at_a_failure) 
     EXPECT_FALSE(results[1].message.isEmpty());
     EXPECT_TRUE(db::connection::open(database_params(server_, run[0]))->table_exists(QStringLiteral("company")));
     EXPECT_FALSE(db::connection::open(database_params(server_, run[2]))->table_exists(QStringLiteral("company")));
-    const QString text = failure_text(results);
-    EXPECT_TRUE(text.contains(missing));
-    EXPECT_FALSE(text.contains(ours[0]));
+    EXPECT_TRUE(results[1].error);
+}
+
+TEST_P(update_all_test, every_database_runs_with_the_active_company) {
+    // A database that is not the session's gets the active company's corrections too: a sales
+    // line of company 5 numbered 0 is moved up to 1, as a login into that year would do.
+    const QString name = year_name(free_year(9984));
+    create(name);
+    int prepared = 0;
+    const auto count = [&](db::connection&) { ++prepared; };
+    ASSERT_TRUE(update_all_databases(server_, {name}, {}, 5, count).front().ok);
+    auto c = db::connection::open(database_params(server_, name));
+    // The columns a row must be given (no null, no default), with a zero or a blank.
+    const QString required =
+        GetParam() == db::backend::sqlite
+            ? QStringLiteral("SELECT name, type FROM pragma_table_info('sale_book_radif') WHERE \"notnull\" = 1 AND dflt_value IS NULL")
+            : QStringLiteral("SELECT column_name, data_type FROM information_schema.columns WHERE table_name = 'sale_book_radif' "
+                             "AND is_nullable = 'NO' AND column_default IS NULL");
+    QStringList columns{QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"), QStringLiteral("radif")};
+    QStringList values{QStringLiteral("?"), QStringLiteral("1"), QStringLiteral("77"), QStringLiteral("0")};
+    for (db::row_set r = c->query(required); !r.eof(); r.move_next()) {
+        if (columns.contains(r.text(0))) continue;
+        columns << QLatin1Char('"') + r.text(0) + QLatin1Char('"');
+        values << (r.text(1).contains(QStringLiteral("char"), Qt::CaseInsensitive) ? QStringLiteral("''") : QStringLiteral("0"));
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO sale_book_radif (%1) VALUES (%2)").arg(columns.join(u','), values.join(u','));
+    c->exec(insert, {5});
+    c->exec(insert, {6});
+    ASSERT_TRUE(update_all_databases(server_, {name}, {}, 5, count).front().ok);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT radif FROM sale_book_radif WHERE company = 5")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT radif FROM sale_book_radif WHERE company = 6")).toInt(), 0);
+    EXPECT_EQ(prepared, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(db, update_all_test, testing::Values(db::backend::sqlite, db::backend::postgres),

@@ -16,7 +16,12 @@ public:
     ~recording_prompts() override { schema::admin::set_prompts(nullptr); }
 
     void open_modal(QDialog* screen) override { opened << screen->objectName(); }
-    QStringList opened;
+    std::optional<session::admin_credentials> ask_admin_login(QWidget*, const QString& why) override {
+        admin_asked << why;
+        return admin_login;
+    }
+    QStringList opened, admin_asked;
+    std::optional<session::admin_credentials> admin_login;  // the answer: none cancels
 };
 
 }  // namespace admin_fixture
