@@ -586,6 +586,9 @@ void record_screen::on_update() {
             if (mode_ != screen_mode::shown) show_or_empty(code_when_saved_gone());
             refresh_list();
             search_results_again();
+            // Another user removed the record saved and every other: the screen stands empty and
+            // the save ends there.
+            if (mode_ == screen_mode::empty) return;
         }
         button("m_append")->setFocus();
         if (!saved_text().isEmpty()) active_prompts().notice(this, saved_text());

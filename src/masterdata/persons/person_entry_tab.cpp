@@ -465,6 +465,10 @@ void person_screen::copy_to_mem() {
         for (const person_member& m : p.members)
             members_->add_row({m.sex, m.laghab, m.name, m.family, m.samat, m.inner_tel, m.tel_new});
     }
+    // Every satellite grid stands on its first row, however the person came to be shown (a move,
+    // a save, Cancel).
+    for (widgets::data_grid* g : {phones_, indicators_, items_, members_})
+        if (g && g->row_count() > 0) g->set_current(0, g->column_name(0));
     set_stored_code(p.serial);
     fill_attachments();
     attachments_grid_->setEnabled(true);

@@ -223,8 +223,6 @@ bool person_screen::show_loaded_again() {
     if (!loaded_) return false;
     shown_ = *loaded_;
     copy_to_mem();
-    for (widgets::data_grid* g : {phones_, indicators_, items_})
-        if (g->row_count() > 0) g->set_current(0, g->column_name(0));
     return true;
 }
 
@@ -276,8 +274,8 @@ bool person_screen::code_box_empty() const {
 
 void person_screen::delete_record() {
     store_.remove(stored_code());
-    // The result list forgets the deleted person.
-    if (!result_.empty()) search();
+    // The result list forgets the deleted person: its search is read again.
+    if (!result_.empty()) search_again();
 }
 
 }  // namespace masterdata::persons

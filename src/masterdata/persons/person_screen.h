@@ -205,6 +205,9 @@ private:
     person_record shown_;
     std::optional<person_record> loaded_;  // the person last read, kept while a new one is typed
     db::row_set result_;
+    std::optional<person_filter> searched_;  // the search that filled the result list
+    // Reads the result list again with the search that filled it (the boxes may have changed).
+    void search_again();
     QString listed_code(int row);
     QString last_use_;
     QHash<QComboBox*, int> list_kinds_;

@@ -339,10 +339,16 @@ person_filter person_screen::read_filter() const {
 }
 
 void person_screen::search() {
+    searched_ = read_filter();
+    search_again();
+}
+
+void person_screen::search_again() {
+    if (!searched_) return;
     QStringList captions;
     for (int k = 1; k <= 30; ++k) captions << list_->column(QStringLiteral("shakhes%1").arg(k)).caption;
     while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
-    result_ = file_person_list(*store_.context().conn, kind(), store_.context().company, read_filter(), captions);
+    result_ = file_person_list(*store_.context().conn, kind(), store_.context().company, *searched_, captions);
     list_->fill(natural() ? result_ : trimmed_texts(result_));
 }
 

@@ -1380,7 +1380,8 @@ TEST_P(person_screens_test, enter_in_the_phones_grid_moves_on_only_for_a_natural
 }
 
 // After a legal person is deleted the screen shows the company's next legal person by code, even
-// when the search result does not hold it; the result list moves on as the next button does.
+// when the search result does not hold it; the result list, read again with its own search, moves
+// on as the next button does.
 TEST_P(person_screens_test, a_deleted_legal_person_is_followed_by_the_next_by_code) {
     person_store legal(persons_test::context(conn()), person_kind::legal);
     for (const char* code : {"1", "2", "3"})
@@ -1395,6 +1396,9 @@ TEST_P(person_screens_test, a_deleted_legal_person_is_followed_by_the_next_by_co
     ASSERT_EQ(list->row_count(), 2);
     click(screen, "m_first");
     ASSERT_EQ(screen.stored_code().trimmed(), QStringLiteral("00001"));
+    // The search box changed after the search: the list is read again with the search that
+    // filled it.
+    field(screen, "m_family")->setText(QStringLiteral("ديگر"));
     said.answers = {true};
     click(screen, "m_delete");
     EXPECT_EQ(screen.stored_code().trimmed(), QStringLiteral("00002"));
@@ -1516,6 +1520,13 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"no_person\" = 2 AND \"sabat\" = '123'"), 1);
     EXPECT_EQ(count(conn(), "file_person_member"), 1);
+    // The person shown again after the save has every satellite grid on its first row.
+    for (const char* name : {"SSDBGrid1", "SSDBGrid2", "SSDBGrid_shakhes", "SSDBGrid_part"}) {
+        auto* g = field<widgets::data_grid>(screen, name);
+        if (g->row_count() > 0) {
+            EXPECT_EQ(g->current_row(), 0) << name;
+        }
+    }
     // The support tools: shown by the marker file; the delete of a number needs the right.
     {
         QFile marker(database().folder() + "/korvand.txt");
