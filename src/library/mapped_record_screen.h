@@ -417,6 +417,8 @@ private:
         if (saved) return saved;
         if (adding() || texts_.save_as_new.isEmpty()) throw refusal(texts_.deleted_meanwhile);
         if (!active_prompts().yes_no(this, texts_.save_as_new)) return std::nullopt;
+        // From the yes on the screen holds a new record, also when the write then fails.
+        this->continue_as_new();
         saved = source_.save(r, current_, true);
         if (!saved) throw refusal(texts_.deleted_meanwhile);
         return saved;

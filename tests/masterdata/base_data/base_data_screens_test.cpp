@@ -1710,6 +1710,17 @@ TEST_P(base_screens_test, the_group_save_keeps_line_positions_and_checks_in_orde
     EXPECT_TRUE(prompts_.questions.isEmpty());
     EXPECT_EQ(screen.focusWidget(), name);
 
+    // With its name back, the question: from the yes on the screen holds a new group, also when
+    // the write then fails.
+    name->setText(QStringLiteral("شمال"));
+    conn().exec(QStringLiteral("ALTER TABLE carbar_control RENAME TO carbar_control_kept"));
+    prompts_.answers = {true};
+    click(screen, "m_update");
+    EXPECT_EQ(prompts_.questions.size(), 1);
+    EXPECT_EQ(count(conn(), "center_collection"), 0);
+    EXPECT_TRUE(screen.adding());
+    conn().exec(QStringLiteral("ALTER TABLE carbar_control_kept RENAME TO carbar_control"));
+
     // A new group whose write fails keeps the number its transaction had taken.
     click(screen, "m_cancel");
     click(screen, "m_append");
