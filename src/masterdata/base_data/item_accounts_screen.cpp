@@ -95,7 +95,11 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
         // An emptied ledger cell empties its detail cell.
         if (typed.trimmed().isEmpty() && grid_->current_row() >= 0)
             grid_->set_text(grid_->current_row(), QStringLiteral("taf1"), QString());
-        return accept_account(moein_list_, typed);
+        if (!accept_account(moein_list_, typed)) return false;
+        // An accepted ledger code is taken as the account's code, trimmed; the detail cell keeps
+        // what was typed.
+        if (!typed.trimmed().isEmpty()) moein_list_->accept_as(moein_list_->value(QStringLiteral("number")).toString().trimmed());
+        return true;
     });
     taf_list_->set_validate([this](const QString& typed) { return accept_account(taf_list_, typed); });
     // The names of the current row's accounts.

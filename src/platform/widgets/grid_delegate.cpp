@@ -257,7 +257,7 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
             });
             return;
         }
-        model->setData(index, text, Qt::EditRole);
+        model->setData(index, list ? list->take_accepted_text().value_or(text) : text, Qt::EditRole);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {

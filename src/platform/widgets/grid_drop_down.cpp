@@ -6,6 +6,7 @@ grid_drop_down::grid_drop_down(QObject* parent) : QObject(parent), model_(new ro
 
 bool grid_drop_down::validate(const QString& text) {
     reopen_text_.reset();
+    accepted_text_.reset();
     if (!validate_) return true;
     try {
         // A typed text is checked against the rows the list would drop down with: a list whose

@@ -55,6 +55,10 @@ public:
     // place of the typed one; it holds for that refusal only.
     void reopen_with(const QString& text) { reopen_text_ = text; }
     std::optional<QString> take_reopen_text() { return std::exchange(reopen_text_, std::nullopt); }
+    // A check that accepts may give the text the cell takes (the entry's own code), in place of the
+    // typed one; it holds for that acceptance only.
+    void accept_as(const QString& text) { accepted_text_ = text; }
+    std::optional<QString> take_accepted_text() { return std::exchange(accepted_text_, std::nullopt); }
 
     int position() const { return position_; }
     void set_position(int p) { position_ = p; }
@@ -75,6 +79,7 @@ private:
     std::function<bool(const QString&)> validate_;
     int position_ = -1;
     std::optional<QString> reopen_text_;
+    std::optional<QString> accepted_text_;
     std::optional<list_look> look_;
 };
 

@@ -471,6 +471,11 @@ TEST_P(base_screens_test, item_account_cells_drop_down_the_accounts_and_refuse_u
     EXPECT_TRUE(detail->validate(QStringLiteral("50001")));
     EXPECT_TRUE(ledger->validate(QStringLiteral("4101")));
     EXPECT_EQ(ledger->position(), 0);
+    // An accepted ledger code is taken trimmed, as the account's code; a detail code as typed.
+    EXPECT_TRUE(ledger->validate(QStringLiteral(" 4101 ")));
+    EXPECT_EQ(ledger->take_accepted_text(), std::optional<QString>(QStringLiteral("4101")));
+    EXPECT_TRUE(detail->validate(QStringLiteral("50001 ")));
+    EXPECT_EQ(detail->take_accepted_text(), std::nullopt);
     // An emptied ledger cell empties its detail cell.
     EXPECT_TRUE(ledger->validate(QString()));
     EXPECT_EQ(grid->text(0, QStringLiteral("taf1")), QString());

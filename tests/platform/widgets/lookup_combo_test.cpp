@@ -281,6 +281,16 @@ TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
     combo->lineEdit()->setText(QStringLiteral("9999"));
     g.itemDelegate()->setModelData(combo, &g.grid_model(), cell);
     EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("1020"));
+
+    // A check that accepts may put the entry's own text into the cell in place of the typed one.
+    list.set_validate([&](const QString& text) {
+        if (!list.find_equal(QStringLiteral("number"), text)) return false;
+        list.accept_as(list.value(QStringLiteral("number")).toString());
+        return true;
+    });
+    combo->lineEdit()->setText(QStringLiteral(" 1010 "));
+    g.itemDelegate()->setModelData(combo, &g.grid_model(), cell);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("1010"));
 }
 
 // A typed text that is an entry is that entry, in the look-up combo and in a plain editable
