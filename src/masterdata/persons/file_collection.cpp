@@ -55,8 +55,9 @@ std::optional<QString> text_of(std::optional<int> n) {
     return n ? std::optional<QString>(QString::number(*n)) : std::nullopt;
 }
 
-// The groups of the store by number. A group edited is written where it stands now; one deleted
-// by another user meanwhile answers nothing, so that the frame asks whether to save it as new.
+// The groups of the store by number. A group edited is written at its number while that number
+// holds its name; one deleted by another user meanwhile (its number empty, or holding the group
+// that moved down into it) answers nothing, so that the frame asks whether to save it as new.
 record_source<person_group> group_source(const std::shared_ptr<person_group_store>& store) {
     record_source<person_group> src;
     src.first = [store] { return text_of(store->first_serial()); };
@@ -81,13 +82,11 @@ record_source<person_group> group_source(const std::shared_ptr<person_group_stor
         if (adding) return text_of(store->save(g, true));
         person_group edited = g;
         edited.serial = shown.serial;
-        return text_of(store->save(edited, false, shown.name, &shown.members));
+        return text_of(store->save(edited, false, shown.name));
     };
-    src.remove = [store](const person_group& shown) {
-        // The group loaded, wherever another user's delete has moved it since.
-        if (!store->remove(shown.name, shown.serial, &shown.members))
-            throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
-    };
+    // A group deleted by another user meanwhile is not deleted again, nor the group that took its
+    // number: the screen goes on to the group at the number, or the last.
+    src.remove = [store](const person_group& shown) { store->remove(shown.name, shown.serial); };
     return src;
 }
 

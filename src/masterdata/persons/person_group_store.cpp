@@ -97,44 +97,21 @@ std::optional<refusal> person_group_store::check(const person_group& g, bool is_
     return std::nullopt;
 }
 
-std::optional<int> person_group_store::where_now(const QString& stored_name, int serial,
-                                                 const std::vector<group_member>* loaded) {
-    if (!loaded) {
-        const QVariant at = c().scalar(
-            db::named(c(),
-                      u"SELECT MAX({serial}) FROM {file_collection} WHERE {company} = ? AND {name} = ? AND {serial} <= ?"),
-            {ctx_.company, stored_name.trimmed(), serial});
-        if (!at.isValid() || at.isNull()) return std::nullopt;
-        return at.toInt();
-    }
-    QStringList wanted;
-    for (const group_member& m : *loaded) wanted << m.person.trimmed();
-    // The groups of that name at or below the number, the nearest first, each with its members.
-    const db::row_set r = c().query(db::named(c(),
-                                              u"SELECT {serial}, {person} FROM {file_collection} WHERE {company} = ? "
-                                              "AND {name} = ? AND {serial} <= ? ORDER BY {serial} DESC, {radif}"),
-                                    {ctx_.company, stored_name.trimmed(), serial});
-    for (int i = 0; i < r.record_count();) {
-        const int at = r.value_at(i, 0).toInt();
-        QStringList members;
-        for (; i < r.record_count() && r.value_at(i, 0).toInt() == at; ++i) members << r.value_at(i, 1).toString().trimmed();
-        if (members == wanted) return at;
-    }
-    return std::nullopt;
+bool person_group_store::still_holds(const QString& stored_name, int serial) {
+    const QVariant now = c().scalar(
+        db::named(c(), u"SELECT MIN({name}) FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
+        {ctx_.company, serial});
+    return now.isValid() && !now.isNull() && now.toString().trimmed() == stored_name.trimmed();
 }
 
-std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name,
-                                             const std::vector<group_member>* loaded) {
+std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     if (is_new) {
         g.serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
     } else {
         db::lock_serials(c(), group_numbers(ctx_.company));  // no delete moves the groups until this save ends
-        // The group loaded, wherever another user's delete has moved it since.
-        const std::optional<int> at = where_now(stored_name, g.serial, loaded);
-        if (!at) return std::nullopt;
-        g.serial = *at;
+        if (!still_holds(stored_name, g.serial)) return std::nullopt;
         c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
                  {ctx_.company, g.serial});
     }
@@ -153,21 +130,19 @@ std::optional<int> person_group_store::save(person_group g, bool is_new, const Q
     return g.serial;
 }
 
-std::optional<int> person_group_store::remove(const QString& stored_name, int serial,
-                                               const std::vector<group_member>* loaded) {
+bool person_group_store::remove(const QString& stored_name, int serial) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     db::transaction tx(c());
     db::lock_serials(c(), group_numbers(ctx_.company));  // the renumbering below must not meet a save's new number
-    const std::optional<int> at = where_now(stored_name, serial, loaded);
-    if (!at) return std::nullopt;
+    if (!still_holds(stored_name, serial)) return false;
     c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
-             {ctx_.company, *at});
+             {ctx_.company, serial});
     c().exec(
         db::named(c(), u"UPDATE {file_collection} SET {serial} = {serial} - 1 WHERE {company} = ? AND {serial} > ?"),
-        {ctx_.company, *at});
-    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(*at));
+        {ctx_.company, serial});
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
     tx.commit();
-    return at;
+    return true;
 }
 
 int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {

@@ -41,26 +41,20 @@ public:
     // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
     std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
     // Writes the group in one transaction, under the numbering lock that the delete's renumbering
-    // takes: a new group takes the next number under it; an edited group is written where the
-    // group loaded under `g.serial` with the name `stored_name` stands now, found inside that
-    // transaction, so that another user's delete cannot move a different group into the number
-    // meanwhile. Returns the number saved under, or nothing (and writes nothing) when the loaded
-    // group is no longer found. The writes need the right to change persons.
-    // `loaded`, when given, holds the group's members as loaded: see where_now.
-    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {},
-                            const std::vector<group_member>* loaded = nullptr);
-    // The number of the group loaded under `serial` with the name `stored_name`: deletes only
-    // move groups down, so it stands there or below; nullopt when deleted or renamed meanwhile.
-    // Names need not be unique (every list stored as a group takes one name): with `loaded`, only
-    // a group holding the loaded members in their order counts, so that a group of the same name
-    // below is never taken for one deleted meanwhile.
-    std::optional<int> where_now(const QString& stored_name, int serial,
-                                 const std::vector<group_member>* loaded = nullptr);
-    // Deletes the group loaded under `serial` with the name `stored_name`, found where it stands
-    // now, and moves every later group down by one, in one transaction under the numbering lock.
-    // Needs the right to delete persons. Returns the number it was deleted under, or nothing when
-    // it is no longer found.
-    std::optional<int> remove(const QString& stored_name, int serial, const std::vector<group_member>* loaded = nullptr);
+    // takes: a new group takes the next number under it; an edited group is written at its number
+    // `g.serial` when that number, read inside the transaction, still holds the name `stored_name`
+    // it was loaded with (the last save wins on the members). A delete by another user moves the
+    // later groups down, so a number that holds another name, or none, lost its group: nothing is
+    // written and nothing is returned, and the caller may store the group anew. Returns the number
+    // saved under. The writes need the right to change persons.
+    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {});
+    // Whether the number `serial` holds a group named `stored_name`, the group loaded under it.
+    bool still_holds(const QString& stored_name, int serial);
+    // Deletes the group loaded under `serial` with the name `stored_name`, when its number still
+    // holds it (as the save), and moves every later group down by one, in one transaction under
+    // the numbering lock. Needs the right to delete persons. False, with nothing written, when the
+    // group is no longer there.
+    bool remove(const QString& stored_name, int serial);
 
     // Stores the listed persons as a new group named "مجموعه اشخاص نمونه", one row per listed
     // person in list order; returns its number. One transaction.

@@ -2237,8 +2237,9 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     EXPECT_EQ(count(conn(), "file_collection"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
 
-    // Another user deletes a group before the one shown: the shown group is saved where it stands
-    // now, and the group that took its number keeps its own rows.
+    // Another user deletes a group before the one shown: its number now holds the group that
+    // followed, so the shown one counts as deleted: the save asks whether to store it anew (no:
+    // nothing written), and the group that took its number keeps its own rows.
     person_group_store groups(persons_test::context(conn()));
     for (const char* name : {"گروه ج", "گروه د"}) {
         click(screen, "m_append");
@@ -2251,14 +2252,27 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     ASSERT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه ج"));  // number 2
     groups.remove(QStringLiteral("گروه ب"), 1);
     field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("ويرايش"));
+    said.questions.clear();
+    said.answers = {false};
     click(screen, "m_update");
-    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ? AND \"attach\" = ?",
-                    {QStringLiteral("گروه ج"), QStringLiteral("ويرايش")}),
-              1);
+    EXPECT_EQ(said.questions, QStringList{QStringLiteral(
+                                 " سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات روي صفحه به عنوان سند "
+                                 "جديد ذخيره گردد ..... ادامه ")});
+    EXPECT_EQ(count(conn(), "file_collection", "\"attach\" = ?", {QStringLiteral("ويرايش")}), 0);
+    EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ?", {QStringLiteral("گروه ج")}), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 2 AND \"name\" = ? AND \"attach\" = ''",
                     {QStringLiteral("گروه د")}),
               1);
+    // A delete of the shown group deletes neither it nor the group at its number, and no message
+    // follows: the screen goes on to the group at the number.
+    said.questions.clear();
+    said.messages.clear();
+    said.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(said.questions, QStringList{QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ")});
+    EXPECT_TRUE(said.messages.isEmpty());
     EXPECT_EQ(count(conn(), "file_collection"), 2);
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه د"));
     EXPECT_TRUE(said.errors.isEmpty());
 }
 

@@ -518,13 +518,15 @@ TEST_P(person_store_test, person_group_writes_need_their_rights) {
     EXPECT_EQ(count(conn(), "file_collection"), 0);
 }
 
-// A person group's save and delete take the numbering lock that another user's delete holds while
-// it moves the later groups down, and find the group loaded inside their own transaction: they
-// wait for that delete and then act on the group loaded, never on the one that moved into its old
-// number; two new groups saved at once take two numbers.
-TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_act_on_the_group_loaded) {
+// A person group's save and delete take the numbering lock that another user's write holds, and
+// look at the group's number inside their own transaction: it is the group loaded while it holds
+// the name loaded (the members another user changed meanwhile are overwritten, as any last save);
+// a number that holds another name (a delete moved the later groups down) or none lost the group,
+// and nothing is written. Two new groups saved at once take two numbers.
+TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_act_on_the_group_at_its_number) {
     person_store n = natural();
     add(n, persons_test::person("1", "علي", "رضايي"));
+    add(n, persons_test::person("2", "حسن", "کريمي"));
     const auto group = [](const char* name) {
         person_group g;
         g.name = QString::fromUtf8(name);
@@ -534,10 +536,27 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     const auto names = [&] {
         QStringList out;
         person_group_store groups(clerk());
-        for (const auto& [serial, name] : groups.groups())
-            out << QString::number(serial) + u' ' + name + u' ' + groups.load(serial)->attach;
+        for (const auto& [serial, name] : groups.groups()) {
+            const person_group g = *groups.load(serial);
+            out << QString::number(serial) + u' ' + name + u' ' + g.attach + u' ' + g.members.front().person;
+        }
         return out;
     };
+    // The other user's change of the second group's members.
+    const auto other_members = [](person_group_store& s) {
+        person_group g = *s.load(2);
+        g.members = {{QStringLiteral("00002"), 1, QStringLiteral("حسن")}};
+        g.attach = QStringLiteral("ديگر");
+        s.save(g, false, g.name);
+    };
+    const auto edit = [](person_group_store& s, person_group shown) {
+        shown.attach = QStringLiteral("ويرايش");
+        return s.save(shown, false, shown.name);
+    };
+    const auto remove = [](person_group_store& s, const person_group& shown) {
+        return s.remove(shown.name, shown.serial) ? std::optional<int>(shown.serial) : std::nullopt;
+    };
+    const auto delete_first = [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); };
     const struct {
         const char* what;
         std::function<void(person_group_store&)> other;
@@ -545,19 +564,18 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
         std::optional<int> acted;
         QStringList after;
     } cases[] = {
-        {"edit", [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); },
-         [](person_group_store& s, person_group shown) {
-             shown.attach = QStringLiteral("ويرايش");
-             return s.save(shown, false, shown.name);
-         },
-         1, {QStringLiteral("1 دو ويرايش"), QStringLiteral("2 سه ")}},
-        {"delete", [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); },
-         [](person_group_store& s, const person_group& shown) { return s.remove(shown.name, shown.serial); }, 1,
-         {QStringLiteral("1 سه ")}},
+        {"edit after a member edit", other_members, edit, 2,
+         {QStringLiteral("1 يك  00001"), QStringLiteral("2 دو ويرايش 00001"), QStringLiteral("3 سه  00001")}},
+        {"delete after a member edit", other_members, remove, 2,
+         {QStringLiteral("1 يك  00001"), QStringLiteral("2 سه  00001")}},
+        {"edit after a delete below", delete_first, edit, std::nullopt,
+         {QStringLiteral("1 دو  00001"), QStringLiteral("2 سه  00001")}},
+        {"delete after a delete below", delete_first, remove, std::nullopt,
+         {QStringLiteral("1 دو  00001"), QStringLiteral("2 سه  00001")}},
         {"new", [&](person_group_store& s) { s.save(group("چهار"), true); },
          [&](person_group_store& s, const person_group&) { return s.save(group("پنج"), true); }, 5,
-         {QStringLiteral("1 يك "), QStringLiteral("2 دو "), QStringLiteral("3 سه "), QStringLiteral("4 چهار "),
-          QStringLiteral("5 پنج ")}},
+         {QStringLiteral("1 يك  00001"), QStringLiteral("2 دو  00001"), QStringLiteral("3 سه  00001"),
+          QStringLiteral("4 چهار  00001"), QStringLiteral("5 پنج  00001")}},
     };
     for (const auto& c : cases) {
         conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
@@ -589,31 +607,38 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
         EXPECT_EQ(acted, c.acted) << c.what;
         EXPECT_EQ(names(), c.after) << c.what;
     }
-    // A group deleted meanwhile is neither written nor deleted again: the caller is told.
+    // The last group deleted meanwhile: its number holds none, so it is neither written nor
+    // deleted again.
     conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
     person_group_store store(clerk());
     for (const char* name : {"يك", "دو"}) store.save(group(name), true);
     person_group gone = *store.load(2);
     store.remove(QStringLiteral("دو"), 2);
     EXPECT_FALSE(store.save(gone, false, gone.name).has_value());
-    EXPECT_FALSE(store.remove(gone.name, gone.serial).has_value());
-    EXPECT_EQ(names(), QStringList{QStringLiteral("1 يك ")});
-    // Groups of one name (every list stored as a group takes the same one): a group deleted
-    // meanwhile is never taken for another of its name below it, by its members as loaded.
-    conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
-    add(n, persons_test::person("2", "حسن", "کريمي"));
-    store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
-    store.store_list_as_group({QStringLiteral("00002")}, person_kind::natural);
-    const person_group second = *store.load(2);
-    ASSERT_EQ(second.name, store.load(1)->name);
-    store.remove(second.name, 2, &second.members);  // another user's delete
-    person_group edited = second;
-    edited.attach = QStringLiteral("ويرايش");
-    EXPECT_FALSE(store.save(edited, false, second.name, &second.members).has_value());
-    EXPECT_FALSE(store.remove(second.name, second.serial, &second.members).has_value());
-    ASSERT_TRUE(store.load(1).has_value());
-    EXPECT_EQ(store.load(1)->members.front().person, QStringLiteral("00001"));
-    EXPECT_TRUE(store.load(1)->attach.isEmpty());
+    EXPECT_FALSE(store.remove(gone.name, gone.serial));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("1 يك  00001")});
+    // Groups of one name and the same members (every list stored as a group takes the same
+    // name): after another user's member edit, the save and the delete act on the group at the
+    // number, never on its twin below.
+    for (const bool deleting : {false, true}) {
+        conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+        store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+        store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+        const person_group second = *store.load(2);
+        ASSERT_EQ(second.name, store.load(1)->name);
+        person_group_store others(clerk());
+        other_members(others);
+        if (deleting) {
+            EXPECT_TRUE(store.remove(second.name, second.serial));
+            EXPECT_FALSE(store.load(2).has_value());
+        } else {
+            EXPECT_EQ(edit(store, second), 2);
+            EXPECT_EQ(store.load(2)->attach, QStringLiteral("ويرايش"));
+        }
+        ASSERT_TRUE(store.load(1).has_value()) << deleting;
+        EXPECT_EQ(store.load(1)->members.front().person, QStringLiteral("00001")) << deleting;
+        EXPECT_TRUE(store.load(1)->attach.isEmpty()) << deleting;
+    }
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
