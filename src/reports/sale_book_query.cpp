@@ -17,7 +17,6 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/reused_plans.h"
 
 using namespace Qt::StringLiterals;
 
@@ -157,11 +156,6 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
 
 namespace {
 
-// The invoices of one buyer whose book is read on a plan made once for any buyer (see
-// run_sale_book); the lines of a few dozen invoices are read by them at once, while the book of a
-// buyer of hundreds is better planned for its own values.
-constexpr int keyed_invoices_limit = 50;
-
 // The columns of the invoice header and of its line, in the tables' order, read from the
 // catalogue once per listing.
 struct book_tables {
@@ -277,73 +271,6 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
     l.order.push_back(db::named(d, u"sr.{radif}"));
     l.by_places = true;
     return l;
-}
-
-// Every line of one buyer's book at once, on PostgreSQL. The invoices' lines with their items are
-// found first, on their own, and the names of the buyer, the agent, the warehouse and the centre
-// joined to what they found: planned as one join of all seven tables, the search for the best
-// order of the joins cost three times the reading of a few dozen lines, every time. A book of
-// many buyers (a year's whole book) keeps the one join: joining the names to the found lines made
-// the server sort the wide rows after the joins, a third slower over a year's lines.
-QString few_lines_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool keyed) {
-    const db::quoter q(d);
-    auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
-    const std::vector<column> cols = line_columns(d, tables);
-    const QString lines = db::named(d, u"{sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
-                                       u"t.{number} = %1 AND t.{company} = s.{company}")
-                              .arg(query::list_text(d, db::named(d, u"sr.{part}")));
-    const QString line_keys = db::named(
-        d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
-    auto names_of = [&](const QString& h) {
-        QStringList joins;
-        for (const auto& [table, alias, on] : name_tables())
-            joins << u"LEFT JOIN %1 %2 ON %3"_s.arg(d.quote(table), alias, db::named(d, on.arg(h)));
-        return joins.join(u' ');
-    };
-    QStringList select;
-    if (keyed) {
-        // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
-        // the rest of the condition is asked of them, their lines and items as truth values that
-        // no index serves. The plan is made once, so the one join costs no search each time.
-        // The names are worked out once per invoice that passes, in a read of their own beside it
-        // (OFFSET 0 keeps it apart) before its lines are joined: in the outer list, each trimmed
-        // and joined text would be made again for every line. Its one row of nothing keeps an
-        // invoice whose names have no row, and a name of two rows gives two, as the joins do.
-        // The buyer's code is looked up only while he has no more invoices than the plan is for,
-        // so a buyer of more finds none at once: a count that no row's condition holds would
-        // stand as a step of its own above the join, copying every line read.
-        QStringList names;
-        for (const column& c : cols) {
-            if (c.named) {
-                names << c.expr;
-                select << u"n."_s + q(c.name);
-            } else {
-                select << c.expr;
-            }
-        }
-        return db::named(d, u"SELECT %1 FROM {sale_book} s CROSS JOIN LATERAL (SELECT %2 FROM (SELECT 1) one %3 "
-                            u"OFFSET 0) n CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %4 AND "
-                            u"t.{company} = s.{company} WHERE s.{company} = ? AND s.{person} = CASE WHEN (SELECT "
-                            u"COUNT(*) FROM (SELECT 1 FROM {sale_book} g WHERE g.{company} = ? AND g.{person} = ? "
-                            u"LIMIT %5) g) <= %6 THEN ? END AND %7%8 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), names.join(u", "_s), names_of(u"s"_s), query::list_text(d, db::named(d, u"sr.{part}")),
-                 QString::number(keyed_invoices_limit + 1), QString::number(keyed_invoices_limit), line_keys,
-                 where.where_unindexed(d));
-    }
-    QStringList inner;
-    for (const column& c : cols) {
-        if (c.named) {
-            select << c.expr;
-        } else {
-            inner << c.expr;
-            select << col(u"x"_s, c.name);
-        }
-    }
-    const QString condition = line_keys + where.where(d);
-    // OFFSET 0 keeps the inner read a statement of its own, planned alone.
-    return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4 OFFSET 0) x %5 ORDER BY %6"_s.arg(
-        select.join(u", "_s), inner.join(u", "_s), lines, condition, names_of(u"x"_s),
-        db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
 // The per-item rows and the totals of every line that passes the filters.
@@ -625,34 +552,19 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
     const report_filter where = sale_book_condition(f, company);
     const book_tables tables = book_tables_of(c);
     sale_book_result out;
-    // One buyer's book is a few dozen lines, whose reading costs less than planning one join of
-    // every table.
-    const QString person = f.person.trimmed();
+    // The whole book of many buyers, read in parts at once over most of a year, each part's lines
+    // added to their tally in the thread that read them; the tallies are joined in the book's
+    // order. Read as one statement, the server sorted and sent a year's wide lines on one core,
+    // and the client then made and summed them on one more: 5 s for 500,000 lines. One buyer's
+    // book is a few dozen lines, read as one statement.
+    query::list_parts parts;
+    parts.long_read = f.person.trimmed().isEmpty() && long_period(f.date_from, f.date_to);
+    parts.documents = {db::named(c.sql(), u"s.{company} = ? AND s.{no_sanad} = ?"), {company, f.kind}};
+    std::vector<book_tally> tallies(size_t(parts.parts));
+    out.lines = query::run_in_parts(c, book_list(c.sql(), tables, where), parts,
+                                    [&](size_t part, const db::row_set& rows) { tallies[part].add(rows); });
     book_tally tally;
-    if (!person.isEmpty() && c.kind() == db::backend::postgres) {
-        // Planned alone, the finding of the lines still cost the server more than their reading,
-        // every time: a buyer of a few invoices has his book read on a plan made once for any
-        // buyer, by his invoices. A buyer of more (counted first, once) reads nothing there and
-        // has his book planned for its values, as has a book that finds nothing.
-        db::binds values{company, company, person, person};
-        values.insert(values.end(), where.values().begin(), where.values().end());
-        out.lines =
-            std::move(db::reused_plans::query_all(c, {{few_lines_sql(c.sql(), tables, where, true), values}}).front());
-        if (out.lines.empty()) out.lines = c.query(few_lines_sql(c.sql(), tables, where, false), where.values());
-        tally.add(out.lines);
-    } else {
-        // The whole book of many buyers, read in parts at once over most of a year, each part's
-        // lines added to their tally in the thread that read them; the tallies are joined in the
-        // book's order. Read as one statement, the server sorted and sent a year's wide lines on
-        // one core, and the client then made and summed them on one more: 5 s for 500,000 lines.
-        query::list_parts parts;
-        parts.long_read = person.isEmpty() && long_period(f.date_from, f.date_to);
-        parts.documents = {db::named(c.sql(), u"s.{company} = ? AND s.{no_sanad} = ?"), {company, f.kind}};
-        std::vector<book_tally> tallies(size_t(parts.parts));
-        out.lines = query::run_in_parts(c, book_list(c.sql(), tables, where), parts,
-                                        [&](size_t part, const db::row_set& rows) { tallies[part].add(rows); });
-        for (book_tally& t : tallies) tally.join(std::move(t));
-    }
+    for (book_tally& t : tallies) tally.join(std::move(t));
     out.line_count = out.lines.record_count();
     out.items = tally.item_rows();
     out.totals = tally.totals();

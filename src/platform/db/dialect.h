@@ -61,6 +61,11 @@ public:
     // The setting, for the rest of a transaction, that keeps each of its reads on its own
     // server process (no parallel workers); empty where reads have none (SQLite).
     virtual QString one_process_reads() const = 0;
+    // Whether reads go to a server (PostgreSQL: a read may be split into ranges read beside each
+    // other on connections of their own, rows handed as the server's text) rather than to an
+    // embedded file (SQLite: a read is split into slices stepped through by threads of the one
+    // connection, values as stored).
+    virtual bool reads_on_server() const = 0;
     // Binary large object type name for DDL.
     virtual QString blob_type() const = 0;
     // Auto-numbered integer key for DDL.

@@ -765,7 +765,7 @@ column_rule rule_of(const QString& type, const QString& collation) {
 
 std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const db::dialect& d = c.sql();
-    const bool postgres = reads_on_server(d);
+    const bool postgres = d.reads_on_server();
     const size_t nk = r.keys.size(), nf = r.figures.size();
     QStringList kinds;
     db::binds span_values{r.from.company};
@@ -1184,7 +1184,7 @@ namespace {
 // takes the statement on every worker allowed. Stepping through rows as the library reads them
 // is SQLite's own.
 way way_of(const db::connection& c, way how, bool on_workers) {
-    const bool postgres = reads_on_server(c.sql());
+    const bool postgres = c.sql().reads_on_server();
     if (how == way::automatic)
         how = c.transaction_depth() > 0 || (postgres && on_workers) ? way::statement
               : postgres                                          ? way::ranges
@@ -1193,8 +1193,6 @@ way way_of(const db::connection& c, way how, bool on_workers) {
 }
 
 }  // namespace
-
-bool reads_on_server(const db::dialect& d) { return d.kind() == db::backend::postgres; }
 
 db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
     how = way_of(c, how, r.from.lines.isEmpty());
@@ -1456,7 +1454,7 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
 // each range in order on a connection of its own, the names' tables read whole beside them.
 std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list& l) {
     const db::dialect& d = c.sql();
-    const bool postgres = reads_on_server(d);
+    const bool postgres = d.reads_on_server();
     const size_t nc = l.columns.size(), nn = l.names.size();
     QStringList kinds;
     db::binds span_values{l.from.company};

@@ -159,12 +159,6 @@ struct grouped_read {
 
 enum class way { automatic, statement, slices, ranges };
 
-// Whether `d` reads from a server (PostgreSQL: ranges read beside each other on connections of
-// their own, rows handed as the server's text) rather than from an embedded file (SQLite: slices
-// stepped through by threads, values as stored). The one question of back-end the ways ask;
-// what is only written otherwise is the dialect's.
-bool reads_on_server(const db::dialect& d);
-
 // The rows of the read: the shown columns then the figures, by their names. A key or look-up
 // text as a string (NULL as a null value), a sum or greatest value as its exact decimal text, a
 // count as a whole number. `automatic` takes the statement inside a transaction, the slices on

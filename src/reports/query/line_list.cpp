@@ -45,14 +45,14 @@ QString condition_of(const bound_filter& f) { return f.sql.isEmpty() ? u"1 = 1"_
 // alike in every key in the order it stores them, and would sort the period again by them).
 QString order_of(const db::dialect& d, const line_list& l) {
     QStringList keys(l.order.begin(), l.order.end());
-    if (reads_on_server(d))
+    if (d.reads_on_server())
         for (const list_table& t : l.tables) keys << d.row_locator(t.alias);
     return keys.join(u", "_s);
 }
 
 // The condition a page reads by: on SQLite the walked one, where given.
 const bound_filter& page_condition(const db::dialect& d, const line_list& l) {
-    return !reads_on_server(d) && !l.walked.sql.isEmpty() ? l.walked : l.where;
+    return !d.reads_on_server() && !l.walked.sql.isEmpty() ? l.walked : l.where;
 }
 
 void add_page(db::binds& values, const list_page& p) {
@@ -81,7 +81,7 @@ std::pair<QString, db::binds> page_statement(const db::dialect& d, const line_li
                                              const list_page& p) {
     db::binds values = where.values;
     add_page(values, p);
-    if (l.by_places && reads_on_server(d)) return {by_places(d, l, where), values};
+    if (l.by_places && d.reads_on_server()) return {by_places(d, l, where), values};
     return {u"SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT ? OFFSET ?"_s.arg(
                 l.columns.join(u", "_s), tables_of(d, l, false, l.walk_index), condition_of(where), order_of(d, l)),
             values};
@@ -134,7 +134,7 @@ bool readable(const line_list& l, const list_mark& m) {
 // read that fails undoes the change with the rest of it). The rows are the same whatever the
 // order of the joins.
 db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QString, db::binds>& read) {
-    if (!reads_on_server(c.sql()) || l.planned <= 0) return c.query(read.first, read.second);
+    if (!c.sql().reads_on_server() || l.planned <= 0) return c.query(read.first, read.second);
     const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
     std::vector<std::pair<QString, db::binds>> all;
     // The inner read runs before the outer change.
@@ -191,7 +191,7 @@ db::row_set run_after(db::connection& c, const line_list& l, const list_mark& m,
 db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts& p,
                          const std::function<void(size_t part, const db::row_set& rows)>& each) {
     const db::dialect& d = c.sql();
-    if (!reads_on_server(d) || !p.long_read || p.parts < 2) {
+    if (!d.reads_on_server() || !p.long_read || p.parts < 2) {
         db::row_set rows = run(c, l);
         each(0, rows);
         return rows;
@@ -259,7 +259,7 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
     const db::dialect& d = c.sql();
     list_totals totals;
     totals.sums.resize(s.values.size());
-    if (!reads_on_server(d)) {
+    if (!d.reads_on_server()) {
         // The lines are summed exactly while SQLite steps through them (its own SUM adds the
         // stored decimal texts as binary fractions), the year's documents in parts at once, each
         // part on its own. They are summed before the page is read: a list of no line reads no

@@ -331,8 +331,9 @@ TEST_P(person_report_test, the_itemised_persons_count_the_item_s_code_stored_wit
 }
 
 // The item's persons as the grouped statement gives them: one row per code, name and kind of
-// person, by name and code (then kind, on SQLite, which hands on such ties so), every line counted
-// once for each person row of its code, the largest number of a group's person rows.
+// person, by name, code and kind on either back-end (every shown column orders after the report's
+// own terms, so no two rows tie), every line counted once for each person row of its code, the
+// largest number of a group's person rows.
 TEST_P(person_report_test, the_itemised_persons_group_each_person_row_of_a_code) {
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
@@ -368,16 +369,13 @@ TEST_P(person_report_test, the_itemised_persons_group_each_person_row_of_a_code)
     k.side = report_side::kharid;
     k.from = u"1403/01/01"_s;
     k.to = u"1403/03/31"_s;
-    QStringList rows = table(reports::person_item_persons(c, 1, k, u"Q1"_s),
-                             {u"person"_s, u"person_name"_s, u"char_name"_s, u"no_person"_s, u"quantity"_s,
-                              u"amount"_s, u"fee"_s})
-                           .split(u"; "_s);
-    QStringList expected = {u"7003 اکبري ا 4 2 200 100"_s, u"7004 اکبري ا 6 6 660 110"_s, u"7001 نوري ا 2 4 400 100"_s,
-                            u"7001 نوري ب 1 4 400 100"_s, u"7002 نوري ن 3 4 400 100"_s};
-    if (kind() == db::backend::postgres) {  // the server leaves the order of such ties open
-        rows.sort();
-        expected.sort();
-    }
+    const QStringList rows = table(reports::person_item_persons(c, 1, k, u"Q1"_s),
+                                   {u"person"_s, u"person_name"_s, u"char_name"_s, u"no_person"_s, u"quantity"_s,
+                                    u"amount"_s, u"fee"_s})
+                                 .split(u"; "_s);
+    const QStringList expected = {u"7003 اکبري ا 4 2 200 100"_s, u"7004 اکبري ا 6 6 660 110"_s,
+                                  u"7001 نوري ا 2 4 400 100"_s, u"7001 نوري ب 1 4 400 100"_s,
+                                  u"7002 نوري ن 3 4 400 100"_s};
     EXPECT_EQ(rows, expected);
 }
 
