@@ -332,13 +332,16 @@ QString sequence_runner::expand(const QString& sql) const {
                   c_.kind() == db::backend::sqlite ? col : QStringLiteral("CAST(%1 AS bpchar)").arg(col));
     }
     // {leading_number:"col"}: the number a text begins with (blanks skipped, an optional sign,
-    // digits with a point), 0 when it begins with none. SQLite's numeric cast does exactly this.
+    // digits with a point), 0 when it begins with none. SQLite's numeric cast does this but would
+    // also read an exponent ("1e5" as 100000), so the text is cut before any "e" first.
     static const QRegularExpression leading(QStringLiteral("\\{leading_number:(\"[a-z0-9_]+\")\\}"));
     for (auto m = leading.match(s); m.hasMatch(); m = leading.match(s)) {
         const QString col = m.captured(1);
         const QString expr =
             c_.kind() == db::backend::sqlite
-                ? QStringLiteral("CAST(TRIM(%1) AS NUMERIC)").arg(col)
+                ? QStringLiteral("CAST(SUBSTR(TRIM(%1), 1, CASE WHEN INSTR(LOWER(TRIM(%1)), 'e') > 0 "
+                                 "THEN INSTR(LOWER(TRIM(%1)), 'e') - 1 ELSE LENGTH(TRIM(%1)) END) AS NUMERIC)")
+                      .arg(col)
                 : QStringLiteral(
                       "COALESCE(CAST(SUBSTRING(TRIM(%1) FROM '^[+-]?(?:[0-9]+[.]?[0-9]*|[.][0-9]+)') AS NUMERIC), 0)")
                       .arg(col);
@@ -589,6 +592,7 @@ QString sequence_runner::zero_of(const column_decl& to) const {
 // columns: a new type without one would take the server's. `drop_default`: the old default is
 // removed and none is put back, so that later inserts must give the column a value.
 void sequence_runner::alter_column(const QString& table, const column_decl& to, bool drop_default) {
+    refuse_cut_texts(table, to);
     if (c_.kind() == db::backend::sqlite) {
         sqlite_retype(table, to, drop_default);
         return;
@@ -611,6 +615,30 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to, 
                      to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
                      def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def),
                      keep_default ? QString() : QStringLiteral("ALTER COLUMN %1 DROP DEFAULT, ").arg(col)));
+}
+
+// A column made a text of a smaller width keeps every stored value whole: when one is longer than
+// the new width the change is refused, and the unit stops with it. PostgreSQL's cast to the new type
+// would cut such a value silently, and SQLite would keep it longer than its column says.
+void sequence_runner::refuse_cut_texts(const QString& table, const column_decl& to) {
+    const column_type_info target = type_info_of_declared(to.type);
+    if (!is_text_base(target.base) || target.length <= 0) return;
+    const column_type_info from = cat_.column_type(table, to.name);
+    if (is_text_base(from.base) && from.length > 0 && from.length <= target.length) return;
+    if (from.base == QLatin1String("image")) return;
+    const db::dialect& d = c_.sql();
+    const QString col = d.quote(to.name);
+    const QString text = is_text_base(from.base) ? col : QStringLiteral("CAST(%1 AS VARCHAR)").arg(col);
+    const qint64 longer =
+        c_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LENGTH(%2) > ?").arg(d.quote(table), text),
+                  {target.length})
+            .toLongLong();
+    if (longer > 0)
+        throw db::db_error(QStringLiteral("%1 مقدار ستون %2 بلندتر از %3 حرف است.")
+                               .arg(longer)
+                               .arg(to.name)
+                               .arg(target.length),
+                           QStringLiteral("%1.%2: %3 stored values longer than %4").arg(table, to.name).arg(longer).arg(target.length));
 }
 
 // SQLite cannot change a column's type in place: the table is built again beside the old one

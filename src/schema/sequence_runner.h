@@ -44,6 +44,7 @@ private:
     void make_unique_rule(const upgrade_op& op);
     void alter_column(const QString& table, const column_decl& to, bool drop_default = false);
     void sqlite_retype(const QString& table, const column_decl& to, bool drop_default);
+    void refuse_cut_texts(const QString& table, const column_decl& to);
     QString expand(const QString& sql) const;
     QString zero_of(const column_decl& to) const;
     void add_column_unit(const table_decl& t, const column_decl& c);

@@ -43,6 +43,28 @@ db::row_set index_shape(db::connection& c, const QString& index) {
                    {index});
 }
 
+// Gives columns of a table made by the create steps the type that an older database had them in:
+// PostgreSQL changes them in place; SQLite builds the table again from its definition, where each
+// column's type written `sqlite_from` (a pattern) is written `sqlite_to`.
+void give_older_type(db::connection& c, const QString& table, const QStringList& columns, const QString& pg_type,
+                     const QString& sqlite_from, const QString& sqlite_to) {
+    if (c.kind() == db::backend::postgres) {
+        QStringList alters;
+        for (const QString& col : columns) alters << QStringLiteral("ALTER COLUMN \"%1\" TYPE %2").arg(col, pg_type);
+        c.exec(QStringLiteral("ALTER TABLE %1 %2").arg(table, alters.join(QStringLiteral(", "))));
+        return;
+    }
+    QString ddl = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
+    const QRegularExpression re(QStringLiteral("(\"(?:%1)\")\\s+%2").arg(columns.join(QLatin1Char('|')), sqlite_from),
+                                QRegularExpression::CaseInsensitiveOption);
+    const qsizetype found = ddl.count(re);
+    ASSERT_EQ(found, columns.size()) << ddl.toStdString();
+    ddl.replace(re, QStringLiteral("\\1 ") + sqlite_to);
+    c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_old").arg(table));
+    c.exec(ddl);
+    c.exec(QStringLiteral("DROP TABLE %1_old").arg(table));
+}
+
 // A new database gets its tables in their final layout at once; the same database built by the
 // create steps and then upgraded group by group must come out identical.
 TEST_P(schema_upgrade, full_sequence_equals_step_by_step_upgrade) {
@@ -109,7 +131,7 @@ TEST_P(schema_upgrade, missing_tables_come_back_in_their_final_layout) {
 TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     schema::run_steps(conn(), create_steps);
     db::connection& c = conn();
-    for (const char* meter : {"12.5", " -3.25 m", "abc", ""})
+    for (const char* meter : {"12.5", " -3.25 m", "abc", "", "1e5"})
         c.exec(QStringLiteral("INSERT INTO tolid_cloth_boresh_cloth (meter, company) VALUES (?, 1)"),
                {QString::fromUtf8(meter)});
     c.exec(QStringLiteral("INSERT INTO stock_part (number, company) VALUES ('p1', 1)"));
@@ -122,7 +144,7 @@ TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     QStringList got;
     while (q.next()) got << QString::number(q.value(0).toDouble()) + QLatin1Char('|') + q.value(1).toString().trimmed();
     EXPECT_EQ(got, (QStringList{QStringLiteral("0|"), QStringLiteral("-3.25|-3.25 m"), QStringLiteral("12.5|12.5"),
-                                QStringLiteral("0|abc")}));
+                                QStringLiteral("1|1e5"), QStringLiteral("0|abc")}));
     EXPECT_FALSE(c.column_exists(QStringLiteral("stock_part"), QStringLiteral("photo")));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM stock_part")).toInt(), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT title_red FROM hasab_setup")).toString(), QStringLiteral("کوروند"));
@@ -329,6 +351,11 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
                           "(3, 1, 'x')"));
     c.exec(QStringLiteral("INSERT INTO nagad_sanad_situation (serial, situation_code, situation_name) VALUES "
                           "(1, 1, 'نزد صندوق'), (2, 2, 'x')"));
+    // A sales line stored with value-added sums but without their line copies, and one that has its own.
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET sum_arzesh = 70, sum_arzesh1 = 40, sum_arzesh2 = 30, "
+                          "sum_arzesh_row = 0, sum_arzesh_row1 = 0, sum_arzesh_row2 = 0 WHERE serial = 11 AND radif = 1"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET sum_arzesh = 9, sum_arzesh1 = 5, sum_arzesh2 = 4, "
+                          "sum_arzesh_row = 3, sum_arzesh_row1 = 2, sum_arzesh_row2 = 1 WHERE serial = 11 AND radif = 2"));
     schema::run_steps(c, upgrade_steps, {}, 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE expire_date <> '1403/01/01' AND "
                                       "expire_date <> '    /  /  '"))
@@ -348,6 +375,9 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
     EXPECT_EQ(texts("SELECT no FROM nagad_sanad ORDER BY serial"), QStringLiteral("چک|چک  |x"));
     EXPECT_EQ(texts("SELECT situation_name FROM nagad_sanad_situation ORDER BY serial"),
               QStringLiteral("چک نزد صندوق|x"));
+    EXPECT_EQ(texts("SELECT sum_arzesh_row || ',' || sum_arzesh_row1 || ',' || sum_arzesh_row2 FROM sale_book_radif "
+                    "WHERE company = 1 AND serial = 11 ORDER BY radif"),
+              QStringLiteral("70,40,30|3,2,1"));
     schema::run_steps(c, upgrade_steps, {}, 2);
     EXPECT_EQ(numbers("hasab_sanad_radif", 2, 4), QStringLiteral("1,2"));
     EXPECT_EQ(numbers("sale_book_radif", 2, 10), QStringLiteral("1"));
@@ -391,24 +421,19 @@ TEST_P(schema_upgrade, a_retyped_column_keeps_its_default) {
 }
 
 // Some type changes take the column's default away for good: the payroll base pay, the request
-// lines' amounts and the item's unit factors (on a database that still has them as whole numbers)
-// have none afterwards, so a row must give them; the invoice totals keep theirs.
+// lines' amounts, the item's unit factors (on a database that still has them as whole numbers) and
+// the asset's sale and instalment amounts (on one that still has them as int) have none
+// afterwards, so a row must give them; the invoice totals keep theirs.
 TEST_P(schema_upgrade, some_retyped_columns_lose_their_default) {
     db::connection& c = conn();
     schema::run_steps(c, create_steps);
-    // The item table of an old database, whose unit factors were whole numbers with default 0.
-    if (c.kind() == db::backend::postgres) {
-        c.exec(QStringLiteral("ALTER TABLE stock_part ALTER COLUMN zarib1 TYPE bigint, ALTER COLUMN zarib2 TYPE bigint"));
-    } else {
-        QString ddl = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'stock_part'")).toString();
-        ddl.replace(QRegularExpression(QStringLiteral("(\"zarib[12]\")\\s+NUMERIC\\(10,\\s*2\\)"),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("\\1 BIGINT"));
-        ASSERT_EQ(ddl.count(QStringLiteral("BIGINT")) >= 2, true) << ddl.toStdString();
-        c.exec(QStringLiteral("ALTER TABLE stock_part RENAME TO stock_part_old"));
-        c.exec(ddl);
-        c.exec(QStringLiteral("DROP TABLE stock_part_old"));
-    }
+    // The item table of an old database, whose unit factors were whole numbers with default 0, and
+    // the asset table of one whose sale and instalment amounts were int with default 0.
+    give_older_type(c, QStringLiteral("stock_part"), {QStringLiteral("zarib1"), QStringLiteral("zarib2")},
+                    QStringLiteral("BIGINT"), QStringLiteral("NUMERIC\\(10,\\s*2\\)"), QStringLiteral("BIGINT"));
+    give_older_type(c, QStringLiteral("amval_sanad"),
+                    {QStringLiteral("sale_price"), QStringLiteral("sale_money"), QStringLiteral("asghat_money")},
+                    QStringLiteral("INTEGER"), QStringLiteral("BIGINT"), QStringLiteral("INTEGER"));
     schema::run_steps(c, upgrade_steps, {}, 1);
     const schema_test::catalogue cat = schema_test::read_catalogue(c);
     auto column = [&](const char* table, const char* name) {
@@ -428,6 +453,8 @@ TEST_P(schema_upgrade, some_retyped_columns_lose_their_default) {
         {"sale_request_radif", "takhfif_s", "BIGINT", false}, {"stock_part", "zarib1", "NUMERIC(10,2)", false},
         {"stock_part", "zarib2", "NUMERIC(10,2)", false},   {"sale_book", "sum_amount", "BIGINT", true},
         {"sale_book", "sum_amount_f", "BIGINT", true},      {"sale_request_radif", "quantity", nullptr, true},
+        {"amval_sanad", "sale_price", "BIGINT", false},     {"amval_sanad", "sale_money", "BIGINT", false},
+        {"amval_sanad", "asghat_money", "BIGINT", false},
     };
     for (const auto& k : cases) {
         const schema_test::column_info col = column(k.table, k.column);
@@ -706,6 +733,55 @@ TEST_P(schema_upgrade, failed_group_is_rolled_back_whole) {
     c.exec(QStringLiteral("ALTER TABLE tolid_cloth_boresh_cloth DROP COLUMN meter10"));
     schema::run_steps(c, upgrade_steps, {}, 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT meter FROM tolid_cloth_boresh_cloth")).toDouble(), 7.0);
+}
+
+// A text column that a group narrows never loses a stored text: a value longer than the new width
+// stops the group with an error and stays whole in the column as it was; once it fits, the group runs.
+TEST_P(schema_upgrade, a_narrowed_text_column_refuses_a_longer_stored_text) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    // A petty-cash table of an older database, whose description was wider than 100.
+    give_older_type(c, QStringLiteral("nagad_tankhah"), {QStringLiteral("explain")}, QStringLiteral("VARCHAR(300)"),
+                    QStringLiteral("VARCHAR\\(100\\)"), QStringLiteral("VARCHAR(300)"));
+    const QString long_text = QString(150, QChar(0x0628));
+    c.exec(QStringLiteral("INSERT INTO nagad_tankhah (company, \"explain\") VALUES (1, ?)"), {long_text});
+    EXPECT_THROW(schema::run_steps(c, upgrade_steps, {}, 1), db::db_error);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"explain\" FROM nagad_tankhah")).toString(), long_text);
+
+    c.exec(QStringLiteral("UPDATE nagad_tankhah SET \"explain\" = ?"), {long_text.left(90)});
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const schema_test::catalogue cat = schema_test::read_catalogue(c);
+    for (const auto& col : cat.tables.value(QStringLiteral("nagad_tankhah")))
+        if (col.name == QLatin1String("explain")) EXPECT_EQ(col.type, QStringLiteral("VARCHAR(100)"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"explain\" FROM nagad_tankhah")).toString(), long_text.left(90));
+}
+
+// The warehouse lines' amounts of an older database, numbers of 19 digits, become numeric(18,2)
+// with their values kept.
+TEST_P(schema_upgrade, warehouse_line_amounts_of_nineteen_digits_become_eighteen) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    give_older_type(c, QStringLiteral("stock_book_radif"),
+                    {QStringLiteral("amount"), QStringLiteral("o_amount"), QStringLiteral("o_amount_sec")},
+                    QStringLiteral("NUMERIC(19,2)"), QStringLiteral("DECIMAL_TEXT\\(18,\\s*2\\)"),
+                    QStringLiteral("DECIMAL_TEXT(19,2)"));
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, company, part, amount, o_amount, o_amount_sec) "
+                          "VALUES (1, 1, 'p1', 12.25, 3.5, 7)"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const schema_test::catalogue cat = schema_test::read_catalogue(c);
+    int seen = 0;
+    for (const auto& col : cat.tables.value(QStringLiteral("stock_book_radif")))
+        if (col.name == QLatin1String("amount") || col.name == QLatin1String("o_amount") ||
+            col.name == QLatin1String("o_amount_sec")) {
+            ++seen;
+            EXPECT_TRUE(col.type.endsWith(QLatin1String("(18,2)"))) << col.name.toStdString() << " " << col.type.toStdString();
+            EXPECT_TRUE(col.not_null) << col.name.toStdString();
+        }
+    EXPECT_EQ(seen, 3);
+    EXPECT_DOUBLE_EQ(c.scalar(QStringLiteral("SELECT CAST(amount AS NUMERIC(18,2)) * 10000 + CAST(o_amount AS "
+                                             "NUMERIC(18,2)) * 100 + CAST(o_amount_sec AS NUMERIC(18,2)) FROM stock_book_radif"))
+                         .toDouble(),
+                     122850.0 + 7.0);
 }
 
 // Two goods requests of a company never share a serial: a second row is refused, while a delete
