@@ -1,7 +1,18 @@
 #include "library/print_fill.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+
+QByteArray company_logo(const QString& company_arm) {
+    constexpr qint64 largest = 4 * 1024 * 1024;
+    const QFileInfo info(company_arm);
+    if (company_arm.isEmpty() || !info.isFile() || info.size() > largest) return {};
+    QFile logo(company_arm);
+    if (!logo.open(QIODevice::ReadOnly)) return {};
+    return logo.read(largest);
+}
 
 void fill_company_header(report::report_run& r, const session_state& s) {
     const auto set = [&r](const char* name, const QString& text) {
@@ -15,7 +26,7 @@ void fill_company_header(report::report_run& r, const session_state& s) {
     if (r.has_control(QStringLiteral("Image1"))) {
         report::control& image = r.ctl(QStringLiteral("Image1"));
         QImage logo;
-        if (!s.company_logo.isEmpty() && logo.loadFromData(s.company_logo))
+        if (const QByteArray file = company_logo(s.company_arm); !file.isEmpty() && logo.loadFromData(file))
             image.picture = logo;
         else
             image.visible = false;

@@ -16,6 +16,11 @@
 // is.
 void fill_company_header(report::report_run& r, const session_state& s);
 
+// The company's logo, read from the file `company_arm` names when a layout starts: a regular file
+// of at most 4 MB (the path is typed in the company screen; a device, a pipe or a huge file would
+// hold every print up); empty when there is none.
+QByteArray company_logo(const QString& company_arm);
+
 // The page number `PageNum1` of the page footer; call from the run's format hook.
 void fill_page_number(report::report_run& r, const report::section& s);
 

@@ -33,7 +33,7 @@ struct session_state {
     int company = 0;
     QString company_name;
     QString report_line1, report_line2, report_line3;  // the company's report description lines
-    QByteArray company_logo;
+    QString company_arm;  // the path of the company's logo picture file (may be empty)
 
     // User
     int user_serial = 0;

@@ -17,21 +17,6 @@
 
 namespace session {
 
-namespace {
-
-// The company's logo from the file its row names: a regular file of at most 4 MB (the path is
-// typed in the company screen; a device, a pipe or a huge file would hold every login up).
-QByteArray company_logo(const QString& path) {
-    constexpr qint64 largest = 4 * 1024 * 1024;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > largest) return {};
-    QFile logo(path);
-    if (!logo.open(QIODevice::ReadOnly)) return {};
-    return logo.read(largest);
-}
-
-}  // namespace
-
 int year_of(const QString& text) {
     static const QRegularExpression four(QStringLiteral("^[0-9]{4}$"));
     const QString t = text.trimmed();
@@ -326,7 +311,7 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
             state_.report_line2 = c->description2;
             state_.report_line3 = c->description3;
             ctx_.company_arm = c->arm;
-            state_.company_logo = company_logo(c->arm);
+            state_.company_arm = c->arm;
         }
     } else if (read_company_details) {
         state_.company_name.clear();
@@ -334,7 +319,7 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
         state_.report_line2.clear();
         state_.report_line3.clear();
         ctx_.company_arm.clear();
-        state_.company_logo.clear();
+        state_.company_arm.clear();
     }
     if (move != session_move::year_change)
         state_.inbox_alarm_time =

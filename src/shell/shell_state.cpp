@@ -27,7 +27,7 @@ void reset_session_defaults(shell_state& shell, session_state& session) {
     session.report_line1 = digits.left(50);
     session.report_line2 = digits.left(40);
     session.report_line3 = digits.left(30);
-    session.company_logo.clear();
+    session.company_arm.clear();
 }
 
 QStringList month_days_text() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "platform/report/recording_target.h"
 
 namespace {
@@ -78,6 +82,54 @@ TEST(print_fill, company_header_slots_and_continuation_pages) {
     EXPECT_TRUE(texts(again, QStringLiteral("date_time")).empty());
     EXPECT_TRUE(texts(again, QStringLiteral("part3")).empty());
     EXPECT_EQ(left_over, 0);
+}
+
+// The logo is read from the company's file when each layout starts: a picture put there or taken
+// away while the session runs shows, or not, in the next layout.
+TEST(print_fill, the_logo_is_the_file_as_it_is_when_the_layout_starts) {
+    QTemporaryDir dir;
+    session_state s;
+    s.company_arm = dir.filePath(QStringLiteral("arm.png"));
+    const auto logo_shown = [&s] {
+        report::report_run run(slip_layout());
+        run.hooks.start = [&](report::report_run& r) { fill_company_header(r, s); };
+        int pictures = 0;
+        for (const auto& it : report::record(run.render()))
+            if (it.kind == report::item_kind::picture) ++pictures;
+        return pictures > 0;
+    };
+    EXPECT_FALSE(logo_shown());  // no file yet
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(s.company_arm, "PNG"));
+    EXPECT_TRUE(logo_shown());
+    QFile::remove(s.company_arm);
+    EXPECT_FALSE(logo_shown());
+}
+
+// The logo is read only from a small regular file, so that a device, a folder or a huge file
+// named in the company's row holds no print up.
+TEST(print_fill, the_company_logo_is_read_only_from_a_small_regular_file) {
+    QTemporaryDir dir;
+    const auto file_of = [&](const char* name, qint64 size) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return f.fileName();
+    };
+    const struct {
+        const char* what;
+        QString path;
+        qint64 read;
+    } cases[] = {
+        {"a small picture", file_of("a.png", 1000), 1000},
+        {"a device that never ends", QStringLiteral("/dev/zero"), 0},
+        {"a folder", dir.path(), 0},
+        {"a file over 4 MB", file_of("b.png", 4 * 1024 * 1024 + 1), 0},
+        {"nothing there", dir.filePath(QStringLiteral("none.png")), 0},
+        {"no path", QString(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(company_logo(c.path).size(), c.read) << c.what;
 }
 
 TEST(print_fill, the_heading_lines_print_as_written_and_nothing_stands_in_for_them) {

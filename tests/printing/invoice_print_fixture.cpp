@@ -53,7 +53,7 @@ void prepare_session() {
     s.layout_print_folder = QString();
     s.program_folder = QString();
     s.print_hide_date_time = 1;
-    s.company_logo.clear();
+    s.company_arm.clear();
 }
 
 printing::invoice_print_data sample_invoice(int lines) {

@@ -429,38 +429,17 @@ TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_
               login_service::user_result::outcome::wrong_password);
 }
 
-// The company's logo is read at every login from the path its row names: only a regular file
-// of at most 4 MB, so that a device, a folder or a huge file named there holds no login up.
-TEST_P(session_login_flow, the_company_logo_is_read_only_from_a_small_regular_file) {
+// The login keeps the path the company's row names; each layout reads the logo from it.
+TEST_P(session_login_flow, the_login_keeps_the_company_logo_path) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
     add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), company,
              {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
-    QTemporaryDir dir(QStringLiteral("/tmp/zl-XXXXXX"));
-    ASSERT_TRUE(dir.isValid());
-    const auto file_of = [&](const char* name, qint64 size) {
-        QFile f(dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'x'));
-        return f.fileName();
-    };
-    const struct {
-        const char* what;
-        QString path;
-        qint64 read;
-    } cases[] = {
-        {"a small picture", file_of("a.png", 1000), 1000},
-        {"a device that never ends", QStringLiteral("/dev/zero"), 0},
-        {"a folder", dir.path(), 0},
-        {"a file over 4 MB", file_of("b.png", 4 * 1024 * 1024 + 1), 0},
-        {"nothing there", dir.filePath(QStringLiteral("none.png")), 0},
-    };
-    for (const auto& c : cases) {
-        ctx.conn->exec(QStringLiteral(R"(UPDATE "company" SET "arm" = ? WHERE "serial" = ?)"), {c.path, company});
+    for (const QString& path : {QStringLiteral("/tmp/arm.png"), QString()}) {
+        ctx.conn->exec(QStringLiteral(R"(UPDATE "company" SET "arm" = ? WHERE "serial" = ?)"), {path, company});
         ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), company, QString()).what,
-                  login_service::user_result::outcome::logged_in)
-            << c.what;
-        EXPECT_EQ(state.company_logo.size(), c.read) << c.what;
+                  login_service::user_result::outcome::logged_in);
+        EXPECT_EQ(state.company_arm, path);
     }
 }
 
