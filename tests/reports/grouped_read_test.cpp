@@ -676,6 +676,15 @@ const std::vector<lined_as>& line_lists() {
     static const std::vector<lined_as> all = [] {
         std::vector<lined_as> out{
             {"sales_book", [](db::connection& c) { return reports::sale_book_list(c, 1, sales_book(1)); }},
+            // One buyer's book: a code two person rows hold, so each of his lines comes once per
+            // row, in the order the rows were stored (his invoices all dated).
+            {"sales_book_of_one_buyer",
+             [](db::connection& c) {
+                 reports::sale_book_filters f = sales_book(1);
+                 f.person = u"3001"_s;
+                 return reports::sale_book_list(c, 1, f);
+             },
+             false, false},
             // In the order of the serials.
             {"pro_forma_book",
              [](db::connection& c) { return reports::sale_book_list(c, 1, sales_book(reports::proforma_kind)); }},
