@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
     bench::print("duplicate_test_2000_rows_ms", t.nsecsElapsed() / 1e6, "ms");
     if (!clean) return 1;
     QTemporaryDir dir;
-    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
     if (bench::postgres_available()) run(db::backend::postgres, dir.path(), "pg_");
     run(db::backend::sqlite, dir.path(), "");
     return 0;

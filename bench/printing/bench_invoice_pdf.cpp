@@ -191,6 +191,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
     return 0;
 }

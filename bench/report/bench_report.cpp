@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     bench::print("floor_seconds", best_floor, "s");
     bench::print("record_pages_per_s", page_count / best_record, "pages/s");
     bench::print("pdf_ratio", best_pdf / best_floor);
-    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
     bench::print("pdf_pages_per_s", page_count / best_pdf, "pages/s");
     return 0;
 }

@@ -263,7 +263,6 @@ int main(int argc, char** argv) {
     const qint64 gaps = lite.gaps + pg.gaps;
     std::printf("duplicates: %lld\n", static_cast<long long>(duplicates));
     std::printf("gaps: %lld\n", static_cast<long long>(gaps));
-    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
     const bool failed = lite.failed || (have_pg && pg.failed);
     return failed || duplicates || gaps ? 1 : 0;
 }

@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     bench::print("floor_ms", f, "ms");
     bench::print("login_ms", l, "ms");
     bench::print("main_ms", m, "ms");
-    bench::print("peak_rss_mb", *std::max_element(rss.begin(), rss.end()), "MB");
+    bench::print("app_peak_rss_mb", *std::max_element(rss.begin(), rss.end()), "MB");
     bench::print("login_ratio", f > 0 ? l / f : 0);
     return 0;
 }

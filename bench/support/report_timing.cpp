@@ -125,7 +125,6 @@ int report_bench_main(int argc, char** argv, const char* program, const report_r
                   at_most(report_goal_ms(db::backend::postgres, 500)));
         print("slowest_ms", run(db::backend::sqlite, dir.path(), "", only), "ms",
               at_most(report_goal_ms(db::backend::sqlite, 500)));
-        print("peak_rss_mb", peak_rss_mb(), "MB");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 1;

@@ -45,8 +45,9 @@ double run_on_database(db::backend kind, const QString& folder, const std::strin
 
 // A report benchmark's whole run: `run(kind, folder, prefix, only)` on PostgreSQL when the test
 // cluster is there (prefix "pg_"), then on SQLite, each answering its slowest read, printed as
-// `pg_slowest_ms` and `slowest_ms`, after the year's size (`invoices`) and before the peak
-// resident memory of the whole program (`peak_rss_mb`, the writing of the year included). `only` holds the read names given on the command line.
+// `pg_slowest_ms` and `slowest_ms`, after the year's size (`invoices`); the program's peak resident
+// memory (`peak_rss_mb`, the writing of the year included) follows as it ends, as every
+// benchmark's does. `only` holds the read names given on the command line.
 // Answers the program's exit code; an error is printed under the program's name.
 using report_run = std::function<double(db::backend kind, const QString& folder, const std::string& prefix,
                                         const std::vector<std::string>& only)>;

@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
     }
     bench::print("rows_back_ms", rows_back_ms, "ms");
     bench::print("column_sum_ms", sum_ms, "ms");
-    bench::print("peak_rss_mb", bench::peak_rss_mb(), "MB");
     bench::print("fill_ms", fill_ms, "ms");
     return 0;
 }
