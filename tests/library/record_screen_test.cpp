@@ -320,9 +320,6 @@ TEST_P(record_screen_test, deletes_after_the_question_and_shows_the_next_record)
     EXPECT_TRUE(prompts_.errors.isEmpty());
 }
 
-// Cancel after New shows the record shown before New; when another user deleted it meanwhile, or
-// none was shown, the record the screen's setting names (the first, the last or none); the focus
-// goes to New every time.
 // Another user's delete of the record just saved and of every other leaves the screen empty, and
 // the save ends there: no focus moved, no "saved" over an empty screen.
 TEST_P(record_screen_test, a_save_whose_record_is_gone_at_once_ends_on_the_empty_screen) {
@@ -340,6 +337,9 @@ TEST_P(record_screen_test, a_save_whose_record_is_gone_at_once_ends_on_the_empty
     EXPECT_TRUE(prompts_.errors.isEmpty());
 }
 
+// Cancel after New shows the record shown before New; when another user deleted it meanwhile, or
+// none was shown, the record the screen's setting names (the first, the last or none); the focus
+// goes to New every time.
 TEST_P(record_screen_test, cancel_after_new_falls_back_as_the_screen_is_set) {
     using fallback = record_screen::cancel_fallback;
     enum class before { shown, deleted, none };

@@ -196,9 +196,10 @@ void item_accounts_screen::calc() {
 }
 
 void item_accounts_screen::copy_to_all() {
+    if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه "))) return;
+    // With no row there is nothing to take or write over.
     const int row = grid_->current_row();
     if (row < 0) return;
-    if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد اطلاعات قبلي پاك ميگردد ..... ادامه "))) return;
     const QString moein = grid_->text(row, QStringLiteral("moein1"));
     const QString taf = grid_->text(row, QStringLiteral("taf1"));
     grid_->set_redraw(false);

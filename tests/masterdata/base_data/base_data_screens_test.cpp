@@ -396,6 +396,11 @@ TEST_P(base_screens_test, item_accounts_stand_under_their_side_and_a_picked_mix_
             EXPECT_EQ(field<QComboBox>(screen, name)->findText(QString()), -1) << name;
             EXPECT_TRUE(field<QComboBox>(screen, name)->currentText().isEmpty()) << name;
         }
+        // The copy to every row asks first, an empty grid too.
+        prompts_.questions.clear();
+        prompts_.answers = {true};
+        screen.copy_to_all();
+        EXPECT_EQ(prompts_.questions.size(), 1);
         click(screen, "m_calc");
         EXPECT_EQ(grid->row_count(), 2);
         // The grid stands on its first row: the copy to every row asks and takes its accounts.
