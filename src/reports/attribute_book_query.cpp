@@ -282,7 +282,19 @@ query::line_list book_list(const db::dialect& d, const attribute_book_kind& k, c
     const QString line_keys =
         db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
     const report_filter where = book_condition(k, f, company, false);
-    l.where = {line_keys + where.where(d), where.values()};
+    // A serial book lists the lines of the documents that hold unit serials: those documents are
+    // found from the serials' table, which holds few rows (none where no item carries serials),
+    // instead of every line of the period being joined to it first. SQLite, which knows nothing
+    // of an empty table's size, stepped through a year's five million lines to find none.
+    const QString with_serials =
+        serials ? db::named(d, u" AND s.{serial} IN (SELECT x.{serial} FROM {sale_book_serial} x WHERE x.{company} = ?)")
+                : QString();
+    auto bound = [&](const report_filter& r) {
+        db::binds values = r.values();
+        if (serials) values.push_back(company);
+        return query::bound_filter{line_keys + r.where(d) + with_serials, std::move(values)};
+    };
+    l.where = bound(where);
     // A page on SQLite, which keeps no statistics, would take the index of the final invoices of
     // a kind for the flag and the two kinds, and then sort every line of the period before it
     // hands out the first; with the flag out of every index's reach it walks the invoices by
@@ -293,9 +305,10 @@ query::line_list book_list(const db::dialect& d, const attribute_book_kind& k, c
     // date); the page names the date index, unless a filter picks the invoices by a column of an
     // index of its own (the seller or buyer, the warehouse, the number or the serial), whose few
     // invoices that index finds.
+    // A serial book's page is found from the serials too, not by walking the period's dates.
     const report_filter walked = book_condition(k, f, company, true);
-    l.walked = {line_keys + walked.where(d), walked.values()};
-    bool walk = true;
+    l.walked = bound(walked);
+    bool walk = !serials;
     for (const QString* t : {&f.person, &f.stock, &f.factor_from, &f.factor_to, &f.serial_from, &f.serial_to})
         if (!t->trimmed().isEmpty()) walk = false;
     if (walk) l.walk_index = u"sale_book__date"_s;
