@@ -72,12 +72,12 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
     auto* row = new QHBoxLayout(buttons_);
     row->setContentsMargins(0, 0, 0, 0);
     // The record buttons show the pictures of the main window's record list, their second look
-    // while disabled, and tips in place of captions; the clear and exit buttons keep captions.
+    // while disabled, and their words beside them (set_record_button_look); the clear and exit
+    // buttons keep captions.
     using widgets::list_picture;
-    auto record_button = [this](const char* name, const QString& tip, int number) {
-        QPushButton* b = make_button(name, tip);
-        b->setText(QString());
-        b->setAccessibleName(tip);
+    auto record_button = [this](const char* name, const QString& word, int number) {
+        QPushButton* b = make_button(name, word);
+        b->setAccessibleName(word);
         widgets::show_list_picture(b, list_picture{"MAIN_IMAGELIST", number}, list_picture{"MAIN_IMAGELIST", number + 9});
         b->setIconSize(QSize(24, 24));
         return b;
@@ -95,6 +95,7 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
     widgets::show_list_picture(button("m_undo"), list_picture{"ImageList1", 7});
     row->addWidget(make_button("m_exit", QStringLiteral("خروج")));
     widgets::show_list_picture(button("m_exit"), list_picture{"MAIN_IMAGELIST", 19});
+    show_record_button_words();
     button("m_undo")->hide();  // screens that use it show it where they need it
     show_exit_button(false);
     connect(button("m_first"), &QPushButton::clicked, this, [this] { on_first(); });
@@ -113,6 +114,31 @@ QPushButton* record_screen::make_button(const char* name, const QString& tip) {
     auto* b = widgets::push_button(buttons_, name, tip);
     b->setToolTip(tip);
     return b;
+}
+
+namespace {
+constexpr const char* record_button_names[] = {"m_first",  "m_pre",    "m_next",   "m_last",
+                                               "m_append", "m_update", "m_delete", "m_cancel"};
+}  // namespace
+
+void record_screen::set_record_button_look(record_button_look look) {
+    look_ = look;
+    show_record_button_words();
+}
+
+void record_screen::set_record_button_word(const char* name, const QString& word) {
+    if (QPushButton* b = button(name)) b->setAccessibleName(word);
+    show_record_button_words();
+}
+
+void record_screen::show_record_button_words() {
+    const bool words = look_ == record_button_look::words;
+    for (const char* name : record_button_names)
+        if (QPushButton* b = button(name)) {
+            // A button that carries its word needs no tip; a picture alone tells what it does by one.
+            b->setText(words ? b->accessibleName() : QString());
+            b->setToolTip(words ? QString() : b->accessibleName());
+        }
 }
 
 QPushButton* record_screen::button(const char* name) const {

@@ -145,6 +145,16 @@ public:
     cancel_fallback cancel_when_gone() const { return cancel_when_gone_; }
     cancel_fallback cancel_when_none_shown() const { return cancel_when_none_; }
 
+    // How the eight record buttons (browsing, new, save, delete, back) look: each picture with its
+    // word beside it (the default), or the picture alone with its word as its tip. The read-only
+    // mode hides them either way.
+    enum class record_button_look { words, pictures };
+    void set_record_button_look(record_button_look look);
+    record_button_look record_buttons_look() const { return look_; }
+    // The word of one record button where the screen's differs from the frame's ("برگشت" and the
+    // others): its caption, or its tip when the pictures stand alone.
+    void set_record_button_word(const char* name, const QString& word);
+
     // The exit button `m_exit` "خروج", at the end of the record buttons (leftmost): hidden by the
     // record frame, shown by the document frame; a screen sets it otherwise where its design does.
     // The read-only mode hides it.
@@ -348,6 +358,7 @@ private:
     void update_buttons();
     std::optional<QString> fallback_code(cancel_fallback f);
     QPushButton* make_button(const char* name, const QString& tip);
+    void show_record_button_words();
     void open_from_list(int row);
 
     session_state& session_;
@@ -363,6 +374,7 @@ private:
     bool read_only_ = false;
     bool lookups_as_text_ = false;  // the review mode's look-ups stand as locked text boxes
     bool exit_shown_ = false;
+    record_button_look look_ = record_button_look::words;
     QStringList activation_row_grids_;
     QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode
     QList<QPointer<widgets::data_grid>> worked_;  // typed into in the review mode, never stored

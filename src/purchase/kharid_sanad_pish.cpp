@@ -52,6 +52,8 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
                    parent) {
     // Esc leaves the offer open.
     set_closes_on_escape(this, false);
+    // The record buttons are pictures alone, their words in the tips.
+    set_record_button_look(record_button_look::pictures);
     // The posting fields of an invoice have no place on a quotation.
     for (const char* name : {"stock_list", "MIN_OUT", "moein_list", "msanad_stock", "MHASAB", "mrasmi"}) {
         // A box with its small button stands in a holder, captioned under the holder's name.

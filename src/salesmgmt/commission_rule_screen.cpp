@@ -114,6 +114,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     // Delete follows the delete right alone, in every state; with no stored rule it does nothing.
     set_delete_button_rule(this, delete_button_rule::always);
     show_exit_button(true);
+    // The record buttons are pictures alone, their words in the tips.
+    set_record_button_look(record_button_look::pictures);
     setObjectName(second() ? QStringLiteral("sale_porsant_two") : QStringLiteral("sale_porsant"));
     setWindowTitle(second() ? QStringLiteral("روش محاسبه پورسانت نوع دوم & فروش")
                             : QStringLiteral("روش محاسبه پورسانت روش اول & فروش"));

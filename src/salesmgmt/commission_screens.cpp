@@ -325,8 +325,7 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     // A new table is entered on the entry tab: the list tab does not open meanwhile.
     keep_entry_tab_while_adding(true);
     // This screen's give-up button says "انصراف".
-    button("m_cancel")->setToolTip(QStringLiteral("انصراف"));
-    button("m_cancel")->setAccessibleName(QStringLiteral("انصراف"));
+    set_record_button_word("m_cancel", QStringLiteral("انصراف"));
 
     // Ticking one kind unticks the other and renames the bound columns.
     connect(static_cast<QCheckBox*>(field("mno1")), &QCheckBox::toggled, this, [this](bool on) {

@@ -132,6 +132,8 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     for (int n : {1, 2, 3}) page0->addWidget(frames[n]);
     auto* row = new QHBoxLayout;
     page0->addLayout(row);
+    // The record buttons are pictures alone, their words the tips.
+    frame_->set_record_button_look(record_screen::record_button_look::pictures);
     frame_->place_buttons(row, button_order);
     // The help button is its picture alone, its words the tip.
     QPushButton* help =

@@ -200,6 +200,8 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     v0->addWidget(Frame1);
     auto* row = new QHBoxLayout;
     v0->addLayout(row);
+    // The record buttons are pictures alone, their words the tips.
+    frame_->set_record_button_look(record_screen::record_button_look::pictures);
     frame_->place_buttons(row, {QStringLiteral("m_first"), QStringLiteral("m_pre"), QStringLiteral("m_next"),
                                 QStringLiteral("m_last"), QStringLiteral("m_append"), QStringLiteral("m_update"),
                                 QStringLiteral("m_cancel"), QStringLiteral("m_delete")});

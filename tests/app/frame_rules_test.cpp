@@ -1250,8 +1250,7 @@ TEST_P(frame_rules_test, a_letter_typed_into_a_list_grid_keeps_the_row_as_each_s
 }
 
 // The numbered pictures of the main window's image lists on the frames' buttons, as each screen
-// describes them: the record and document frames' eight record buttons (pictures only, their
-// words in the tips), the report frame's calculate and clear buttons and each report's own, the
+// describes them: the record and document frames' eight record buttons, the report frame's calculate and clear buttons and each report's own, the
 // books' buttons, the picture buttons of the save and close, a report's own picture and the help
 // button that show_form dresses. Every picture a listed screen names is one the lists hold.
 TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_describes_them) {
@@ -1360,15 +1359,94 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
         EXPECT_EQ(widgets::shown_list_picture(b).list, QString::fromLatin1(r.list)) << at;
         EXPECT_EQ(widgets::shown_list_picture(b).number, r.number) << at;
         EXPECT_EQ(image(b->icon()), image(expected)) << at;
-        // The record buttons are pictures with their words in the tip; the others keep captions.
-        if (QString::fromLatin1(r.list) == QLatin1String("MAIN_IMAGELIST") && r.number <= 8 && name != QLatin1String("sale_report")) {
-            EXPECT_TRUE(b->text().isEmpty()) << at;
-            EXPECT_FALSE(b->toolTip().isEmpty()) << at;
-            EXPECT_EQ(b->accessibleName(), b->toolTip()) << at;
-        }
     }
     if (screen) screen->close();
     delete screen.data();
+}
+
+// The eight record buttons of every record and document screen: each picture with its word beside
+// it and no tip, or, where the screen has them so, the picture alone with its word as the tip.
+// Either way the words are whole: no button of the row is narrower than its picture and words.
+TEST_P(frame_rules_test, record_buttons_show_their_words_or_pictures_alone_as_each_screen_is_set) {
+    enum look { words, pictures };
+    struct row {
+        const char* screen;
+        look as;
+        const char* cancel;  // the give-up button's word
+    };
+    const char* back = "برگشت";
+    const row rows[] = {
+        {"carbar", words, back},
+        {"company", pictures, back},
+        {"company_collection", pictures, back},
+        {"stock_part", words, back},
+        {"stock_stock", words, back},
+        {"file_real", words, back},
+        {"file_unreal", words, back},
+        {"file_collection", words, back},
+        {"center", words, back},
+        {"projeh", words, back},
+        {"center_collection", words, back},
+        {"projeh_collection", words, back},
+        {"sale_nameh", words, back},
+        {"kharid_nameh", words, back},
+        {"sale_sanad", words, back},
+        {"sale_pos", words, back},
+        {"sale_sanad_pish", words, back},
+        {"sale_return_old", words, back},
+        {"sale_request", words, back},
+        {"sale_pas_request", words, back},
+        {"sale_pas_barg", words, back},
+        {"sale_pas_doreh", words, back},
+        {"kharid_sanad", words, back},
+        {"kharid_return_old", words, back},
+        {"kharid_sanad_pish", pictures, back},
+        {"kharid_request", words, back},
+        {"stock_request", words, back},
+        {"nagad_sanad_res_check", words, back},
+        {"nagad_sanad_pay_check", words, back},
+        {"nagad_sanad_res_nagad", words, back},
+        {"nagad_sanad_pay_nagad", words, back},
+        {"nagad_sorat", words, back},
+        {"sale_price", pictures, back},
+        {"sale_price_base", pictures, back},
+        {"sale_takhfif", pictures, back},
+        {"sale_add_menus", words, back},
+        {"sale_porsant_matrix", words, "انصراف"},
+        {"sale_porsant", pictures, back},
+        {"sale_porsant_two", pictures, back},
+        {"sale_masir", words, back},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name) : nullptr;
+        ASSERT_NE(screen.data(), nullptr) << r.screen;
+        screen->resize(1600, 1000);
+        screen->show();
+        QApplication::processEvents();
+        const std::pair<const char*, const char*> buttons[] = {
+            {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"}, {"m_last", "آخرين"},
+            {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_delete", "حذف"}, {"m_cancel", r.cancel}};
+        for (const auto& [control, word] : buttons) {
+            const std::string at = std::string(r.screen) + " " + control;
+            auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(control));
+            ASSERT_NE(b, nullptr) << at;
+            EXPECT_FALSE(b->icon().isNull()) << at;
+            EXPECT_EQ(b->accessibleName(), QString::fromUtf8(word)) << at;
+            if (r.as == words) {
+                EXPECT_EQ(b->text(), QString::fromUtf8(word)) << at;
+                EXPECT_TRUE(b->toolTip().isEmpty()) << at;
+            } else {
+                EXPECT_TRUE(b->text().isEmpty()) << at;
+                EXPECT_EQ(b->toolTip(), QString::fromUtf8(word)) << at;
+            }
+            if (b->isVisibleTo(screen)) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << at;
+            }
+        }
+        screen->close();
+        delete screen.data();
+    }
 }
 
 // Buttons their screens show as a picture alone: no words beside it.

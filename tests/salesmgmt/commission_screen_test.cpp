@@ -247,7 +247,7 @@ TEST_P(commission_screen_test, band_table_editor_locks_its_fields_when_empty_and
     auto enabled = [&](const char* name) { return screen.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(); };
     for (const char* name : {"mserial", "mname", "MATTACH"}) EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(screen.bands_grid()->isEnabled());
-    EXPECT_EQ(screen.button("m_cancel")->toolTip(), QStringLiteral("انصراف"));
+    EXPECT_EQ(screen.button("m_cancel")->text(), QStringLiteral("انصراف"));
     // Delete goes with the delete right in every state; with no stored table it does nothing.
     EXPECT_TRUE(screen.button("m_delete")->isEnabled());
     screen.button("m_append")->click();

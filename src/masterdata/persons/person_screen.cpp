@@ -37,11 +37,6 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     setObjectName(natural() ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal"));
     setWindowTitle(natural() ? QStringLiteral("اشخاص حقيقي & اشخاص تجاري") : QStringLiteral("اشخاص حقوقي & اشخاص تجاري"));
     numbers_ = new widgets::number_fields(this);
-    // The legal screen's record buttons carry their words beside their pictures.
-    if (!natural())
-        for (const char* name : {"m_first", "m_pre", "m_next", "m_last", "m_append", "m_update", "m_delete", "m_cancel"})
-            if (QPushButton* b = button(name)) b->setText(b->accessibleName());
-
     // The tabs sit in a scrolled area: at a large zoom step a screen taller than the work area
     // keeps its controls at their full size and scrolls instead of squeezing them.
     auto* outer = new QVBoxLayout(this);
