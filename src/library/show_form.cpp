@@ -74,6 +74,38 @@ void watch_escape(QWidget* screen) {
     screen->installEventFilter(new escape_filter(screen));
 }
 
+// Enter on a focused push button presses it, as a click would.
+class focused_enter_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        auto* b = qobject_cast<QPushButton*>(watched);
+        if (!b || (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) ||
+            (k->modifiers() & ~Qt::KeypadModifier) || !b->hasFocus() || !b->isEnabled())
+            return QObject::eventFilter(watched, e);
+        b->click();
+        return true;
+    }
+};
+
+// Enter in a dialog's box presses only the button the screen made its default: the toolkit would
+// otherwise make the first button of the dialog its default when it is shown, so that Enter in any
+// box ran that button's action. A button that has the focus still takes Enter itself; a button on
+// which the screen turned that off keeps it off.
+void only_named_default(QDialog* dialog) {
+    static const char* const done = "enter goes to the named default";
+    if (dialog->property(done).toBool()) return;
+    dialog->setProperty(done, true);
+    auto* filter = new focused_enter_filter(dialog);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->isDefault() || !b->autoDefault()) continue;
+        b->setAutoDefault(false);
+        b->installEventFilter(filter);
+    }
+}
+
 // The caption of a window that has none of its own: the platform would show the program's
 // internal name instead.
 QString default_caption() {
@@ -549,6 +581,7 @@ void show_form(QWidget* screen, form_kind kind) {
                  name.compare(QLatin1String("ansaraf"), Qt::CaseInsensitive) == 0)
             widgets::show_list_picture(b, {"ok", 2});
     }
+    if (auto* dialog = qobject_cast<QDialog*>(screen)) only_named_default(dialog);
     if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));

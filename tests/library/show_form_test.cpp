@@ -386,6 +386,40 @@ TEST_F(show_form_test, a_grid_keeping_no_saved_layout_gets_no_file_when_zoomed) 
     if (s) s->close();
 }
 
+// Enter in a box of a dialog presses no button unless the screen made one its default; a button
+// with the focus takes Enter itself.
+TEST_F(show_form_test, enter_in_a_dialog_box_presses_only_the_button_named_default) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        QDialog d;
+        auto* box = new QLineEdit(&d);
+        auto* first = new QPushButton(QStringLiteral("a"), &d);
+        auto* second = new QPushButton(QStringLiteral("b"), &d);
+        auto* layout = new QVBoxLayout(&d);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+            layout->addWidget(w);
+        if (named) second->setDefault(true);
+        int firsts = 0, seconds = 0;
+        QObject::connect(first, &QPushButton::clicked, [&] { ++firsts; });
+        QObject::connect(second, &QPushButton::clicked, [&] { ++seconds; });
+        const auto enter = [](QWidget* w) {
+            w->setFocus();
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        on_next_modal([&](QWidget*) {
+            enter(box);
+            EXPECT_EQ(firsts, 0);
+            EXPECT_EQ(seconds, named ? 1 : 0);
+            enter(first);
+            EXPECT_EQ(firsts, 1);
+            d.reject();
+        });
+        show_form(&d);
+        EXPECT_EQ(seconds, named ? 1 : 0);
+    }
+}
+
 // Esc closes whatever Shift, Ctrl and Alt stand at.
 TEST_F(show_form_test, dialogs_are_modal_and_close_on_escape) {
     current_session().zoom = 50;

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_settings_store.h"
@@ -19,6 +21,27 @@
 #include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
+
+namespace {
+// Runs `left` whenever the focus leaves the box for another control, also when nothing was typed
+// in it (a menu or another window coming up over it is no leave).
+class on_leaving : public QObject {
+public:
+    on_leaving(QObject* box, std::function<void()> left) : QObject(box), left_(std::move(left)) {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) left_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> left_;
+};
+}  // namespace
 
 file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
@@ -116,8 +139,8 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     connect(file_list_, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
     // The change falls on the person chosen: a typed name that is not the chosen one is refused.
     require_current_item(file_list_, this);
-    connect(mfile_, &QLineEdit::editingFinished, this,
-            [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
+    // Leaving the new code's box writes it out as a padded number, an untouched empty box too.
+    new on_leaving(mfile_, [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
     connect(ok, &QPushButton::clicked, this, [this] { change(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     code_file_->setChecked(true);

@@ -1805,6 +1805,27 @@ TEST_P(person_screens_test, the_active_persons_setting_reaches_the_shared_list_a
     bind_list_settings(conn(), 1);
 }
 
+// Enter in the settings' width box or on its option presses none of its buttons: nothing is
+// written until its save button is pressed.
+TEST_P(person_screens_test, enter_in_the_settings_boxes_writes_nothing) {
+    file_setup setup(session);
+    said.notices.clear();
+    on_next_modal([&](QWidget*) {
+        field(setup, "mserial_width")->setText("6");
+        for (QWidget* w : {static_cast<QWidget*>(field(setup, "mserial_width")),
+                           static_cast<QWidget*>(field<QCheckBox>(setup, "mactive"))}) {
+            w->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(w, &enter);
+        }
+        EXPECT_TRUE(setup.isVisible());
+        setup.reject();
+    });
+    show_form(&setup);
+    EXPECT_EQ(count(conn(), "file_setup", "\"serial_width\" = 6"), 0);
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+}
+
 TEST_P(person_screens_test, settings_and_exchange_screens) {
     file_setup setup(session);
     EXPECT_EQ(field(setup, "mserial_width")->text(), "5");
@@ -1993,6 +2014,27 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     EXPECT_TRUE(part_list->leave());
     click(screen, "m_calc");
     EXPECT_EQ(found->row_count(), 1);
+}
+
+// Leaving the new code's box writes its text out as a number padded to the code width, also
+// when the box was left without typing in it; a menu coming up over it is no leave.
+TEST_P(person_screens_test, leaving_the_new_code_box_pads_it_also_when_nothing_was_typed) {
+    file_unreal_rename_code dialog(session);
+    auto* box = field(dialog, "mfile");
+    const auto pass_through = [box](Qt::FocusReason why) {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, why);
+        QApplication::sendEvent(box, &in);
+        QApplication::sendEvent(box, &out);
+    };
+    for (const auto& [put, shown] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"", "00000"}, {"12", "00012"}, {"12,5", "00012"}}) {
+        box->setText(QString::fromLatin1(put));  // put there, not typed
+        pass_through(Qt::TabFocusReason);
+        EXPECT_EQ(box->text(), QString::fromLatin1(shown)) << put;
+    }
+    box->setText("7");
+    pass_through(Qt::PopupFocusReason);
+    EXPECT_EQ(box->text(), "7");
 }
 
 TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
