@@ -324,6 +324,8 @@ QWidget* person_screen::build_entry_tab() {
     code_box->setInsertPolicy(QComboBox::NoInsert);
     code_box->setCompleter(nullptr);  // a typed code is never completed to an account's number
     code_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Wide enough for a whole code (five digits, or more once widened) beside its drop-down arrow.
+    code_box->setMinimumContentsLength(7);
     QLineEdit* serial = code_box->lineEdit();
     serial->setObjectName(QStringLiteral("mserial"));
     serial->setMaxLength(10);
