@@ -752,7 +752,9 @@ TEST_P(schema_upgrade, a_narrowed_text_column_refuses_a_longer_stored_text) {
     schema::run_steps(c, upgrade_steps, {}, 1);
     const schema_test::catalogue cat = schema_test::read_catalogue(c);
     for (const auto& col : cat.tables.value(QStringLiteral("nagad_tankhah")))
-        if (col.name == QLatin1String("explain")) EXPECT_EQ(col.type, QStringLiteral("VARCHAR(100)"));
+        if (col.name == QLatin1String("explain")) {
+            EXPECT_EQ(col.type, QStringLiteral("VARCHAR(100)"));
+        }
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"explain\" FROM nagad_tankhah")).toString(), long_text.left(90));
 }
 
