@@ -257,6 +257,30 @@ QString purge_logs_sql(db::connection& c) {
                      {text_array(server_rights::administration_rights()), text_array(server_rights::action_log_tables())});
 }
 
+// The purge of one action log of a side (the purchase settings' purge of the purchase log): the
+// rows of the login's own company in that log, for a login holding an administration right in
+// this database; any other login, and any table that is not an action log, is refused with
+// nothing deleted. The caller writes the marker and audit rows in the same transaction. Answers
+// the rows removed.
+QString purge_company_log_sql(db::connection& c) {
+    return formatted(c, QStringLiteral(R"(CREATE OR REPLACE FUNCTION zavlin_purge_company_log(log text) RETURNS bigint
+       LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp AS $f$
+       DECLARE
+         n bigint;
+       BEGIN
+         IF NOT COALESCE(zavlin_holds(CAST(%L AS text[])), false) OR zavlin_login_company() IS NULL THEN
+           RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'an action log is purged by an administrator only';
+         END IF;
+         IF log IS NULL OR NOT log = ANY (CAST(%L AS text[])) OR to_regclass('public.' || quote_ident(log)) IS NULL THEN
+           RAISE EXCEPTION USING ERRCODE = '42501', MESSAGE = 'not an action log of this database';
+         END IF;
+         EXECUTE 'DELETE FROM public.' || quote_ident(log) || ' WHERE "company" = $1' USING zavlin_login_company();
+         GET DIAGNOSTICS n = ROW_COUNT;
+         RETURN n;
+       END $f$)"),
+                     {text_array(server_rights::administration_rights()), text_array(server_rights::action_log_tables())});
+}
+
 // Every table of the database with whether it holds a company and a final column.
 struct table_facts {
     QString name;
@@ -529,6 +553,9 @@ void prepare_database(db::connection& admin, const QString& list_login) {
         admin.exec(purge_logs_sql(admin));
         admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION zavlin_purge_action_logs() FROM PUBLIC"));
         run(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION zavlin_purge_action_logs() TO %I"), {group});
+        admin.exec(purge_company_log_sql(admin));
+        admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION zavlin_purge_company_log(text) FROM PUBLIC"));
+        run(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION zavlin_purge_company_log(text) TO %I"), {group});
         for (const char* f : {"zavlin_login_company()", "zavlin_login_serial()", "zavlin_login_name()",
                               "zavlin_holds(text[])", "zavlin_sign_in(integer, text, integer)", "zavlin_final_guard()"})
             admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(l1(f)));

@@ -57,7 +57,8 @@ void prepare_server(db::connection& admin, const QString& list_login, const QStr
 // columns and writable only in the columns of a user's own settings, the company names view for
 // the list role, and no CREATE on the schema for anybody else; the users holding an
 // administration right there join the help authors; the server's own purge of the action logs
-// (zavlin_purge_action_logs), which an administrator's login runs. Safe to run again.
+// (zavlin_purge_action_logs) and of one log's rows of the login's company (zavlin_purge_company_log),
+// which an administrator's login runs. Safe to run again.
 void prepare_database(db::connection& admin, const QString& list_login);
 // In the help database shared by the fiscal years (`help_account`), under an administrator
 // login: every clerk connects and reads the help topics, the help authors alone change them,

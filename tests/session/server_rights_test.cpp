@@ -11,6 +11,9 @@
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/session_state.h"
+#include "masterdata/base_data/kharid_setup_tools.h"
+#include "masterdata/master_refusal.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "sales/sale_final_batch.h"
@@ -56,7 +59,7 @@ protected:
         session_test::create_session_tables(a);
         QStringList more;
         for (const char* t : {"mail_setup", "dabir_adari", "sale_control_center", "sale_control_bazar", "pas_sanad_save",
-                              "sale_pas_barg", "carbar_login_fail"})
+                              "sale_pas_barg", "carbar_login_fail", "kharid_sanad_save", "kharid_carbar_control"})
             if (!a.table_exists(QString::fromLatin1(t))) more << QString::fromLatin1(t);
         masterdata_test::create_tables(a, more);
         // The office's profile table as the sales fixture makes it lacks the columns of the user's own settings.
@@ -262,6 +265,70 @@ TEST_F(server_rights_test, the_same_clerk_through_the_stores_does_his_day) {
               3);
     // What he may not do stays refused after his day: the final invoice of the administrator.
     EXPECT_TRUE(refused_or_nothing(*c, QStringLiteral("UPDATE sale_book SET sum_amount = 1 WHERE company = 1 AND serial = 1")));
+}
+
+// The purchase settings' purge of the purchase action log under the users' own logins: the log's
+// row rule lets a clerk delete rows only while he renumbers documents, so the purge goes through
+// the server, which refuses a login without an administration right (nothing removed, no marker,
+// no audit row, whatever his client claims) and for an administrator removes his company's rows
+// and leaves the marker.
+TEST_F(server_rights_test, the_purchase_log_purge_goes_through_the_server_for_an_administrator_only) {
+    db::connection& a = *admin_;
+    a.exec(QStringLiteral("INSERT INTO kharid_sanad_save (company, no_sanad, sanad, amal) VALUES "
+                          "(1, 2, 1, 'x'), (1, 2, 2, 'x'), (2, 2, 1, 'x')"));
+    const auto rows = [&](const char* where) {
+        return a.scalar(QStringLiteral("SELECT count(*) FROM kharid_sanad_save WHERE %1").arg(QString::fromUtf8(where)))
+            .toInt();
+    };
+    const auto audits = [&] { return a.scalar(QStringLiteral("SELECT count(*) FROM kharid_carbar_control")).toInt(); };
+    session_state s;
+    {
+        auto c = clerk();
+        masterdata::master_context ctx = masterdata_test::context(*c);
+        ctx.user_serial = 2;
+        ctx.user_name = clerk_name();
+        s.rights = {QStringLiteral("MENU_KHARID_SETUP")};
+        EXPECT_THROW(masterdata::base_data::purge_purchase_action_log(ctx, s), masterdata::master_refusal);
+        s.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE")};  // his client claims the right
+        try {
+            masterdata::base_data::purge_purchase_action_log(ctx, s);
+            ADD_FAILURE() << "purged by a clerk";
+        } catch (const masterdata::master_refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("دسترسي نداريد"));
+        }
+    }
+    EXPECT_EQ(rows("company = 1"), 2);
+    EXPECT_EQ(rows("company = 2"), 1);
+    EXPECT_EQ(audits(), 0);
+
+    const QString chief = QStringLiteral("مدير ") + database_->params().database;
+    const QString chief_password = QStringLiteral("a chief's pass 1");
+    a.exec(QStringLiteral("INSERT INTO carbar (serial, company, name, pass_word, attach, menu_ability, radif) "
+                          "VALUES (3, 1, ?, 'chief-hash', '', 'MENU_AMKAN_UPDATEABLE', 1)"),
+           {chief});
+    roles::keep_user_role(a, std::nullopt, {1, chief, false, true}, chief_password);
+    struct dropped {
+        db::connection& a;
+        QString name;
+        ~dropped() { roles::drop_user_role(a, 1, name); }
+    } drop_chief{a, chief};
+    {
+        auto c = open_as(roles::user_role(1, chief), chief_password);
+        ASSERT_TRUE(roles::signs_in_by_user_role(*c));
+        // His own login deletes none of the log's rows by itself.
+        EXPECT_TRUE(refused_or_nothing(*c, QStringLiteral("DELETE FROM kharid_sanad_save WHERE company = 1")));
+        masterdata::master_context ctx = masterdata_test::context(*c);
+        ctx.user_serial = 3;
+        ctx.user_name = chief;
+        masterdata::base_data::purge_purchase_action_log(ctx, s);
+    }
+    EXPECT_EQ(rows("company = 1"), 1);
+    EXPECT_EQ(a.scalar(QStringLiteral("SELECT count(*) FROM kharid_sanad_save WHERE company = 1 AND amal = ?"),
+                       {QStringLiteral("حذف کليه اطلاعات")})
+                  .toInt(),
+              1);
+    EXPECT_EQ(rows("company = 2"), 1);
+    EXPECT_EQ(audits(), 1);
 }
 
 }  // namespace

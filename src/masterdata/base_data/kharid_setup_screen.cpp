@@ -1,6 +1,7 @@
 #include "masterdata/base_data/kharid_setup_screen.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/input_rules.h"
 
 namespace masterdata::base_data {
 
@@ -33,6 +35,9 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
         auto* box = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(n)));
         connect(box, &QCheckBox::clicked, this, [this, box] { apply_option_rules(box); });
     }
+    // The return and request layouts are only picked from their lists.
+    for (const char* name : {"mform_factor_return", "mform_factor_request"})
+        widgets::pick_only(static_cast<QComboBox*>(form_->control(QString::fromLatin1(name))));
     // Pairs of which exactly one is ticked after any click.
     for (auto [a, b] : {std::pair{"date_report1", "date_report2"}, std::pair{"add_new_date1", "add_new_date2"}}) {
         auto* first = static_cast<QCheckBox*>(form_->control(QString::fromLatin1(a)));
@@ -58,7 +63,6 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
     second->insertRow(row + 1, pish_def);
     form_->page(1)->addRow(update_part);
     second->addRow(purge);
-    purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     load(objectName(), [this, &s] {
         form_->read_account_lists(s);
         loaded_ = kharid_settings_store::load(*s.conn, s.company);

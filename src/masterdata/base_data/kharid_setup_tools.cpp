@@ -6,9 +6,11 @@
 #include "masterdata/master_refusal.h"
 #include "library/account_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "session/server_roles.h"
 
 namespace masterdata::base_data {
 
@@ -102,8 +104,20 @@ void purge_purchase_action_log(const master_context& ctx, const session_state& s
         throw master_refusal(QStringLiteral("دسترسي نداريد"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")),
-           {ctx.company});
+    if (session::server_roles::signs_in_by_user_role(c)) {
+        // A user's own server login may remove the log's rows only while he renumbers documents:
+        // the server's function removes his company's rows, once it has found the administration
+        // right in his rows there.
+        try {
+            c.scalar(QStringLiteral("SELECT zavlin_purge_company_log(?)"), {QStringLiteral("kharid_sanad_save")});
+        } catch (const db::db_error& e) {
+            if (e.native().startsWith(QLatin1String("42501"))) throw master_refusal(QStringLiteral("دسترسي نداريد"));
+            throw;
+        }
+    } else {
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")),
+               {ctx.company});
+    }
     c.exec(
         db::named(c, u"INSERT INTO {kharid_sanad_save} ({company}, {datetime}, {amal}, {carbar}) VALUES (?, ?, ?, ?)"),
         {ctx.company, server_now_jalali(c), QStringLiteral("حذف کليه اطلاعات"), ctx.user_name});

@@ -23,9 +23,9 @@ void recalculate_item_prices(db::connection& c, int company, int kind, const QSt
 // in one statement inside one transaction; needs the right of the purchase settings.
 void recalculate_purchase_prices(const master_context& ctx);
 
-// Purges the purchase action log of the active company (only of it, and only for a user who may
-// change the purchase settings), with the marker row and an audit row, in one transaction.
-// Throws master_refusal without the right.
+// Purges the purchase action log of the active company (only of it, and only for an
+// administrator), with the marker row and an audit row, in one transaction. Throws
+// master_refusal without the right, also when the server refuses the user's own login.
 void purge_purchase_action_log(const master_context& ctx, const session_state& s);
 
 }  // namespace masterdata::base_data

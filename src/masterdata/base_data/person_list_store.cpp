@@ -58,10 +58,11 @@ std::vector<person_list_row> person_list_store::load() {
     for (int i = 0; i < rows.record_count(); ++i) {
         person_list_row r;
         r.person = rows.value_at(i, 0).toString().trimmed();
+        // Joined as the shared person list joins them, so that the drop-down holds the same name.
         r.person_name = QStringLiteral("%1 %2 %3")
                             .arg(rows.value_at(i, 1).toString().trimmed(), rows.value_at(i, 2).toString().trimmed(),
                                  rows.value_at(i, 3).toString().trimmed())
-                            .simplified();
+                            .trimmed();
         r.no_person = int(rows.value_at(i, 4).toLongLong());
         out.push_back(r);
     }

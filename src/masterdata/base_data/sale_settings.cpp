@@ -213,8 +213,8 @@ std::optional<refusal> check_sale_settings(const sale_settings& s) {
 
 void sale_settings_store::save(const master_context& ctx, sale_settings s, const QString& loaded_hafez_maliat,
                                const QByteArray& key) {
-    // The right the screen's save button asks for, checked again here for any caller.
-    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    // The right that opens the sales settings, checked here for any caller.
+    ctx.rights.require(QStringLiteral("MENU_SALE_SETUP"));
     apply_sale_settings_rules(s);
     std::vector<settings_audit> more;
     if (s.new_private_key) {

@@ -81,8 +81,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
             loaded_ = sale_settings_store::load(*s.conn, s.company);
             show_settings(loaded_);
             show_stored_key();
-        },
-        s.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+        });
 }
 
 void sale_setup_screen::add_batch_tools() {
@@ -94,12 +93,11 @@ void sale_setup_screen::add_batch_tools() {
         form_->page(page)->addRow(b);
         return b;
     };
-    QPushButton* prices =
-        tool(2, "update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
-            run_price_recalculation(this, QStringLiteral("update_part"),
-                                    [this] { recalculate_sale_prices(master_context::from(s_)); });
-        });
-    QPushButton* points = tool(2, "amtiyaz", QStringLiteral("امتياز"), [this] {
+    tool(2, "update_part", QStringLiteral("محاسبه مجدد آخرين و  بالاترين قيمت فروش كالاها"), [this] {
+        run_price_recalculation(this, QStringLiteral("update_part"),
+                                [this] { recalculate_sale_prices(master_context::from(s_)); });
+    });
+    tool(2, "amtiyaz", QStringLiteral("امتياز"), [this] {
         if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي امتيازات ثبت شده در فاكتورهاي فروش حذف شده "
                                                    "و مجدد از روي اطلاعات كالاها محاسبه و ثبت ميگردد ..... ادامه ")))
             return;
@@ -128,7 +126,7 @@ void sale_setup_screen::add_batch_tools() {
                                   "takmil8", "takmil9", "takmil10", "takmil20", "takmil22"});
     captions_tool("pish_def", {"takmil11", "takmil21", "takmil31", "takmil41", "takmil51", "takmil61", "takmil71",
                                "takmil81", "takmil91", "takmil101"});
-    QPushButton* recalc = tool(4, "SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
+    tool(4, "SSCommand12", QStringLiteral("محاسبه مجدد اعتبارات"), [this] {
         if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0)
             throw refusal(QStringLiteral(
                 " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
@@ -142,7 +140,7 @@ void sale_setup_screen::add_batch_tools() {
         if (!refused.isEmpty()) throw refusal(refused);
         prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
-    QPushButton* approvals = tool(4, "SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
+    tool(4, "SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
         if (!prompts().yes_no_big(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
                                                    "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
                                                    " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
@@ -151,9 +149,6 @@ void sale_setup_screen::add_batch_tools() {
         delete_credit_approvals(master_context::from(s_));
         prompts().notice(this, QStringLiteral(" حذف پايان گرفت "));
     });
-    // The tools that change documents need the right to change the sales settings.
-    for (QPushButton* b : {prices, points, recalc, approvals})
-        b->setEnabled(s_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
 }
 
 sale_setup_screen::~sale_setup_screen() = default;

@@ -23,12 +23,12 @@ constexpr auto q = &db::quoted;
 }  // namespace
 
 void recalculate_sale_prices(const master_context& ctx) {
-    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    ctx.rights.require(QStringLiteral("MENU_SALE_SETUP"));
     recalculate_item_prices(ctx.c(), ctx.company, 1, QStringLiteral("max_sale"), QStringLiteral("last_sale"), true);
 }
 
 void recalculate_points(const master_context& ctx) {
-    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    ctx.rights.require(QStringLiteral("MENU_SALE_SETUP"));
     db::connection& c = ctx.c();
     const int company = ctx.company;
     // The attribute values are texts; they are read here and turned into numbers the same way
@@ -59,7 +59,7 @@ void recalculate_points(const master_context& ctx) {
 }
 
 QString recalculate_credit_approvals(const master_context& ctx) {
-    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    ctx.rights.require(QStringLiteral("MENU_SALE_SETUP"));
     db::connection& c = ctx.c();
     const int method = int(sale_settings_store::load(c, ctx.company).control_atabar);
     if (method < 1 || method > 3)
@@ -131,7 +131,7 @@ QString recalculate_credit_approvals(const master_context& ctx) {
 }
 
 void delete_credit_approvals(const master_context& ctx) {
-    ctx.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    ctx.rights.require(QStringLiteral("MENU_SALE_SETUP"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
     c.exec(db::named(c,

@@ -346,11 +346,11 @@ void settings_form::set_choice_rows(const QString& control, const db::row_set& r
     if (!b) return;
     const QString kept = b->currentData().toString();
     b->clear();
-    b->addItem(QString(), QString());
+    // The listed rows alone: nothing stands chosen until one is (a row storing none shows none).
     const int ci = rows.column_index(code), ni = rows.column_index(name);
     for (int r = 0; r < rows.record_count(); ++r)
         b->addItem(rows.value_at(r, ni).toString().trimmed(), rows.value_at(r, ci).toString().trimmed());
-    b->setCurrentIndex(std::max(0, b->findData(kept)));
+    b->setCurrentIndex(kept.isEmpty() ? -1 : b->findData(kept));
 }
 
 void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
@@ -400,12 +400,12 @@ void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
         case setup_control::choice: {
             auto* b = static_cast<QComboBox*>(w);
             const QString stored = v.toString().trimmed();
-            int at = b->findData(stored);
+            int at = stored.isEmpty() ? -1 : b->findData(stored);
             if (at < 0 && !stored.isEmpty()) {  // a code no longer listed is shown and kept
                 b->addItem(stored, stored);
                 at = b->count() - 1;
             }
-            b->setCurrentIndex(std::max(0, at));
+            b->setCurrentIndex(at);  // none stored: none shown, none saved
             break;
         }
     }

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <memory>
 
 #include "../masterdata_fixture.h"
@@ -94,7 +95,8 @@ protected:
         s_.user_name = QStringLiteral("آزمون");
         s_.today = QStringLiteral("1403/05/20");
         s_.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_SALE_UPDATEABLE"),
-                     QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_SETUP")};
+                     QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_SETUP"),
+                     QStringLiteral("MENU_SALE_SETUP")};
     }
     template <class T>
     T* field(QWidget& w, const char* name) {
@@ -641,6 +643,26 @@ TEST_P(base_screens_test, visitors_screen_lists_the_shared_person_names) {
     EXPECT_EQ(rows.value_at(0, 0).toString(), QStringLiteral("احمدي  نژاد علي"));
     EXPECT_EQ(rows.value_at(0, 1).toString(), QStringLiteral("00002"));
     EXPECT_EQ(rows.value_at(1, 0).toString(), QStringLiteral("بانک  ملي"));
+    // Listed, the two stand in the grid under the same names, and leaving their cells keeps them.
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('00002', 1, 1), "
+                               "('00001', 1, 1)"));
+    person_list_screen listed(s_, sale_visitor_kind());
+    widgets::data_grid* lg = listed.grid();
+    widgets::grid_drop_down* ll = lg->drop_down(lg->column_index(QStringLiteral("person_name")));
+    ASSERT_NE(ll, nullptr);
+    QStringList names;
+    for (int r = 0; r < lg->row_count(); ++r) {
+        const QString code = lg->text(r, QStringLiteral("person"));
+        if (code.isEmpty()) continue;
+        const QString name = lg->text(r, QStringLiteral("person_name"));
+        names << name;
+        lg->set_current(r, QStringLiteral("person_name"));
+        EXPECT_TRUE(ll->validate(name)) << code.toStdString();
+        EXPECT_EQ(lg->text(r, QStringLiteral("person")), code);
+        EXPECT_EQ(lg->text(r, QStringLiteral("person_name")), name);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("احمدي  نژاد علي"), QStringLiteral("بانک  ملي")}));
     for (const auto& [name, number] : {std::pair{"ok", 1}, std::pair{"anseraf", 2}}) {
         auto* b = field<QPushButton>(screen, name);
         EXPECT_TRUE(b->text().isEmpty()) << name;
@@ -1204,8 +1226,13 @@ TEST_P(base_screens_test, sales_settings_screen_binds_tax_kinds_layouts_and_the_
     EXPECT_EQ(field<QLineEdit>(screen, "form_factor")->text(), QStringLiteral("21"));
     EXPECT_EQ(field<QLineEdit>(screen, "form_pish")->text(), QStringLiteral("1"));  // its list stood on it already
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());              // the rules apply while loading
+    // The tax kinds alone: a row storing none shows none and keeps none, and a picked kind cannot
+    // be picked away again.
     auto* tax = field<QComboBox>(screen, "marzesh");
-    ASSERT_EQ(tax->count(), 2);  // the empty choice and the one tax kind
+    ASSERT_EQ(tax->count(), 1);
+    EXPECT_EQ(tax->currentIndex(), -1);
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(sale_settings_store::load(conn(), 1).arzesh, QString());
     tax->setCurrentIndex(tax->findText(QStringLiteral("ماليات ارزش افزوده")));
     EXPECT_TRUE(screen.save());
     const sale_settings st = sale_settings_store::load(conn(), 1);
@@ -1272,6 +1299,39 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
         EXPECT_TRUE(tabs->widget(page)->isAncestorOf(field<QPushButton>(screen, b))) << b;
     EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
     EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
+    // The purge is offered to the screen's every user (this one has no right of the purchase
+    // book): its action asks for the administration right.
+    EXPECT_TRUE(field<QPushButton>(screen, "SSCommand7")->isEnabled());
+    // A typed letter, an arrow or the wheel leaves the return and request layouts as they stand.
+    for (const char* name : {"mform_factor_return", "mform_factor_request"}) {
+        auto* box = field<QComboBox>(screen, name);
+        box->setCurrentIndex(0);
+        for (int key : {int(Qt::Key_Down), int(Qt::Key_End)}) {
+            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &k);
+        }
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ش"));
+        QCoreApplication::sendEvent(box, &typed);
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+        EXPECT_EQ(box->currentIndex(), 0) << name;
+    }
+    // The detail accounts stand in their ledger's frame and the caption boxes under their frame's
+    // heading, with no caption of their own.
+    for (const char* name : {"TAF_LIST", "TAF_LIST1", "mtakmil1", "mtakmil2", "mtakmil3", "mtakmil4", "mtakmil5",
+                             "mtakmil6"}) {
+        QWidget* w = field<QWidget>(screen, name);
+        auto* form = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
+        ASSERT_NE(form, nullptr) << name;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(w, &row, &role);
+        ASSERT_GE(row, 0) << name;
+        QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+        EXPECT_TRUE(!l || l->text().isEmpty()) << name;
+    }
     field<widgets::lookup_combo>(screen, "moein_list")->setEditText(QStringLiteral("9999"));
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" کد حساب معين در تشخيص حساب ثبت نشده ميباشد "));

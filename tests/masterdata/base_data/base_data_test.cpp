@@ -39,7 +39,8 @@ protected:
             if (!conn().column_exists(QString::fromLatin1(t), QStringLiteral("active")))
                 conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
         ctx_ = masterdata_test::context(conn());
-        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_SETUP"),
+        ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_SETUP"),
+                                    QStringLiteral("MENU_KHARID_SETUP"),
                                     QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_CENTER_SETUP")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
@@ -113,10 +114,13 @@ TEST_P(base_data_test, settings_save_applies_the_rules_and_leaves_foreign_column
     s.form_factor = 3;
     s.moein4 = QStringLiteral("changed");
     fill_default_captions(s);
-    // Each side's settings are written only under that side's right.
+    // Each side's settings are written only under the right that opens them (the sales book's
+    // own right is not it).
     masterdata::master_context other_side = ctx_;
-    other_side.rights = rights_guard({QStringLiteral("MENU_KHARID_SETUP")});
-    EXPECT_THROW(sale_settings_store::save(other_side, s, s.hafez_maliat), refusal);
+    for (const char* right : {"MENU_KHARID_SETUP", "MENU_SALE_UPDATEABLE"}) {
+        other_side.rights = rights_guard({QString::fromLatin1(right)});
+        EXPECT_THROW(sale_settings_store::save(other_side, s, s.hafez_maliat), refusal) << right;
+    }
     other_side.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
     EXPECT_THROW(kharid_settings_store::save(other_side, kharid_settings_store::load(conn(), 1)), refusal);
     EXPECT_NE(sale_settings_store::load(conn(), 1).form_factor, 3);

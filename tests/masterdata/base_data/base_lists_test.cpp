@@ -41,7 +41,7 @@ protected:
             conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q("center"), q("active")));
         ctx_ = masterdata_test::context(conn());
         ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE"),
-                                    QStringLiteral("MENU_KHARID_SETUP")});
+                                    QStringLiteral("MENU_KHARID_SETUP"), QStringLiteral("MENU_SALE_SETUP")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     void add_person(const QString& serial, const QString& family, int kind = 1, int company = 1) {
@@ -368,11 +368,16 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
         QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, company, part, fee, radif) VALUES "
                        "(1, 1, 1, 'S1', 700, 1), (1, 1, 1, 'S1', 1100, 2), (2, 1, 1, 'S1', 300, 1), "
                        "(2, 1, 1, 'S2', 999, 2)"));
-    // The sales tools need the sales settings right.
+    // The sales tools need the right that opens the sales settings; the sales book's own right
+    // is not it.
     masterdata::master_context purchaser = ctx_;
-    purchaser.rights = rights_guard({QStringLiteral("MENU_KHARID_SETUP")});
-    EXPECT_THROW(recalculate_sale_prices(purchaser), refusal);
-    EXPECT_THROW(recalculate_points(purchaser), refusal);
+    for (const char* right : {"MENU_KHARID_SETUP", "MENU_SALE_UPDATEABLE"}) {
+        purchaser.rights = rights_guard({QString::fromLatin1(right)});
+        EXPECT_THROW(recalculate_sale_prices(purchaser), refusal) << right;
+        EXPECT_THROW(recalculate_points(purchaser), refusal) << right;
+        EXPECT_THROW(recalculate_credit_approvals(purchaser), refusal) << right;
+        EXPECT_THROW(delete_credit_approvals(purchaser), refusal) << right;
+    }
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 1100"), 0);
     recalculate_sale_prices(ctx_);
     EXPECT_EQ(count(conn(), "stock_part", "number = 'S1' AND max_sale = 1100 AND last_sale = 300"), 1);
