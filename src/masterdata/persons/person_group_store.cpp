@@ -52,6 +52,7 @@ std::optional<person_group> person_group_store::load(int serial) {
     g.serial = serial;
     g.name = r.value_at(0, QStringLiteral("name")).toString().trimmed();
     g.attach = r.value_at(0, QStringLiteral("attach")).toString().trimmed();
+    g.named_below = groups_named_below(g.name, serial);
     for (int i = 0; i < r.record_count(); ++i) {
         const QString name = display_name(r.value_at(i, QStringLiteral("family")).toString(),
                                           r.value_at(i, QStringLiteral("pname")).toString(),
@@ -97,21 +98,30 @@ std::optional<refusal> person_group_store::check(const person_group& g, bool is_
     return std::nullopt;
 }
 
-bool person_group_store::still_holds(const QString& stored_name, int serial) {
+int person_group_store::groups_named_below(const QString& name, int serial) {
+    return c().scalar(db::named(c(), u"SELECT COUNT(DISTINCT {serial}) FROM {file_collection} WHERE {company} = ? "
+                                     "AND TRIM({name}) = ? AND {serial} < ?"),
+                      {ctx_.company, name.trimmed(), serial})
+        .toInt();
+}
+
+bool person_group_store::still_holds(const QString& stored_name, int serial, int named_below) {
     const QVariant now = c().scalar(
         db::named(c(), u"SELECT MIN({name}) FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
         {ctx_.company, serial});
-    return now.isValid() && !now.isNull() && now.toString().trimmed() == stored_name.trimmed();
+    if (!now.isValid() || now.isNull() || now.toString().trimmed() != stored_name.trimmed()) return false;
+    return named_below < 0 || groups_named_below(stored_name, serial) == named_below;
 }
 
-std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
+std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name,
+                                             int named_below) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     if (is_new) {
         g.serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
     } else {
         db::lock_serials(c(), group_numbers(ctx_.company));  // no delete moves the groups until this save ends
-        if (!still_holds(stored_name, g.serial)) return std::nullopt;
+        if (!still_holds(stored_name, g.serial, named_below)) return std::nullopt;
         c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
                  {ctx_.company, g.serial});
     }
@@ -130,11 +140,11 @@ std::optional<int> person_group_store::save(person_group g, bool is_new, const Q
     return g.serial;
 }
 
-bool person_group_store::remove(const QString& stored_name, int serial) {
+bool person_group_store::remove(const QString& stored_name, int serial, int named_below) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     db::transaction tx(c());
     db::lock_serials(c(), group_numbers(ctx_.company));  // the renumbering below must not meet a save's new number
-    if (!still_holds(stored_name, serial)) return false;
+    if (!still_holds(stored_name, serial, named_below)) return false;
     c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
              {ctx_.company, serial});
     c().exec(

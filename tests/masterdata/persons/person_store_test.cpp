@@ -551,10 +551,11 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     };
     const auto edit = [](person_group_store& s, person_group shown) {
         shown.attach = QStringLiteral("ويرايش");
-        return s.save(shown, false, shown.name);
+        return s.save(shown, false, shown.name, shown.named_below);
     };
     const auto remove = [](person_group_store& s, const person_group& shown) {
-        return s.remove(shown.name, shown.serial) ? std::optional<int>(shown.serial) : std::nullopt;
+        return s.remove(shown.name, shown.serial, shown.named_below) ? std::optional<int>(shown.serial)
+                                                                     : std::nullopt;
     };
     const auto delete_first = [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); };
     const struct {
@@ -629,7 +630,7 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
         person_group_store others(clerk());
         other_members(others);
         if (deleting) {
-            EXPECT_TRUE(store.remove(second.name, second.serial));
+            EXPECT_TRUE(store.remove(second.name, second.serial, second.named_below));
             EXPECT_FALSE(store.load(2).has_value());
         } else {
             EXPECT_EQ(edit(store, second), 2);
@@ -639,6 +640,19 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
         EXPECT_EQ(store.load(1)->members.front().person, QStringLiteral("00001")) << deleting;
         EXPECT_TRUE(store.load(1)->attach.isEmpty()) << deleting;
     }
+    // A delete below moves the group shown down and the next one, of the same name, into its
+    // number: that one is not taken for it (one more group of the name stands below the number).
+    conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+    store.save(group("يك"), true);
+    store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+    store.store_list_as_group({QStringLiteral("00002")}, person_kind::natural);
+    const person_group shown = *store.load(2);
+    EXPECT_EQ(shown.named_below, 0);
+    person_group_store(clerk()).remove(QStringLiteral("يك"), 1);  // another user's
+    EXPECT_FALSE(edit(store, shown).has_value());
+    EXPECT_FALSE(remove(store, shown).has_value());
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1 ") + shown.name + QStringLiteral("  00001"),
+                                    QStringLiteral("2 ") + shown.name + QStringLiteral("  00002")}));
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
