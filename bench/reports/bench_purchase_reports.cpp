@@ -364,9 +364,6 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     return q;
 }
 
-// ZAVLIN_BENCH_PROFILE set: each read's SQLite statements are timed on a run of their own.
-const bool profiled = qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE");
-
 // Prints each read's best of two runs; answers the slowest.
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     bench::purchase_year y;
@@ -381,7 +378,6 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
             // The book's first page shows at once at every size of the year.
             timing.goal_ms = {{"kharid_book", 200}};
             timing.at_once = {"kharid_book"};
-            timing.profiled = profiled;
             return bench::time_report_reads(c, queries(c, y), timing, prefix);
         });
 }

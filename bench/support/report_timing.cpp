@@ -58,7 +58,7 @@ double time_report_reads(db::connection& c, const report_reads& reads, const rep
         // A read may leave less resident than it found (the allocator gave back what an earlier
         // read freed): it held nothing above it then.
         const double peak_mb = std::max(0.0, peak_memory_mb() - held_before);
-        if (t.profiled) {
+        if (t.profiled || qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE")) {
             statement_profile profile(c);
             read();
             std::fprintf(stderr, "%s%s:\n", prefix.c_str(), name.c_str());

@@ -23,7 +23,9 @@ struct report_timing {
     std::vector<std::string> at_once;  // reads whose goal holds at every size of the year (a first page)
     std::vector<std::string> small_year_only;  // reads left out of a large year (a print of every line)
     int runs = 2;
-    bool profiled = false;  // one more run of each read with its SQLite statements timed, to stderr
+    // One more run of each read with its SQLite statements timed, to stderr; every report
+    // benchmark's reads are when ZAVLIN_BENCH_PROFILE is set.
+    bool profiled = false;
 };
 
 // Times each read of `reads` that `t` names, printing `<prefix><name>_rows` and

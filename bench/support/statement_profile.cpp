@@ -48,12 +48,15 @@ void statement_profile::print(std::FILE* out, int top) const {
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.second.nanoseconds > b.second.nanoseconds; });
     std::fprintf(out, "-- statements: %lld runs, %.1f ms in all\n", static_cast<long long>(count), total / 1e6);
+    // Each statement's first 400 characters, or the whole text with ZAVLIN_BENCH_PROFILE_WHOLE set
+    // (to run it again by hand).
+    const bool whole = qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE_WHOLE");
     for (int i = 0; i < std::min<int>(top, int(rows.size())); ++i) {
         const auto& [sql, e] = rows[size_t(i)];
         std::fprintf(out, "%9.1f ms %8lld x %8.3f ms (longest %7.2f ms, %5lld of 5 ms or more)  %s\n",
                      e.nanoseconds / 1e6, static_cast<long long>(e.count),
                      e.nanoseconds / 1e6 / double(std::max<qint64>(1, e.count)), e.longest / 1e6,
-                     static_cast<long long>(e.slow), qPrintable(sql.left(400)));
+                     static_cast<long long>(e.slow), qPrintable(whole ? sql : sql.left(400)));
     }
     std::fflush(out);
 }
