@@ -692,6 +692,9 @@ QString open_person_screen(QWidget* owner, const session_state& s, bool natural,
     if (!s.has_right(natural ? QStringLiteral("MENU_FILE_REAL") : QStringLiteral("MENU_FILE_UNREAL"))) return {};
     const QString screen = natural ? QStringLiteral("FILE_real") : QStringLiteral("FILE_unreal");
     const QString caption = natural ? QStringLiteral("اشخاص حقيقي") : QStringLiteral("اشخاص حقوقي");
+    // The person handed over is the one the person screens open on next, also when one of them
+    // is open now and keeps the person it shows.
+    if (!key.toString().trimmed().isEmpty()) current_session().open_person_code = key.toString();
     return open_named_screen_on(owner, screen, caption, key) ? screen : QString();
 }
 

@@ -251,7 +251,7 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
         {"kharid_return_old", {}, {"m_append"}, true},
         {"kharid_sanad", {}, {"m_append"}, false},
         {"nagad_sorat", {"mserial", "MDATE"}, {"person_list", "center_list", "mnumber"}, false},
-        {"FILE_unreal", {"mfamily", "maddress", "mdate", "mactive", "person_sale_list"}, {"mserial"}, true},
+        {"FILE_unreal", {"mserial", "mfamily", "maddress", "mdate", "mactive", "person_sale_list"}, {"m_append"}, true},
         {"FILE_real", {"mname", "mfamily", "msex", "mdate"}, {"mserial"}, false},
         {"sale_sanad", {}, {"m_append"}, false},
         // the cash screens close the boxes of a document and the invoice lists; the letter, the

@@ -13,6 +13,7 @@
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
+#include "library/lookup_binding.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/number_fields.h"
@@ -140,19 +141,24 @@ person_list_box* person_screen::list_combo(const char* name, int list_kind) {
     // Choosing an entry makes it the companion text.
     connect(c, &QComboBox::activated, this, [this, c](int i) { set_chosen(c, c->itemText(i)); });
     // Leaving: a text that is not the entry chosen from the list is refused.
-    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c] {
-        if (list_entry_ok(c)) return;
-        prompts().message(this, text::list_entry_invalid());
-        c->setFocus();
-    });
+    refuse_leaving(c, [this, c] { return list_entry_ok(c); }, text::list_entry_invalid());
     return c;
 }
 
-person_list_box* person_screen::pick_combo(const char* name) {
-    // Not editable: typed characters do not reach it; its value comes from choosing an entry.
+void person_screen::refuse_leaving(QComboBox* box, std::function<bool()> ok, const QString& message) {
+    check_on_leave(box, [this, ok = std::move(ok), message] {
+        if (ok()) return true;
+        prompts().message(this, message);
+        return false;
+    });
+}
+
+person_list_box* person_screen::pick_combo(const char* name, bool shows_any_text) {
+    // Typed characters do not reach it; its value comes from choosing an entry.
     auto* c = new person_list_box(this);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
+    c->setEditable(shows_any_text);
+    if (shows_any_text) c->setInsertPolicy(QComboBox::NoInsert);
     // Its value changes only by a pick from its list: typed characters, the arrows and the wheel
     // leave it as it is.
     widgets::pick_only(c);
@@ -201,22 +207,26 @@ void person_screen::fill_accounts(QComboBox* box) {
     };
     const QString kept = box->currentText();
     box->blockSignals(true);
-    if (box->objectName() == u"mserial") {
+    if (!natural()) {
+        // The legal screen lists the accounts by number, number first, in both boxes; the shared
+        // list keeps its own order for the other screens.
+        std::vector<int> rows(accounts.record_count());
+        for (int i = 0; i < int(rows.size()); ++i) rows[i] = i;
+        std::stable_sort(rows.begin(), rows.end(), [&at, number](int a, int b) { return at(a, number) < at(b, number); });
+        std::vector<layout::column_entry> entries;
+        for (const int i : rows) entries.push_back({{at(i, number), at(i, name)}, {}});
+        layout::fill_columns(box, {QStringLiteral("شماره"), QStringLiteral("نام")}, 0, entries);
+    } else if (box->objectName() == u"mserial") {
         // The code box lists the accounts by name and number.
         std::vector<layout::two_column_entry> entries;
         for (int i = 0; i < accounts.record_count(); ++i) entries.push_back({{at(i, name), at(i, number)}, {}});
         layout::fill_two_columns(box, {QStringLiteral("نام"), QStringLiteral("شماره")}, 1, entries);
-    } else if (natural()) {
+    } else {
         box->clear();
         for (int i = 0; i < accounts.record_count(); ++i) {
             box->addItem(at(i, number));
             box->setItemData(i, at(i, name), Qt::ToolTipRole);
         }
-    } else {
-        // The legal screen's detail account drops down as number and name.
-        std::vector<layout::column_entry> entries;
-        for (int i = 0; i < accounts.record_count(); ++i) entries.push_back({{at(i, number), at(i, name)}, {}});
-        layout::fill_columns(box, {QStringLiteral("شماره"), QStringLiteral("نام")}, 0, entries);
     }
     box->setCurrentIndex(-1);
     box->setEditText(kept);
@@ -246,11 +256,12 @@ void person_screen::fill_agents() {
         QComboBox* box = combos_.value(QString::fromLatin1(name));
         if (!box) continue;
         box->blockSignals(true);
-        // Each agent list drops down as code, kind of person and name, and shows the name.
+        // Each agent list drops down as code, kind of person and name, and shows the name; only
+        // the code and the name carry a heading.
         std::vector<layout::column_entry> entries;
         for (const person_pick& a : agents_)
             entries.push_back({{a.serial, QString::number(a.no_person), a.name}, a.serial});
-        layout::fill_columns(box, {QStringLiteral("سريال"), QStringLiteral("نوع"), QStringLiteral("نام")}, 2, entries);
+        layout::fill_columns(box, {QStringLiteral("سريال"), QString(), QStringLiteral("نام")}, 2, entries);
         box->setCurrentIndex(-1);
         box->setEditText(QString());
         box->blockSignals(false);
@@ -345,6 +356,7 @@ QWidget* person_screen::build_entry_tab() {
     // The code search: a double click on the code box opens it; a code of this kind is shown.
     QLineEdit* find = line("find_serial", 10);
     find->hide();
+    find->installEventFilter(this);
     serial->installEventFilter(this);
     h.grid()->addWidget(find, 0, 1);
     connect(find, &QLineEdit::editingFinished, this, [this, find, serial] {
@@ -352,9 +364,9 @@ QWidget* person_screen::build_entry_tab() {
         find->hide();
         if (typed.isEmpty() || typed == serial->text().trimmed()) return;
         guarded(QStringLiteral("find_serial"), [this, typed] {
-            if (store_.load(typed))
-                show_or_empty(typed);
-            else
+            if (store_.load(typed)) {
+                if (may_drop_edits()) show_or_empty(typed);
+            } else
                 prompts().notice(this, QStringLiteral(" اين شماره سريال وجود ندارد "));
         });
     });
@@ -379,11 +391,7 @@ QWidget* person_screen::build_entry_tab() {
         laghab->setCurrentIndex(-1);
         combos_.insert(QStringLiteral("mlaghab"), laghab);
         // The title need not come from the list, but it is at most ten characters long.
-        connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
-            if (laghab->currentText().trimmed().size() <= 10) return;
-            prompts().message(this, laghab_too_long);
-            laghab->setFocus();
-        });
+        refuse_leaving(laghab, [laghab] { return laghab->currentText().trimmed().size() <= 10; }, laghab_too_long);
     } else {
         laghab = list_combo("mlaghab", 5);
     }
@@ -433,9 +441,6 @@ QWidget* person_screen::build_entry_tab() {
 
     // Date boxes take a valid Solar Hijri date or the empty date; the check shows its message.
     for (widgets::jalali_date_edit* d : {mdate_, matabar_date_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
-    connect(serial, &QLineEdit::editingFinished, this, [this, serial] {
-        if (!serial->text().trimmed().isEmpty()) serial->setText(pad_code(serial->text(), store_.code_width()));
-    });
     return entry;
 }
 
@@ -447,11 +452,8 @@ void person_screen::copy_to_mem() {
         if (entry_tab_->isAncestorOf(c)) set_chosen(c, c->currentText());
     set_combo_text(combos_.value(QStringLiteral("person_sale_list")),
                    names_no_agent(p.person_sale) ? QString() : agent_name_of(p.person_sale));
-    {
-        QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
-        if (m->findData(p.matrix) < 0 && p.matrix != 0) m->addItem(QString::number(p.matrix), p.matrix);
-        m->setCurrentIndex(m->findData(p.matrix));
-    }
+    // The commission table shows its number alone; a pick shows the entry (number, tab, name).
+    combos_.value(QStringLiteral("mmatrix"))->setEditText(QString::number(p.matrix));
     numbers_->show_value(edits_.value(QStringLiteral("matabar")), p.atabar ? QString::number(p.atabar) : QString());
     checks_.value(QStringLiteral("mactive"))->setChecked(p.active == 1);
     checks_.value(QStringLiteral("mkharej"))->setChecked(p.kharej == 1);
@@ -497,7 +499,7 @@ person_record person_screen::read_fields() const {
     // The typed values were checked (check_typed) before a save reads them back.
     person_fields(kind()).read(const_cast<person_screen*>(this), r);
     if (text("person_sale_list").trimmed().isEmpty()) r.person_sale.clear();
-    r.matrix = combos_.value(QStringLiteral("mmatrix"))->currentData().toInt();
+    r.matrix = commission_table_number(combos_.value(QStringLiteral("mmatrix"))->currentText());
     r.atabar = typed_amount(text("matabar")).value_or(0);
     r.active = checks_.value(QStringLiteral("mactive"))->isChecked() ? 1 : 0;
     r.kharej = checks_.value(QStringLiteral("mkharej"))->isChecked() ? 1 : 0;
@@ -620,8 +622,9 @@ void person_screen::mode_changed() {
         u"mperson_code_sale"_s, u"mperson_sale"_s, u"mcity"_s, u"mostan"_s, u"mtabag"_s, u"mshoghol"_s,
         u"martabat"_s, u"mmantageh"_s, u"mnahiyeh"_s, u"mtob"_s, u"mmatrix"_s, u"person_sale_list"_s, u"mdate"_s,
         u"mkharej"_s, u"mactive"_s, u"mlaghab"_s, u"msex"_s};
+    // The legal screen's code box waits too; the natural one stays open.
     static const QStringList legal_locked = {
-        u"mfamily"_s, u"mlaghab"_s, u"mcity"_s, u"mostan"_s, u"mmantageh"_s, u"mnahiyeh"_s, u"mtabag"_s,
+        u"mserial"_s, u"mfamily"_s, u"mlaghab"_s, u"mcity"_s, u"mostan"_s, u"mmantageh"_s, u"mnahiyeh"_s, u"mtabag"_s,
         u"mfaliat"_s, u"mbakhsh"_s, u"martabat"_s, u"maddress"_s, u"mattach"_s, u"mpost_code"_s, u"meconomy"_s,
         u"mshenaseh"_s, u"mnagsh"_s, u"mtob"_s, u"mmatrix"_s, u"mfax1"_s, u"mfax2"_s, u"mfax3"_s, u"mmobile"_s,
         u"msabat"_s, u"minternet"_s, u"me_mail"_s, u"person_sale_list"_s, u"mperson_code_sale"_s,

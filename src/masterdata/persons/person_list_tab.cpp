@@ -137,12 +137,9 @@ QWidget* person_screen::build_list_tab() {
     agent->setInsertPolicy(QComboBox::NoInsert);
     agent->setMinimumWidth(180);
     combos_.insert(agent->objectName(), agent);
-    connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent] {
-        const QString typed = agent->currentText().trimmed();
-        if (typed.isEmpty() || !agent_code_of(agent).isEmpty()) return;
-        prompts().message(this, text::list_entry_invalid());
-        agent->setFocus();
-    });
+    refuse_leaving(agent, [this, agent] {
+        return agent->currentText().trimmed().isEmpty() || !agent_code_of(agent).isEmpty();
+    }, text::list_entry_invalid());
     QPushButton* set_agent =
         widgets::push_button(frame, "m_update1", QStringLiteral("ثبت نماينده فروش بر روي اطلاعات اشخاص"));
     fh->addWidget(agent);
@@ -173,13 +170,15 @@ void person_screen::connect_tabs() {
             return;
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
-            if (i == 0 && list_->current_row() >= 0) {
+            // Back on the entry tab the list's current person is taken over; never the one being
+            // entered (the tab came back by itself), and typed edits only when the user agrees.
+            if (i == 0 && !adding() && list_->current_row() >= 0) {
                 const QString code = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
                 // The natural screen compares with the code in the code box, the legal one with
                 // the person shown.
                 const QString shown =
                     natural() ? edits_.value(QStringLiteral("mserial"))->text().trimmed() : stored_code();
-                if (code != shown) show_or_empty(code);
+                if (code != shown && may_drop_edits()) show_or_empty(code);
             }
             // The list stands on the person shown. One it does not hold leaves the natural list on
             // its first row when the current row's code is above the shown one, else on its last

@@ -325,6 +325,13 @@ QString commission_entry(const commission_table& t) {
     return QString::number(t.serial) + QLatin1Char('\t') + t.name.trimmed();
 }
 
+int commission_table_number(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t.at(digits) >= u'0' && t.at(digits) <= u'9') ++digits;
+    return digits == 0 ? 0 : t.left(std::min<qsizetype>(digits, 9)).toInt();
+}
+
 QStringList codes_of_rows(const db::row_set& rows) {
     QStringList out;
     for (int i = 0; i < rows.record_count(); ++i)

@@ -82,6 +82,9 @@ struct commission_table {
 std::vector<commission_table> commission_tables(db::connection& c, int company);
 // The text of a commission table's entry in its list: the number, a tab and the name.
 QString commission_entry(const commission_table& t);
+// The commission table a box's text names: the number it begins with (an entry's number before
+// its tab), 0 when it begins with no number.
+int commission_table_number(const QString& text);
 
 // The codes of a result, in its order.
 QStringList codes_of_rows(const db::row_set& rows);

@@ -112,14 +112,20 @@ bool person_screen::eventFilter(QObject* watched, QEvent* e) {
         find->setFocus();
         return true;
     }
-    // A key the code box takes first empties a full code (as many digits as a code has, leading
-    // zeros not counted), so that the next code is typed over it.
+    // The code search box hides as soon as it is left, typed into or not.
+    if (e->type() == QEvent::FocusOut && watched == edits_.value(QStringLiteral("find_serial")))
+        static_cast<QWidget*>(watched)->hide();
+    // A key empties a full code (as many digits as a code has, leading zeros not counted), so that
+    // the next code is typed over it: on the natural screen every typed key, before the number
+    // filter passes or discards it; on the legal screen a key the filter takes. Enter, Tab and Esc
+    // move on or close and type nothing.
     QLineEdit* serial = edits_.value(QStringLiteral("mserial"));
     if (e->type() == QEvent::KeyPress && serial && (watched == serial || watched == serial->parent())) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString typed = k->text();
+        const bool number_key = typed.size() == 1 && (typed.at(0).isDigit() || typed == u"," || typed == u".");
         const bool taken = k->key() == Qt::Key_Backspace ||
-                           (typed.size() == 1 && (typed.at(0).isDigit() || typed == u"," || typed == u"."));
+                           (natural() ? !typed.isEmpty() && typed.at(0).isPrint() : number_key);
         bool number = false;
         const qint64 code = serial->text().trimmed().toLongLong(&number);
         if (taken && number && !serial->isReadOnly() && QString::number(code).size() == store_.code_width())

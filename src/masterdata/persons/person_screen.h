@@ -136,8 +136,10 @@ private:
     QLineEdit* line(const char* name, int max_length = 0);
     // A combo of a coded list: re-read on opening, the list-entry check on leaving.
     person_list_box* list_combo(const char* name, int list_kind);
-    // A combo whose value comes only from its list (typed characters are discarded).
-    person_list_box* pick_combo(const char* name);
+    // A combo whose value comes only from its list (typed characters are discarded). With
+    // `shows_any_text` it shows a stored text its list does not hold (and keeps it until another
+    // entry is picked) in a box that takes no typing.
+    person_list_box* pick_combo(const char* name, bool shows_any_text = false);
     // `as_stored`: the entries' texts as the list holds them (the natural screen's opening),
     // otherwise trimmed.
     void fill_list(QComboBox* box, int list_kind, bool as_stored = false);
@@ -151,6 +153,10 @@ private:
     void fill_agents();
     // The list-entry check of a combo: its text must be the entry last chosen (or shown).
     bool list_entry_ok(QComboBox* box) const;
+    // Leaving `box` (the focus going elsewhere, or Enter) while `ok` refuses its text shows
+    // `message` and keeps the focus in the box, every time it is left so, typed into or not.
+    // A refused Enter goes no further: an entry's text typed in full is not taken as picked.
+    void refuse_leaving(QComboBox* box, std::function<bool()> ok, const QString& message);
     void set_chosen(QComboBox* box, const QString& text);
     void set_combo_text(QComboBox* box, const QString& text);
     // Adds an entry of 20 blanks to the list (once) and shows it.

@@ -61,11 +61,8 @@ QWidget* person_screen::build_search_tab() {
         laghab->setCurrentIndex(-1);
         combos_.insert(laghab->objectName(), laghab);
         f.add(QStringLiteral("لقب"), laghab);
-        connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
-            if (laghab->currentText().trimmed().size() <= 10) return;
-            prompts().message(this, QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
-            laghab->setFocus();
-        });
+        refuse_leaving(laghab, [laghab] { return laghab->currentText().trimmed().size() <= 10; },
+                       QStringLiteral(" خطا طول عنوان نبايد از 10 کارکتر بيشتر باشد.. "));
     } else {
         // A firm's title comes from the job-title list, as on the entry tab.
         f.add(QStringLiteral("عنوان"), list_combo("m_laghab", 5));
@@ -114,11 +111,7 @@ QWidget* person_screen::build_search_tab() {
     agent->setInsertPolicy(QComboBox::NoInsert);
     combos_.insert(agent->objectName(), agent);
     connect(agent, &QComboBox::activated, this, [this, agent](int i) { set_chosen(agent, agent->itemText(i)); });
-    connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent] {
-        if (list_entry_ok(agent)) return;
-        prompts().message(this, text::list_entry_invalid());
-        agent->setFocus();
-    });
+    refuse_leaving(agent, [this, agent] { return list_entry_ok(agent); }, text::list_entry_invalid());
     f.add(QStringLiteral("نماينده فروش"), agent);
     auto* groups = new person_list_box(page);
     groups->setObjectName(QStringLiteral("file_mix_list"));
@@ -128,15 +121,13 @@ QWidget* person_screen::build_search_tab() {
     // A group is chosen from the list or typed as its name: the natural screen holds the text to
     // the group last chosen, the legal one to the list's current group.
     connect(groups, &QComboBox::activated, this, [this, groups](int i) { set_chosen(groups, groups->itemText(i)); });
-    connect(groups->lineEdit(), &QLineEdit::editingFinished, this, [this, groups] {
+    refuse_leaving(groups, [this, groups] {
         const QString typed = groups->currentText().trimmed();
-        if (typed.isEmpty()) return;
+        if (typed.isEmpty()) return true;
         const int at = groups->currentIndex();
         const QString held = natural() ? chosen_.value(groups) : at >= 0 ? groups->itemText(at) : QString();
-        if (typed == held.trimmed()) return;
-        prompts().message(this, text::list_entry_invalid());
-        groups->setFocus();
-    });
+        return typed == held.trimmed();
+    }, text::list_entry_invalid());
     f.add(QStringLiteral("مجموع اشخاص"), groups);
     mdate1_ = new widgets::jalali_date_edit(page);
     mdate1_->setObjectName(QStringLiteral("mdate1"));

@@ -264,11 +264,11 @@ QWidget* person_screen::build_supplementary() {
     mdate_ = new widgets::jalali_date_edit(frame);
     mdate_->setObjectName(QStringLiteral("mdate"));
     place(QStringLiteral("تاريخ ايجاد"), mdate_);
-    QComboBox* tob = pick_combo("mtob");
+    QComboBox* tob = pick_combo("mtob", true);
     tob->addItems({QStringLiteral("مشارکت مدني"), QStringLiteral("اتباع غير ايراني")});
     tob->setCurrentIndex(-1);
     place(QStringLiteral("نوع شخص"), tob);
-    place(QStringLiteral("جدول پورسانت"), pick_combo("mmatrix"));
+    place(QStringLiteral("جدول پورسانت"), pick_combo("mmatrix", true));
     // The sales agent: chosen by name from the agents list; the code is what the save writes.
     auto* agent = new person_list_box(frame);
     agent->setObjectName(QStringLiteral("person_sale_list"));
@@ -281,6 +281,7 @@ QWidget* person_screen::build_supplementary() {
         set_chosen(agent, agent->itemText(i));
         agent_code->setText(agent->itemData(i).toString());
     });
+    refuse_leaving(agent, [this, agent] { return list_entry_ok(agent); }, text::list_entry_invalid());
     connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent, agent_code] {
         const QString typed = agent->currentText().trimmed();
         if (typed.isEmpty()) {
@@ -288,11 +289,7 @@ QWidget* person_screen::build_supplementary() {
             set_chosen(agent, QString());
             return;
         }
-        if (!list_entry_ok(agent)) {
-            prompts().message(this, text::list_entry_invalid());
-            agent->setFocus();
-            return;
-        }
+        if (!list_entry_ok(agent)) return;
         const int at = agent->currentIndex();
         if (at >= 0 && agent->itemText(at).trimmed() == typed) agent_code->setText(agent->itemData(at).toString());
     });

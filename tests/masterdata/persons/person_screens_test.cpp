@@ -94,6 +94,16 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // Leaves a box as a Tab to the next field does, typed into or not.
+    static void leave(QWidget* box) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    // Enter pressed in a box.
+    static void press_enter(QWidget* box) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+    }
     // Presses the button cell `column` of a grid's row, as a click on it does.
     void press(widgets::data_grid* grid, int row, const char* column) {
         const int at = grid->column_index(QString::fromLatin1(column));
@@ -759,11 +769,13 @@ TEST_P(person_screens_test, group_and_indicator_boxes_take_typing) {
         ASSERT_TRUE(groups->isEditable());
         said.messages.clear();
         groups->setEditText(QStringLiteral("گروه ديگر"));
-        emit groups->lineEdit()->editingFinished();
-        EXPECT_EQ(said.messages, QStringList{invalid});
+        // Refused each time it is left, typed into again or not.
+        leave(groups);
+        leave(groups);
+        EXPECT_EQ(said.messages, (QStringList{invalid, invalid}));
         said.messages.clear();
         choose(*screen, "file_mix_list", groups->itemText(0));
-        emit groups->lineEdit()->editingFinished();
+        leave(groups);
         EXPECT_TRUE(said.messages.isEmpty());
     }
     EXPECT_TRUE(said.errors.isEmpty());
@@ -813,21 +825,21 @@ TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
     file_real natural(session);
     file_unreal legal(session);
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
-    const auto leave = [&](person_screen& screen, const char* name, const QString& typed) {
+    const auto leaves = [&](person_screen& screen, const char* name, const QString& typed) {
         auto* box = field<QComboBox>(screen, name);
         box->setEditText(typed);
         said.messages.clear();
-        emit box->lineEdit()->editingFinished();
+        leave(box);
         return said.messages.isEmpty();
     };
     // The legal search lists are read when first opened: an entry typed before is none yet.
-    EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهران")));
+    EXPECT_FALSE(leaves(legal, "m_city", QStringLiteral("تهران")));
     field<person_list_box>(legal, "m_city")->before_open();
-    EXPECT_TRUE(leave(legal, "m_city", QStringLiteral("تهران")));
-    EXPECT_TRUE(leave(legal, "mmantageh1", QStringLiteral(" شمال ")));
-    EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهرا")));
+    EXPECT_TRUE(leaves(legal, "m_city", QStringLiteral("تهران")));
+    EXPECT_TRUE(leaves(legal, "mmantageh1", QStringLiteral(" شمال ")));
+    EXPECT_FALSE(leaves(legal, "m_city", QStringLiteral("تهرا")));
     EXPECT_EQ(said.messages, QStringList{invalid});
-    EXPECT_FALSE(leave(natural, "m_city", QStringLiteral("تهرا")));
+    EXPECT_FALSE(leaves(natural, "m_city", QStringLiteral("تهرا")));
     // The indicator kinds drop down twice as wide as their box.
     auto* kinds = field<person_list_box>(natural, "mshakhes1");
     kinds->resize(120, kinds->height());
@@ -956,6 +968,144 @@ TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_t
         tabs->setCurrentIndex(0);
         EXPECT_EQ(field(*screen, "mserial")->text(),
                   kind == person_kind::natural ? code_of(6) : QStringLiteral("00099"));
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// Typed edits are dropped only when the user agrees: back on the entry tab with another person
+// current in the result list, and by the code search; No keeps the typed text, Yes shows the
+// other person. A person being entered stays on the entry tab, whatever the list holds.
+TEST_P(person_screens_test, typed_edits_stay_unless_the_user_drops_them_for_another_person) {
+    const QString drop = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        conn().exec("DELETE FROM \"file_person\"");
+        person_store n(persons_test::context(conn()), kind);
+        for (const char* code : {"1", "2"}) {
+            person_record r = persons_test::person(QString::fromLatin1(code), QStringLiteral("الف"),
+                                                   QStringLiteral("ب") + QString::fromLatin1(code), kind);
+            r.city = QStringLiteral("تهران");
+            n.save(r, std::nullopt);
+        }
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session, nullptr, QStringLiteral("00002"));
+        else screen = std::make_unique<file_unreal>(session, nullptr, QStringLiteral("00002"));
+        auto* city = field<QComboBox>(*screen, "m_city");
+        city->showPopup();
+        city->hidePopup();
+        choose(*screen, "m_city", QStringLiteral("تهران"));
+        click(*screen, "m_calc");
+        auto* list = field<widgets::data_grid>(*screen, "SSDBGrid3");
+        ASSERT_EQ(list->row_count(), 2);
+        auto* tabs = field<QTabWidget>(*screen, "SSTab1");
+        auto* family = field(*screen, "mfamily");
+        const auto type = [](QLineEdit* box, const QString& text) {
+            box->setText(text);
+            emit box->textEdited(text);
+        };
+        // Another person current in the list, an edit typed: No keeps it, Yes takes the listed one.
+        tabs->setCurrentIndex(0);
+        type(family, QStringLiteral("ويرايش"));
+        tabs->setCurrentIndex(2);
+        list->set_current(0, QStringLiteral("serial"));
+        said.questions.clear();
+        said.answers = {false};
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(said.questions, QStringList{drop});
+        EXPECT_EQ(screen->stored_code(), QStringLiteral("00002"));
+        EXPECT_EQ(family->text(), QStringLiteral("ويرايش"));
+        tabs->setCurrentIndex(2);  // the list stands on the person shown again
+        list->set_current(0, QStringLiteral("serial"));
+        said.answers = {true};
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen->stored_code(), QStringLiteral("00001"));
+        EXPECT_EQ(family->text(), QStringLiteral("ب1"));
+        // The code search with an edit typed.
+        type(family, QStringLiteral("ويرايش"));
+        auto* find = field(*screen, "find_serial");
+        said.questions.clear();
+        said.answers = {false};
+        find->setText(QStringLiteral("00002"));
+        emit find->editingFinished();
+        EXPECT_EQ(said.questions, QStringList{drop});
+        EXPECT_EQ(screen->stored_code(), QStringLiteral("00001"));
+        EXPECT_EQ(family->text(), QStringLiteral("ويرايش"));
+        said.answers = {true};
+        find->setText(QStringLiteral("00002"));
+        emit find->editingFinished();
+        EXPECT_EQ(screen->stored_code(), QStringLiteral("00002"));
+        // Without an edit nothing is asked.
+        said.questions.clear();
+        find->setText(QStringLiteral("00001"));
+        emit find->editingFinished();
+        EXPECT_EQ(screen->stored_code(), QStringLiteral("00001"));
+        EXPECT_TRUE(said.questions.isEmpty());
+        // A new person: a click on another tab brings the entry tab back and keeps what was typed,
+        // though the list stands on another person.
+        list->set_current(1, QStringLiteral("serial"));
+        click(*screen, "m_append");
+        const QString code = field(*screen, "mserial")->text();
+        type(family, QStringLiteral("تازه"));
+        for (const int tab : {1, 2, 3}) {
+            tabs->setCurrentIndex(tab);
+            EXPECT_EQ(tabs->currentIndex(), 0) << tab;
+            EXPECT_TRUE(screen->adding()) << tab;
+            EXPECT_EQ(family->text(), QStringLiteral("تازه")) << tab;
+            EXPECT_EQ(field(*screen, "mserial")->text(), code) << tab;
+        }
+        click(*screen, "m_cancel");
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// The code search box hides when it is left, typed into or not.
+TEST_P(person_screens_test, the_code_search_box_hides_when_left) {
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    file_real screen(session);
+    auto* find = field(screen, "find_serial");
+    for (int round = 0; round < 2; ++round) {
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field(screen, "mserial"), &twice);
+        ASSERT_TRUE(find->isVisibleTo(&screen)) << round;
+        leave(find);
+        EXPECT_FALSE(find->isVisibleTo(&screen)) << round;
+    }
+}
+
+// A list entry's text typed in full is no pick: Enter and leaving refuse it, every time, until
+// an entry is picked; a title too long is refused every time it is left.
+TEST_P(person_screens_test, a_typed_entry_is_refused_at_every_leave_until_picked) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    file_real screen(session);
+    auto* city = field<QComboBox>(screen, "mcity");
+    city->setEditText(QStringLiteral("تهران"));
+    said.messages.clear();
+    press_enter(city);
+    leave(city);
+    leave(city);
+    EXPECT_EQ(said.messages, (QStringList{invalid, invalid, invalid}));
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages, QStringList{invalid});
+    EXPECT_EQ(count(conn(), "file_person", "\"city\" = ?", {QStringLiteral("تهران")}), 0);
+    choose(screen, "mcity", QStringLiteral("تهران"));
+    said.messages.clear();
+    press_enter(city);
+    leave(city);
+    EXPECT_TRUE(said.messages.isEmpty());
+    // The title, on the entry tab and the search panel.
+    for (const char* name : {"mlaghab", "m_laghab"}) {
+        auto* title = field<QComboBox>(screen, name);
+        title->setEditText(QStringLiteral("مهندس ارشد ساختمان"));
+        said.messages.clear();
+        leave(title);
+        leave(title);
+        EXPECT_EQ(said.messages.size(), 2) << name;
+        title->setEditText(QString());
     }
     EXPECT_TRUE(said.errors.isEmpty());
 }
@@ -1176,7 +1326,7 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
     // an entry's exact text chooses that entry).
     field<QComboBox>(screen, "mcity")->setEditText(QStringLiteral("اصفهان"));
     said.messages.clear();
-    emit field<QComboBox>(screen, "mcity")->lineEdit()->editingFinished();
+    leave(field<QComboBox>(screen, "mcity"));
     EXPECT_EQ(said.messages.size(), 1);
     choose(screen, "mcity", QStringLiteral("شيراز"));
     // The detail account is one of the company's detail accounts, chosen from the list.
@@ -1212,9 +1362,12 @@ TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_type
     file_real screen(session);
     auto* matrix = field<QComboBox>(screen, "mmatrix");
     auto* tob = field<QComboBox>(screen, "mtob");
-    EXPECT_FALSE(matrix->isEditable());
-    EXPECT_FALSE(tob->isEditable());
-    // The lists hold their entries only; a person without a table or a type shows none.
+    // Their boxes show a stored value as it is, but take no typing.
+    for (QComboBox* box : {matrix, tob}) {
+        ASSERT_TRUE(box->isEditable());
+        EXPECT_TRUE(box->lineEdit()->isReadOnly());
+    }
+    // The lists hold their entries only.
     ASSERT_EQ(matrix->count(), 1);
     EXPECT_EQ(matrix->itemText(0), QStringLiteral("3\tجدول ويژه"));
     ASSERT_EQ(tob->count(), 2);
@@ -1222,21 +1375,36 @@ TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_type
     click(screen, "m_append");
     field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
     click(screen, "m_update");
-    EXPECT_EQ(matrix->currentIndex(), -1);
-    EXPECT_EQ(tob->currentIndex(), -1);
+    // A person without a table shows its number 0; without a type, nothing.
+    EXPECT_EQ(matrix->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(tob->currentText(), QString());
     EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 0 AND \"tob\" = ''"), 1);
     // A typed letter or an arrow key chooses nothing.
     for (QComboBox* box : {matrix, tob}) {
+        const QString before = box->currentText();
         QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ا"));
         QApplication::sendEvent(box, &letter);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QApplication::sendEvent(box, &down);
-        EXPECT_EQ(box->currentIndex(), -1) << box->objectName().toStdString();
+        EXPECT_EQ(box->currentText(), before) << box->objectName().toStdString();
     }
-    matrix->setCurrentIndex(0);
-    tob->setCurrentIndex(tob->findText(QStringLiteral("اتباع غير ايراني")));
+    choose(screen, "mmatrix", QStringLiteral("3\tجدول ويژه"));
+    choose(screen, "mtob", QStringLiteral("اتباع غير ايراني"));
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 3 AND \"tob\" = ?", {QStringLiteral("اتباع غير ايراني")}), 1);
+    // Shown again, the table is its number alone.
+    EXPECT_EQ(matrix->currentText(), QStringLiteral("3"));
+    // A stored type and table the lists do not hold are shown and stored back as they are.
+    conn().exec("UPDATE \"file_person\" SET \"tob\" = ?, \"matrix\" = 7", {QStringLiteral("ساير")});
+    file_real again(session);
+    auto* shown_tob = field<QComboBox>(again, "mtob");
+    EXPECT_EQ(shown_tob->currentText(), QStringLiteral("ساير"));
+    EXPECT_EQ(field<QComboBox>(again, "mmatrix")->currentText(), QStringLiteral("7"));
+    field(again, "mattach")->setText(QStringLiteral("ويرايش"));
+    click(again, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"tob\" = ? AND \"matrix\" = 7 AND \"attach\" = ?",
+                    {QStringLiteral("ساير"), QStringLiteral("ويرايش")}),
+              1);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
@@ -2233,6 +2401,12 @@ TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
     QWidget* open = find_open_screen(QStringLiteral("FILE_real"));
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(field(*open, "mserial")->text(), QStringLiteral("00001"));
+    // A person handed over while the screen is open is the one the next opening shows.
+    current_session().rights << QStringLiteral("MENU_FILE_REAL");
+    current_session().open_person_code.clear();
+    EXPECT_EQ(open_person_screen(nullptr, current_session(), true, QStringLiteral("00002")), QStringLiteral("FILE_real"));
+    EXPECT_EQ(field(*open, "mserial")->text(), QStringLiteral("00001"));
+    EXPECT_EQ(current_session().open_person_code, QStringLiteral("00002"));
     delete open;
     current_session() = session_state();
     // The code search shows a natural person by its exact code and says when there is none.
@@ -2734,6 +2908,40 @@ TEST_P(person_screens_test, a_screen_taken_down_with_the_focus_in_a_box_goes_qui
 // again as they open only when the detail accounts' stamp moved: choosing one in the code box
 // makes a person of the account, under its number and with its name; a letter typed into the box
 // is dropped as before.
+// The legal screen lists the detail accounts by number, the number column first, in the code
+// box and the detail-account box; its code box is left as typed, and waits on the cleared screen.
+TEST_P(person_screens_test, the_legal_screen_lists_detail_accounts_by_number) {
+    conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
+                "(1, 5, '50001', 'x'), (1, 5, '50002', 'a')");
+    file_unreal screen(session);
+    // No legal person: the cleared screen's code box is disabled.
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_FALSE(field<QComboBox>(screen, "mserial")->isEnabled());
+    click(screen, "m_append");
+    EXPECT_TRUE(field<QComboBox>(screen, "mserial")->isEnabled());
+    for (const char* name : {"mserial", "hasab_list"}) {
+        auto* box = field<QComboBox>(screen, name);
+        box->showPopup();
+        box->hidePopup();
+        ASSERT_EQ(box->count(), 2) << name;
+        EXPECT_EQ(box->itemText(0), QStringLiteral("50001")) << name;
+        EXPECT_EQ(box->model()->index(0, 0).data().toString(), QStringLiteral("50001")) << name;
+        EXPECT_EQ(box->model()->index(0, 1).data().toString(), QStringLiteral("x")) << name;
+    }
+    auto* code = field(screen, "mserial");
+    code->setText(QStringLiteral("12"));
+    emit code->editingFinished();
+    EXPECT_EQ(code->text(), QStringLiteral("12"));
+    // The agent lists head the code and the name only.
+    auto* agents = field<QComboBox>(screen, "person_sale_list1")->model();
+    ASSERT_EQ(agents->columnCount(), 3);
+    EXPECT_EQ(agents->headerData(0, Qt::Horizontal).toString(), QStringLiteral("سريال"));
+    EXPECT_EQ(agents->headerData(1, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(agents->headerData(2, Qt::Horizontal).toString(), QStringLiteral("نام"));
+    click(screen, "m_cancel");
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
 TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
     conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
                 "(1, 5, '50001', 'x'), (1, 5, '50002', 'a'), (1, 4, '40001', 'y')");
@@ -2777,9 +2985,16 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
         EXPECT_EQ(field(*screen, "mserial")->text(), QStringLiteral("50077"));
         EXPECT_EQ(field<QComboBox>(*screen, "hasab_list")->currentText(), QStringLiteral("50077"));
         EXPECT_EQ(field(*screen, named)->text(), QStringLiteral("شركت نمونه"));
+        // Any typed key empties a full code before the filter discards it; Enter and Tab do not.
+        for (const int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("\t"));
+            QApplication::sendEvent(code, &move);
+            EXPECT_EQ(field(*screen, "mserial")->text(), QStringLiteral("50077"));
+        }
         QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(code, &letter);
-        EXPECT_EQ(field(*screen, "mserial")->text(), QStringLiteral("50077"));
+        EXPECT_EQ(field(*screen, "mserial")->text(), QString());
+        field(*screen, "mserial")->setText(QStringLiteral("50077"));
         if (kind == person_kind::natural) field(*screen, "mfamily")->setText(QStringLiteral("نمونه"));
         click(*screen, "m_update");
         EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '50077' AND \"hasab\" = '50077' AND \"no_person\" = ?",
