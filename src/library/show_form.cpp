@@ -569,9 +569,9 @@ void show_form(QWidget* screen, form_kind kind) {
     for (QComboBox* box : screen->findChildren<QComboBox*>()) widgets::exact_typing(box);
     // Every screen's help button shows the help picture of the main window's toolbar list, and its
     // confirm and cancel buttons the first and second pictures of the list `ok`, unless the
-    // screen gave them pictures of their own.
+    // screen gave them pictures of their own or keeps their captions alone.
     for (QPushButton* b : screen->findChildren<QPushButton*>()) {
-        if (!b->icon().isNull()) continue;
+        if (!b->icon().isNull() || widgets::caption_alone(b)) continue;
         const QString name = b->objectName();
         if (name == QLatin1String("help"))
             widgets::show_list_picture(b, {"main_icon", 15});

@@ -82,8 +82,10 @@ const std::vector<table_rule>& rules() {
         // The company's own rows and shared accounts.
         {"company", table_use::work, with(administrator, {"MENU_AMKAN_COMPANYS"}), {}},
         {"company_collection", table_use::work, with(administrator, {"MENU_AMKAN_COMPANY_COLLECTION"}), {}},
-        // The first weekday is set by every user of the system-information screen.
-        {"main_setup", table_use::work, administrator, {}, {"first_day_year"}},
+        // The first weekday is set by every user of the system-information screen, the hour of
+        // the backup screen by whoever may make a backup.
+        {"main_setup", table_use::work, administrator, {}, {"first_day_year"},
+         {{{"MENU_AMKAN_BACKUP"}, {"clock_backup"}}}},
         {"mail_setup", table_use::work, administrator, {}},
         {"sms_setup", table_use::work, administrator, {}},
         {"fax_setup", table_use::work, administrator, {}},

@@ -70,6 +70,12 @@ struct table_rule {
     // A `work` table's columns that every user of the company changes without the rule's rights;
     // a change of any other column of the row still needs one of them.
     QStringList open_columns = {};
+    // Further columns of such a table that the holders of one of `rights` change as well.
+    struct opened_columns {
+        QStringList rights;
+        QStringList columns;
+    };
+    std::vector<opened_columns> opened_by_right = {};
 };
 
 const std::vector<table_rule>& rules();

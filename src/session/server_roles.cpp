@@ -193,15 +193,25 @@ const char* const functions_sql[] = {
        END $f$)",
 };
 
-// A clerk's change of a row that may change only in the columns of the trigger's argument.
+// A clerk's change of a row that may change only in the columns of the trigger's first argument;
+// each further pair of arguments (rights, columns) adds its columns for a holder of its rights.
 const char* const only_columns_sql =
     R"(CREATE OR REPLACE FUNCTION zavlin_only_columns() RETURNS trigger LANGUAGE plpgsql
        SET search_path = pg_catalog, public, pg_temp AS $f$
+       DECLARE
+         allowed text[] := CAST(TG_ARGV[0] AS text[]);
+         i integer := 1;
        BEGIN
+         WHILE i + 1 < TG_NARGS LOOP
+           IF zavlin_holds(CAST(TG_ARGV[i] AS text[])) THEN
+             allowed := allowed || CAST(TG_ARGV[i + 1] AS text[]);
+           END IF;
+           i := i + 2;
+         END LOOP;
          IF EXISTS (SELECT 1 FROM jsonb_each(to_jsonb(NEW)) e WHERE e.value IS DISTINCT FROM to_jsonb(OLD) -> e.key
-                      AND NOT e.key = ANY (CAST(TG_ARGV[0] AS text[]))) THEN
+                      AND NOT e.key = ANY (allowed)) THEN
            RAISE EXCEPTION USING ERRCODE = '42501',
-             MESSAGE = format('the rows of %s change here only in %s', TG_TABLE_NAME, TG_ARGV[0]);
+             MESSAGE = format('the rows of %s change here only in %s', TG_TABLE_NAME, allowed);
          END IF;
          RETURN NEW;
        END $f$)";
@@ -406,12 +416,19 @@ void guard_table(db::connection& c, const table_facts& t) {
         // Every user of the company changes the open columns; without one of the rule's rights,
         // nothing else of the row.
         policy("zavlin_open", "UPDATE", QStringLiteral("USING (%1) WITH CHECK (%1)").arg(mine));
+        QString arguments = QStringLiteral("%L");
+        db::binds values{table, QStringLiteral("public.") + table, text_array(rule.rights), text_array(rule.open_columns)};
+        for (const server_rights::table_rule::opened_columns& o : rule.opened_by_right) {
+            arguments += QStringLiteral(", %L, %L");
+            values.push_back(text_array(o.rights));
+            values.push_back(text_array(o.columns));
+        }
         c.exec(formatted(c,
                          QStringLiteral("CREATE TRIGGER zavlin_open BEFORE UPDATE ON %I FOR EACH ROW WHEN "
                                         "(row_security_active(%L) AND NOT zavlin_holds(CAST(%L AS text[]))) "
-                                        "EXECUTE FUNCTION zavlin_only_columns(%L)"),
-                         {table, QStringLiteral("public.") + table, text_array(rule.rights),
-                          text_array(rule.open_columns)}));
+                                        "EXECUTE FUNCTION zavlin_only_columns(") +
+                             arguments + QLatin1Char(')'),
+                         values));
     }
 
     if (t.final && c.column_exists(table, l1("serial")))

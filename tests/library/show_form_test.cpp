@@ -119,6 +119,19 @@ TEST_F(show_form_test, the_help_button_shows_the_help_picture) {
     widgets::show_list_picture(own, {"ok", 1});
     show_form(t);
     EXPECT_EQ(widgets::shown_list_picture(own).list, QStringLiteral("ok"));
+
+    // A screen that keeps its help and close captions alone gets no picture on them.
+    QPointer<QWidget> u = make_screen(QStringLiteral("caption_alone"));
+    for (const char* name : {"help", "ansaraf", "ok"}) {
+        auto* b = new QPushButton(QStringLiteral("راهنما"), u);
+        b->setObjectName(QLatin1String(name));
+        widgets::keep_caption_alone(b);
+    }
+    show_form(u);
+    for (QPushButton* b : u->findChildren<QPushButton*>()) {
+        EXPECT_TRUE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_EQ(b->text(), QStringLiteral("راهنما"));
+    }
 }
 
 // The confirm and cancel buttons of every screen show the first and second pictures of the list

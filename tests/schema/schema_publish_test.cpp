@@ -84,14 +84,39 @@ TEST_P(schema_publish, new_tables_join_the_publication_at_login) {
     }
     schema::run_steps(conn(), create_steps);
     conn().exec(QStringLiteral("CREATE PUBLICATION zv_pub FOR TABLE company"));
+    // A table with a key of its own, and one with a row identity column but no key.
+    conn().exec(QStringLiteral("CREATE TABLE zv_keyed (a integer PRIMARY KEY)"));
+    conn().exec(QStringLiteral("CREATE TABLE zv_guid_only (rowguid uuid, b integer)"));
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad_radif (company, serial, radif) VALUES (1, 1, 1), (1, 1, 2)"));
     const schema::report r = schema::run_login_steps(conn());
     EXPECT_TRUE(r.replication_on);
-    EXPECT_TRUE(r.published_tables.contains(QStringLiteral("person_ahkam_new")));
+    for (const char* t : {"person_ahkam_new", "hasab_sanad_radif", "zv_keyed", "zv_guid_only"})
+        EXPECT_TRUE(r.published_tables.contains(QLatin1String(t))) << t;
     EXPECT_FALSE(r.published_tables.contains(QStringLiteral("company")));
+    // A table with neither gains the row identity column as its key, a new identifier in each row.
     EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT relreplident FROM pg_class WHERE relname = 'person_ahkam_new'"))
-                  .toString(),
+                  .scalar(QStringLiteral("SELECT COUNT(DISTINCT rowguid) FROM hasab_sanad_radif WHERE rowguid IS NOT NULL"))
+                  .toInt(),
+              2);
+    auto key_columns = [&](const char* table) {
+        return conn()
+            .scalar(QStringLiteral("SELECT string_agg(a.attname, ',') FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                                   "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = ANY (i.indkey) "
+                                   "WHERE t.relname = ? AND i.indisprimary"),
+                    {QLatin1String(table)})
+            .toString();
+    };
+    EXPECT_EQ(key_columns("person_ahkam_new"), QStringLiteral("rowguid"));
+    EXPECT_EQ(key_columns("hasab_sanad_radif"), QStringLiteral("rowguid"));
+    // A key of its own is kept and no column is added; a row identity column without a key is
+    // left as it is, the table's whole row identifying its changes.
+    EXPECT_EQ(key_columns("zv_keyed"), QStringLiteral("a"));
+    EXPECT_FALSE(conn().column_exists(QStringLiteral("zv_keyed"), QStringLiteral("rowguid")));
+    EXPECT_TRUE(key_columns("zv_guid_only").isEmpty());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT relreplident FROM pg_class WHERE relname = 'zv_guid_only'")).toString(),
               QStringLiteral("f"));
+    conn().exec(QStringLiteral("INSERT INTO zv_guid_only (b) VALUES (1)"));
+    EXPECT_EQ(conn().exec_count(QStringLiteral("UPDATE zv_guid_only SET b = 2")), 1);
     EXPECT_TRUE(schema::run_login_steps(conn()).published_tables.isEmpty());
     conn().exec(QStringLiteral("DROP PUBLICATION zv_pub"));
 }

@@ -175,6 +175,14 @@ TEST_F(server_roles_test, a_clerks_role_does_the_clerks_work_and_nothing_more) {
     EXPECT_TRUE(refused(*clerk, QStringLiteral("UPDATE main_setup SET clock_backup = '3'")));
     EXPECT_TRUE(refused(*clerk, QStringLiteral("UPDATE main_setup SET first_day_year = 2, antaghal_server = 'x'")));
     EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT first_day_year FROM main_setup")).toInt(), 5);
+    // The backup hour is for whoever may make a backup; the rest of the row is still not his.
+    admin_->exec(QStringLiteral("INSERT INTO carbar (serial, company, name, pass_word, attach, menu_ability) "
+                                "VALUES (1, 1, ?, 'a-stored-hash', '', 'menu_amkan_backup')"),
+                 {clerk_name()});
+    EXPECT_EQ(clerk->exec_count(QStringLiteral("UPDATE main_setup SET clock_backup = '3'")), 1);
+    EXPECT_EQ(admin_->scalar(QStringLiteral("SELECT clock_backup FROM main_setup")).toString(), QStringLiteral("3"));
+    EXPECT_TRUE(refused(*clerk, QStringLiteral("UPDATE main_setup SET clock_backup = '4', antaghal_server = 'x'")));
+    admin_->exec(QStringLiteral("DELETE FROM carbar WHERE serial = 1 AND menu_ability = 'menu_amkan_backup'"));
 
     // The maintenance console under his role reads what the role reads, and nothing more.
     const session::audit_actor actor{1, clerk_name(), 1};

@@ -587,6 +587,31 @@ void connection::forget_kept() {
     }
 }
 
+namespace {
+
+// The first word of a typed statement, upper-cased, after blanks, comments and opening brackets.
+QString first_word(const QString& sql) {
+    int i = 0;
+    const int n = int(sql.size());
+    while (i < n) {
+        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const int close = int(sql.indexOf(QLatin1String("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+        } else {
+            break;
+        }
+    }
+    int j = i;
+    while (j < n && (sql.at(j).isLetter() || sql.at(j) == QLatin1Char('_'))) ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+}  // namespace
+
 int connection::exec_single(const QString& sql) {
     send_held();
     if (changes_schema(sql)) forget_kept();
@@ -594,6 +619,16 @@ int connection::exec_single(const QString& sql) {
     if (kind() == backend::postgres) {
         auto* pg = static_cast<PGconn*>(postgres_handle());
         if (!pg) fail(QString(), QStringLiteral("no connection"), sql);
+        // Nothing that ends or steps outside the caller's transaction, changes the session's
+        // settings, or moves data between the server's files or programs and the database.
+        static const QStringList kept_out = {
+            QStringLiteral("BEGIN"),   QStringLiteral("START"),    QStringLiteral("COMMIT"),
+            QStringLiteral("END"),     QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
+            QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("PREPARE"),
+            QStringLiteral("SET"),     QStringLiteral("RESET"),    QStringLiteral("DISCARD"),
+            QStringLiteral("COPY")};
+        if (kept_out.contains(first_word(sql)))
+            fail(QString(), QStringLiteral("a statement that ends the transaction, changes the session or copies files may not be run here"), sql);
         arm_timeout();
         // The extended protocol runs one statement: "cannot insert multiple commands" otherwise.
         PGresult* r = PQexecParams(pg, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -604,38 +639,46 @@ int connection::exec_single(const QString& sql) {
             PQclear(r);
             fail(code, why, sql);
         }
+        // A read answers the rows it read in its tag; only a change counts.
+        const bool reads = QByteArray(PQcmdStatus(r)).startsWith("SELECT");
         const int n = QByteArray(PQcmdTuples(r)).toInt();
         PQclear(r);
         disarm_timeout();
-        return st == PGRES_TUPLES_OK ? 0 : n;
+        return reads ? 0 : n;
     }
     auto* db = static_cast<sqlite3*>(sqlite_handle());
     if (!db) fail(QString(), QStringLiteral("no connection"), sql);
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     arm_timeout();
-    // Only reading passes while the statement is prepared (and prepared again on a schema change).
-    const auto reads_only = [](void*, int action, const char* detail, const char*, const char*, const char*) {
+    // Refused while the statement is prepared (and prepared again on a schema change): what ends
+    // or steps outside the caller's transaction, another database file, a setting of the
+    // connection and a loaded extension.
+    const auto kept_in = [](void*, int action, const char* detail, const char*, const char*, const char*) {
         switch (action) {
-            case SQLITE_SELECT:
-            case SQLITE_READ:
-            case SQLITE_RECURSIVE:
-                return SQLITE_OK;
+            case SQLITE_TRANSACTION:
+            case SQLITE_SAVEPOINT:
+            case SQLITE_ATTACH:
+            case SQLITE_DETACH:
+            case SQLITE_PRAGMA:
+                return SQLITE_DENY;
             case SQLITE_FUNCTION:
                 return detail && qstricmp(detail, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
             default:
-                return SQLITE_DENY;  // a write, ATTACH, VACUUM, a pragma, a transaction command
+                return SQLITE_OK;
         }
     };
     struct authorizer_scope {
         sqlite3* db;
         ~authorizer_scope() { sqlite3_set_authorizer(db, nullptr, nullptr); }
     } scope{db};
-    sqlite3_set_authorizer(db, +reads_only, nullptr);
+    sqlite3_set_authorizer(db, +kept_in, nullptr);
     if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
         const int code = sqlite3_errcode(db);
-        const QString why = code == SQLITE_AUTH ? QStringLiteral("only a statement that reads may be run here")
-                                                : QString::fromUtf8(sqlite3_errmsg(db));
+        const QString why = code == SQLITE_AUTH
+                                ? QStringLiteral("a statement that ends the transaction, attaches a file or changes "
+                                                 "a setting may not be run here")
+                                : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         fail(QString::number(code), why.isEmpty() ? QStringLiteral("empty statement") : why, sql);
     }

@@ -97,9 +97,10 @@ public:
     row_set query(const QString& sql, const binds& values = {}, int room = 0);
     // Runs a text typed by a person as exactly one statement, never more: a second statement after
     // a ";" is refused before anything runs (PostgreSQL's extended protocol, SQLite's statement
-    // tail). It may only read: SQLite refuses, as it prepares it, a statement that does anything
-    // else (a write, ATTACH, VACUUM, a pragma); on PostgreSQL the caller runs it in a read-only
-    // transaction. Returns the rows it changed (0 for a read). A failure throws as exec() does.
+    // tail). It runs inside the caller's transaction and stays there: a statement that ends it,
+    // changes the session's settings, attaches another file or copies between the server's files
+    // and the database is refused. What it may change beyond that is what the login may. Returns
+    // the rows it changed (0 for a read). A failure throws as exec() does.
     int exec_single(const QString& sql);
     // Runs several statements given as one script without values (DDL); splits on `;` at line ends.
     void exec_script(const QString& script);

@@ -129,6 +129,10 @@ struct shown_picture {
     int number = 0;
 };
 shown_picture shown_list_picture(const QAbstractButton* button);
+// Marks a button that shows its caption alone: the pictures that a frame gives buttons of its
+// name by default (the help, confirm and close pictures) are not put on it.
+void keep_caption_alone(QAbstractButton* button);
+bool caption_alone(const QAbstractButton* button);
 
 // A button showing `p`. Without a caption it is the picture alone and `tip` carries its words;
 // with one, the caption stands beside the picture.

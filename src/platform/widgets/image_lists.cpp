@@ -183,4 +183,12 @@ shown_picture shown_list_picture(const QAbstractButton* button) {
     return {button->property("image_list").toString(), button->property("image_number").toInt()};
 }
 
+void keep_caption_alone(QAbstractButton* button) {
+    if (button) button->setProperty("caption_alone", true);
+}
+
+bool caption_alone(const QAbstractButton* button) {
+    return button && button->property("caption_alone").toBool();
+}
+
 }  // namespace widgets

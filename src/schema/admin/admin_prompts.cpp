@@ -42,13 +42,6 @@ void place_on_desktop(QWidget* screen, int (*left)(int, int, int), int (*top)(in
                  desk.top() + std::max(0, top(desk.height(), screen->height(), zoom)));
 }
 
-bool typed_character(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
-    return !k->text().isEmpty() && k->text().at(0).isPrint();
-}
-
 QString no_right_text() {
     return QStringLiteral(" امکان دسترسي نداريد ");
 }

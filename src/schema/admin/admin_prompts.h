@@ -33,9 +33,6 @@ void set_prompts(admin_prompts* p);
 void place_on_desktop(QWidget* screen, int (*left)(int desktop, int width, int zoom),
                       int (*top)(int desktop, int height, int zoom), int zoom);
 
-// A key press that types a character (not Esc, Tab or a movement key).
-bool typed_character(const QEvent* e);
-
 // The refusal shown when an action needs a right the user does not hold.
 QString no_right_text();
 

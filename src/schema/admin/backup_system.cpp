@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "library/work_progress.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/backup_naming_rules.h"
@@ -69,9 +69,8 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     for (int i = 1; i <= 23; ++i) mclock_->addItem(QString::number(i));
     mclock_->addItem(QStringLiteral("0"));
     mclock_->installEventFilter(this);
-    // The hour of the automatic backup holds for the whole installation: an administrator sets it.
-    mclock_->setEnabled(is_administrator(s_));
-    mnumber_->installEventFilter(this);
+    widgets::pick_only(mnumber_);
+    widgets::pick_only(mclock_);
     with_compress_ = new QCheckBox(QStringLiteral("با فشرده سازي"), this);
     with_compress_->setObjectName(QStringLiteral("with_compress"));
 
@@ -83,6 +82,7 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     mdelete_->setObjectName(QStringLiteral("MDELETE"));
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
     help_->setObjectName(QStringLiteral("help"));
+    widgets::keep_caption_alone(help_);
 
     label5_ = make_label(QStringLiteral("Label5"), QStringLiteral("حتما Backup بگيريد"), this);
     label5_->hide();
@@ -95,9 +95,6 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
                        "تعداد قطعه را مشخص نماييد تا فايل پشتيبان بصورت خودکار قطعه بندي گردد  "),
         this);
     label1_ = make_label(QStringLiteral("Label1"), QString(), this);
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->hide();
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("مسير"), text1_);
@@ -123,7 +120,6 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     root->addWidget(panel1);
     root->addWidget(panel2);
     root->addWidget(label1_);
-    root->addWidget(progress_);
     root->addLayout(buttons);
     setStyleSheet(
         QStringLiteral("QDialog { background-color: white; } QFrame#Panel1, QFrame#Panel2, QLabel#Label1 "
@@ -158,8 +154,6 @@ void backup_system::load(const QTime& now) {
 
 bool backup_system::eventFilter(QObject* watched, QEvent* e) {
     if (watched == mclock_ && e->type() == QEvent::FocusOut) save_backup_hour();
-    // Typed characters do not reach the two lists: a value is chosen from the list.
-    if ((watched == mclock_ || watched == mnumber_) && e->type() == QEvent::KeyPress && typed_character(e)) return true;
     return QDialog::eventFilter(watched, e);
 }
 
@@ -203,14 +197,7 @@ void backup_system::make_backup() {
             break;
         }
     }
-    // The proposed folder under the program folder is made when missing; a typed one must exist.
-    if (QDir::fromNativeSeparators(folder) == default_backup_folder(QString(), s_.program_folder))
-        QDir().mkpath(QDir::fromNativeSeparators(folder));
-
     begin_busy();
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-    progress_->show();
     // Stopped from its progress window, the backup leaves no file under its names. The window
     // is gone before the result is said.
     bool ran = false;
@@ -222,18 +209,14 @@ void backup_system::make_backup() {
                 request.created = server_now_jalali(*s_.conn);
                 if (const int seconds = backup_timeout_seconds(s_.program_folder); seconds > 0)
                     request.deadline = QDeadlineTimer(std::chrono::seconds(seconds));
-                backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
-                    progress_->setFormat(stage + QStringLiteral(" %p%"));
-                    progress_->setValue(percent);
-                    stop_report(percent, 100);
-                });
+                backup_database(*s_.conn, request,
+                                [&stop_report](const QString&, int percent) { stop_report(percent, 100); });
                 session::write_audit(
                     *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company},
                     QStringLiteral("پشتيباني"),
                     QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
             });
     } catch (...) {
-        progress_->hide();
         end_busy();
         const error_info e = error_from_exception(std::current_exception(), QStringLiteral("BACKUP_system"));
         active_prompts().message_big(
@@ -242,7 +225,6 @@ void backup_system::make_backup() {
                       QStringLiteral("    ") + e.description);
         return;
     }
-    progress_->hide();
     end_busy();
     if (!ran) {
         active_prompts().message(this, QStringLiteral(" عمل پشتيباني متوقف گرديد و هيچ فايلي ذخيره نشد "));

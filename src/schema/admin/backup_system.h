@@ -8,7 +8,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace schema::admin {
@@ -45,7 +44,6 @@ private:
     QLabel* label4_;
     QLabel* label7_;
     QLabel* label1_;
-    QProgressBar* progress_;
 };
 
 }  // namespace schema::admin

@@ -25,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/io/secret_box.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -75,7 +76,8 @@ information::information(session_state& s, QWidget* parent) : QDialog(parent), s
     tabs_->addTab(company_tab(), QStringLiteral("اطلاعات شركتي"));
     tabs_->addTab(folders_tab(), QStringLiteral("مسيرهاي پيش فرض"));
 
-    auto* ansaraf = button(QStringLiteral("ansaraf"), QStringLiteral("خروج"), this);
+    // The close picture alone, its word the tip.
+    auto* ansaraf = widgets::list_button(this, "ansaraf", {"ok", 2}, QString(), QStringLiteral("خروج"));
     connect(ansaraf, &QPushButton::clicked, this, &QDialog::reject);
     auto* label8 =
         new QLabel(QStringLiteral(" امشبي را که درآنيم غنيمت شمريم   شايد اي جان نرسيديم به فرداي دگر "), this);

@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "library/refusal.h"
 #include "platform/db/db_error.h"
+#include "schema/replication_publisher.h"
 #include "session/audit_log.h"
 #include "session/server_rights.h"
 #include "session/server_roles.h"
@@ -85,7 +86,8 @@ QString read_backup_hour(db::connection& c) {
 }
 
 void write_backup_hour(db::connection& c, const rights_guard& rights, const QString& hour_text) {
-    require_administrator(rights);
+    // Whoever may make a backup sets the hour at which the backup screen comes up.
+    rights.require_any({QStringLiteral("MENU_AMKAN_BACKUP")}, no_right());
     db::transaction tx(c);
     if (c.exec_count(QStringLiteral(R"(UPDATE "main_setup" SET "clock_backup" = ?)"), {hour_text}) == 0)
         c.exec(QStringLiteral(R"(INSERT INTO "main_setup" ("clock_backup") VALUES (?))"), {hour_text});
@@ -208,27 +210,9 @@ int run_typed_command(db::connection& c, const rights_guard& rights, const QStri
     require_administrator(rights);
     const QString text = sql.trimmed();
     try {
-        int changed = 0;
-        {
-            db::transaction tx(c);
-            // On both back-ends a typed statement only reads: a statement that writes would pass by
-            // every right the screens check and every audit row they write (a user's own rights
-            // row, a final document), and on the server the installation's own login may do far
-            // more than any user should. The embedded store refuses it as it is prepared.
-            if (c.kind() == db::backend::postgres) {
-                // A typed statement runs read-only and alone (no second statement after a ";"
-                // can lift that). Under an installation's own login, which may do anything on
-                // the server (run programs through COPY, read its files, change roles), it runs
-                // under the server's read-everything role; under a user's own role it reads what
-                // that role may read. The transaction ends both.
-                c.exec(QStringLiteral("SET TRANSACTION READ ONLY"));
-                if (c.scalar(QStringLiteral("SELECT pg_has_role(current_user, 'pg_read_all_data', 'MEMBER')")).toBool())
-                    c.exec(QStringLiteral("SET LOCAL ROLE pg_read_all_data"));
-            }
-            changed = c.exec_single(text);
-            tx.commit();
-        }
+        // The statement and its audit row are one unit: a failure leaves neither.
         db::transaction tx(c);
+        const int changed = c.exec_single(text);
         session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
         tx.commit();
         return changed < 0 ? 0 : changed;
@@ -362,11 +346,7 @@ int build_row_identifiers(db::connection& c) {
             ORDER BY t.relname)"));
         while (q.next()) tables << q.value(0).toString();
     }
-    for (const QString& t : tables)
-        c.exec(
-            QStringLiteral(
-                R"(ALTER TABLE %1 ADD COLUMN "rowguid" uuid NOT NULL DEFAULT gen_random_uuid(), ADD PRIMARY KEY ("rowguid"))")
-                .arg(catalogue_identifier(t)));
+    for (const QString& t : tables) schema::add_row_identifier(c, t);
     tx.commit();
     return int(tables.size());
 }

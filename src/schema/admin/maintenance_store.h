@@ -62,14 +62,13 @@ int convert_letters(db::connection& c, bool to_arabic, int company);
 // Removes every tab character from every text column of every table; returns the rows changed.
 int remove_tabs(db::connection& c);
 
-// Runs the administrator's typed command, one statement only, in a transaction of its own, then
-// writes the audit row holding the statement; returns the rows it changed (0 for a read). Refused
-// without an administration right. The statement only reads, on both back-ends: one that writes
-// would pass by the rights and audit rows of every screen. The embedded store refuses, before it
-// runs, any statement that does more than read (a write, ATTACH, VACUUM, a pragma); on PostgreSQL
-// it runs in a read-only transaction, under the server's read-everything role when the login
-// holds it (an installation's own login there may do far more than any user should), otherwise
-// under the user's own role. A failure rolls back and is audited too, then thrown.
+// Runs the administrator's typed command, one statement only, in a transaction together with the
+// audit row holding the statement; returns the rows it changed (0 for a read). Refused without an
+// administration right. The statement may change what the session's login may change (under the
+// users' own server logins, what the administrator's role may); one that ends the transaction,
+// changes the session's settings, attaches another file or copies between the server's files and
+// the database is refused (db::connection::exec_single). A failure rolls back both, is audited
+// as a failed attempt, then thrown.
 int run_typed_command(db::connection& c, const rights_guard& rights, const QString& sql,
                       const session::audit_actor& who);
 

@@ -87,6 +87,9 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command1")).number, 1);
     EXPECT_EQ(widgets::shown_list_picture(child<QPushButton>(screen, "Command2")).number, 2);
     EXPECT_TRUE(child<QPushButton>(screen, "Command1")->text().isEmpty());
+    // The help button is its caption alone.
+    EXPECT_TRUE(widgets::caption_alone(child<QPushButton>(screen, "help")));
+    EXPECT_EQ(child<QPushButton>(screen, "help")->text(), QStringLiteral("راهنماي نرم افزار"));
     // Pages freed by deleted rows: the database is shrunk before it is copied.
     const bool embedded = conn().kind() == db::backend::sqlite;
     if (embedded) {
@@ -159,22 +162,32 @@ TEST_P(admin_screen_test, backup_screen_checks_before_it_asks_and_reports_a_fail
 
 TEST_P(admin_screen_test, backup_hour_and_purge) {
     backup_system screen(s);
-    // Typing into the lists changes nothing; a value is chosen from the list.
+    // Neither a typed character, nor a key that steps through the entries, nor the wheel changes
+    // the lists: a value is chosen from the open list.
+    struct key {
+        Qt::Key code;
+        const char* text;
+    };
     for (const char* name : {"mnumber", "mclock"}) {
         QComboBox* list = child<QComboBox>(screen, name);
-        const int before = list->currentIndex();
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
-        QCoreApplication::sendEvent(list, &key);
-        EXPECT_EQ(list->currentIndex(), before) << name;
+        list->setCurrentIndex(2);
+        for (const key& k : {key{Qt::Key_5, "5"}, key{Qt::Key_Down, ""}, key{Qt::Key_Up, ""}, key{Qt::Key_PageDown, ""},
+                             key{Qt::Key_End, ""}, key{Qt::Key_Home, ""}}) {
+            QKeyEvent press(QEvent::KeyPress, k.code, Qt::NoModifier, QString::fromLatin1(k.text));
+            QCoreApplication::sendEvent(list, &press);
+            EXPECT_EQ(list->currentIndex(), 2) << name << " key " << k.code;
+        }
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, -120), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        EXPECT_EQ(list->currentIndex(), 2) << name << " wheel";
     }
-    // The hour holds for the installation: without an administration right it is neither chosen
-    // nor written.
-    EXPECT_FALSE(child<QComboBox>(screen, "mclock")->isEnabled());
+    // Whoever may make a backup sets the hour; without the backup right it is not written.
+    EXPECT_TRUE(child<QComboBox>(screen, "mclock")->isEnabled());
     child<QComboBox>(screen, "mclock")->setCurrentText(QStringLiteral("14"));
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QString());
-    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
-    EXPECT_TRUE(backup_system(s).findChild<QComboBox*>(QStringLiteral("mclock"))->isEnabled());
+    s.rights.insert(QStringLiteral("MENU_AMKAN_BACKUP"));
     child<QComboBox>(screen, "mclock")->setCurrentIndex(0);
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("0"));
@@ -182,7 +195,7 @@ TEST_P(admin_screen_test, backup_hour_and_purge) {
     child<QComboBox>(screen, "mclock")->setCurrentText(QStringLiteral("14"));
     screen.save_backup_hour();
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
-    s.rights.remove(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    s.rights.remove(QStringLiteral("MENU_AMKAN_BACKUP"));
 
     conn().exec(QStringLiteral("INSERT INTO hasab_sanad_save (serial, company) VALUES (1, 1), (2, 2)"));
     prompts.notices.clear();
@@ -268,15 +281,15 @@ TEST_P(admin_screen_test, maintenance_tools_need_the_code_and_an_administration_
     EXPECT_TRUE(child<QLineEdit>(screen, "mpassword")->text().isEmpty());
 
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1)"));
-    // The typed statement only reads, on both back-ends.
+    // The typed statement runs after the question and says how many rows it changed.
     child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("SELECT * FROM file_person"));
     screen.run_typed_command();
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 0"));
     child<QLineEdit>(screen, "text_sql")->setText(QStringLiteral("DELETE FROM file_person WHERE code = '1'"));
     screen.run_typed_command();
-    EXPECT_EQ(prompts.errors.size(), 1);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 2);
-    prompts.errors.clear();
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" دستور اجرا شد ، تعداد رديفهاي تغيير يافته : 1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 1);
 
     // A failing command is reported through the error handler, with no success text after it.
     prompts.messages.clear();
@@ -293,6 +306,12 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
         // Every user of the screen sets the first weekday; a stored number outside 1 to 7 shows
         // as the first entry and is stored as 1 when the box is left.
         information clerk(s);
+        // The close button is the close picture alone, its word the tip.
+        QPushButton* close = child<QPushButton>(clerk, "ansaraf");
+        EXPECT_TRUE(close->text().isEmpty());
+        EXPECT_EQ(widgets::shown_list_picture(close).list, QStringLiteral("ok"));
+        EXPECT_EQ(widgets::shown_list_picture(close).number, 2);
+        EXPECT_EQ(close->toolTip(), QStringLiteral("خروج"));
         EXPECT_TRUE(child<QComboBox>(clerk, "mweek")->isEnabled());
         EXPECT_EQ(child<QComboBox>(clerk, "mweek")->currentText(), QStringLiteral("شنبه"));
         clerk.save_first_day();

@@ -27,6 +27,7 @@ namespace {
 
 const session::audit_actor admin{7, QStringLiteral("مدير"), 1};
 const rights_guard administrator({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+const rights_guard backup_right({QStringLiteral("MENU_AMKAN_BACKUP")});
 
 using admin_fixture::make_tables;
 
@@ -77,7 +78,7 @@ TEST(maintenance_rules, weekday_names_and_numbers) {
 TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
     write_first_day_year(conn(), 5);
     EXPECT_EQ(read_first_day_year(conn()), 5);
-    write_backup_hour(conn(), administrator, QStringLiteral("14"));
+    write_backup_hour(conn(), backup_right, QStringLiteral("14"));
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("14"));
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM main_setup")), 1);
 
@@ -89,15 +90,16 @@ TEST_P(maintenance_store_test, settings_of_main_setup_and_the_users_zoom) {
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT zarib_resize FROM carbar WHERE serial = 8")), 25);
 }
 
-// The backup hour and the purge refuse a user without an administration right, and change
-// nothing; the first weekday is set by anyone.
+// The backup hour refuses a user without the backup right and the purge one without an
+// administration right, and they change nothing; the first weekday is set by anyone.
 TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) {
     write_first_day_year(conn(), 3);
-    write_backup_hour(conn(), administrator, QStringLiteral("9"));
+    write_backup_hour(conn(), backup_right, QStringLiteral("9"));
     conn().exec(QStringLiteral("INSERT INTO zavlin_sanad_save (serial, company) VALUES (1, 1)"));
     const rights_guard clerk({QStringLiteral("MENU_AMKAN_BACKUP"), QStringLiteral("MENU_SALE_UPDATEABLE")});
     const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-        {"backup hour", [&] { write_backup_hour(conn(), clerk, QStringLiteral("14")); }},
+        {"backup hour without the backup right",
+         [&] { write_backup_hour(conn(), administrator, QStringLiteral("14")); }},
         {"purge", [&] { purge_action_logs(conn(), clerk, admin); }},
         {"purge with no rights at all", [&] { purge_action_logs(conn(), rights_guard(), admin); }},
     };
@@ -114,8 +116,8 @@ TEST_P(maintenance_store_test, settings_and_purge_need_an_administration_right) 
         EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM zavlin_sanad_save")), 1);
         EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), 0);
     }
-    // Either administration right will do.
-    write_backup_hour(conn(), rights_guard({QStringLiteral("MENU_AMKAN_CARBAR")}), QStringLiteral("6"));
+    // The backup right alone will do for the hour.
+    write_backup_hour(conn(), clerk, QStringLiteral("6"));
     EXPECT_EQ(read_backup_hour(conn()), QStringLiteral("6"));
 }
 
@@ -227,25 +229,35 @@ TEST_P(maintenance_store_test, tabs_are_removed_from_every_text_column) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT code FROM file_person")).toString(), QStringLiteral("1"));
 }
 
-TEST_P(maintenance_store_test, typed_command_only_reads_and_is_audited) {
+TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_audit_row) {
     conn().exec(QStringLiteral("INSERT INTO file_person (code, company) VALUES ('1', 1), ('2', 1), ('3', 2)"));
     const QString select = QStringLiteral("SELECT * FROM file_person WHERE company = 1");
     EXPECT_EQ(run_typed_command(conn(), administrator, QStringLiteral("  ") + select + QStringLiteral(" "), admin), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {select}), 1);
 
-    // On both back-ends a typed statement only reads: one that writes would pass by the rights and
-    // the audit rows of every screen (a user granting himself a right, a final document changed).
+    // A statement that changes rows runs and answers their count, with its audit row.
+    const QString update = QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1");
+    EXPECT_EQ(run_typed_command(conn(), administrator, update, admin), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {update}), 1);
+    EXPECT_EQ(run_typed_command(conn(), administrator, QStringLiteral("DELETE FROM file_person WHERE code = '3'"), admin),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 2);
+
+    // What ends or steps out of the statement's transaction, changes the session, attaches a file
+    // or copies between the server's files and the database is refused before it runs.
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("copy.sqlite"));
     std::vector<QString> refused = {
-        QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1"),
-        QStringLiteral("INSERT INTO carbar (serial, company, menu_ability) VALUES (9, 1, 'MENU_AMKAN_CARBAR')"),
-        QStringLiteral("DELETE FROM file_person"),
-        QStringLiteral("CREATE TABLE typed_table (a int)"),
+        QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"),
+        QStringLiteral("SAVEPOINT typed"),
     };
     if (kind() == db::backend::postgres) {
         refused.push_back(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"));
-        refused.push_back(QStringLiteral("CREATE ROLE typed_console_role"));
+        refused.push_back(QStringLiteral(" -- a remark\n  copy file_person FROM '/etc/hostname'"));
+        refused.push_back(QStringLiteral("SET search_path = pg_catalog"));
+        refused.push_back(QStringLiteral("/* x */ RESET ALL"));
     } else {
         refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
         refused.push_back(QStringLiteral("VACUUM INTO '%1'").arg(copy));
@@ -256,22 +268,15 @@ TEST_P(maintenance_store_test, typed_command_only_reads_and_is_audited) {
         SCOPED_TRACE(sql.toStdString());
         EXPECT_THROW(run_typed_command(conn(), administrator, sql, admin), db::db_error);
         EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"),
-                        {QStringLiteral("ناموفق: ") + sql}),
+                        {QStringLiteral("ناموفق: ") + sql.trimmed()}),
                   1);
     }
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 0);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 3);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar WHERE serial = 9")), 0);
-    EXPECT_FALSE(conn().table_exists(QStringLiteral("typed_table")));
     EXPECT_FALSE(QFileInfo::exists(copy));
-    if (kind() == db::backend::postgres) {
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = 'typed_console_role'")), 0);
-    }
 
     // One statement at a time: a second one after ";" never runs.
     EXPECT_THROW(run_typed_command(conn(), administrator, QStringLiteral("SELECT 1; DELETE FROM file_person"), admin),
                  db::db_error);
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 2);
 
     EXPECT_THROW(run_typed_command(conn(), administrator, QStringLiteral("SELECT a FROM no_such_table"), admin),
                  db::db_error);
@@ -289,8 +294,8 @@ TEST_P(maintenance_store_test, typed_command_only_reads_and_is_audited) {
                  refusal);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control")), audited);
     // The connection is usable afterwards, and writes as before outside the typed command.
-    conn().exec(QStringLiteral("UPDATE file_person SET name = 'x' WHERE company = 1"));
-    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'x'")), 2);
+    conn().exec(QStringLiteral("UPDATE file_person SET name = 'y' WHERE company = 1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'y'")), 2);
 }
 
 TEST_P(maintenance_store_test, row_counts_of_every_table_in_name_order) {
