@@ -23,6 +23,7 @@
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
@@ -428,6 +429,7 @@ QWidget* person_screen::build_entry_tab() {
     buttons->addWidget(record_buttons(), 1);
     QPushButton* other = widgets::push_button(
         entry, "m_person", natural() ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
+    widgets::show_picture(other, widgets::picture::person);
     buttons->addWidget(other);
     show_exit_button(true);
     connect(other, &QPushButton::clicked, this, [this] {
@@ -437,7 +439,6 @@ QWidget* person_screen::build_entry_tab() {
         });
     });
     v->addLayout(buttons);
-    if (!natural()) build_support_tools(entry, v);
 
     // Date boxes take a valid Solar Hijri date or the empty date; the check shows its message.
     for (widgets::jalali_date_edit* d : {mdate_, matabar_date_}) d->set_check(widgets::jalali_date_edit::check::on_finish);

@@ -14,6 +14,7 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
@@ -142,6 +143,7 @@ QWidget* person_screen::build_list_tab() {
     }, text::list_entry_invalid());
     QPushButton* set_agent =
         widgets::push_button(frame, "m_update1", QStringLiteral("ثبت نماينده فروش بر روي اطلاعات اشخاص"));
+    widgets::show_picture(set_agent, widgets::picture::save);
     fh->addWidget(agent);
     fh->addWidget(set_agent);
     actions->addWidget(frame);
@@ -151,6 +153,9 @@ QWidget* person_screen::build_list_tab() {
     QPushButton* fax = widgets::push_button(page, "winfax", QStringLiteral("ارسال فکس"));
     QPushButton* sms = widgets::push_button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
     QPushButton* mail = widgets::push_button(page, "outlook", QStringLiteral("ارسال ايميل"));
+    widgets::show_picture(fax, widgets::picture::fax);
+    widgets::show_picture(sms, widgets::picture::letter_out);
+    widgets::show_picture(mail, widgets::picture::email);
     for (QPushButton* b : {fax, sms, mail}) sends->addWidget(b);
     sends->addStretch(1);
     v->addLayout(sends);

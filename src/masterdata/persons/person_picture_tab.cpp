@@ -40,6 +40,14 @@ QString print_question(bool natural) {
     return natural ? QStringLiteral("آيا شما مطمئن هستيد ؟ ") : QStringLiteral("آيا شما مطمئن هستيد ؟");
 }
 
+// The scan, choose, zoom and clear buttons of a picture area: their pictures beside their words.
+void show_tool_pictures(QPushButton* scan, QPushButton* find, QPushButton* zoom, QPushButton* clear) {
+    widgets::show_picture(scan, widgets::picture::scan);
+    widgets::show_picture(find, widgets::picture::folder);
+    widgets::show_picture(zoom, widgets::picture::zoom);
+    widgets::show_picture(clear, widgets::picture::clear);
+}
+
 widgets::picture_panel* image_area(QWidget* parent, const char* name) {
     auto* area = new widgets::picture_panel(parent);
     area->setObjectName(QString::fromLatin1(name));
@@ -79,6 +87,7 @@ QWidget* person_screen::build_signatures() {
         // The print button carries its picture, no caption.
         QPushButton* print = widgets::push_button(page, name("mprint").constData(), QString());
         widgets::show_picture(print, widgets::picture::print);
+        show_tool_pictures(scan, find, zoom, clear);
         for (QPushButton* b : {scan, find, zoom, clear, print}) row->addWidget(b);
         grid->addLayout(row, 1, slot - 1);
         widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
@@ -109,8 +118,9 @@ QWidget* person_screen::build_picture_tab() {
     picture_situation_ = new QLabel(page);
     picture_situation_->setObjectName(QStringLiteral("picture_situation"));
     picture_situation_->setAlignment(Qt::AlignCenter);
-    v->addWidget(img_edit3_, 1);
+    // The counter stands above the gallery.
     v->addWidget(picture_situation_);
+    v->addWidget(img_edit3_, 1);
     auto* row = new QHBoxLayout;
     QPushButton* scan = widgets::push_button(page, "mscanner2", QStringLiteral("اسكنر"));
     QPushButton* find = widgets::push_button(page, "mfind2", QStringLiteral("انتخاب"));
@@ -122,6 +132,11 @@ QWidget* person_screen::build_picture_tab() {
     QPushButton* del = widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير"));
     QPushButton* print = widgets::push_button(page, "mprint2", QString());
     widgets::show_picture(print, widgets::picture::print);
+    show_tool_pictures(scan, find, zoom, clear);
+    widgets::show_picture(save, widgets::picture::save);
+    widgets::show_picture(pre, widgets::picture::previous);
+    widgets::show_picture(next, widgets::picture::next);
+    widgets::show_picture(del, widgets::picture::erase);
     for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
     connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_, print_question(natural())); });
     v->addLayout(row);

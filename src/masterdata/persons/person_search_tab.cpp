@@ -9,6 +9,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "platform/widgets/button_pictures.h"
 #include "library/record_screen.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/person_screen.h"
@@ -137,6 +138,7 @@ QWidget* person_screen::build_search_tab() {
     // The upper date stands beyond the button that copies the lower one into it, without a caption.
     f.add(QStringLiteral("از تاريخ ايجاد"), mdate1_);
     QPushButton* date_copy = widgets::push_button(page, "SSCommand12", QStringLiteral("تا"));
+    widgets::show_picture(date_copy, widgets::picture::copy_file);
     f.add(QString(), date_copy);
     f.add(QString(), mdate2_);
     // The indicator kinds drop down twice as wide as their boxes.
@@ -164,6 +166,7 @@ QWidget* person_screen::build_search_tab() {
         {natural() ? "SSCommand8" : "SSCommand10", "m_shakhes3", "m_shakhes4"}};
     for (const auto& [name, from, to] : copies) {
         QPushButton* b = widgets::push_button(page, name, QStringLiteral("تا"));
+        widgets::show_picture(b, widgets::picture::copy_file);
         f.add(QString(), b);
         const QString fr = QString::fromLatin1(from), t = QString::fromLatin1(to);
         connect(b, &QPushButton::clicked, this, [this, fr, t] { edits_.value(t)->setText(edits_.value(fr)->text()); });
@@ -198,11 +201,13 @@ QWidget* person_screen::build_search_tab() {
         f.next_row();
     }
     QPushButton* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
+    widgets::show_picture(calc, widgets::picture::calculate);
     QPushButton* undo = button("m_undo");
     undo->setParent(page);
     undo->show();
     // The listed persons become a person group from here.
     QPushButton* to_group = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
+    widgets::show_picture(to_group, widgets::picture::recipients);
     f.add(QString(), calc);
     f.add(QString(), undo);
     f.add(QString(), to_group);

@@ -42,7 +42,7 @@ table_map<person_record> person_table(person_kind kind, bool has_person, bool ha
         .text(QStringLiteral("name"), &r::name)
         .text(QStringLiteral("family"), &r::family)
         .text(QStringLiteral("char_name"), &r::char_name)
-        .text(QStringLiteral("laghab"), &r::laghab)
+        .typed_text(QStringLiteral("laghab"), &r::laghab)
         .text(QStringLiteral("sex"), &r::sex)
         .integer(QStringLiteral("active"), &r::active)
         .integer(QStringLiteral("kharej"), &r::kharej)
@@ -56,12 +56,12 @@ table_map<person_record> person_table(person_kind kind, bool has_person, bool ha
     m.text(QStringLiteral("address"), &r::address)
         .text(QStringLiteral("attach"), &r::attach)
         .text(QStringLiteral("post_code"), &r::post_code)
-        .text(QStringLiteral("ostan"), &r::ostan)
-        .text(QStringLiteral("city"), &r::city)
-        .text(QStringLiteral("mantageh"), &r::mantageh)
-        .text(QStringLiteral("nahiyeh"), &r::nahiyeh)
-        .text(QStringLiteral("tabag"), &r::tabag)
-        .text(QStringLiteral("artabat"), &r::artabat)
+        .typed_text(QStringLiteral("ostan"), &r::ostan)
+        .typed_text(QStringLiteral("city"), &r::city)
+        .typed_text(QStringLiteral("mantageh"), &r::mantageh)
+        .typed_text(QStringLiteral("nahiyeh"), &r::nahiyeh)
+        .typed_text(QStringLiteral("tabag"), &r::tabag)
+        .typed_text(QStringLiteral("artabat"), &r::artabat)
         .date(QStringLiteral("shoghol"), &r::shoghol)
         .date(QStringLiteral("faliat"), &r::faliat)
         .date(QStringLiteral("bakhsh"), &r::bakhsh)
@@ -71,7 +71,7 @@ table_map<person_record> person_table(person_kind kind, bool has_person, bool ha
         .text(QStringLiteral("fax3"), &r::fax3)
         .text(QStringLiteral("e_mail"), &r::e_mail)
         .text(QStringLiteral("internet"), &r::internet)
-        .text(QStringLiteral("hasab"), &r::hasab)
+        .typed_text(QStringLiteral("hasab"), &r::hasab)
         .text(QStringLiteral("person_sale"), &r::person_sale)
         .integer(QStringLiteral("matrix"), &r::matrix)
         .integer(QStringLiteral("atabar"), &r::atabar)
@@ -224,7 +224,12 @@ std::optional<person_record> person_store::load(const QString& code) {
     if (!found) return std::nullopt;
     person_record& p = *found;
     p.kind = kind_;
-    for (QString* blanks : {&p.shoghol, &p.faliat, &p.bakhsh}) *blanks = blanks->trimmed();
+    // The lookup columns are shown as stored; the save trims them. The trade columns the other
+    // kind of person uses hold 20 blanks here: they are read empty.
+    if (kind_ == person_kind::natural)
+        for (QString* blanks : {&p.faliat, &p.bakhsh}) *blanks = blanks->trimmed();
+    else
+        p.shoghol = p.shoghol.trimmed();
 
     const db::binds key{ctx_.company, p.serial};
     p.phones = phone_table().select(c(), key, {}, QStringLiteral("\"radif\""));

@@ -11,6 +11,7 @@
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
 #include "library/lookup_binding.h"
+#include "platform/widgets/button_pictures.h"
 #include "library/field_binding.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
@@ -215,6 +216,8 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     f2v->addWidget(phones_caption);
     f2v->addWidget(phones_, 1);
     watch(phones_);
+    // The legal screen's tools for the phone numbers stand beside the grid they work on.
+    if (!natural()) build_support_tools(frame2, f2v);
     v->addWidget(frame2, 1);
     return page;
 }
@@ -427,7 +430,17 @@ QWidget* person_screen::build_supplementary() {
     layout::field_grid r(frame4, 1);
     frame4->setLayout(r.grid());
     QLineEdit* remarks = line(natural() ? "mattach" : "Mattach", 1000);
-    r.add(QStringLiteral("ملاحظات"), remarks);
+    if (natural()) {
+        r.add(QStringLiteral("ملاحظات"), remarks);
+    } else {
+        // The legal screen's remarks carry their picture beside the box.
+        auto* with_icon = new QWidget(frame4);
+        auto* h = new QHBoxLayout(with_icon);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(widgets::list_label(with_icon, "Mattach_picture", widgets::list_picture{"tasvir", 3}, 24));
+        h->addWidget(remarks, 1);
+        r.add(QStringLiteral("ملاحظات"), with_icon);
+    }
     watch(remarks);
     v->addWidget(frame4);
     return page;

@@ -12,6 +12,7 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
 
@@ -24,6 +25,10 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
         QStringLiteral("دريافت از ") +
             QDir::toNativeSeparators(QDir(session().program_folder).filePath(QStringLiteral("tel.txt"))));
     QPushButton* del = widgets::push_button(page, "del", QStringLiteral("حذف"));
+    widgets::show_picture(win_fax, widgets::picture::fax);
+    widgets::show_picture(xml, widgets::picture::stored);
+    widgets::show_picture(input_text, widgets::picture::folder);
+    widgets::show_picture(del, widgets::picture::erase);
     QLineEdit* number = line("Text1", 20);
     number->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{win_fax, xml, input_text, del, number}) tools->addWidget(w);

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -1054,6 +1055,69 @@ TEST_P(person_screens_test, typed_edits_stay_unless_the_user_drops_them_for_anot
             EXPECT_EQ(field(*screen, "mserial")->text(), code) << tab;
         }
         click(*screen, "m_cancel");
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// Every command button of the person screens shows a picture, its words beside it; the legal
+// screen's phone tools stand in the address frame beside the phones, its remarks carry their
+// picture, and the gallery's counter stands above the gallery.
+TEST_P(person_screens_test, command_buttons_show_pictures_beside_their_words) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        const bool natural = kind == person_kind::natural;
+        QStringList names = {"m_person", "m_update1", "winfax", "sms", "outlook", "m_calc", "sendto",
+                             "SSCommand12", natural ? "SSCommand7" : "SSCommand11",
+                             natural ? "SSCommand8" : "SSCommand10", "mscanner", "mfind", "mzoom", "mclear",
+                             "mscanner1", "mfind1", "mzoom1", "mclear1", "mscanner2", "mfind2", "mzoom2",
+                             "mclear2", "picture_save", "picture_pre", "picture_next", "picture_delete"};
+        if (kind == person_kind::legal) names << "win_fax" << "xml" << "input_text" << "del";
+        for (const QString& name : names) {
+            auto* b = screen->findChild<QPushButton*>(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            EXPECT_FALSE(b->icon().isNull()) << name.toStdString();
+            EXPECT_FALSE(b->text().isEmpty()) << name.toStdString();
+        }
+        auto* gallery = field<QWidget>(*screen, "ImgEdit3")->parentWidget();
+        auto* column = qobject_cast<QBoxLayout*>(gallery->layout());
+        ASSERT_NE(column, nullptr);
+        EXPECT_LT(column->indexOf(field<QLabel>(*screen, "picture_situation")), column->indexOf(field<QWidget>(*screen, "ImgEdit3")));
+        if (kind == person_kind::legal) {
+            auto* address = field<QWidget>(*screen, "Frame2");
+            for (const char* name : {"win_fax", "xml", "input_text", "del", "Text1"})
+                EXPECT_TRUE(address->isAncestorOf(field<QWidget>(*screen, name))) << name;
+            EXPECT_FALSE(field<QLabel>(*screen, "Mattach_picture")->pixmap().isNull());
+        }
+    }
+}
+
+// A person's lookup columns are shown as stored, blanks and all; the save stores them trimmed.
+TEST_P(person_screens_test, lookup_columns_show_as_stored_and_save_trimmed) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        conn().exec("DELETE FROM \"file_person\"");
+        person_store(persons_test::context(conn()), kind)
+            .save(persons_test::person("1", QStringLiteral("الف"), QStringLiteral("ب"), kind), std::nullopt);
+        conn().exec("UPDATE \"file_person\" SET \"city\" = ?, \"hasab\" = ' 5001'", {QStringLiteral(" تهران ")});
+        if (kind == person_kind::legal)
+            conn().exec("UPDATE \"file_person\" SET \"faliat\" = ?", {QStringLiteral(" صنعتي ")});
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        EXPECT_EQ(field<QComboBox>(*screen, "mcity")->currentText(), QStringLiteral(" تهران "));
+        EXPECT_EQ(field<QComboBox>(*screen, "hasab_list")->currentText(), QStringLiteral(" 5001"));
+        if (kind == person_kind::legal)
+            EXPECT_EQ(field<QComboBox>(*screen, "mfaliat")->currentText(), QStringLiteral(" صنعتي "));
+        field(*screen, "maddress")->setText(QStringLiteral("نشاني"));
+        said.messages.clear();
+        click(*screen, "m_update");
+        EXPECT_EQ(count(conn(), "file_person", "\"city\" = ? AND \"hasab\" = '5001' AND \"address\" = ?",
+                        {QStringLiteral("تهران"), QStringLiteral("نشاني")}),
+                  1)
+            << said.messages.join(",").toStdString();
     }
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
