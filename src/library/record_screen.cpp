@@ -137,7 +137,7 @@ void record_screen::show_record_button_words() {
         if (QPushButton* b = button(name)) {
             // A button that carries its word needs no tip; a picture alone tells what it does by one.
             b->setText(words ? b->accessibleName() : QString());
-            b->setToolTip(words ? QString() : b->accessibleName());
+            b->setToolTip(look_ == record_button_look::pictures ? b->accessibleName() : QString());
         }
 }
 

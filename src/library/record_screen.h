@@ -148,7 +148,9 @@ public:
     // How the eight record buttons (browsing, new, save, delete, back) look: each picture with its
     // word beside it (the default), or the picture alone with its word as its tip. The read-only
     // mode hides them either way.
-    enum class record_button_look { words, pictures };
+    // words: the picture and its word; pictures: the picture, its word as the tip; bare_pictures: the
+    // picture alone, with no tip (a screen that gives its record buttons no hint).
+    enum class record_button_look { words, pictures, bare_pictures };
     void set_record_button_look(record_button_look look);
     record_button_look record_buttons_look() const { return look_; }
     // The word of one record button where the screen's differs from the frame's ("برگشت" and the

@@ -72,8 +72,8 @@ announcement_screen::announcement_screen(session_state& s, announcement_kind kin
                                                           : QStringLiteral("sale_takhfif"));
     setWindowTitle(caption());
     setLayoutDirection(Qt::RightToLeft);
-    // The record buttons are pictures alone, their words in the tips.
-    set_record_button_look(record_button_look::pictures);
+    // The record buttons are pictures alone, with no hint.
+    set_record_button_look(record_button_look::bare_pictures);
     build();
     const QString layout = is_discount() ? QStringLiteral("sale_takhfif") : QStringLiteral("sale_price");
     use_saved_layout(grid_, layout + QStringLiteral(".grd"));

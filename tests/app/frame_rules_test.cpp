@@ -1368,7 +1368,7 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
 // it and no tip, or, where the screen has them so, the picture alone with its word as the tip.
 // Either way the words are whole: no button of the row is narrower than its picture and words.
 TEST_P(frame_rules_test, record_buttons_show_their_words_or_pictures_alone_as_each_screen_is_set) {
-    enum look { words, pictures };
+    enum look { words, pictures, bare_pictures };
     struct row {
         const char* screen;
         look as;
@@ -1408,9 +1408,9 @@ TEST_P(frame_rules_test, record_buttons_show_their_words_or_pictures_alone_as_ea
         {"nagad_sanad_res_nagad", words, back},
         {"nagad_sanad_pay_nagad", words, back},
         {"nagad_sorat", words, back},
-        {"sale_price", pictures, back},
-        {"sale_price_base", pictures, back},
-        {"sale_takhfif", pictures, back},
+        {"sale_price", bare_pictures, back},
+        {"sale_price_base", bare_pictures, back},
+        {"sale_takhfif", bare_pictures, back},
         {"sale_add_menus", words, back},
         {"sale_porsant_matrix", words, "انصراف"},
         {"sale_porsant", pictures, back},
@@ -1438,7 +1438,7 @@ TEST_P(frame_rules_test, record_buttons_show_their_words_or_pictures_alone_as_ea
                 EXPECT_TRUE(b->toolTip().isEmpty()) << at;
             } else {
                 EXPECT_TRUE(b->text().isEmpty()) << at;
-                EXPECT_EQ(b->toolTip(), QString::fromUtf8(word)) << at;
+                EXPECT_EQ(b->toolTip(), r.as == pictures ? QString::fromUtf8(word) : QString()) << at;
             }
             if (b->isVisibleTo(screen)) {
                 EXPECT_GE(b->width(), b->sizeHint().width()) << at;
