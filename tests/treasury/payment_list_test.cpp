@@ -1,5 +1,6 @@
 // The treasury list of an invoice opens the cash screens on the document of the chosen row, beside
-// the list (which blocks nothing), and moves an open cash screen to the next row chosen; on both
+// the list (which blocks nothing), and moves an open cash screen to the next row chosen; each of its
+// four buttons is the clerk's way into one cash or cheque screen, under that screen's right; on both
 // back-ends.
 
 #include <QApplication>
@@ -83,6 +84,58 @@ TEST_P(payment_list_test, an_empty_list_opens_the_last_document) {
     list.findChild<QPushButton*>(QStringLiteral("SSDBCommand1"))->click();
     ASSERT_NE(open_receipts(), nullptr);
     EXPECT_EQ(open_receipts()->shown_serial(), 3);
+}
+
+// The sales invoice's list and the purchase invoice's list name their buttons apart; each button
+// opens its own screen for a holder of that screen's right and nothing for anyone else.
+TEST_P(payment_list_test, each_button_opens_its_screen_under_its_right) {
+    struct way {
+        const char* screen;
+        const char* right;
+        const char* caption;
+        const char* sales_button;
+        const char* purchase_button;
+    };
+    const way ways[] = {
+        {"nagad_sanad_res_nagad", "MENU_NAGAD_SANAD_RES_NAGAD", "دريافت نقدي", "SSDBCommand1", "SSCommand3"},
+        {"nagad_sanad_pay_nagad", "MENU_NAGAD_SANAD_PAY_NAGAD", "پرداخت نقدي", "SSCommand3", "SSDBCommand1"},
+        {"nagad_sanad_res_check", "MENU_NAGAD_SANAD_RES_CHECK", "دريافت چك", "SSCommand1", "SSCommand2"},
+        {"nagad_sanad_pay_check", "MENU_NAGAD_SANAD_PAY_CHECK", "پرداخت چك", "SSCommand2", "SSCommand1"},
+    };
+    // Stand-ins that only carry the screen's name: the wiring is what is tried here.
+    for (const way& w : ways)
+        screen_registry::add(QString::fromLatin1(w.screen), [name = QString::fromLatin1(w.screen)](QWidget*) {
+            auto* stand_in = new QWidget;
+            stand_in->setObjectName(name);
+            return stand_in;
+        });
+    auto close_all = [&] {
+        for (const way& w : ways) delete find_open_screen(QString::fromLatin1(w.screen));
+    };
+    for (const bool purchase : {false, true}) {
+        sales::sale_nagad list(session, QStringLiteral("F1"), nullptr, {0, 0, purchase});
+        for (const way& w : ways) {
+            SCOPED_TRACE(std::string(w.screen) + (purchase ? " from the purchase list" : " from the sales list"));
+            const QString screen = QString::fromLatin1(w.screen);
+            auto* button = list.findChild<QPushButton*>(QString::fromLatin1(purchase ? w.purchase_button : w.sales_button));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(w.caption));
+
+            // Every right but this screen's own opens nothing.
+            session.rights.clear();
+            for (const way& other : ways)
+                if (&other != &w) session.rights.insert(QString::fromLatin1(other.right));
+            button->click();
+            EXPECT_EQ(find_open_screen(screen), nullptr);
+
+            session.rights = {QString::fromLatin1(w.right)};
+            button->click();
+            EXPECT_NE(find_open_screen(screen), nullptr);
+            close_all();
+        }
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+    for (const way& w : ways) screen_registry::remove(QString::fromLatin1(w.screen));
 }
 
 ZAVLIN_BOTH_BACKENDS(payment_list_test);
