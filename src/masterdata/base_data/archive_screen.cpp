@@ -16,6 +16,7 @@
 #include "library/input_checks.h"
 #include "library/picture_scan.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/show_form.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/button_pictures.h"
@@ -134,13 +135,18 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     baygan1_ = widgets::date_box(find, "mbaygan_date1");
     baygan2_ = widgets::date_box(find, "mbaygan_date2");
     place1_ = widgets::text_box(find, "mbaygan_place1", 30);
-    attach1_ = widgets::text_box(find, "mattach1", 500);
+    // The remarks searched for are typed as they are stored: on several lines.
+    attach1_ = new QPlainTextEdit(find);
+    attach1_->setObjectName(QStringLiteral("mattach1"));
+    attach1_->setTabChangesFocus(true);
+    attach1_->setMaximumHeight(attach1_->fontMetrics().lineSpacing() * 4);
+    fields::limit_length(attach1_, 500);
     auto pair = [&](QWidget* a, QWidget* b, const char* copy_name) {
         auto* w = new QWidget(find);
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(a);
-        QPushButton* copy = widgets::push_button(w, copy_name, QStringLiteral("تا"));
+        QPushButton* copy = widgets::list_button(w, copy_name, {"ImageList1", 34}, QStringLiteral("تا"));
         h->addWidget(copy);
         h->addWidget(b);
         return std::pair{w, copy};
@@ -149,15 +155,20 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     auto [dates, copy_date] = pair(date1_, date2_, "SSCommand2");
     auto [baygans, unused] = pair(baygan1_, baygan2_, "SSCommand1");
     Q_UNUSED(unused);
-    ff->addRow(QStringLiteral("شماره"), serials);
-    ff->addRow(QStringLiteral("تاريخ ثبت"), dates);
-    ff->addRow(QStringLiteral("موضوع"), mozoh1_);
-    ff->addRow(QStringLiteral("طبقه بندي"), tabag1_);
-    ff->addRow(QStringLiteral("گروه بندي"), band1_);
-    ff->addRow(QStringLiteral("تاريخ بايگاني"), baygans);
-    ff->addRow(QStringLiteral("محل بايگاني"), place1_);
-    ff->addRow(QStringLiteral("ملاحظات"), attach1_);
-    auto* calc = widgets::push_button(find, "m_calc", QStringLiteral("محاسبه"));
+    // The search fields stand uncaptioned, in the order the search takes them; each box tells its
+    // field in its tip.
+    const std::pair<QWidget*, const char*> searched[] = {{serials, "mserial"},      {dates, "mdate"},
+                                                         {mozoh1_, "mmozoh"},       {tabag1_, "mtabag"},
+                                                         {band1_, "mband"},         {baygans, "mbaygan_date"},
+                                                         {place1_, "mbaygan_place"}, {attach1_, "mattach"}};
+    for (const auto& [row, field] : searched) {
+        const QString tip = archive_fields().caption(QString::fromLatin1(field));
+        row->setToolTip(tip);
+        for (QWidget* box : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QPushButton*>(box)) box->setToolTip(tip);
+        ff->addRow(row);
+    }
+    QPushButton* calc = widgets::list_button(find, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
     // A picture-only button: the clearing picture of the main window's list, its word as the tip.
     QPushButton* undo = widgets::list_button(find, "m_undo", {"ImageList1", 7}, QString(), QStringLiteral("پاك كن"));
     ff->addRow(calc, undo);
@@ -294,7 +305,7 @@ void archive_screen::search() {
         f.baygan_date_from = baygan1_->date_text();
         f.baygan_date_to = baygan2_->date_text();
         f.baygan_place = place1_->text();
-        f.attach = attach1_->text();
+        f.attach = attach1_->toPlainText();
         list_->clear_rows();
         for (const archive_record& r : store_.search(f))
             list_->add_row({QString::number(r.serial), r.date, r.mozoh, r.tabag, r.band, r.baygan_place});
@@ -305,7 +316,8 @@ void archive_screen::search() {
 void archive_screen::clear_search() {
     list_->clear_rows();
     use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
-    for (QLineEdit* e : {serial1_, serial2_, mozoh1_, tabag1_, band1_, place1_, attach1_}) e->clear();
+    for (QLineEdit* e : {serial1_, serial2_, mozoh1_, tabag1_, band1_, place1_}) e->clear();
+    attach1_->clear();
     for (widgets::jalali_date_edit* d : {date1_, date2_, baygan1_, baygan2_}) d->clear_date();
 }
 

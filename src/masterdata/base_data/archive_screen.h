@@ -60,7 +60,8 @@ private:
     archive_store store_;
     archive_pictures pictures_;
     QTabWidget* tabs_ = nullptr;
-    QLineEdit *serial1_, *serial2_, *mozoh1_, *tabag1_, *band1_, *place1_, *attach1_;
+    QLineEdit *serial1_, *serial2_, *mozoh1_, *tabag1_, *band1_, *place1_;
+    QPlainTextEdit* attach1_;
     widgets::jalali_date_edit *date1_, *date2_, *baygan1_, *baygan2_;
     widgets::data_grid* list_;
     widgets::picture_panel* view_ = nullptr;

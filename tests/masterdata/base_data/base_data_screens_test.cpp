@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <memory>
+#include <tuple>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -900,6 +901,44 @@ TEST_P(base_screens_test, archive_search_list_stays_as_found_until_a_delete) {
     field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("تازه"));
     click(screen, "m_update");
     EXPECT_EQ(list->row_count(), found);
+}
+
+// The searched remarks are typed on several lines, as stored, and found whole; the search fields
+// stand uncaptioned; the search and copy buttons show the main window's pictures beside their words.
+TEST_P(base_screens_test, archive_search_finds_a_remark_of_several_lines) {
+    archive_screen screen(s_, archive_side::sale);
+    for (const QString& remark : {QStringLiteral("سطر اول\nسطر دوم"), QStringLiteral("سطر اول")}) {
+        click(screen, "m_append");
+        field<QPlainTextEdit>(screen, "mattach")->setPlainText(remark);
+        click(screen, "m_update");
+    }
+    auto* remarks = field<QPlainTextEdit>(screen, "mattach1");
+    ASSERT_NE(remarks, nullptr);
+    remarks->setPlainText(QStringLiteral("سطر اول\nسطر دوم"));
+    click(screen, "m_calc");
+    widgets::data_grid* list = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->text(0, QStringLiteral("daftar_num")), QStringLiteral("1"));
+    click(screen, "m_undo");
+    EXPECT_TRUE(remarks->toPlainText().isEmpty());
+
+    auto* form = qobject_cast<QFormLayout*>(remarks->parentWidget()->layout());
+    ASSERT_NE(form, nullptr);
+    for (int r = 0; r < form->rowCount(); ++r) {
+        QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+        auto* l = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+        EXPECT_TRUE(!l || l->text().isEmpty()) << r;
+    }
+    const std::tuple<const char*, int, QString> buttons[] = {{"m_calc", 6, QStringLiteral("محاسبه")},
+                                                             {"SSCommand15", 34, QStringLiteral("تا")},
+                                                             {"SSCommand2", 34, QStringLiteral("تا")},
+                                                             {"SSCommand1", 34, QStringLiteral("تا")}};
+    for (const auto& [name, number, caption] : buttons) {
+        auto* b = field<QPushButton>(screen, name);
+        EXPECT_EQ(b->text(), caption) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ImageList1")) << name;
+        EXPECT_EQ(widgets::shown_list_picture(b).number, number) << name;
+    }
 }
 
 // Pictures belong to the document on screen: after the shown document is deleted and the next one
