@@ -1109,8 +1109,9 @@ TEST_P(person_screens_test, lookup_columns_show_as_stored_and_save_trimmed) {
         else screen = std::make_unique<file_unreal>(session);
         EXPECT_EQ(field<QComboBox>(*screen, "mcity")->currentText(), QStringLiteral(" تهران "));
         EXPECT_EQ(field<QComboBox>(*screen, "hasab_list")->currentText(), QStringLiteral(" 5001"));
-        if (kind == person_kind::legal)
+        if (kind == person_kind::legal) {
             EXPECT_EQ(field<QComboBox>(*screen, "mfaliat")->currentText(), QStringLiteral(" صنعتي "));
+        }
         field(*screen, "maddress")->setText(QStringLiteral("نشاني"));
         said.messages.clear();
         click(*screen, "m_update");
