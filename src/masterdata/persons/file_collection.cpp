@@ -82,11 +82,11 @@ record_source<person_group> group_source(const std::shared_ptr<person_group_stor
         if (adding) return text_of(store->save(g, true));
         person_group edited = g;
         edited.serial = shown.serial;
-        return text_of(store->save(edited, false, shown.name, shown.named_below));
+        return text_of(store->save(edited, false, &shown));
     };
     // A group deleted by another user meanwhile is not deleted again, nor the group that took its
     // number: the screen goes on to the group at the number, or the last.
-    src.remove = [store](const person_group& shown) { store->remove(shown.name, shown.serial, shown.named_below); };
+    src.remove = [store](const person_group& shown) { store->remove(shown); };
     return src;
 }
 

@@ -40,7 +40,16 @@ std::vector<std::pair<int, QString>> person_group_store::groups() {
     return out;
 }
 
+namespace {
+// The stamp every delete of a group moves: the later groups' numbers changed.
+const QString numbering_stamp_table = QStringLiteral("file_collection_numbers");
+}  // namespace
+
 std::optional<person_group> person_group_store::load(int serial) {
+    // The rows, the count below and the numbering's stamp are read under the numbering lock, so
+    // that no delete falls between them.
+    db::transaction tx(c());
+    db::lock_serials(c(), group_numbers(ctx_.company));
     db::row_set r = c().query(db::named(c(),
                                         u"SELECT g.{serial}, g.{name}, g.{attach}, g.{person}, p.{no_person}, "
                                         "p.{family}, p.{name} AS pname, p.{laghab} FROM {file_collection} g "
@@ -53,6 +62,8 @@ std::optional<person_group> person_group_store::load(int serial) {
     g.name = r.value_at(0, QStringLiteral("name")).toString().trimmed();
     g.attach = r.value_at(0, QStringLiteral("attach")).toString().trimmed();
     g.named_below = groups_named_below(g.name, serial);
+    g.numbering_stamp = get_table_status_time(c(), numbering_stamp_table, ctx_.company);
+    tx.commit();
     for (int i = 0; i < r.record_count(); ++i) {
         const QString name = display_name(r.value_at(i, QStringLiteral("family")).toString(),
                                           r.value_at(i, QStringLiteral("pname")).toString(),
@@ -105,23 +116,31 @@ int person_group_store::groups_named_below(const QString& name, int serial) {
         .toInt();
 }
 
-bool person_group_store::still_holds(const QString& stored_name, int serial, int named_below) {
+bool person_group_store::still_holds(const person_group& loaded) {
     const QVariant now = c().scalar(
         db::named(c(), u"SELECT MIN({name}) FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
-        {ctx_.company, serial});
-    if (!now.isValid() || now.isNull() || now.toString().trimmed() != stored_name.trimmed()) return false;
-    return named_below < 0 || groups_named_below(stored_name, serial) == named_below;
+        {ctx_.company, loaded.serial});
+    if (!now.isValid() || now.isNull() || now.toString().trimmed() != loaded.name.trimmed()) return false;
+    if (get_table_status_time(c(), numbering_stamp_table, ctx_.company) == loaded.numbering_stamp) return true;
+    if (loaded.named_below >= 0 && groups_named_below(loaded.name, loaded.serial) != loaded.named_below) return false;
+    QStringList stored, as_loaded;
+    for (db::row_set r = c().query(db::named(c(), u"SELECT {person} FROM {file_collection} WHERE {company} = ? AND "
+                                                  "{serial} = ? ORDER BY {radif}"),
+                                   {ctx_.company, loaded.serial});
+         !r.eof(); r.move_next())
+        stored << r.text(0).trimmed();
+    for (const group_member& m : loaded.members) as_loaded << m.person.trimmed();
+    return stored == as_loaded;
 }
 
-std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name,
-                                             int named_below) {
+std::optional<int> person_group_store::save(person_group g, bool is_new, const person_group* loaded) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
     if (is_new) {
         g.serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
     } else {
         db::lock_serials(c(), group_numbers(ctx_.company));  // no delete moves the groups until this save ends
-        if (!still_holds(stored_name, g.serial, named_below)) return std::nullopt;
+        if (!loaded || !still_holds(*loaded)) return std::nullopt;
         c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
                  {ctx_.company, g.serial});
     }
@@ -140,16 +159,18 @@ std::optional<int> person_group_store::save(person_group g, bool is_new, const Q
     return g.serial;
 }
 
-bool person_group_store::remove(const QString& stored_name, int serial, int named_below) {
+bool person_group_store::remove(const person_group& loaded) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
+    const int serial = loaded.serial;
     db::transaction tx(c());
     db::lock_serials(c(), group_numbers(ctx_.company));  // the renumbering below must not meet a save's new number
-    if (!still_holds(stored_name, serial, named_below)) return false;
+    if (!still_holds(loaded)) return false;
     c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
              {ctx_.company, serial});
     c().exec(
         db::named(c(), u"UPDATE {file_collection} SET {serial} = {serial} - 1 WHERE {company} = ? AND {serial} > ?"),
         {ctx_.company, serial});
+    update_tables_status(c(), numbering_stamp_table, ctx_.company);
     write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
     tx.commit();
     return true;

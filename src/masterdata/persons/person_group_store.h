@@ -24,8 +24,11 @@ struct person_group {
     QString name;
     QString attach;
     std::vector<group_member> members;
-    // How many groups of the same name stood below it when it was loaded (-1: not known).
+    // What the save and the delete tell it by, from when it was loaded: how many groups of the same
+    // name stood below it (-1: not known) and the stamp of the groups' numbering, which every delete
+    // moves (it renumbers the later groups).
     int named_below = -1;
+    QString numbering_stamp;
 };
 
 
@@ -44,23 +47,24 @@ public:
     std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
     // Writes the group in one transaction, under the numbering lock that the delete's renumbering
     // takes: a new group takes the next number under it; an edited group is written at its number
-    // `g.serial` when that number, read inside the transaction, still holds the group loaded with
-    // the name `stored_name` (the last save wins on the members; see still_holds). A delete by
-    // another user moves the later groups down, so a number that holds another group, or none,
-    // lost its group: nothing is written and nothing is returned, and the caller may store the
-    // group anew. Returns the number saved under. The writes need the right to change persons.
-    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {}, int named_below = -1);
-    // Whether the number `serial` still holds the group loaded under it with the name
-    // `stored_name`: it holds that name and, when `named_below` is known, as many groups of that
-    // name stand below it as then. Names need not be unique (every list stored as a group takes
-    // one name): a delete below moves the group loaded down and the next one into its number, and
-    // that one may bear the same name, but then one more group of the name stands below.
-    bool still_holds(const QString& stored_name, int serial, int named_below = -1);
-    // Deletes the group loaded under `serial` with the name `stored_name`, when its number still
-    // holds it (as the save), and moves every later group down by one, in one transaction under
-    // the numbering lock. Needs the right to delete persons. False, with nothing written, when the
-    // group is no longer there.
-    bool remove(const QString& stored_name, int serial, int named_below = -1);
+    // `g.serial` when that number, read inside the transaction, still holds the group `loaded`
+    // (see still_holds; the last save wins on the members). A delete by another user moves the
+    // later groups down, so a number that holds another group, or none, lost its group: nothing is
+    // written and nothing is returned, and the caller may store the group anew. Returns the number
+    // saved under. The writes need the right to change persons.
+    std::optional<int> save(person_group g, bool is_new, const person_group* loaded = nullptr);
+    // Whether the number of `loaded` still holds it. The number must hold its name. When no delete
+    // has renumbered the groups since it was loaded, that is all: the number is its own (and the
+    // last save wins on the members). After a delete, names need not be unique (every list stored
+    // as a group takes one name) and a delete moves the next group into the number: then as many
+    // groups of the name must stand below it as when it was loaded, and the number must hold the
+    // members it was loaded with (a group whose members another user changed meanwhile is then
+    // taken for gone: the caller asks to store it anew, nothing is overwritten).
+    bool still_holds(const person_group& loaded);
+    // Deletes the group `loaded` when its number still holds it (as the save), and moves every
+    // later group down by one, in one transaction under the numbering lock. Needs the right to
+    // delete persons. False, with nothing written, when the group is no longer there.
+    bool remove(const person_group& loaded);
 
     // Stores the listed persons as a new group named "مجموعه اشخاص نمونه", one row per listed
     // person in list order; returns its number. One transaction.

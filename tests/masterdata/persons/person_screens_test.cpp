@@ -2531,7 +2531,7 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     click(screen, "m_first");
     click(screen, "m_next");
     ASSERT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه ج"));  // number 2
-    groups.remove(QStringLiteral("گروه ب"), 1);
+    groups.remove(*groups.load(1));
     field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("ويرايش"));
     said.questions.clear();
     said.answers = {false};

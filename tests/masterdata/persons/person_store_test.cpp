@@ -503,18 +503,19 @@ TEST_P(person_store_test, person_group_writes_need_their_rights) {
     may_change.rights = rights_guard({QStringLiteral("MENU_FILE_UPDATEABLE")});
     may_delete.rights = rights_guard({QStringLiteral("MENU_FILE_DELETEABLE")});
     person_group_store changer(may_change), deleter(may_delete);
+    const person_group loaded = *changer.load(1);
     g.serial = 1;
     g.attach = QStringLiteral("ويرايش");
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
         {"new group", [&] { deleter.save(g, true); }},
-        {"change", [&] { deleter.save(g, false, QStringLiteral("گروه")); }},
-        {"delete", [&] { changer.remove(QStringLiteral("گروه"), 1); }},
+        {"change", [&] { deleter.save(g, false, &loaded); }},
+        {"delete", [&] { changer.remove(loaded); }},
     };
     for (const auto& [what, write] : refused) EXPECT_THROW(write(), refusal) << what;
     EXPECT_EQ(count(conn(), "file_collection"), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"attach\" = ''"), 1);
-    changer.save(g, false, QStringLiteral("گروه"));
-    deleter.remove(QStringLiteral("گروه"), 1);
+    changer.save(g, false, &loaded);
+    deleter.remove(*deleter.load(1));
     EXPECT_EQ(count(conn(), "file_collection"), 0);
 }
 
@@ -544,20 +545,21 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     };
     // The other user's change of the second group's members.
     const auto other_members = [](person_group_store& s) {
-        person_group g = *s.load(2);
+        const person_group loaded = *s.load(2);
+        person_group g = loaded;
         g.members = {{QStringLiteral("00002"), 1, QStringLiteral("حسن")}};
         g.attach = QStringLiteral("ديگر");
-        s.save(g, false, g.name);
+        s.save(g, false, &loaded);
     };
     const auto edit = [](person_group_store& s, person_group shown) {
         shown.attach = QStringLiteral("ويرايش");
-        return s.save(shown, false, shown.name, shown.named_below);
+        const person_group loaded = shown;
+        return s.save(shown, false, &loaded);
     };
     const auto remove = [](person_group_store& s, const person_group& shown) {
-        return s.remove(shown.name, shown.serial, shown.named_below) ? std::optional<int>(shown.serial)
-                                                                     : std::nullopt;
+        return s.remove(shown) ? std::optional<int>(shown.serial) : std::nullopt;
     };
-    const auto delete_first = [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); };
+    const auto delete_first = [](person_group_store& s) { s.remove(*s.load(1)); };
     const struct {
         const char* what;
         std::function<void(person_group_store&)> other;
@@ -614,9 +616,9 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     person_group_store store(clerk());
     for (const char* name : {"يك", "دو"}) store.save(group(name), true);
     person_group gone = *store.load(2);
-    store.remove(QStringLiteral("دو"), 2);
-    EXPECT_FALSE(store.save(gone, false, gone.name).has_value());
-    EXPECT_FALSE(store.remove(gone.name, gone.serial));
+    store.remove(*store.load(2));
+    EXPECT_FALSE(store.save(gone, false, &gone).has_value());
+    EXPECT_FALSE(store.remove(gone));
     EXPECT_EQ(names(), QStringList{QStringLiteral("1 يك  00001")});
     // Groups of one name and the same members (every list stored as a group takes the same
     // name): after another user's member edit, the save and the delete act on the group at the
@@ -630,7 +632,7 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
         person_group_store others(clerk());
         other_members(others);
         if (deleting) {
-            EXPECT_TRUE(store.remove(second.name, second.serial, second.named_below));
+            EXPECT_TRUE(store.remove(second));
             EXPECT_FALSE(store.load(2).has_value());
         } else {
             EXPECT_EQ(edit(store, second), 2);
@@ -648,11 +650,28 @@ TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_a
     store.store_list_as_group({QStringLiteral("00002")}, person_kind::natural);
     const person_group shown = *store.load(2);
     EXPECT_EQ(shown.named_below, 0);
-    person_group_store(clerk()).remove(QStringLiteral("يك"), 1);  // another user's
+    {
+        person_group_store other(clerk());  // another user's
+        other.remove(*other.load(1));
+    }
     EXPECT_FALSE(edit(store, shown).has_value());
     EXPECT_FALSE(remove(store, shown).has_value());
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1 ") + shown.name + QStringLiteral("  00001"),
                                     QStringLiteral("2 ") + shown.name + QStringLiteral("  00002")}));
+    // Another user deletes the group shown: the next one, of the same name and with as many of the
+    // name below, moves into its number; it holds other members, so it is neither saved over nor
+    // deleted.
+    conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+    store.store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+    store.store_list_as_group({QStringLiteral("00002")}, person_kind::natural);
+    const person_group first = *store.load(1);
+    {
+        person_group_store other(clerk());
+        other.remove(*other.load(1));
+    }
+    EXPECT_FALSE(edit(store, first).has_value());
+    EXPECT_FALSE(remove(store, first).has_value());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("1 ") + first.name + QStringLiteral("  00002")});
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
