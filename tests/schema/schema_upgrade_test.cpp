@@ -474,6 +474,37 @@ TEST_P(schema_upgrade, some_retyped_columns_lose_their_default) {
 // Where the payroll's other-payment lines are missing at login, the table is made with all its
 // columns in their own order; where the narrower table of the creation steps is there, it is
 // widened and keeps its rows.
+// A database made when the accounts' password columns held clear text (100 and 50 characters)
+// gets the wide columns their sealed form needs, with what they hold kept.
+TEST_P(schema_upgrade, the_accounts_password_columns_are_widened_for_their_sealed_form) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("DROP TABLE mail_setup"));
+    c.exec(QStringLiteral("CREATE TABLE mail_setup (company int, pass_word varchar(100) NOT NULL DEFAULT '')"));
+    c.exec(QStringLiteral("DROP TABLE sms_setup"));
+    c.exec(QStringLiteral("CREATE TABLE sms_setup (company int, password1 varchar(50) NOT NULL DEFAULT '', password2 "
+                          "varchar(50) NOT NULL DEFAULT '', password3 varchar(50) NOT NULL DEFAULT '', password4 "
+                          "varchar(50) NOT NULL DEFAULT '')"));
+    const QString kept(90, u'k');
+    c.exec(QStringLiteral("INSERT INTO mail_setup (company, pass_word) VALUES (1, ?)"), {kept});
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const schema_test::catalogue cat = schema_test::read_catalogue(c);
+    const std::pair<const char*, const char*> wide[] = {{"mail_setup", "pass_word"}, {"sms_setup", "password1"},
+                                                        {"sms_setup", "password4"}};
+    for (const auto& [table, column] : wide) {
+        bool found = false;
+        for (const auto& col : cat.tables.value(QString::fromLatin1(table)))
+            if (col.name == QLatin1String(column)) {
+                found = true;
+                EXPECT_EQ(col.type, QStringLiteral("VARCHAR(200)")) << table << "." << column;
+            }
+        EXPECT_TRUE(found) << table << "." << column;
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString(), kept);
+    // The sealed form of a long password now fits.
+    c.exec(QStringLiteral("UPDATE mail_setup SET pass_word = ?"), {QString(180, u's')});
+}
+
 TEST_P(schema_upgrade, the_other_payment_lines_take_their_full_shape_or_are_widened) {
     db::connection& c = conn();
     schema::run_steps(c, create_steps);
