@@ -589,18 +589,30 @@ void connection::forget_kept() {
 
 namespace {
 
-// The first word of a typed statement, upper-cased, after blanks, comments and opening brackets.
+// The first word of a typed statement, upper-cased, after blanks, empty statements (";"),
+// comments (block comments nest on PostgreSQL) and opening brackets.
 QString first_word(const QString& sql) {
     int i = 0;
     const int n = int(sql.size());
     while (i < n) {
-        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(') || sql.at(i) == QLatin1Char(';')) {
             ++i;
         } else if (sql.mid(i, 2) == QLatin1String("--")) {
             while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
         } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const int close = int(sql.indexOf(QLatin1String("*/"), i + 2));
-            i = close < 0 ? n : close + 2;
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (sql.mid(i, 2) == QLatin1String("/*")) {
+                    ++depth;
+                    i += 2;
+                } else if (sql.mid(i, 2) == QLatin1String("*/")) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
         } else {
             break;
         }
@@ -626,9 +638,23 @@ int connection::exec_single(const QString& sql) {
             QStringLiteral("END"),     QStringLiteral("ROLLBACK"), QStringLiteral("ABORT"),
             QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("PREPARE"),
             QStringLiteral("SET"),     QStringLiteral("RESET"),    QStringLiteral("DISCARD"),
-            QStringLiteral("COPY")};
+            QStringLiteral("COPY"),    QStringLiteral("DEALLOCATE")};
         if (kept_out.contains(first_word(sql)))
             fail(QString(), QStringLiteral("a statement that ends the transaction, changes the session or copies files may not be run here"), sql);
+        // What a statement can still change of the session from inside (a function called in it):
+        // its search path and its temporary tables, through which a table of the same name would
+        // take the program's later writes (the audit row among them). Compared after it ran; a
+        // change fails the statement, and its transaction takes the change back.
+        const auto session_mark = [pg]() {
+            PGresult* m = PQexec(pg, "SELECT current_setting('search_path') || '|' || "
+                                     "(SELECT count(*) FROM pg_class WHERE relpersistence = 't')::text");
+            const QByteArray mark = PQresultStatus(m) == PGRES_TUPLES_OK && PQntuples(m) == 1
+                                        ? QByteArray(PQgetvalue(m, 0, 0))
+                                        : QByteArray();
+            PQclear(m);
+            return mark;
+        };
+        const QByteArray before = session_mark();
         arm_timeout();
         // The extended protocol runs one statement: "cannot insert multiple commands" otherwise.
         PGresult* r = PQexecParams(pg, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -644,6 +670,8 @@ int connection::exec_single(const QString& sql) {
         const int n = QByteArray(PQcmdTuples(r)).toInt();
         PQclear(r);
         disarm_timeout();
+        if (session_mark() != before)
+            fail(QString(), QStringLiteral("a statement that changes the session's search path or makes temporary tables may not be run here"), sql);
         return reads ? 0 : n;
     }
     auto* db = static_cast<sqlite3*>(sqlite_handle());
@@ -661,6 +689,11 @@ int connection::exec_single(const QString& sql) {
             case SQLITE_ATTACH:
             case SQLITE_DETACH:
             case SQLITE_PRAGMA:
+            // A temporary table or view of a table's name would take the program's later writes.
+            case SQLITE_CREATE_TEMP_TABLE:
+            case SQLITE_CREATE_TEMP_VIEW:
+            case SQLITE_CREATE_TEMP_TRIGGER:
+            case SQLITE_CREATE_TEMP_INDEX:
                 return SQLITE_DENY;
             case SQLITE_FUNCTION:
                 return detail && qstricmp(detail, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;

@@ -252,12 +252,18 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         QStringLiteral("COMMIT"),
         QStringLiteral("ROLLBACK"),
         QStringLiteral("SAVEPOINT typed"),
+        // A temporary table of the audit table's name would take the audit rows.
+        QStringLiteral("CREATE TEMP TABLE carbar_control (attach text)"),
     };
     if (kind() == db::backend::postgres) {
         refused.push_back(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"));
         refused.push_back(QStringLiteral(" -- a remark\n  copy file_person FROM '/etc/hostname'"));
         refused.push_back(QStringLiteral("SET search_path = pg_catalog"));
         refused.push_back(QStringLiteral("/* x */ RESET ALL"));
+        refused.push_back(QStringLiteral("; COMMIT"));
+        refused.push_back(QStringLiteral("/* a /* nested */ remark */ SET search_path = pg_temp, public"));
+        refused.push_back(QStringLiteral("SELECT set_config('search_path', 'pg_temp, public', false)"));
+        refused.push_back(QStringLiteral("DEALLOCATE ALL"));
     } else {
         refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
         refused.push_back(QStringLiteral("VACUUM INTO '%1'").arg(copy));
