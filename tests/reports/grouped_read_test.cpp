@@ -60,6 +60,15 @@ grouped_read turnover(reports::turn_key key, bool net = false) {
     return reports::turnover_read(*db::dialect::make(db::backend::sqlite), 1, f, key);
 }
 
+// The place turnover of the fixture's year by `key`, the second half of it the period.
+reports::place_turnover_reads place_turnover(reports::turn_key key, reports::report_side side) {
+    reports::turn_filters f;
+    f.side = side;
+    f.date_from = u"1403/07/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    return reports::place_turnover_read(*db::dialect::make(db::backend::sqlite), 1, f, key);
+}
+
 reports::sale_book_filters sales_book(int kind) {
     reports::sale_book_filters f;
     f.kind = kind;
@@ -319,6 +328,18 @@ const std::vector<described>& descriptions() {
              r.figures = {{u"amount_f"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}}};
              return r;
          }},
+        // The place turnover: the lines' sums by bucket (before, within and after the second half
+        // of the year) per centre row and per buyer row (each line also once per warehouse row of
+        // its invoice's), and the counted invoices' additions, deductions and discounts per code,
+        // each invoice once however many of its lines, item rows and key rows count.
+        {"place_turnover_centres",
+         [] { return place_turnover(reports::turn_key::center, reports::report_side::sale).lines; }},
+        {"place_turnover_centre_extras",
+         [] { return place_turnover(reports::turn_key::center, reports::report_side::sale).extras; }},
+        {"place_turnover_buyers",
+         [] { return place_turnover(reports::turn_key::person, reports::report_side::sale).lines; }},
+        {"place_turnover_buyer_extras",
+         [] { return place_turnover(reports::turn_key::person, reports::report_side::sale).extras; }},
         // The profit months' read: documents joined to their issues (an invoice counts once per issue
         // row of its serial), by the day of the year of their dates, over the whole year.
         {"profit_months", [] { return reports::profit_months_read(*db::dialect::make(db::backend::sqlite), 1); }},
@@ -469,7 +490,17 @@ protected:
                        {serial, 1 + i % 3, QString::fromLatin1(parts[(i + l) % 6]),
                         (i + l) % 5 == 0 ? 0.0 : 0.25 * (i + l), (i + l) % 4 == 0 ? 0 : l + 1});
         }
+        // Centres on the year's invoices (the table's two codes, one of no row and the empty one),
+        // and additions and deductions on some invoices, the returns' serials among them.
+        c.exec(u"UPDATE sale_book SET center = CASE serial % 4 WHEN 0 THEN '01' WHEN 1 THEN '02' WHEN 2 THEN '77' "
+               "ELSE '' END WHERE serial < 990000 AND factor <> 'twice'"_s);
         t.commit();
+        masterdata_test::create_tables(c, {u"sale_sanad_add_menus"_s, u"stock_stock"_s});
+        c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'يك', 1), ('2', 'دو', 1), ('2', 'دوم', 1)"_s);
+        c.exec(u"UPDATE sale_book SET stock = CASE serial % 3 WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '9' END"_s);
+        c.exec(u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) SELECT serial, '1', 1, "
+               "CASE WHEN serial % 3 = 0 THEN -(serial % 7) - 0.5 ELSE serial % 11 END, 1 FROM sale_book WHERE "
+               "serial % 2 = 0"_s);
     }
 };
 

@@ -74,6 +74,7 @@ void add_to(tally& t, const tally& o, figure_kind kind) {
 struct first_group {
     std::vector<text> keys, compared;  // compared: none where it is the keys
     std::vector<tally> figures;
+    std::optional<qint64> counted_document;  // in slices: the row of the latest document counted
 };
 
 // One row of the result, as it is grouped and ordered.
@@ -136,6 +137,36 @@ QString value_of(const grouped_read& r, const figure& f, bool with_bucket, db::b
 }
 
 bool any_bucketed(const grouped_read& r) { return std::any_of(r.figures.begin(), r.figures.end(), bucketed); }
+
+// Whether the read groups its rows per document first (a figure of the documents themselves, over
+// their lines).
+bool per_document(const grouped_read& r) {
+    return !r.from.lines.isEmpty() &&
+           std::any_of(r.figures.begin(), r.figures.end(), [](const figure& f) { return f.per_document; });
+}
+
+// The inner grouping of a read per document (see per_document()): the keys (k0..), each figure of
+// a document's rows (f0..; a document's own figure once) grouped by the keys and the document's
+// row, then per key. `keys_sql`, `figures_sql`: each key and figure of that inner read (the
+// figures named `names`); `where` the source's FROM and WHERE. The result's columns: the keys
+// (k0..), then each figure as `outer` (the aggregate per key, such as SUM(%1)) over it.
+QString per_document_read(const db::dialect& d, const QStringList& keys_sql, const QStringList& figures_sql,
+                          const QStringList& names, const QString& where, const QStringList& outer) {
+    QStringList inner, group, select, regroup;
+    for (qsizetype k = 0; k < keys_sql.size(); ++k) {
+        inner << u"%1 AS k%2"_s.arg(keys_sql[k]).arg(k);
+        group << keys_sql[k];
+        select << u"y.k%1 AS k%1"_s.arg(k);
+        regroup << u"y.k%1"_s.arg(k);
+    }
+    for (qsizetype f = 0; f < figures_sql.size(); ++f) {
+        inner << u"%1 AS %2"_s.arg(figures_sql[f], names[f]);
+        select << outer[f].arg(u"y."_s + names[f]) + u" AS "_s + names[f];
+    }
+    group << d.row_locator(u"s"_s);
+    return u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) y GROUP BY %5"_s.arg(
+        select.join(u", "_s), inner.join(u", "_s), where, group.join(u", "_s), regroup.join(u", "_s));
+}
 
 bool in_buckets(const figure& f, qint64 bucket) {
     return std::find(f.buckets.begin(), f.buckets.end(), int(bucket)) != f.buckets.end();
@@ -561,6 +592,10 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
         select << u"(%1)"_s.arg(sql);
         return at++;
     };
+    // The document's row, for the figures counted once per document of a group: the rows of a
+    // document come one after another, so a group notes the latest document it counted.
+    const bool by_document = per_document(r);
+    const int document_at = by_document ? column(d.row_locator(u"s"_s)) : -1;
     std::vector<int> value_at(nf, -1), in_at(nf, -1);
     std::vector<std::vector<int>> less_at(nf);
     for (size_t f = 0; f < nf; ++f) {
@@ -676,9 +711,20 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
             };
             qint64 bucket = 0;
             const bool has_bucket = bucket_at >= 0 && row.whole_number(bucket_at, bucket);
+            bool new_document = false;
+            if (by_document) {
+                qint64 document = 0;
+                if (!row.whole_number(document_at, document)) {
+                    unfit[size_t(slice)] = 1;
+                    return;
+                }
+                new_document = !g.counted_document || *g.counted_document != document;
+                g.counted_document = document;
+            }
             for (size_t f = 0; f < nf; ++f) {
                 if (value_at[f] < 0) continue;
                 const figure& fig = r.figures[f];
+                if (fig.per_document && !new_document) continue;
                 if (in_at[f] >= 0) {
                     qint64 in = 0;
                     if (!row.whole_number(in_at[f], in) || in == 0) continue;
@@ -832,8 +878,12 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<int> range_at(nf, -1);
     int at = int(nk);
     // A read of buckets groups each range's rows by their bucket too: each figure of some
-    // buckets then adds up the sums of its buckets.
-    const int bucket_at = any_bucketed(r) ? at++ : -1;
+    // buckets then adds up the sums of its buckets. A read per document first (per_document())
+    // sums each figure over its buckets there instead, a document's own figure taken once.
+    const bool by_document = per_document(r);
+    QStringList document_keys, document_figures, document_names, per_key;
+    for (const key& k : r.keys) document_keys << column_of(d, k);
+    const int bucket_at = any_bucketed(r) && !by_document ? at++ : -1;
     if (bucket_at >= 0) {
         select << u"(%1)"_s.arg(r.bucket.sql);
         figure_values.insert(figure_values.end(), r.bucket.values.begin(), r.bucket.values.end());
@@ -844,19 +894,26 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         const figure& f = r.figures[n];
         if (f.lookup >= 0) continue;  // summed over the look-up's rows
         db::binds v_values;
-        const QString v = value_of(r, f, false, v_values);
+        const QString v = value_of(r, f, by_document, v_values);
         QString sql;
-        switch (f.kind) {
-            case figure_kind::sum:
-                sql = u"CAST(SUM(%1) AS text)"_s.arg(v);
-                break;
-            case figure_kind::count:
-                sql = u"COUNT(%1)"_s.arg(v);
-                break;
-            case figure_kind::max:
-            case figure_kind::greatest_text:  // of the look-up only (figures_fit)
-                sql = u"CAST(MAX(%1) AS text)"_s.arg(v);
-                break;
+        if (by_document) {
+            // Of each document's rows (its own figure once), then per key as the range is read.
+            static const char* const aggregate[] = {"SUM", "COUNT", "MAX", "MAX"};
+            const QString of = f.per_document ? u"MAX"_s : QString::fromLatin1(aggregate[int(f.kind)]);
+            sql = u"%1(%2)"_s.arg(of, v);
+        } else {
+            switch (f.kind) {
+                case figure_kind::sum:
+                    sql = u"CAST(SUM(%1) AS text)"_s.arg(v);
+                    break;
+                case figure_kind::count:
+                    sql = u"COUNT(%1)"_s.arg(v);
+                    break;
+                case figure_kind::max:
+                case figure_kind::greatest_text:  // of the look-up only (figures_fit)
+                    sql = u"CAST(MAX(%1) AS text)"_s.arg(v);
+                    break;
+            }
         }
         const auto same = std::find(read_as.begin(), read_as.end(), std::pair{sql, v_values});
         if (same != read_as.end()) {
@@ -866,6 +923,11 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         range_at[n] = at++;
         read_as.emplace_back(sql, v_values);
         select << sql;
+        if (by_document) {
+            document_figures << sql;
+            document_names << u"f%1"_s.arg(n);
+            per_key << (f.kind == figure_kind::max ? u"CAST(MAX(%1) AS text)"_s : u"CAST(SUM(%1) AS text)"_s);
+        }
         figure_values.insert(figure_values.end(), v_values.begin(), v_values.end());
     }
     // Grouped by the place of each key (and the bucket) among the columns: an expression with
@@ -893,7 +955,9 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         }
         db::reads list;
         if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
-        list.push_back({u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
+        list.push_back({by_document
+                            ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
+                            : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
                         values});
         lists.push_back(std::move(list));
     }
@@ -991,7 +1055,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             for (size_t f = 0; f < nf; ++f) {
                 if (range_at[f] < 0 || is_null(i, range_at[f])) continue;
                 const figure& fig = r.figures[f];
-                if (bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
+                if (bucket_at >= 0 && bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
                 tally t;
                 const std::string_view got = text_of(i, range_at[f]);
                 if (fig.kind == figure_kind::count) {
@@ -1111,9 +1175,13 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
 std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& r) {
     db::binds values, spread_values;
     QStringList inner, group, outer_figures;
+    // Per document first: the keys and figures of the inner read, then grouped per key.
+    const bool by_document = per_document(r);
+    QStringList document_keys, document_figures, document_names, per_key;
     for (size_t k = 0; k < r.keys.size(); ++k) {
         inner << u"%1 AS k%2"_s.arg(column_of(d, r.keys[k])).arg(k);
         group << column_of(d, r.keys[k]);
+        document_keys << column_of(d, r.keys[k]);
     }
     for (size_t f = 0; f < r.figures.size(); ++f) {
         const figure& fig = r.figures[f];
@@ -1124,9 +1192,18 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
             continue;
         }
         const QString value = value_of(r, fig, true, values);
-        inner << u"%1%2(%3) AS f%4"_s.arg(fig.negated ? u"-"_s : QString(), of, value).arg(f);
         // A count of each group is added up, as a sum is.
         const QString outer = fig.kind == figure_kind::sum || fig.kind == figure_kind::count ? u"SUM"_s : u"MAX"_s;
+        if (by_document) {
+            // A document's own figure is the same on each of its rows: taken once per document.
+            document_figures << u"%1%2(%3)"_s.arg(fig.negated ? u"-"_s : QString(),
+                                                  fig.per_document && fig.kind == figure_kind::sum ? u"MAX"_s : of,
+                                                  value);
+            per_key << outer + u"(%1)"_s;
+            document_names << u"f%1"_s.arg(f);
+        } else {
+            inner << u"%1%2(%3) AS f%4"_s.arg(fig.negated ? u"-"_s : QString(), of, value).arg(f);
+        }
         if (r.across.key < 0) {
             outer_figures << u"%1(x.f%2)"_s.arg(outer).arg(f);
             continue;
@@ -1147,14 +1224,17 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     }
     values.insert(values.begin(), spread_values.begin(), spread_values.end());
     const QString source_sql = from_where(d, r.from, false, values);
+    const QString grouped_sql =
+        by_document
+            ? per_document_read(d, document_keys, document_figures, document_names, source_sql, per_key) + u") x"_s
+            : u"SELECT %1 %2 GROUP BY %3) x"_s.arg(inner.join(u", "_s), source_sql, group.join(u", "_s));
     QStringList shown_sql;
     for (const shown& s : r.columns)
     {
         const QString k = s.empty_null ? u"COALESCE(x.k%1, '')"_s.arg(s.key) : u"x.k%1"_s.arg(s.key);
         shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup] : s.trimmed ? u"TRIM(%1)"_s.arg(k) : k);
     }
-    QString sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x"_s.arg(
-        QStringList(shown_sql + outer_figures).join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
+    QString sql = u"SELECT %1 FROM (%2"_s.arg(QStringList(shown_sql + outer_figures).join(u", "_s), grouped_sql);
     if (has_lookup(r)) {
         const bound_filter& f = r.lookup.filter;
         sql += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0%4"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,

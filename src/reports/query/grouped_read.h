@@ -22,7 +22,10 @@
 //   [[LEFT] JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key> [AND <filter>]]
 //   GROUP BY <shown> ORDER BY <order>, <shown> [LIMIT ?]
 // A code's groups thus count once under each look-up row of its code, and not at all under a code
-// that no row holds.
+// that no row holds. A read with figures of the documents themselves groups its rows first per
+// document (the row of `s`), such a figure taken once there, and then per key:
+//   SELECT <keys>, SUM(y.<figure>) .. FROM (SELECT <keys>, <figures of each document> FROM ..
+//   GROUP BY <keys>, <the row of s>) y GROUP BY <keys>
 
 #include <QString>
 #include <QStringList>
@@ -119,6 +122,10 @@ struct figure {
     std::vector<int> buckets = {};  // empty: rows of every bucket
     bool negated = false;
     QStringList less = {};
+    // A figure of the document itself (a sum or greatest value over `s` and the tables joined to
+    // it once per document, such as its header discount): counted once per document of the
+    // group, however many of its lines the group holds. It takes no `when`, buckets nor `less`.
+    bool per_document = false;
 };
 
 // One term of the order: a shown column or a figure. NULL orders as the back-end orders it (SQLite
