@@ -1534,6 +1534,27 @@ task walker::clerk_day() {
                                 QStringLiteral("nagad_sanad_res_check"), true));
     }
 
+    // The cash and cheque payments are reached from the same list: each opens on its button there
+    // and closes on its own exit.
+    const std::pair<QString, QString> payments[] = {{QStringLiteral("SSCommand3"), QStringLiteral("nagad_sanad_pay_nagad")},
+                                                    {QStringLiteral("SSCommand2"), QStringLiteral("nagad_sanad_pay_check")}};
+    for (const auto& [button, screen] : payments) {
+        WALK_AWAIT(day_open_treasury(button, screen, w));
+        if (!w) {
+            day_fault(screen, QStringLiteral("the invoice's treasury list does not open it"));
+            continue;
+        }
+        WALK_AWAIT(ready_to_draw(w));
+        WALK_AWAIT(answer_messages(screen, false));
+        {
+            screen_record& r = record(screen, QStringLiteral("day, from the treasury list"));
+            r.shot = shoot(r);
+        }
+        WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_exit"), false));
+        WALK_AWAIT(until([w] { return !w || !w->isVisible(); }, close_ms));
+        if (w && w->isVisible()) day_fault(screen, QStringLiteral("its exit leaves it open"));
+    }
+
     // The stock after the return's receipt, from the sale shown again: 10 bought, 4 sold, 1 back.
     WALK_AWAIT(day_open_menu(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), w));
     if (w) {
