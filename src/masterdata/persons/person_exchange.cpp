@@ -138,6 +138,13 @@ void person_exchange::check_folder(const QString& folder) {
                   "file_person_member.xml , file_person_part.xml در مسير مشخص شده وجود ندارد ....  "));
 }
 
+// A file of the set holds its code column and the company column (an empty file may hold none).
+void person_exchange::check_columns(const db::row_set& rows, const exchange_file& f) {
+    if (!rows.has_column(QString::fromLatin1(f.code_column)) ||
+        (!rows.columns().isEmpty() && !rows.has_column(QStringLiteral("company"))))
+        throw refusal(S(" فايل ") + QString::fromLatin1(f.file) + S(" فايل اطلاعات اشخاص نيست و اطلاعاتي منتقل نگرديد "));
+}
+
 exchange_set person_exchange::read(const QString& folder) {
     check_folder(folder);
     exchange_set s;
@@ -147,10 +154,8 @@ exchange_set person_exchange::read(const QString& folder) {
         QString error;
         std::optional<db::row_set> rows = io::read_xml_rowset(file_path(folder, f.file), &error);
         if (!rows) throw refusal(S(" فايل ") + name + S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد "));
-        const QString code = QString::fromLatin1(f.code_column);
-        if (!rows->has_column(code) || (!rows->columns().isEmpty() && !rows->has_column(QStringLiteral("company"))))
-            throw refusal(S(" فايل ") + name + S(" فايل اطلاعات اشخاص نيست و اطلاعاتي منتقل نگرديد "));
-        rows->sort(code);
+        check_columns(*rows, f);
+        rows->sort(QString::fromLatin1(f.code_column));
         s.rows[i] = std::move(*rows);
     }
     return s;
@@ -192,6 +197,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         if (!r)
             throw refusal(S(" فايل ") + QString::fromLatin1(exchange_files()[i].file) +
                                  S(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد "));
+        // The folder may have changed since the preview: the files read now are checked as it was.
+        check_columns(*r, exchange_files()[i]);
         rows[i] = std::move(*r);
     }
 

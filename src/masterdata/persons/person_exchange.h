@@ -71,6 +71,7 @@ public:
 
 private:
     db::connection& c() { return *ctx_.conn; }
+    static void check_columns(const db::row_set& rows, const exchange_file& f);
     master_context ctx_;
 };
 

@@ -68,11 +68,13 @@ void person_screen::build_item_lists() {
             d->set_rows(active_items(*store_.context().conn, store_.context().company,
                                      by_name || natural() ? item_order::by_name : item_order::by_code));
         });
-        const auto take = [this, d, part, part_name, number, name] {
+        const auto take = [this, d, by_name, part, part_name, number, name] {
             const int row = items_->current_row();
             if (row < 0) return;
             items_->set_text(row, part, d->value(number).toString().trimmed());
             items_->set_text(row, part_name, d->value(name).toString().trimmed());
+            // The cell being typed in takes the item's own text too, not the text as typed.
+            d->accept_as(d->value(by_name ? name : number).toString().trimmed());
         };
         connect(d, &widgets::grid_drop_down::chosen, this, [take](int) { take(); });
         require_in_list(

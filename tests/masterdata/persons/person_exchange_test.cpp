@@ -173,6 +173,12 @@ TEST_P(person_exchange_test, refusals_leave_the_database_unchanged) {
     QFile::remove(QDir(folder).filePath("file_person_shakhes.xml"));
     QFile::copy(QDir(folder).filePath("file_person_part.xml"), QDir(folder).filePath("file_person_shakhes.xml"));
     EXPECT_TRUE(message_of([&] { ex.read(folder); }).contains("file_person_shakhes.xml"));
+    // The folder changed after a good preview: the import checks the files it reads as the preview
+    // did, and the company's persons are not replaced.
+    const int persons_then = count(conn(), "file_person");
+    EXPECT_TRUE(message_of([&] { ex.import_set(good, folder, import_mode::replace_all); })
+                    .contains("file_person_shakhes.xml"));
+    EXPECT_EQ(count(conn(), "file_person"), persons_then);
 }
 
 TEST_P(person_exchange_test, columns_are_matched_by_name) {

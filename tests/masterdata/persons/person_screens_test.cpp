@@ -2182,6 +2182,13 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
         EXPECT_EQ(c.list->validate(QString::fromUtf8(c.typed)), c.accepted);
         EXPECT_EQ(said.messages, c.accepted ? QStringList{} : QStringList{invalid});
         if (!c.accepted) continue;
+        // The cell typed in takes the item's own text, trimmed, when its editor commits.
+        if (QString::fromUtf8(c.typed).trimmed().isEmpty()) {
+            EXPECT_EQ(c.list->take_accepted_text(), std::nullopt);
+        } else {
+            EXPECT_EQ(c.list->take_accepted_text(),
+                      std::optional<QString>(QString::fromUtf8(c.list == codes ? c.part : c.part_name)));
+        }
         if (c.list == names) items->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(c.typed).trimmed());
         EXPECT_EQ(items->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
         EXPECT_EQ(items->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
