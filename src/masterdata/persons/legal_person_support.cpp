@@ -62,7 +62,10 @@ QString legal_person_support::export_numbers_xml(const std::vector<number_row>& 
     const QString path = QDir(export_folder).filePath(name);
     if (QFile::exists(path)) QFile::remove(path);
     QString error;
-    if (!io::write_xml_rowset(path, set, &error)) throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
+    // The three columns are texts of 200 characters, whatever the values written.
+    std::vector<io::xml_column> columns;
+    for (const QString& column : set.columns()) columns.push_back({column, io::xml_type::text, 200, 0});
+    if (!io::write_xml_rowset(path, set, columns, &error)) throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
     return S(" فايل ") + path.toUpper() + S(" ذخيره شد ");
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/io/xml_rowset.h"
 #include "../masterdata_fixture.h"
 #include "library/rights_guard.h"
 #include "masterdata/master_refusal.h"
@@ -244,6 +245,11 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
                     .hasMatch())
         << written[0].toStdString();
     EXPECT_TRUE(notice.contains(written[0].toUpper())) << notice.toStdString();
+    // Its three columns are texts of 200 characters, whatever the values.
+    std::vector<io::xml_column> types;
+    ASSERT_TRUE(io::read_xml_rowset(QDir(out.path()).filePath(written[0]), nullptr, &types).has_value());
+    ASSERT_EQ(types.size(), 3u);
+    for (const io::xml_column& c : types) EXPECT_EQ(c.max_length, 200) << c.name.toStdString();
 }
 
 }  // namespace
