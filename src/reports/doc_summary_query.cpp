@@ -170,11 +170,13 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     };
     const QString stocks_sql = names_sql(u"stock_stock"_s, u"serial"_s, u"name"_s);
     const QString centres_sql = names_sql(u"center"_s, u"center_code"_s, u"center_name"_s);
-    // On PostgreSQL a summary of the invoices of more than some weeks, of every buyer and agent,
+    // From a server, a summary of the invoices of more than some weeks, of every buyer and agent,
     // reads the company's persons, warehouses and centres in the round trip of its documents,
     // which the server then reads while the program makes the documents' rows: such a summary
     // names more persons than are worth looking up by their codes, but for a company of few. The
-    // list read so is only used as it would have been read after the documents (below).
+    // list read so is only used as it would have been read after the documents (below). A
+    // database read in the program's own process gains nothing by parts (they would be read one
+    // after another) and reads the period in one statement.
     std::optional<db::row_set> early_persons, early_stocks, early_centres;
     // Read in the order of the summary index (kind, then date), which the database reads the
     // rows from without a sort, and put in serial order here: the database would sort whole rows
@@ -185,7 +187,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         const QString sql = db::named(d, u"SELECT %1 FROM {sale_book} s WHERE %2%3 ORDER BY s.{no_sanad}, s.{date}")
                                 .arg(select.join(u", "_s), where.where(d));
         std::vector<QVector<QVariant>> read;
-        if (c.kind() == db::backend::postgres && long_period(f) && !f.returns && f.person.trimmed().isEmpty() &&
+        if (d.reads_on_server() && long_period(f) && !f.returns && f.person.trimmed().isEmpty() &&
             f.agent.trimmed().isEmpty()) {
             // The period's documents are asked as a few reads of consecutive parts of it, in date
             // order, one after another in the round trip: the rows of each part are made as soon
