@@ -46,13 +46,14 @@ void add_item_filters(report_filter& r, const sale_book_filters& f) {
     if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
 }
 
-}  // namespace
-
-report_filter sale_book_condition(const sale_book_filters& f, int company) {
+// The book's condition; `walked`: the final flag is written as an expression, which no index
+// serves (see book_list).
+report_filter book_condition(const sale_book_filters& f, int company, bool walked) {
     report_filter r(book_columns());
     using op = report_filter::op;
     r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s});
-    r.add_fixed(u"s.final = 1 AND s.no_sanad = ? AND s.company = ?"_s, {f.kind, company});
+    r.add_fixed((walked ? u"+s.final = 1"_s : u"s.final = 1"_s) + u" AND s.no_sanad = ? AND s.company = ?"_s,
+                {f.kind, company});
     // The sales book lists the lines sold, by their own dates; the pro-forma book every line of
     // the pro-formas of the period, by the pro-forma's date.
     const bool proforma = f.kind == proforma_kind;
@@ -154,6 +155,12 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     return r;
 }
 
+}  // namespace
+
+report_filter sale_book_condition(const sale_book_filters& f, int company) {
+    return book_condition(f, company, false);
+}
+
 namespace {
 
 // The columns of the invoice header and of its line, in the tables' order, read from the
@@ -243,12 +250,30 @@ const std::vector<std::tuple<QString, QString, QString>>& name_tables() {
     return all;
 }
 
-// The book's lines that pass `where` in date, serial and line order (in serial and line order
+// The pro-forma book lists its lines by the pro-forma's serial.
+bool listed_by_serial(const sale_book_filters& f) {
+    return f.kind == proforma_kind;
+}
+
+// Whether a page of the book listed by serial walks the invoices by their serial index: over most
+// of a year, unless a filter picks the invoices by a column of an index of its own (the buyer, the
+// warehouse, the printed number or the serial), whose few invoices that index finds.
+bool walked_by_serial(const sale_book_filters& f) {
+    if (!long_period(f.date_from, f.date_to)) return false;
+    for (const QString* t : {&f.person, &f.stock, &f.factor_from, &f.factor_to, &f.serial_from, &f.serial_to})
+        if (!t->trimmed().isEmpty()) return false;
+    for (const QString& x : f.factors)
+        if (!x.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// The book's lines that pass the filters in date, serial and line order (in serial and line order
 // when `by_serial`: the pro-forma book). A page of the book on PostgreSQL finds the places of its
 // rows first (see query::line_list::by_places): sorted and cut to the page with every column of
 // the header and the line, the rows of a year's lines cost twice the time of the places.
-query::line_list book_list(const db::dialect& d, const book_tables& tables, const report_filter& where,
+query::line_list book_list(const db::dialect& d, const book_tables& tables, const sale_book_filters& f, int company,
                            bool by_serial = false) {
+    const report_filter where = sale_book_condition(f, company);
     query::line_list l;
     for (const column& c : line_columns(d, tables)) l.columns << c.expr;
     // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
@@ -262,10 +287,20 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
                      .arg(query::list_text(d, db::named(d, u"sr.{part}")))}};
     for (const auto& [table, alias, on] : name_tables())
         l.tables.push_back({table, alias, list_join::left, db::named(d, on.arg(u"s"_s)), true});
-    l.where = {db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
-                            u"AND ") +
-                   where.where(d),
-               where.values()};
+    const QString line_keys =
+        db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
+    l.where = {line_keys + where.where(d), where.values()};
+    // A page in serial order on SQLite, which keeps no statistics, took the summary index of the
+    // final invoices of a kind for the flag, the kind and the period, and sorted every line of the
+    // period before it handed out the first (5.5 s for the first page of a year of five million
+    // lines); with the flag out of every index's reach it walks the invoices by their serial
+    // index instead, sorts only the lines of one invoice at a time, and stops after the page's
+    // lines. A short period is found by its dates, and its few lines sorted.
+    if (by_serial && walked_by_serial(f)) {
+        const report_filter walked = book_condition(f, company, true);
+        l.walk_index = u"sale_book__serial"_s;
+        l.walked = {line_keys + walked.where(d), walked.values()};
+    }
     if (!by_serial) l.order.push_back(db::named(d, u"s.{date}"));
     l.order.push_back(db::named(d, u"s.{serial}"));
     l.order.push_back(db::named(d, u"sr.{radif}"));
@@ -365,13 +400,8 @@ book_sums sums_of_groups(const db::row_set& groups) {
 
 // The statement of the lines from..from+count of the book (all of them for a negative count).
 std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const book_tables& tables,
-                                              const report_filter& where, int from, int count, bool by_serial) {
-    return query::statement(d, book_list(d, tables, where, by_serial), query::list_page{from, count});
-}
-
-// The pro-forma book lists its lines by the pro-forma's serial.
-bool listed_by_serial(const sale_book_filters& f) {
-    return f.kind == proforma_kind;
+                                              const sale_book_filters& f, int company, int from, int count) {
+    return query::statement(d, book_list(d, tables, f, company, listed_by_serial(f)), query::list_page{from, count});
 }
 
 }  // namespace
@@ -381,12 +411,11 @@ query::grouped_read sale_book_item_sums(const db::dialect& d, int company, const
 }
 
 query::line_list sale_book_list(db::connection& c, int company, const sale_book_filters& f) {
-    return book_list(c.sql(), book_tables_of(c), sale_book_condition(f, company), listed_by_serial(f));
+    return book_list(c.sql(), book_tables_of(c), f, company, listed_by_serial(f));
 }
 
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
-    const report_filter where = sale_book_condition(f, company);
-    const auto [sql, values] = book_lines_read(c.sql(), book_tables_of(c), where, from, count, listed_by_serial(f));
+    const auto [sql, values] = book_lines_read(c.sql(), book_tables_of(c), f, company, from, count);
     return c.query(sql, values);
 }
 
@@ -410,7 +439,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
             mark.keys = by_serial ? std::vector<QVariant>{serial} : std::vector<QVariant>{date, serial};
         }
     }
-    return query::run_after(c, book_list(c.sql(), book_tables_of(c), sale_book_condition(f, company), by_serial), mark,
+    return query::run_after(c, book_list(c.sql(), book_tables_of(c), f, company, by_serial), mark,
                             count);
 }
 
@@ -448,7 +477,7 @@ sale_book_result sale_book_sums(db::connection& c, int company, const sale_book_
 
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f) {
     const db::dialect& d = c.sql();
-    query::line_list l = book_list(d, book_tables_of(c), sale_book_condition(f, company));
+    query::line_list l = book_list(d, book_tables_of(c), f, company);
     l.columns = {db::named(d, u"s.{serial}"), db::named(d, u"s.{no_sanad}"), db::named(d, u"sr.{radif}"),
                  db::named(d, u"sr.{dish_serial}")};
     l.tables.resize(3);  // the invoices, their lines and their items: no names
@@ -549,7 +578,6 @@ struct book_tally {
 }  // namespace
 
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
-    const report_filter where = sale_book_condition(f, company);
     const book_tables tables = book_tables_of(c);
     sale_book_result out;
     // The whole book of many buyers, read in parts at once over most of a year, each part's lines
@@ -561,7 +589,7 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
     parts.long_read = f.person.trimmed().isEmpty() && long_period(f.date_from, f.date_to);
     parts.documents = {db::named(c.sql(), u"s.{company} = ? AND s.{no_sanad} = ?"), {company, f.kind}};
     std::vector<book_tally> tallies(size_t(parts.parts));
-    out.lines = query::run_in_parts(c, book_list(c.sql(), tables, where), parts,
+    out.lines = query::run_in_parts(c, book_list(c.sql(), tables, f, company), parts,
                                     [&](size_t part, const db::row_set& rows) { tallies[part].add(rows); });
     book_tally tally;
     for (book_tally& t : tallies) tally.join(std::move(t));

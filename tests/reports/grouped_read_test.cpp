@@ -962,6 +962,24 @@ TEST_P(line_list_test, a_page_after_a_row_of_no_key_counts_the_rows_before) {
     EXPECT_EQ(text_of(listed(reports::query::run_after(c, l, mark, 5)).mid(1)), text_of(reference.mid(4, 5)));
 }
 
+// The pro-forma book's first page over a year on SQLite walks the invoices in the order of their
+// serials and sorts the lines of one invoice at a time, so that it stops after the page's lines:
+// it never sorts every line of the period first.
+TEST_P(line_list_test, the_pro_forma_books_first_page_walks_the_invoices_by_serial) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::sqlite) return;  // the server plans by its statistics
+    // The index of the final invoices of a kind by date that a live database holds, which serves
+    // the flag, the kind and the period.
+    c.exec(u"CREATE INDEX IF NOT EXISTS sale_book__summary ON sale_book (final, company, no_sanad, date, serial)"_s);
+    const auto [sql, values] = reports::query::statement(
+        c.sql(), reports::sale_book_list(c, 1, sales_book(reports::proforma_kind)), list_page{0, 500});
+    const db::row_set plan = c.query(u"EXPLAIN QUERY PLAN "_s + sql, values);
+    QString text;
+    for (int i = 0; i < plan.record_count(); ++i) text += plan.value_at(i, 3).toString() + u'\n';
+    EXPECT_TRUE(text.contains(u"SCAN s USING INDEX sale_book__serial"_s)) << qPrintable(text);
+    EXPECT_FALSE(text.contains(u"USE TEMP B-TREE FOR ORDER BY"_s)) << qPrintable(text);
+}
+
 ZAVLIN_BOTH_BACKENDS(line_list_test);
 
 
