@@ -1325,6 +1325,31 @@ TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its
     EXPECT_LE(screen.minimumSizeHint().height(), 520);
 }
 
+// The settings open their currency lists for whoever may open the settings; the lists' saves
+// check the settings' right themselves.
+TEST_P(base_screens_test, the_settings_open_the_currency_lists_under_the_settings_right) {
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sale" : "purchase");
+        s_.rights = {sale ? QStringLiteral("MENU_SALE_SETUP") : QStringLiteral("MENU_KHARID_SETUP")};
+        // The buttons open through the program's session.
+        const QSet<QString> rights_before = current_session().rights;
+        current_session().rights = s_.rights;
+        current_session().conn = &conn();
+        current_session().company = 1;
+        std::unique_ptr<QWidget> screen(sale ? static_cast<QWidget*>(new sale_setup_screen(s_))
+                                             : new kharid_setup_screen(s_));
+        for (const char* b : {"SSCommand1", "SSCommand9"}) {
+            prompts_.messages.clear();
+            field<QPushButton>(*screen, b)->click();
+            EXPECT_FALSE(prompts_.messages.contains(QStringLiteral("دسترسي نداريد"))) << b;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith(QStringLiteral("list_dollar"))) w->close();
+        current_session().rights = rights_before;
+        current_session().conn = nullptr;
+    }
+}
+
 TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     kharid_setup_screen screen(s_);
     // The buttons stand on their pages.
