@@ -250,7 +250,7 @@ QString place_bucket_sql(const db::quoter& q) {
 
 }  // namespace
 
-place_turnover_reads place_turnover_read(const db::dialect& d, int company, const turn_filters& f, turn_key key) {
+query::grouped_read place_turnover_read(const db::dialect& d, int company, const turn_filters& f, turn_key key) {
     using op = report_filter::op;
     const bool sale = f.side == report_side::sale;
     const db::quoter q(d);
@@ -291,8 +291,7 @@ place_turnover_reads place_turnover_read(const db::dialect& d, int company, cons
                                ? u" JOIN stock_stock kk ON kk.company = s.company AND kk.serial = s.stock"_s
                                : QString();
 
-    place_turnover_reads out;
-    query::grouped_read& r = out.lines;
+    query::grouped_read r;
     r.from.company = company;
     r.from.documents = u"sale_book"_s;
     r.from.kinds = {sale ? 1 : 2};
@@ -335,59 +334,32 @@ place_turnover_reads place_turnover_read(const db::dialect& d, int company, cons
                  {u"f_amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}, -1, {1, 3}},
                  {u"o_amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}, -1, {2}},
                  {u"line_amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}, -1, {1, 2}}};
-    if (!sale) return out;
+    if (!sale) return r;
 
     // Sales: the additions, deductions and header discounts of the invoices whose lines are
-    // counted, each invoice once under its trimmed code (however many of its lines, item rows or
-    // key rows count): an invoice after the period, or whose lines the filters leave out, adds
-    // nothing, and a header discount is not charged again for every line. The same lines, joined
-    // to the key's rows (a code of no row counts nowhere); each invoice's additions and deductions
-    // summed per invoice serial once for the read.
-    query::grouped_read& x = out.extras;
-    x.from = r.from;
-    QString keyed_rows;
-    switch (key) {
-    case turn_key::stock: keyed_rows = u" JOIN stock_stock kk ON kk.company = s.company AND kk.serial = s.stock"_s; break;
-    case turn_key::center: keyed_rows = u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s; break;
-    default: keyed_rows = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s; break;
-    }
-    x.from.joins = {{items + stocks + keyed_rows, {}},
-                    {u"LEFT JOIN (SELECT sam.factor AS factor, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 "
-                     "END) AS plus, SUM(CASE WHEN sam.amount < 0 THEN sam.amount ELSE 0 END) AS minus FROM "
-                     "sale_sanad_add_menus sam WHERE sam.company = ? AND sam.no_sanad = 1 GROUP BY sam.factor) ad ON "
-                     "ad.factor = s.serial"_s,
-                     {company}}};
-    x.keys = {{u"s"_s, key_column}};
-    x.columns = {{u"code"_s, 0, -1, true}};
+    // counted, each invoice once per row (however many of its lines, item rows or key rows the
+    // row holds): an invoice after the period, or whose lines the filters leave out, adds nothing,
+    // and a header discount is not charged again for every line. Each invoice's additions and
+    // deductions are summed per invoice serial once for the read.
+    r.from.joins.push_back(
+        {u"LEFT JOIN (SELECT sam.factor AS factor, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 END) AS plus, "
+         "SUM(CASE WHEN sam.amount < 0 THEN sam.amount ELSE 0 END) AS minus FROM sale_sanad_add_menus sam WHERE "
+         "sam.company = ? AND sam.no_sanad = 1 GROUP BY sam.factor) ad ON ad.factor = s.serial"_s,
+         {company}});
     auto of_invoice = [](const QString& name, const QString& sql) {
         query::figure f{name, query::figure_kind::sum, sql, {}};
         f.per_document = true;
         return f;
     };
-    x.figures = {of_invoice(u"add_amount"_s, u"COALESCE(ad.plus, 0)"_s),
-                 of_invoice(u"menus_amount"_s, u"COALESCE(ad.minus, 0)"_s),
-                 of_invoice(u"discounts"_s, u"COALESCE(s.sum_takhfif, 0) + COALESCE(s.sum_takhfif_s, 0)"_s)};
-    return out;
+    r.figures.push_back(of_invoice(u"add_amount"_s, u"COALESCE(ad.plus, 0)"_s));
+    r.figures.push_back(of_invoice(u"minus_amount"_s, u"COALESCE(ad.minus, 0)"_s));
+    r.figures.push_back(of_invoice(u"discounts"_s, u"COALESCE(s.sum_takhfif, 0) + COALESCE(s.sum_takhfif_s, 0)"_s));
+    return r;
 }
 
 place_result run_place_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
     const bool sale = f.side == report_side::sale;
-    const place_turnover_reads reads = place_turnover_read(c.sql(), company, f, key);
-    const db::row_set raw = query::run(c, reads.lines);
-    // Each code's additions, deductions and discounts by the code as shown (trimmed once more, of
-    // any white space): of two codes shown alike, the later in the order of their bytes.
-    struct invoice_extras {
-        QString plus = u"0"_s, minus = u"0"_s, discounts = u"0"_s;
-    };
-    QHash<QString, invoice_extras> added;
-    if (sale) {
-        const db::row_set a = query::run(c, reads.extras);
-        for (int i = 0; i < a.record_count(); ++i) {
-            if (a.value_at(i, 0).isNull()) continue;
-            added.insert(a.text_at(i, 0).trimmed(),
-                         {exact_text(a.value_at(i, 1)), exact_text(a.value_at(i, 2)), exact_text(a.value_at(i, 3))});
-        }
-    }
+    const db::row_set raw = query::run(c, place_turnover_read(c.sql(), company, f, key));
     QStringList columns = {u"f_quantity"_s, u"o_quantity"_s, u"quantity"_s, u"f_amount"_s, u"o_amount"_s};
     if (sale) columns << u"add_amount"_s << u"menus_amount"_s;
     columns << u"amount"_s;
@@ -399,7 +371,6 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
     std::vector<int> keyed_at;
     for (const QString& k : keyed) keyed_at.push_back(raw.column_index(k));
     columns << keyed;
-    const int code_at = raw.column_index(key == turn_key::person ? u"person"_s : keyed[1]);
     const int figures_at = raw.column_index(u"f_quantity"_s);
     std::vector<QVector<QVariant>> rows(size_t(raw.record_count()));
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
@@ -411,13 +382,14 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
             core::exact_total amount;
             amount.add(g[figures_at + 5]);
             if (sale) {
-                const invoice_extras x = added.value(g[code_at].toString().trimmed());
+                // The deductions and the header discounts, taken off.
+                const QString plus = exact_text(g[figures_at + 6]);
                 core::exact_total menus;
-                menus.add_text(x.minus);
-                menus.add_text(negated(x.discounts));
-                amount.add_text(x.plus);
+                menus.add_text(exact_text(g[figures_at + 7]));
+                menus.add_text(negated(exact_text(g[figures_at + 8])));
+                amount.add_text(plus);
                 amount += menus;
-                row << x.plus << menus.decimal_text();
+                row << plus << menus.decimal_text();
             }
             row << amount.decimal_text();
             for (qsizetype k = 0; k < keyed.size(); ++k) {

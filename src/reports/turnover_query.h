@@ -83,13 +83,10 @@ struct place_result {
     db::row_set rows;
     place_totals totals;
 };
-// The grouped reads run_place_turnover runs (for a test): the lines' sums by bucket per key row,
-// and on the sales side the counted invoices' additions, deductions and discounts per code, each
-// invoice once.
-struct place_turnover_reads {
-    query::grouped_read lines, extras;
-};
-place_turnover_reads place_turnover_read(const db::dialect& d, int company, const turn_filters& f, turn_key key);
+// The grouped read run_place_turnover runs (for a test): the lines' sums by bucket per key row,
+// and on the sales side the counted invoices' additions, deductions and discounts, each invoice
+// once per row.
+query::grouped_read place_turnover_read(const db::dialect& d, int company, const turn_filters& f, turn_key key);
 place_result run_place_turnover(db::connection& c, int company, const turn_filters& f, turn_key key);
 place_totals place_turnover_totals(const db::row_set& rows);
 

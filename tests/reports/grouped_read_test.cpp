@@ -61,7 +61,7 @@ grouped_read turnover(reports::turn_key key, bool net = false) {
 }
 
 // The place turnover of the fixture's year by `key`, the second half of it the period.
-reports::place_turnover_reads place_turnover(reports::turn_key key, reports::report_side side) {
+grouped_read place_turnover(reports::turn_key key, reports::report_side side) {
     reports::turn_filters f;
     f.side = side;
     f.date_from = u"1403/07/01"_s;
@@ -330,16 +330,13 @@ const std::vector<described>& descriptions() {
          }},
         // The place turnover: the lines' sums by bucket (before, within and after the second half
         // of the year) per centre row and per buyer row (each line also once per warehouse row of
-        // its invoice's), and the counted invoices' additions, deductions and discounts per code,
-        // each invoice once however many of its lines, item rows and key rows count.
-        {"place_turnover_centres",
-         [] { return place_turnover(reports::turn_key::center, reports::report_side::sale).lines; }},
-        {"place_turnover_centre_extras",
-         [] { return place_turnover(reports::turn_key::center, reports::report_side::sale).extras; }},
-        {"place_turnover_buyers",
-         [] { return place_turnover(reports::turn_key::person, reports::report_side::sale).lines; }},
-        {"place_turnover_buyer_extras",
-         [] { return place_turnover(reports::turn_key::person, reports::report_side::sale).extras; }},
+        // its invoice's; warehouse 2 has two rows), with the counted invoices' additions,
+        // deductions and discounts, each invoice once per row however many of its lines and item
+        // rows count; by warehouse, a code of two rows under two names and one of two rows under
+        // one name (its lines twice, its invoices once).
+        {"place_turnover_centres", [] { return place_turnover(reports::turn_key::center, reports::report_side::sale); }},
+        {"place_turnover_buyers", [] { return place_turnover(reports::turn_key::person, reports::report_side::sale); }},
+        {"place_turnover_warehouses", [] { return place_turnover(reports::turn_key::stock, reports::report_side::sale); }},
         // The profit months' read: documents joined to their issues (an invoice counts once per issue
         // row of its serial), by the day of the year of their dates, over the whole year.
         {"profit_months", [] { return reports::profit_months_read(*db::dialect::make(db::backend::sqlite), 1); }},
@@ -496,7 +493,7 @@ protected:
                "ELSE '' END WHERE serial < 990000 AND factor <> 'twice'"_s);
         t.commit();
         masterdata_test::create_tables(c, {u"sale_sanad_add_menus"_s, u"stock_stock"_s});
-        c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'يك', 1), ('2', 'دو', 1), ('2', 'دوم', 1)"_s);
+        c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'يك', 1), ('2', 'دو', 1), ('2', 'دوم', 1), ('1', 'يك', 1)"_s);
         c.exec(u"UPDATE sale_book SET stock = CASE serial % 3 WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '9' END"_s);
         c.exec(u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) SELECT serial, '1', 1, "
                "CASE WHEN serial % 3 = 0 THEN -(serial % 7) - 0.5 ELSE serial % 11 END, 1 FROM sale_book WHERE "

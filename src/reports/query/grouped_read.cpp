@@ -215,6 +215,11 @@ QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds
 
 bool has_lookup(const grouped_read& r) { return !r.lookup.table.isEmpty(); }
 
+// Whether a group's figures of its documents count once in each result row however many of its
+// look-up rows the row shows alike (they are one set of documents): a read per document with a
+// look-up, not spread.
+bool documents_once_per_row(const grouped_read& r) { return per_document(r) && has_lookup(r) && r.across.key < 0; }
+
 // The back-end's NULL: SQLite orders it below every value, PostgreSQL above.
 int null_order(bool a_null, bool b_null, bool null_above) {
     if (a_null == b_null) return 0;
@@ -357,6 +362,7 @@ void sort_at_once(std::vector<T>& items, Less less) {
 std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, const lookup_rows* lookup,
                                   const std::vector<text>& none, bool null_above, const std::vector<bool>& key_padded) {
     const size_t nf = r.figures.size(), per_figure = slots_of(r), width = nf * per_figure;
+    const bool once_per_row = documents_once_per_row(r);
     std::vector<std::string> spread_values;
     for (const QString& v : r.across.values) spread_values.push_back(v.toStdString());
     size_t count = 0;
@@ -402,6 +408,9 @@ std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, co
         }
         const size_t slot = slot_of(r, spread_values, g_compared);
         const size_t first_of_group = out.size();
+        // The rows this group's figures of its documents went to: once to each, however many of
+        // its look-up rows a row shows alike.
+        std::vector<size_t> given;
         // A group of one row gives its keys away.
         const bool alone = plain && rows->size() == 1;
         for (const std::vector<text>& row : *rows) {
@@ -463,10 +472,13 @@ std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, co
                 place = it->second;
             }
             result_group& into = out[place];
+            const bool documents_given = std::find(given.begin(), given.end(), place) != given.end();
+            if (!documents_given) given.push_back(place);
             for (size_t f = 0; f < nf; ++f) {
                 const figure& fig = r.figures[f];
                 if (fig.lookup < 0) {
-                    add_to(into.figures[f * per_figure + slot], g.figures[f], fig.kind);
+                    if (!(fig.per_document && documents_given && once_per_row))
+                        add_to(into.figures[f * per_figure + slot], g.figures[f], fig.kind);
                     continue;
                 }
                 const text& v = row[size_t(fig.lookup)];
@@ -1234,14 +1246,40 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
         const QString k = s.empty_null ? u"COALESCE(x.k%1, '')"_s.arg(s.key) : u"x.k%1"_s.arg(s.key);
         shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup] : s.trimmed ? u"TRIM(%1)"_s.arg(k) : k);
     }
-    QString sql = u"SELECT %1 FROM (%2"_s.arg(QStringList(shown_sql + outer_figures).join(u", "_s), grouped_sql);
+    QString from_x = u" FROM ("_s + grouped_sql;
     if (has_lookup(r)) {
         const bound_filter& f = r.lookup.filter;
-        sql += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0%4"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,
-                                                                   d.quote(r.lookup.table), d.quote(r.lookup.code),
-                                                                   f.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(f.sql));
+        from_x += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0%4"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,
+                                                                      d.quote(r.lookup.table), d.quote(r.lookup.code),
+                                                                      f.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(f.sql));
         values.push_back(r.from.company);
         values.insert(values.end(), f.values.begin(), f.values.end());
+    }
+    QString sql;
+    if (documents_once_per_row(r)) {
+        // A group's documents are one set however many look-up rows of its code the result shows
+        // alike: each shown row and group first (the group's own figures of its documents once,
+        // the others over its look-up rows), then each shown row.
+        QStringList middle, regroup, shown_z;
+        for (qsizetype i = 0; i < shown_sql.size(); ++i) {
+            middle << shown_sql[i] + u" AS c"_s + QString::number(i);
+            regroup << shown_sql[i];
+            shown_z << u"z.c"_s + QString::number(i);
+        }
+        for (size_t k = 0; k < r.keys.size(); ++k) regroup << u"x.k"_s + QString::number(k);
+        for (size_t f = 0; f < r.figures.size(); ++f) {
+            const figure& fig = r.figures[f];
+            const QString name = u"f"_s + QString::number(f);
+            middle << (fig.per_document && fig.lookup < 0 ? u"MAX(x."_s + name + u')' : outer_figures[f]) + u" AS "_s +
+                          name;
+            const bool greatest = fig.kind == figure_kind::max || fig.kind == figure_kind::greatest_text;
+            outer_figures[f] = (greatest ? u"MAX(z."_s : u"SUM(z."_s) + name + u')';
+        }
+        shown_sql = shown_z;
+        sql = u"SELECT "_s + QStringList(shown_sql + outer_figures).join(u", "_s) + u" FROM (SELECT "_s +
+              middle.join(u", "_s) + from_x + u" GROUP BY "_s + regroup.join(u", "_s) + u") z"_s;
+    } else {
+        sql = u"SELECT "_s + QStringList(shown_sql + outer_figures).join(u", "_s) + from_x;
     }
     QStringList order;
     for (const order_term& t : r.order) {

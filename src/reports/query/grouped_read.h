@@ -26,6 +26,10 @@
 // document (the row of `s`), such a figure taken once there, and then per key:
 //   SELECT <keys>, SUM(y.<figure>) .. FROM (SELECT <keys>, <figures of each document> FROM ..
 //   GROUP BY <keys>, <the row of s>) y GROUP BY <keys>
+// and, with a look-up (not spread), a group's documents count once in each row however many of
+// its look-up rows the row shows alike:
+//   SELECT <shown>, SUM(z.<figure>) .. FROM (SELECT <shown>, MAX(x.<figure of the documents>),
+//   SUM(x.<other figure>) .. FROM x JOIN <look-up> t .. GROUP BY <shown>, <keys>) z GROUP BY ..
 
 #include <QString>
 #include <QStringList>
