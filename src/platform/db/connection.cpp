@@ -641,13 +641,16 @@ int connection::exec_single(const QString& sql) {
             QStringLiteral("COPY"),    QStringLiteral("DEALLOCATE")};
         if (kept_out.contains(first_word(sql)))
             fail(QString(), QStringLiteral("a statement that ends the transaction, changes the session or copies files may not be run here"), sql);
-        // What a statement can still change of the session from inside (a function called in it):
-        // its search path and its temporary tables, through which a table of the same name would
-        // take the program's later writes (the audit row among them). Compared after it ran; a
-        // change fails the statement, and its transaction takes the change back.
+        // What a statement can still change from inside (a function called in it) that would act
+        // on the program's later writes unseen: the session's search path, its temporary tables
+        // (a table of a table's name would take the writes) and the triggers and rules of the
+        // database. Compared after it ran; a change fails the statement, and its transaction takes
+        // the change back.
         const auto session_mark = [pg]() {
             PGresult* m = PQexec(pg, "SELECT current_setting('search_path') || '|' || "
-                                     "(SELECT count(*) FROM pg_class WHERE relpersistence = 't')::text");
+                                     "(SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema())::text "
+                                     "|| '|' || (SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal)::text || '|' || "
+                                     "(SELECT count(*) FROM pg_rewrite WHERE rulename <> '_RETURN')::text");
             const QByteArray mark = PQresultStatus(m) == PGRES_TUPLES_OK && PQntuples(m) == 1
                                         ? QByteArray(PQgetvalue(m, 0, 0))
                                         : QByteArray();
@@ -671,7 +674,7 @@ int connection::exec_single(const QString& sql) {
         PQclear(r);
         disarm_timeout();
         if (session_mark() != before)
-            fail(QString(), QStringLiteral("a statement that changes the session's search path or makes temporary tables may not be run here"), sql);
+            fail(QString(), QStringLiteral("a statement that changes the session's search path, makes temporary tables or changes triggers or rules may not be run here"), sql);
         return reads ? 0 : n;
     }
     auto* db = static_cast<sqlite3*>(sqlite_handle());
@@ -694,6 +697,8 @@ int connection::exec_single(const QString& sql) {
             case SQLITE_CREATE_TEMP_VIEW:
             case SQLITE_CREATE_TEMP_TRIGGER:
             case SQLITE_CREATE_TEMP_INDEX:
+            // Nor a trigger, which would act on the program's later writes unseen.
+            case SQLITE_CREATE_TRIGGER:
                 return SQLITE_DENY;
             case SQLITE_FUNCTION:
                 return detail && qstricmp(detail, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;

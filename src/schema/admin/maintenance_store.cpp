@@ -210,10 +210,11 @@ int run_typed_command(db::connection& c, const rights_guard& rights, const QStri
     require_administrator(rights);
     const QString text = sql.trimmed();
     try {
-        // The statement and its audit row are one unit: a failure leaves neither.
+        // The statement and its audit row are one unit: a failure leaves neither. The row is
+        // written first, so that nothing the statement makes can take it.
         db::transaction tx(c);
-        const int changed = c.exec_single(text);
         session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
+        const int changed = c.exec_single(text);
         tx.commit();
         return changed < 0 ? 0 : changed;
     } catch (...) {

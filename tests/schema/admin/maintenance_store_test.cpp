@@ -252,7 +252,8 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         QStringLiteral("COMMIT"),
         QStringLiteral("ROLLBACK"),
         QStringLiteral("SAVEPOINT typed"),
-        // A temporary table of the audit table's name would take the audit rows.
+        // A temporary table of the audit table's name would take the audit rows, a trigger on it
+        // would act on them.
         QStringLiteral("CREATE TEMP TABLE carbar_control (attach text)"),
     };
     if (kind() == db::backend::postgres) {
@@ -264,7 +265,9 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         refused.push_back(QStringLiteral("/* a /* nested */ remark */ SET search_path = pg_temp, public"));
         refused.push_back(QStringLiteral("SELECT set_config('search_path', 'pg_temp, public', false)"));
         refused.push_back(QStringLiteral("DEALLOCATE ALL"));
+        refused.push_back(QStringLiteral("CREATE RULE swallow AS ON INSERT TO carbar_control DO INSTEAD NOTHING"));
     } else {
+        refused.push_back(QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON carbar_control BEGIN SELECT RAISE(IGNORE); END"));
         refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
         refused.push_back(QStringLiteral("VACUUM INTO '%1'").arg(copy));
         refused.push_back(QStringLiteral("PRAGMA writable_schema = 1"));
