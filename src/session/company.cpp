@@ -297,6 +297,8 @@ void company::tab_changed(int index) {
     const int previous = last_tab_;
     last_tab_ = index;
     if (frame_->adding() && index != 0) {
+        // Only the entry tab comes back: the company being typed stays as it is.
+        last_tab_ = 0;
         SSTab1->setCurrentIndex(0);
         return;
     }
@@ -306,7 +308,10 @@ void company::tab_changed(int index) {
             for (int r = 0; r < SSDBGrid1->rowCount(); ++r)
                 if (SSDBGrid1->item(r, 1)->text().toInt() == frame_->shown()) SSDBGrid1->selectRow(r);
         } else if (index == 0 && previous == 1 && SSDBGrid1->currentRow() >= 0) {
-            frame_->show_serial(SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt());
+            const int listed = SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt();
+            // Typed edits of the company shown are dropped only when the user agrees.
+            if (listed != frame_->shown() && !frame_->may_drop_edits()) return;
+            frame_->show_serial(listed);
         }
     });
 }

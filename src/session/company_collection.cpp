@@ -238,8 +238,12 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
                     SSDBGrid2->setItem(i, 1, new QTableWidgetItem(QString::number(groups[i].serial)));
                     if (groups[i].serial == frame_->shown()) SSDBGrid2->selectRow(i);
                 }
-            } else if (SSDBGrid2->currentRow() >= 0) {
-                frame_->show_serial(SSDBGrid2->item(SSDBGrid2->currentRow(), 1)->text().toInt());
+            } else if (!frame_->adding() && SSDBGrid2->currentRow() >= 0) {
+                // A group being typed stays as it is; typed edits of the one shown are dropped
+                // only when the user agrees.
+                const int listed = SSDBGrid2->item(SSDBGrid2->currentRow(), 1)->text().toInt();
+                if (listed != frame_->shown() && !frame_->may_drop_edits()) return;
+                frame_->show_serial(listed);
             }
         });
     });

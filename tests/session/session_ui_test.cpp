@@ -677,6 +677,49 @@ TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_delet
     EXPECT_EQ(screen.mode(), 0);
 }
 
+// The list tab keeps typed work: during a new company a click on it only brings the entry tab
+// back; back from it onto another listed company, typed edits of the one shown are asked about.
+TEST_P(session_login_dialog, the_company_list_tab_keeps_what_is_typed) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    company screen(state, true);
+    for (const char* name : {"الف", "ب"}) {
+        screen.m_append();
+        child<QLineEdit>(&screen, "Mname")->setText(QString::fromUtf8(name));
+        screen.m_update();
+    }
+    ASSERT_EQ(screen.shown_code(), 2);
+    auto* tabs = child<QTabWidget>(&screen, "SSTab1");
+    auto* list = child<QTableWidget>(&screen, "SSDBGrid1");
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+
+    screen.m_append();
+    QLineEdit* name = child<QLineEdit>(&screen, "Mname");
+    name->setFocus();
+    name->insert(QStringLiteral("ج"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(name->text(), QStringLiteral("ج"));
+    EXPECT_EQ(screen.mode(), 1);
+    screen.m_cancel();
+
+    // An edit of the company shown, then the list's other company: No keeps the edit.
+    ASSERT_EQ(screen.shown_code(), 2);
+    name->selectAll();
+    name->insert(QStringLiteral("ويرايش"));
+    tabs->setCurrentIndex(1);
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 1)->text().toInt() == 1) list->setCurrentCell(r, 0);
+    prompts_.said.clear();
+    prompts_.answer = false;
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(prompts_.said.size(), 1);
+    EXPECT_EQ(screen.shown_code(), 2);
+    EXPECT_EQ(name->text(), QStringLiteral("ويرايش"));
+}
+
 TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_users_screens) {
     auto dialog = open_dialog();
     dialog->press_ok();
@@ -1168,6 +1211,21 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     ASSERT_TRUE(groups.add_member(1));
     groups.m_update();
     ASSERT_EQ(groups.shown_code(), 1);
+    {
+        // During a new group a click on the list tab only brings the entry tab back: the group
+        // being typed stays, the list's group is not shown over it.
+        auto* tabs = child<QTabWidget>(&groups, "SSTab1");
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        groups.m_append();
+        child<QLineEdit>(&groups, "mname")->setText(QStringLiteral("تازه"));
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(groups.mode(), 1);
+        EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("تازه"));
+        groups.m_cancel();
+        ASSERT_EQ(groups.shown_code(), 1);
+    }
     session_test::delete_group(*state.conn, 1);
     state.conn->exec(QStringLiteral(R"(DROP TABLE "carbar_control")"));  // the write fails
     prompts_.answer = true;
