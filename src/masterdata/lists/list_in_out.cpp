@@ -10,6 +10,7 @@
 #include "library/user_prompts.h"
 #include "library/notices.h"
 #include "library/session_state.h"
+#include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/lists/list_defaults.h"
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/list_editor_screen.h"
@@ -128,6 +129,15 @@ bool list_in_out::save() {
     if (!command1_->isEnabled()) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
+        // The save needs the right that opens the screen from the purchase base data, held now.
+        namespace base = masterdata::base_data;
+        if (!base::holds_leaf_right(*s_.conn, base::launcher_side::kharid, s_.company, s_.user_serial,
+                                    QStringLiteral("تعريف ماهيت اسناد انبار")) ||
+            !base::holds_stock_base_right(*s_.conn, s_.company, s_.user_name)) {
+            active_prompts().message(
+                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            return;
+        }
         stock_in_out_store store(*s_.conn, s_.company);
         stock_in_out_store::result r = store.submit(chosen_list(), grid_names(), seen_);
         if (r.changed_meanwhile && active_prompts().yes_no(this, changed_meanwhile_question()))

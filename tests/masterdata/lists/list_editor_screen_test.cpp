@@ -28,10 +28,21 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
-        masterdata_test::create_tables(
-            conn(), {QStringLiteral("list_group"), QStringLiteral("stock_setup"), QStringLiteral("stock_in_out")});
+        masterdata_test::create_tables(conn(), {QStringLiteral("list_group"), QStringLiteral("stock_setup"),
+                                                QStringLiteral("stock_in_out"), QStringLiteral("carbar")});
         s_.conn = &conn();
         s_.company = 1;
+        s_.user_serial = 7;
+        s_.user_name = QStringLiteral("آزمون");
+    }
+    // The grants of the purchase base data's natures leaf and of the stock base data.
+    void grant_natures() {
+        for (const auto& [caption, key] : {std::pair{QStringLiteral("اطلاعات پايه - تعريف ماهيت اسناد انبار"),
+                                                     QStringLiteral("menu_kharid8")},
+                                           std::pair{QStringLiteral("اطلاعات پايه"), QStringLiteral("menu_stock_base")}})
+            conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, name, name_ability, menu_ability, attach) "
+                                       "VALUES (7, 1, ?, ?, ?, '')"),
+                        {s_.user_name, caption, key});
     }
     std::unique_ptr<list_editor_screen> open(const char* form) {
         return std::make_unique<list_editor_screen>(*find_list_editor(QString::fromLatin1(form)), s_);
@@ -184,7 +195,12 @@ TEST_P(list_screen_test, natures_screen_keeps_the_other_list) {
     list_in_out screen(s_);
     EXPECT_EQ(screen.chosen_list(), 1);
     screen.fill_defaults();
+    // Without the right that opens it, the save writes nothing.
     bool saved = false;
+    with_modal([](QWidget* w) { w->close(); }, [&] { saved = screen.save(); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(count(conn(), "stock_in_out"), 0);
+    grant_natures();
     with_modal([](QWidget* w) { w->close(); }, [&] { saved = screen.save(); });  // the "saved" notice
     EXPECT_TRUE(saved);
     screen.choose(2);
