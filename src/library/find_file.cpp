@@ -227,8 +227,12 @@ void find_file::fill_files() {
     file1_->clear();
     if (folder_.isEmpty()) return;
     QDir d(folder_);
-    // Patterns match without regard to case, as "*.BMP" finds photo.bmp.
-    d.setNameFilters(combo1_->currentText().split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    // Patterns match without regard to case, as "*.BMP" finds photo.bmp; "*.*" is every file, one
+    // without an extension too.
+    QStringList patterns = combo1_->currentText().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& p : patterns)
+        if (p.trimmed() == QLatin1String("*.*")) p = QStringLiteral("*");
+    d.setNameFilters(patterns);
     d.setFilter(QDir::Files);
     d.setSorting(QDir::Name | QDir::IgnoreCase);
     file1_->addItems(d.entryList());
@@ -350,8 +354,8 @@ QString choose_file(QWidget* owner, session_state& s, const QString& filter, con
     return path;
 }
 
-QString choose_folder(QWidget* owner, session_state& s, const QString& fallback) {
-    const QString chosen = browse_folder(owner, s.last_browse_folder.isEmpty() ? fallback : s.last_browse_folder);
+QString choose_folder(QWidget* owner, session_state& s) {
+    const QString chosen = browse_folder(owner, s.last_browse_folder);
     if (!chosen.isEmpty()) s.last_browse_folder = chosen;
     return chosen;
 }

@@ -111,8 +111,7 @@ QString browse_folder(QWidget* owner, const QString& initial_folder,
 // The two dialogs as every screen uses them. choose_file opens `file_dialog` titled "لطفا يک فايل
 // انتخاب کنيد" (unless `title` is given) at the session's `last_file_folder`, with the filter
 // index 1 and the default extension ".txt", and keeps the chosen file's folder there for the next
-// choice. choose_folder opens `browse_folder` at the session's `last_browse_folder` (at `fallback`
-// while none was chosen yet) and keeps the folder chosen there. Both answer the empty text when
-// the user cancels, and then remember nothing.
+// choice. choose_folder opens `browse_folder` at the session's `last_browse_folder` and keeps the
+// folder chosen there. Both answer the empty text when the user cancels, and then remember nothing.
 QString choose_file(QWidget* owner, session_state& s, const QString& filter, const QString& title = {});
-QString choose_folder(QWidget* owner, session_state& s, const QString& fallback = {});
+QString choose_folder(QWidget* owner, session_state& s);

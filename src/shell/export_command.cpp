@@ -37,7 +37,6 @@ QString path_for_sentence(const QString& path) {
 
 void export_command::run(const QString& entry) {
     if (!host_.toolbar_allowed(u"report_export"_s)) return;
-    shell_state& shell = shell_session();
     if (entry == u"Load Report"_s) {
         host_.open_child(u"load_report"_s);
         return;
@@ -58,9 +57,10 @@ void export_command::run(const QString& entry) {
     QString destination;
     if (entry != u"Save Report"_s && entry != u"Send To Auto"_s) {
         const QString picked =
-            host_.prompts().pick_folder(shell.last_browse_folder, u"لطفا محل را مشخص نماييد"_s).trimmed();
+            host_.prompts().pick_folder(current_session().last_browse_folder, u"لطفا محل را مشخص نماييد"_s).trimmed();
         if (picked.isEmpty()) return;
-        shell.last_browse_folder = picked;
+        // One folder of the session: where the next folder picker of any screen starts.
+        current_session().last_browse_folder = picked;
         destination = QDir(picked).absolutePath() + u"/"_s;
     }
     QApplication::restoreOverrideCursor();

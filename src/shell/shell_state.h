@@ -33,7 +33,6 @@ struct shell_state {
 
     // Grid tools
     search_answers search;
-    QString last_browse_folder;
     QString sum_tooltip;
 
     // Chart of the active grid

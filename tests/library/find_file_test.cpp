@@ -40,10 +40,15 @@ protected:
 };
 
 TEST_F(find_file_test, chosen_file_and_remembered_pattern) {
-    on_next_modal([](QWidget* w) {
+    on_next_modal([this](QWidget* w) {
         auto* d = static_cast<find_file*>(w);
         EXPECT_EQ(d->pattern(), QStringLiteral("*.BMP"));
         EXPECT_EQ(d->listed_files(), QStringList{QStringLiteral("scan.BMP")});
+        // "*.*" is every file, one without an extension too.
+        touch(dir_.path() + QStringLiteral("/README"));
+        d->set_pattern(QStringLiteral("*.*"));
+        EXPECT_TRUE(d->listed_files().contains(QStringLiteral("README")));
+        EXPECT_TRUE(d->listed_files().contains(QStringLiteral("photo.jpg")));
         d->set_pattern(QStringLiteral("*.JPG"));  // matches without regard to case
         EXPECT_TRUE(d->select_file(QStringLiteral("photo.jpg")));
         click(w, "ok");
@@ -146,7 +151,7 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
         QString remembered;
     } cases[] = {
         {true, sub, dir_.path(), sub, dir_.path()},
-        {true, QString(), QString(), QStringLiteral("fallback"), QString()},
+        {true, QString(), QString(), QStringLiteral("anywhere"), QString()},
         {false, dir_.path() + u'/', QString(), dir_.path(), dir_.path() + u'/'},
     };
     for (const auto& c : cases) {
@@ -170,9 +175,8 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
             }
             QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
         }, 3000);  // a loaded machine may take a while to show the system dialog
-        const QString got = c.folder ? choose_folder(nullptr, s, dir_.path() + QStringLiteral("/fallback_missing"))
-                                     : choose_file(nullptr, s, filter);
-        if (c.started != QStringLiteral("fallback")) {
+        const QString got = c.folder ? choose_folder(nullptr, s) : choose_file(nullptr, s, filter);
+        if (c.started != QStringLiteral("anywhere")) {
             EXPECT_EQ(started, QDir(c.started).absolutePath()) << c.choose.toStdString();
         }
         EXPECT_EQ(got.isEmpty(), c.choose.isEmpty()) << c.choose.toStdString();

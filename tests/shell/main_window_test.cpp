@@ -587,7 +587,11 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     g->setFocus();
 
     prompts->confirms = {true, false};
+    // The folder picker starts where the session's last folder choice ended, and keeps this one.
+    current_session().last_browse_folder = QStringLiteral("/tmp/earlier");
     window->export_entry(QStringLiteral("Excel"));
+    EXPECT_EQ(prompts->folder_starts.value(0), QStringLiteral("/tmp/earlier"));
+    EXPECT_EQ(current_session().last_browse_folder, dest.path());
     const QStringList books = QDir(dest.path()).entryList({"sale_hasab_debit*.xlsx"}, QDir::Files);
     ASSERT_EQ(books.size(), 1) << prompts->messages.join(" | ").toStdString();
     // The question names the file as it lies in the folder.

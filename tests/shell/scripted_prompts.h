@@ -28,8 +28,9 @@ public:
         return a;
     }
     void error(QWidget*, const std::exception_ptr&, const QString& source) override { errors << source; }
-    QString pick_folder(const QString&, const QString&) override {
+    QString pick_folder(const QString& start, const QString&) override {
         ++folder_picks;
+        folder_starts << start;
         return folder;
     }
     bool ask_search(search_answers& answers, bool) override {
@@ -55,7 +56,7 @@ public:
     }
     void show_sum(const QString& total) override { sums << total; }
 
-    QStringList messages, notices, questions, choosers, comments, sums, errors;
+    QStringList messages, notices, questions, choosers, comments, sums, errors, folder_starts;
     std::deque<bool> confirms;
     std::deque<search_answers> searches;
     QString folder;

@@ -105,7 +105,7 @@ void sale_setup_screen::add_batch_tools() {
         prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
     tool(2, "m_calc", QStringLiteral("ساخت فايل استاندارد"), [this] {
-        const QString folder = choose_folder(this, s_, s_.export_folder);
+        const QString folder = choose_folder(this, s_);
         if (folder.isEmpty()) return;
         const QString path = write_sale_import_workbook(folder);
         prompts().notice(this,
