@@ -171,8 +171,9 @@ public:
 
     // The list tab (see use_list_tab): the grid, or nullptr.
     widgets::data_grid* list_grid() const { return list_; }
-    // Fills the list again and selects the row of the record shown.
-    void refresh_list();
+    // Fills the list again and selects the row of the record shown (after a save or delete too);
+    // a screen whose list is its own fills that.
+    virtual void refresh_list();
 
     // A search tab's result list: while it has rows, navigation steps through its rows (by their
     // `code_column`) instead of all records; a listed record that is gone meanwhile makes the

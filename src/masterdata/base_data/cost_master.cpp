@@ -185,6 +185,9 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
             return false;
         r.name = shown.name;
         r.code = shown.code;
+        // The boxes show the code and name kept, also when the save then fails.
+        if (auto* code = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))) code->setText(shown.code);
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("M%1_name").arg(side_.table))) name->setText(shown.name);
         return true;
     });
 

@@ -44,7 +44,8 @@ protected:
 
 private:
     record_source<cost_record> source();
-    void refresh_list();
+    // The list tab's rows, read again when the tab is chosen and after a save or a delete.
+    void refresh_list() override;
     void refresh_accounts(bool opening);
     void fill_list_box(QComboBox* box, int kind);
     std::optional<QString> one(code_match m, const QString& code, list_end e);

@@ -211,10 +211,11 @@ int run_typed_command(db::connection& c, const rights_guard& rights, const QStri
     const QString text = sql.trimmed();
     try {
         // The statement and its audit row are one unit: a failure leaves neither. The row is
-        // written first, so that nothing the statement makes can take it.
+        // written after it, so that the statement cannot change or remove it; the statement may
+        // make nothing (a trigger, a rule, a temporary table) that would take the row.
         db::transaction tx(c);
-        session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
         const int changed = c.exec_single(text);
+        session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
         tx.commit();
         return changed < 0 ? 0 : changed;
     } catch (...) {

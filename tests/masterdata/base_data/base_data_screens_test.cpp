@@ -150,11 +150,18 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     EXPECT_TRUE(prompts_.messages.back().endsWith(QStringLiteral("سند شماره31")));
     EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 1);
 
-    // Editing a centre in use keeps its code and name after the question.
+    // Editing a centre in use keeps its code and name after the question: in the boxes too, also
+    // when the save then fails.
     field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("نام ديگر"));
     prompts_.answers = {true};
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("فروشگاه")}), 1);
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("نام سوم"));
+    conn().exec(QStringLiteral("ALTER TABLE carbar_control RENAME TO carbar_control_kept"));
+    prompts_.answers = {true};
+    click(screen, "m_update");
+    conn().exec(QStringLiteral("ALTER TABLE carbar_control_kept RENAME TO carbar_control"));
+    EXPECT_EQ(field<QLineEdit>(screen, "Mcenter_name")->text(), QStringLiteral("فروشگاه"));
 
     // Once unused, the centre is deleted after the question, and no notice follows.
     conn().exec(QStringLiteral("DELETE FROM sale_request_radif"));
@@ -163,6 +170,22 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 0);
     EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(u'|').toStdString();
+}
+
+// The list tab, read before, shows a centre as it was saved: the save reads it again.
+TEST_P(base_screens_test, the_centre_list_shows_a_save_made_after_it_was_read) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'a', 1)"));
+    cost_master screen(s_, center_side());
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid1");
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 1);
+    tabs->setCurrentIndex(0);
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("تازه"));
+    click(screen, "m_update");
+    ASSERT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("تازه")}), 1);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(list->text(0, QStringLiteral("name")).trimmed(), QStringLiteral("تازه"));
 }
 
 // Cancel after New shows the centre shown before as it was loaded, not as another user has

@@ -243,6 +243,10 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
     EXPECT_EQ(run_typed_command(conn(), administrator, QStringLiteral("DELETE FROM file_person WHERE code = '3'"), admin),
               1);
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person")), 2);
+    // A statement cannot take away its own audit row: the row is written after it.
+    const QString erase = QStringLiteral("DELETE FROM carbar_control WHERE attach LIKE 'DELETE FROM carbar%'");
+    run_typed_command(conn(), administrator, erase, admin);
+    EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"), {erase}), 1);
 
     // What ends or steps out of the statement's transaction, changes the session, attaches a file
     // or copies between the server's files and the database is refused before it runs.
