@@ -57,6 +57,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -90,14 +91,30 @@ public:
     }
 };
 
-// The open-screens combo refills itself when it drops down.
+// The open list of a combo that takes no typing: its keys go nowhere but Esc, which closes it.
+class list_key_eater : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) return static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The open-screens combo refills itself when it drops down; a screen is brought to the front by a
+// click on its entry only: typing, open or closed, and the wheel change nothing.
 class open_screens_combo : public QComboBox {
 public:
-    open_screens_combo(main_zavlin* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {}
+    open_screens_combo(main_zavlin* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
+        view()->installEventFilter(new list_key_eater(this));
+    }
     void showPopup() override {
         owner_->refill_open_screens();
         QComboBox::showPopup();
     }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 
 private:
     main_zavlin* owner_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
+#include <QWheelEvent>
+
 #include <QStyle>
 
 #include <QApplication>
@@ -233,6 +237,17 @@ TEST_F(toolbar_buttons_test, open_screens_list_names_hidden_screens_and_not_clos
     QStringList names;
     for (int i = 0; i < list->count(); ++i) names << list->itemData(i).toString();
     EXPECT_EQ(names, (QStringList{"sale_book_bazar", "sale_turn"})) << names.join(u' ').toStdString();
+    // A letter in the open list, or the wheel over the combo, brings no screen to the front.
+    int activated = 0;
+    QObject::connect(list, &QComboBox::activated, [&] { ++activated; });
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+    QApplication::sendEvent(list->view(), &letter);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list->view(), &enter);
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(activated, 0);
     window->choose_open_screen(0);
     EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_turn"));
     EXPECT_FALSE(hidden->isVisible());
