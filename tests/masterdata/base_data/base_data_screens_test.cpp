@@ -106,6 +106,23 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // An arrow, End, a typed letter and the wheel leave each box of `names` on its first entry.
+    void expect_changed_only_by_a_pick(QWidget& screen, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            auto* box = field<QComboBox>(screen, name);
+            box->setCurrentIndex(0);
+            for (int key : {int(Qt::Key_Down), int(Qt::Key_End)}) {
+                QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &k);
+            }
+            QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ش"));
+            QCoreApplication::sendEvent(box, &typed);
+            QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(box, &wheel);
+            EXPECT_EQ(box->currentIndex(), 0) << name;
+        }
+    }
     void add_accounts() {
         conn().exec(
             QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
@@ -1390,20 +1407,7 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     // book): its action asks for the administration right.
     EXPECT_TRUE(field<QPushButton>(screen, "SSCommand7")->isEnabled());
     // A typed letter, an arrow or the wheel leaves the return and request layouts as they stand.
-    for (const char* name : {"mform_factor_return", "mform_factor_request"}) {
-        auto* box = field<QComboBox>(screen, name);
-        box->setCurrentIndex(0);
-        for (int key : {int(Qt::Key_Down), int(Qt::Key_End)}) {
-            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(box, &k);
-        }
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ش"));
-        QCoreApplication::sendEvent(box, &typed);
-        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(box, &wheel);
-        EXPECT_EQ(box->currentIndex(), 0) << name;
-    }
+    expect_changed_only_by_a_pick(screen, {"mform_factor_return", "mform_factor_request"});
     // The detail accounts stand in their ledger's frame and the caption boxes under their frame's
     // heading, with no caption of their own.
     for (const char* name : {"TAF_LIST", "TAF_LIST1", "mtakmil1", "mtakmil2", "mtakmil3", "mtakmil4", "mtakmil5",
@@ -1525,17 +1529,7 @@ TEST_P(base_screens_test, sales_settings_account_fields_follow_the_shared_lists)
     EXPECT_EQ(codes("taf_takhfif").size(), 2);
 
     // A typed letter, an arrow or the wheel leaves a layout or the voucher kind as it stands.
-    for (const char* name : {"mform_factor", "no_sanad"}) {
-        auto* box = field<QComboBox>(screen, name);
-        box->setCurrentIndex(0);
-        for (int key : {int(Qt::Key_Down), int(Qt::Key_End)}) {
-            QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(box, &k);
-        }
-        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ن"));
-        QCoreApplication::sendEvent(box, &typed);
-        EXPECT_EQ(box->currentIndex(), 0) << name;
-    }
+    expect_changed_only_by_a_pick(screen, {"mform_factor", "no_sanad"});
 
     // The fields and boxes the screen gives no caption carry none; the key button and its hint
     // stand in the taxpayer-system frame, before the attribute boxes.
