@@ -340,12 +340,14 @@ query::grouped_read place_turnover_read(const db::dialect& d, int company, const
     // counted, each invoice once per row (however many of its lines, item rows or key rows the
     // row holds): an invoice after the period, or whose lines the filters leave out, adds nothing,
     // and a header discount is not charged again for every line. Each invoice's additions and
-    // deductions are summed per invoice serial once for the read.
+    // deductions are summed per invoice serial once for the read (for a range of serials, those of
+    // its invoices alone).
     r.from.joins.push_back(
         {u"LEFT JOIN (SELECT sam.factor AS factor, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 END) AS plus, "
          "SUM(CASE WHEN sam.amount < 0 THEN sam.amount ELSE 0 END) AS minus FROM sale_sanad_add_menus sam WHERE "
-         "sam.company = ? AND sam.no_sanad = 1 GROUP BY sam.factor) ad ON ad.factor = s.serial"_s,
-         {company}});
+         "sam.company = ? AND sam.no_sanad = 1{range} GROUP BY sam.factor) ad ON ad.factor = s.serial"_s,
+         {company},
+         u"sam.factor"_s});
     auto of_invoice = [](const QString& name, const QString& sql) {
         query::figure f{name, query::figure_kind::sum, sql, {}};
         f.per_document = true;

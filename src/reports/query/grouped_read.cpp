@@ -176,14 +176,24 @@ bool in_buckets(const figure& f, qint64 bucket) {
 // conditions, their values appended to `values` in the order of their marks. `sliced`: the lines
 // crossed with the documents (SQLite then steps through the documents first, as their slices
 // need), else joined.
-QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds& values) {
+// `range`, where given: the serials a read in ranges reads (above the first, up to the second),
+// which bound the joins that ask for it (bound_filter::range_column).
+QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds& values,
+                   const std::pair<qint64, qint64>* range = nullptr) {
     QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
     if (!s.lines.isEmpty())
         out += u" %1 %2 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s.arg(
             sliced ? u"CROSS JOIN"_s : u"JOIN"_s, d.quote(s.lines));
     for (const bound_filter& j : s.joins) {
-        out += u' ' + j.sql;
         values.insert(values.end(), j.values.begin(), j.values.end());
+        if (j.range_column.isEmpty()) {
+            out += u' ' + j.sql;
+            continue;
+        }
+        QString bounded = j.sql;
+        bounded.replace(u"{range}"_s, range ? u" AND %1 > ? AND %1 <= ?"_s.arg(j.range_column) : QString());
+        out += u' ' + bounded;
+        if (range) values.insert(values.end(), {range->first, range->second});
     }
     QStringList parts;
     parts << u"s.company = ?"_s;
@@ -957,7 +967,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     }
     for (size_t n = 0; n + 1 < bounds.size(); ++n) {
         db::binds values = figure_values;
-        QString where = from_where(d, r.from, false, values) + u" AND s.serial > ? AND s.serial <= ?"_s;
+        const std::pair<qint64, qint64> range{bounds[n], bounds[n + 1]};
+        QString where = from_where(d, r.from, false, values, &range) + u" AND s.serial > ? AND s.serial <= ?"_s;
         values.push_back(bounds[n]);
         values.push_back(bounds[n + 1]);
         if (!r.from.lines.isEmpty()) {

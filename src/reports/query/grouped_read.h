@@ -47,6 +47,11 @@ namespace reports::query {
 struct bound_filter {
     QString sql;  // over the documents `s` and the lines `sr`; empty: no condition
     db::binds values;
+    // A join of a table grouped per document serial (such as the sums of each invoice's
+    // additions) may be read for the serials of a range alone: its SQL then holds {range}, after
+    // its own marks, where a read in ranges puts " AND <range_column> > ? AND <range_column> <= ?"
+    // with the range's bounds, and the other ways nothing.
+    QString range_column = {};
 };
 
 // Which documents, and which of their lines, the read groups.
