@@ -167,15 +167,12 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
             {"standard", QStringLiteral("قيمت استاندارد")}, {"price", QStringLiteral("قيمت فروش")},
             {"min_inv", QStringLiteral("حداقل موجودي")},  {"max_inv", QStringLiteral("حداكثر موجودي")},
             {"limit_inv", QStringLiteral("نقطه سفارش")},  {"order_inv", QStringLiteral("ميزان سفارش")}};
-        for (const auto& [name, caption] : captions) {
-            QString format;
-            if (std::string_view(name) == "standard") format = QStringLiteral("###,##0.0#");
-            for (const char* n : {"price", "min_inv", "max_inv", "limit_inv", "order_inv"})
-                if (std::string_view(name) == n) format = QStringLiteral("###,###");
-            cols.push_back(
-                widgets::make_column(name, caption, std::string_view(name) == "name" ? 200 : 100).with_format(format));
-        }
+        // The figures are shown as stored, so that a zero shows as 0.
+        for (const auto& [name, caption] : captions)
+            cols.push_back(widgets::make_column(name, caption, std::string_view(name) == "name" ? 200 : 100));
         results_->set_columns(cols);
+        // Each move of its current row, focused or not, goes to the main window's record boxes.
+        results_->set_shows_position(true);
     }
     (new QVBoxLayout(list))->addWidget(results_);
     build_picture_tab(picture);
@@ -278,7 +275,9 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             find_box_->setObjectName(boxes.value(field->objectName()));
             find_box_->setProperty("key", keys.value(field->objectName()));
             find_box_->setProperty("field", field->objectName());
-            find_box_->setGeometry(field->geometry());
+            // The field may sit in an inner tab: its place is taken in the find box's own page.
+            find_box_->setGeometry(
+                QRect(field->mapTo(find_box_->parentWidget(), QPoint(0, 0)), field->size()));
             find_box_->setText(field->text());
             find_box_->show();
             find_box_->raise();

@@ -420,6 +420,8 @@ void stock_part::fill_pickers() {
                  {mcountry1_, 18, false}, {munit_1_, 19, false}, {mshakhes1_, 69, false}};
     for (const auto& l : lists) {
         auto* box = static_cast<list_picker*>(l.box);
+        // The indicator names are read once, when the screen opens.
+        if (box == mshakhes1_) continue;
         if (!box->before_popup) {
             const int kind = l.kind;
             const bool with_code = l.with_code;

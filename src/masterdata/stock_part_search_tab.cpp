@@ -101,8 +101,8 @@ void stock_part::build_search_tab(QWidget* page) {
     pair(QStringLiteral("كد بين المللي"), mnumber_latin1_, 0);
     pair(QStringLiteral("نام بين المللي"), mname_latin1_, 2);
     ++r;
-    pair(QStringLiteral("شاخص كالا"), mshakhes1_, 0);
-    pair(QStringLiteral("تعريف"), mtarif_, 2);
+    form->addWidget(mshakhes1_, r, 1);
+    form->addWidget(mtarif_, r, 3);
     ++r;
     pair(QStringLiteral("شناسه کالا"), miran_code1_, 0);
     ++r;
@@ -144,7 +144,7 @@ void stock_part::build_search_tab(QWidget* page) {
     connect(without_shenaseh_, &QCheckBox::toggled, this, [this](bool on) {
         if (on) with_shenaseh_->setChecked(false);
     });
-    pair(QStringLiteral("ملاحظات"), comment_, 0);
+    form->addWidget(comment_, r, 1);
     ++r;
     auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     auto* sendto = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع کالا"));

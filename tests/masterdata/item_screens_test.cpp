@@ -1150,3 +1150,40 @@ TEST_P(item_screens_test, a_similar_item_is_taken_only_from_the_item_list) {
     EXPECT_TRUE(list->validate(QString()));
     EXPECT_TRUE(grid->text(0, QStringLiteral("number")).isEmpty());
 }
+
+// The search panel and its result list: the result's figures show as stored, its row goes to the
+// main window's boxes, the indicator names are those of the screen's opening, the two boxes of the
+// indicator and the remark box carry no caption, and the find box lies over its field also when
+// the field is in an inner tab.
+TEST_P(item_screens_test, the_search_panel_shows_its_result_as_stored_and_finds_over_the_field) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("كالا 100"));
+    masterdata_test::add_list_entry(conn(), 69, QStringLiteral("1"), QStringLiteral("رنگ"));
+    stock_part screen(session, QStringLiteral("100"));
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
+    EXPECT_TRUE(grid->shows_position());
+    for (const char* name : {"standard", "price", "min_inv", "max_inv", "limit_inv", "order_inv"})
+        EXPECT_TRUE(grid->column(QString::fromLatin1(name)).format.isEmpty()) << name;
+
+    auto* indicators = field<QComboBox>(screen, "mshakhes1");
+    ASSERT_EQ(indicators->count(), 1);
+    masterdata_test::add_list_entry(conn(), 69, QStringLiteral("2"), QStringLiteral("وزن"));
+    indicators->showPopup();
+    indicators->hidePopup();
+    EXPECT_EQ(indicators->count(), 1);
+
+    for (QLabel* l : screen.findChildren<QLabel*>())
+        for (const QString& t : {QStringLiteral("شاخص كالا"), QStringLiteral("تعريف"), QStringLiteral("ملاحظات")})
+            EXPECT_NE(l->text(), t);
+
+    QLineEdit* latin = field(screen, "mnumber_latin");
+    screen.show();
+    field<QTabWidget>(screen, "SSTab2")->setCurrentWidget(latin->parentWidget());
+    QApplication::processEvents();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(latin, &dbl);
+    QLineEdit* box = field(screen, "mfind_number");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry().topLeft(), latin->mapTo(box->parentWidget(), QPoint(0, 0)));
+    EXPECT_NE(box->geometry().topLeft(), latin->pos());  // the inner tab's page lies inside the entry page
+}
