@@ -812,10 +812,11 @@ void record_screen::open_from_list(int row) {
     });
 }
 
-void record_screen::show_chosen_row(const widgets::data_grid* list, const QString& column) {
+void record_screen::show_chosen_row(const widgets::data_grid* list, const QString& column, bool even_shown) {
     if (!list || list->current_row() < 0 || list->current_row() >= list->row_count()) return;
     const QString chosen = list->text(list->current_row(), column).trimmed();
-    if (!chosen.isEmpty() && chosen != stored_code().trimmed() && may_drop_edits()) show_or_empty(chosen);
+    if (!chosen.isEmpty() && (even_shown || chosen != stored_code().trimmed()) && may_drop_edits())
+        show_or_empty(chosen);
 }
 
 bool record_screen::may_drop_edits() {

@@ -331,8 +331,9 @@ protected:
     void stand_on_shown(widgets::data_grid* list, const QString& column,
                         unlisted_shown unlisted = unlisted_shown::stay);
     // Back on the entry tab: shows the record of `list`'s current row (its `column`) when it is
-    // not the one shown, once the user agrees to drop what he was typing.
-    void show_chosen_row(const widgets::data_grid* list, const QString& column);
+    // not the one shown (or, with `even_shown`, whatever it is, read again), once the user agrees
+    // to drop what he was typing.
+    void show_chosen_row(const widgets::data_grid* list, const QString& column, bool even_shown = false);
 
     // Flows of the buttons (public to the screen's own tests through click()).
     void on_first();

@@ -19,10 +19,7 @@ QColor workspace_colour() {
 
 }  // namespace
 
-CMdiBackground::CMdiBackground() {
-    colors_[0] = workspace_colour();
-    colors_[1] = workspace_colour();
-}
+CMdiBackground::CMdiBackground() = default;
 
 CMdiBackground::~CMdiBackground() {
     detach();
@@ -47,7 +44,7 @@ void CMdiBackground::set_Client(QMdiArea* client) {
 
 QColor CMdiBackground::Color(int index) const {
     if (index < 0 || index > 1) return QColor(0, 0, 0);
-    return colors_[index];
+    return colors_[index].isValid() ? colors_[index] : workspace_colour();
 }
 
 void CMdiBackground::set_Color(int index, const QColor& c) {
@@ -94,9 +91,9 @@ void CMdiBackground::Refresh() {
     QPixmap surface(size);
     QPainter p(&surface);
     if (back_style_ == 0) {
-        surface.fill(colors_[0]);
+        surface.fill(Color(0));
     } else {
-        const auto bands = band_colours(colors_[0], colors_[1]);
+        const auto bands = band_colours(Color(0), Color(1));
         for (int i = 0; i < 64; ++i) {
             const int top = size.height() * i / 64, bottom = size.height() * (i + 1) / 64;
             p.fillRect(QRect(0, top, size.width(), bottom - top), bands[size_t(i)]);

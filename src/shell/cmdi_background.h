@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <vector>
+
 class QMdiArea;
 
 // Paints the empty area of the main window behind the child screens: a solid colour or a
@@ -24,6 +26,8 @@ public:
     QMdiArea* Client() const { return client_; }
     void set_Client(QMdiArea* client);
     // Index 0: the solid colour and the gradient's first colour; 1: the gradient's last colour.
+    // Both start as the system's workspace colour, looked up afresh at each painting so that a
+    // change of the desktop's colours is followed; an invalid colour goes back to it.
     QColor Color(int index) const;
     void set_Color(int index, const QColor& c);
     QPixmap Graphic() const { return graphic_; }
@@ -49,7 +53,7 @@ private:
     QPointer<QMdiArea> client_;
     QPixmap graphic_;
     QPixmap surface_;
-    QColor colors_[2];
+    QColor colors_[2];  // invalid: the system's workspace colour
     bool auto_refresh_ = false;
     int back_style_ = 0;
     int position_ = 0;

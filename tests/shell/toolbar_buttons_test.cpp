@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -350,6 +351,28 @@ TEST(cmdi_background, gradient_bands_and_picture_positions) {
     bg.set_Color(7, Qt::white);  // an index other than 0 or 1 stores nothing
     EXPECT_EQ(bg.Color(7), QColor(0, 0, 0));
     EXPECT_EQ(bg.Color(0), QColor(Qt::black));
+}
+
+TEST(cmdi_background, the_system_colour_is_looked_up_at_each_painting) {
+    const QPalette before = QApplication::palette();
+    QMdiArea area;
+    area.resize(200, 120);
+    area.show();
+    CMdiBackground bg;
+    bg.set_Client(&area);
+    bg.set_AutoRefresh(true);
+    for (const QColor& theme : {QColor(10, 120, 30), QColor(200, 40, 90)}) {
+        QPalette changed = before;
+        changed.setColor(QPalette::Dark, theme);
+        QApplication::setPalette(changed);  // the desktop's colours change while the program runs
+        bg.Refresh();
+        EXPECT_EQ(bg.Color(0), theme);
+        EXPECT_EQ(bg.surface().toImage().pixelColor(1, 1), theme);
+    }
+    bg.set_Color(0, Qt::black);
+    bg.set_Color(0, QColor());  // back to the system colour
+    EXPECT_EQ(bg.surface().toImage().pixelColor(1, 1), QColor(200, 40, 90));
+    QApplication::setPalette(before);
 }
 
 TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {

@@ -172,7 +172,9 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
                 fill_groups();
                 return;
             }
-            if (groups_->row_count() > 0) show_chosen_row(groups_, QStringLiteral("serial"));
+            // The chosen group is read again even when it is the one shown: lines a save skipped
+            // go, and another user's change shows.
+            if (groups_->row_count() > 0) show_chosen_row(groups_, QStringLiteral("serial"), true);
         });
     });
     connect(groups_, &widgets::data_grid::row_column_changed, this, [this] {

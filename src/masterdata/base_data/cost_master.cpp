@@ -331,10 +331,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         // The code box holds as many characters as the company's codes are wide.
         findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))->setMaxLength(store_.code_width());
     });
-    // Leaving the code box pads a shorter code with zeros to the width; blanks go.
+    // Leaving the code box pads a shorter code (an empty one too) with zeros to the width; blanks go.
     auto* code_box = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));
     connect(code_box, &QLineEdit::editingFinished, this, [this, code_box] {
-        if (code_box->isReadOnly() || code_box->text().trimmed().isEmpty()) return;
+        if (code_box->isReadOnly()) return;
         guarded(QStringLiteral("M%1_code").arg(side_.table), [this, code_box] {
             const QString padded = store_.padded_code(code_box->text());
             if (padded != code_box->text()) code_box->setText(padded);
@@ -364,9 +364,11 @@ void cost_master::refresh_list() {
     // The grid takes its saved layout again: another screen of this list may have changed it.
     take_saved_grid_layout(session().layout_report_folder, list_, side_.table + QStringLiteral(".grd"));
     list_->clear_rows();
+    // The grid stands on the code in the code box, even one typed over the shown record's.
+    const QString boxed = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))->text().trimmed();
     int current = -1;
     for (const cost_record& r : store_.list()) {
-        if (r.code == stored_code()) current = list_->row_count();
+        if (r.code.trimmed() == boxed) current = list_->row_count();
         list_->add_row({r.tabag, r.group, r.name, r.code});
     }
     if (current >= 0) list_->set_current(current, QStringLiteral("code"));

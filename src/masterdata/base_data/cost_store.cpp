@@ -132,7 +132,8 @@ std::optional<refusal> cost_store::check_save(const cost_record& r, bool adding,
     const bool center = side_.kind == cost_kind::center;
     const QString code_box = QStringLiteral("M%1_code").arg(side_.table),
                   name_box = QStringLiteral("M%1_name").arg(side_.table);
-    if (code.isEmpty() || code == QStringLiteral("000"))
+    // A code of zeros alone is a box left empty and padded.
+    if (code.isEmpty() || code == QStringLiteral("000") || code.count(QLatin1Char('0')) == code.size())
         return refusal(
             center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
             code_box);
@@ -163,7 +164,7 @@ QString cost_store::padded_code(const QString& typed) {
     QString code = typed;
     code.remove(QLatin1Char(' '));
     const int width = code_width();
-    if (!code.isEmpty() && code.size() < width) code = QString(width - code.size(), QLatin1Char('0')) + code;
+    if (code.size() < width) code = QString(width - code.size(), QLatin1Char('0')) + code;
     return code;
 }
 

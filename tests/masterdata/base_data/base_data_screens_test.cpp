@@ -249,6 +249,35 @@ TEST_P(base_screens_test, centre_tabs_act_only_when_the_list_row_and_the_code_bo
     EXPECT_EQ(list->text(list->current_row(), QStringLiteral("code")), QStringLiteral("001"));
 }
 
+// Leaving an empty code box fills it with zeros to the width (still refused as no code); the list
+// tab stands on the code in the code box, also one typed over the shown centre's.
+TEST_P(base_screens_test, the_code_box_pads_an_empty_code_and_the_list_stands_on_its_code) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'a', 1), ('002', 'b', 1)"));
+    cost_master screen(s_, center_side());
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid1");
+    auto* code = field<QLineEdit>(screen, "Mcenter_code");
+    ASSERT_EQ(code->text(), QStringLiteral("002"));
+    code->setText(QStringLiteral("1"));
+    emit code->editingFinished();
+    ASSERT_EQ(code->text(), QStringLiteral("001"));
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(list->text(list->current_row(), QStringLiteral("code")), QStringLiteral("001"));
+    tabs->setCurrentIndex(0);
+
+    click(screen, "m_append");
+    ASSERT_TRUE(code->text().isEmpty());
+    emit code->editingFinished();
+    EXPECT_EQ(code->text(), QStringLiteral("000"));
+    field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("تازه"));
+    prompts_.messages.clear();
+    click(screen, "m_update");
+    ASSERT_FALSE(prompts_.messages.isEmpty());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" كد مركز وارد نشده است . "));
+    EXPECT_EQ(count(conn(), "center", "company = 1"), 2);
+}
+
 TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
     add_accounts();
     cost_master screen(s_, center_side());
@@ -1774,6 +1803,34 @@ TEST_P(base_screens_test, a_saved_group_stays_as_typed_and_a_used_one_keeps_the_
 
 // Typing in a member's code cell moves the centre list to the first centre whose code holds the
 // typed text, wherever it stands in the code.
+// Back on the entry tab the list's group is read again even when it is the one shown: another
+// user's change shows; what the user typed is dropped only after the question.
+TEST_P(base_screens_test, the_entry_tab_reads_the_listed_group_again) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
+    cost_group_screen screen(s_, center_side());
+    click(screen, "m_append");
+    auto* name = field<QLineEdit>(screen, "mname");
+    name->setText(QStringLiteral("همه"));
+    screen.all_members();
+    click(screen, "m_update");
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("1"));
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    conn().exec(QStringLiteral("UPDATE center_collection SET name = ? WHERE serial = 1"), {QStringLiteral("ديگر")});
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(name->text().trimmed(), QStringLiteral("ديگر"));
+
+    name->setText(QStringLiteral("تايپ شده"));
+    emit name->textEdited(name->text());
+    tabs->setCurrentIndex(1);
+    prompts_.questions.clear();
+    prompts_.answers = {false};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(prompts_.questions.size(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("تايپ شده"));
+}
+
 TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code_holds_it) {
     conn().exec(QStringLiteral(
         "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('012', 'y', 1)"));
