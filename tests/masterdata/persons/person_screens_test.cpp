@@ -95,6 +95,11 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // The natural or the legal person screen, on the person of `code` when one is given.
+    std::unique_ptr<person_screen> open_screen(person_kind kind, const QString& code = {}) {
+        if (kind == person_kind::natural) return std::make_unique<file_real>(session, nullptr, code);
+        return std::make_unique<file_unreal>(session, nullptr, code);
+    }
     // Leaves a box as a Tab to the next field does, typed into or not.
     static void leave(QWidget* box) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -500,8 +505,7 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         // Phones at positions 0 and 2 show as two rows, in their order.
         r.phones = {{QStringLiteral("021-3"), QString(), 2}, {QStringLiteral("021-1"), QString(), 0}};
         person_store(persons_test::context(conn()), k).save(r, std::nullopt);
-        std::unique_ptr<person_screen> screen(n ? static_cast<person_screen*>(new file_real(session, nullptr, "00001"))
-                                                : new file_unreal(session, nullptr, "00001"));
+        std::unique_ptr<person_screen> screen = open_screen(k, QStringLiteral("00001"));
         ASSERT_EQ(screen->stored_code(), QStringLiteral("00001"));
         auto* phones = field<widgets::data_grid>(*screen, n ? "ssdbgrid2" : "SSDBGrid2");
         ASSERT_EQ(phones->row_count(), 2);
@@ -670,9 +674,7 @@ TEST_P(person_screens_test, unreadable_pictures_and_signatures_are_passed_over) 
     conn().exec("DROP TABLE \"pictures\"");
     for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::shown);
         field<QTabWidget>(*screen, "SSTab2")->setCurrentIndex(2);
         field<QTabWidget>(*screen, "SSTab1")->setCurrentIndex(3);
@@ -757,9 +759,7 @@ TEST_P(person_screens_test, group_and_indicator_boxes_take_typing) {
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
     for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         for (const char* name : {"mshakhes1", "mshakhes2"}) {
             auto* kinds = field<QComboBox>(*screen, name);
             ASSERT_TRUE(kinds->isEditable()) << name;
@@ -1065,9 +1065,7 @@ TEST_P(person_screens_test, typed_edits_stay_unless_the_user_drops_them_for_anot
 TEST_P(person_screens_test, command_buttons_show_pictures_beside_their_words) {
     for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         const bool natural = kind == person_kind::natural;
         QStringList names = {"m_person", "m_update1", "winfax", "sms", "outlook", "m_calc", "sendto",
                              "SSCommand12", natural ? "SSCommand7" : "SSCommand11",
@@ -1104,9 +1102,7 @@ TEST_P(person_screens_test, lookup_columns_show_as_stored_and_save_trimmed) {
         conn().exec("UPDATE \"file_person\" SET \"city\" = ?, \"hasab\" = ' 5001'", {QStringLiteral(" تهران ")});
         if (kind == person_kind::legal)
             conn().exec("UPDATE \"file_person\" SET \"faliat\" = ?", {QStringLiteral(" صنعتي ")});
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         EXPECT_EQ(field<QComboBox>(*screen, "mcity")->currentText(), QStringLiteral(" تهران "));
         EXPECT_EQ(field<QComboBox>(*screen, "hasab_list")->currentText(), QStringLiteral(" 5001"));
         if (kind == person_kind::legal) {
@@ -1188,8 +1184,7 @@ TEST_P(person_screens_test, a_delete_shows_the_person_each_screen_names) {
         for (const char* code : {"1", "2", "3"})
             store.save(persons_test::person(code, n ? QStringLiteral("الف") : QString(), QStringLiteral("ب"), k),
                        std::nullopt);
-        std::unique_ptr<person_screen> screen(n ? static_cast<person_screen*>(new file_real(session, nullptr, "00001"))
-                                                : new file_unreal(session, nullptr, "00001"));
+        std::unique_ptr<person_screen> screen = open_screen(k, QStringLiteral("00001"));
         ASSERT_EQ(screen->stored_code(), QStringLiteral("00001"));
         said.questions.clear();
         said.notices.clear();
@@ -1511,8 +1506,7 @@ TEST_P(person_screens_test, the_result_list_keeps_its_search_across_saves_and_sh
 
 TEST_P(person_screens_test, tabs_captions_and_esc_as_the_screens_show_them) {
     for (const person_kind k : {person_kind::natural, person_kind::legal}) {
-        std::unique_ptr<person_screen> screen(k == person_kind::natural ? static_cast<person_screen*>(new file_real(session))
-                                                                        : new file_unreal(session));
+        std::unique_ptr<person_screen> screen = open_screen(k);
         const bool n = k == person_kind::natural;
         EXPECT_EQ(screen->windowTitle(),
                   n ? QStringLiteral("اشخاص حقيقي & اشخاص تجاري") : QStringLiteral("اشخاص حقوقي & اشخاص تجاري"));
@@ -1589,9 +1583,7 @@ TEST_P(person_screens_test, contact_persons_take_a_five_digit_extension_and_at_m
 TEST_P(person_screens_test, enter_in_the_phones_grid_moves_on_only_for_a_natural_person) {
     for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         click(*screen, "m_append");
         auto* phones = field<widgets::data_grid>(*screen, kind == person_kind::natural ? "ssdbgrid2" : "SSDBGrid2");
         phones->add_row({QStringLiteral("021"), QString()});
@@ -1700,9 +1692,7 @@ TEST_P(person_screens_test, cancel_shows_the_person_as_it_was_read) {
         SCOPED_TRACE(int(kind));
         person_store(persons_test::context(conn()), kind)
             .save(persons_test::person("7", QStringLiteral("علي"), QStringLiteral("رضايي"), kind), std::nullopt);
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         click(*screen, "m_last");
         ASSERT_EQ(field(*screen, "mfamily")->text(), QStringLiteral("رضايي"));
         conn().exec("UPDATE \"file_person\" SET \"family\" = ?", {QStringLiteral("کريمي")});
@@ -3021,9 +3011,7 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
     // takes the chosen file and waits for good.
     for (const person_kind kind : {person_kind::natural}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         conn().exec("DELETE FROM \"hasab_hasab\" WHERE \"number\" = '50077'");
         conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
                     "(1, 5, '50077', 'شركت نمونه')");
@@ -3099,9 +3087,7 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
     // takes the chosen file and waits for good.
     for (const person_kind kind : {person_kind::natural}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         click(*screen, "m_append");
         auto* grid = field<widgets::data_grid>(*screen, "SSDBGrid10");
         if (grid->row_count() == 0) grid->add_row({QString(), QString()});
@@ -3144,9 +3130,7 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
 TEST_P(person_dialog_test, a_cancelled_file_dialog_puts_the_remembered_folder_into_the_path_cell) {
     for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
         SCOPED_TRACE(int(kind));
-        std::unique_ptr<person_screen> screen;
-        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
-        else screen = std::make_unique<file_unreal>(session);
+        std::unique_ptr<person_screen> screen = open_screen(kind);
         click(*screen, "m_append");
         auto* grid = field<widgets::data_grid>(*screen, "SSDBGrid10");
         while (grid->row_count() < 2) grid->add_row({});
