@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/button_pictures.h"
+
 #include "library/dialog_look.h"
 #include "library/msg_yesno.h"
 #include "library/session_state.h"
@@ -44,6 +46,7 @@ msg_box::msg_box(QWidget* parent, bool big) : QDialog(parent) {
     v->addWidget(label1);
     ansaraf_ = new QPushButton(QStringLiteral("خروج / انصراف"), this);
     ansaraf_->setObjectName(QStringLiteral("ansaraf"));
+    widgets::keep_caption_alone(ansaraf_);
     ansaraf_->setDefault(true);
     v->addWidget(ansaraf_, 0, Qt::AlignHCenter);
     connect(ansaraf_, &QPushButton::clicked, this, [this] {

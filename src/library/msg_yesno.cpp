@@ -27,7 +27,8 @@ msg_yesno::msg_yesno(QWidget* parent, bool big) : QDialog(parent) {
     anseraf_ =
         new QPushButton(widgets::picture_of(widgets::picture::cancel), QStringLiteral("انصراف / خروج"), this);
     anseraf_->setObjectName(QStringLiteral("anseraf"));
-    anseraf_->setDefault(true);  // Enter alone never confirms
+    // Enter presses the button that holds the focus (the first, `ok`, when the question appears).
+    anseraf_->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok_);
     buttons->addWidget(anseraf_);

@@ -100,13 +100,6 @@ void wait_notice::mouseMoveEvent(QMouseEvent* e) {
     close();
 }
 
-void wait_notice::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
 
 wait_auto::wait_auto(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("wait_auto"));

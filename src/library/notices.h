@@ -24,8 +24,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    // Return and Enter close it as Esc does, so that a clerk at the keyboard goes on typing.
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QFrame* picture1_;

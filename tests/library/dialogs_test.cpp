@@ -114,9 +114,10 @@ TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
     EXPECT_EQ(text, QStringLiteral("\nfirst"));
 }
 
-// The saved notice closes with Return (and Enter), so that a clerk at the keyboard goes on.
-TEST(dialogs, the_notice_closes_with_return) {
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+// The saved notice closes by Esc (and a mouse move), never by Return or Enter; the message's exit
+// button shows its caption alone.
+TEST(dialogs, the_notice_closes_by_esc_only_and_the_message_button_has_no_picture) {
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         bool open = false, closed = false;
         on_next_modal([&](QWidget* w) {
             open = w->isVisible();
@@ -127,7 +128,21 @@ TEST(dialogs, the_notice_closes_with_return) {
         });
         show_message(QStringLiteral(" ذخيره شد "));
         EXPECT_TRUE(open);
-        EXPECT_TRUE(closed) << key;
+        EXPECT_EQ(closed, key == Qt::Key_Escape) << key;
+    }
+    for (const bool big : {false, true}) {
+        bool pictured = true;
+        QString caption;
+        on_next_modal([&](QWidget* w) {
+            auto* exit = w->findChild<QPushButton*>(QStringLiteral("ansaraf"));
+            pictured = !exit->icon().isNull();
+            caption = exit->text();
+            exit->click();
+        });
+        if (big) show_msg_big(QStringLiteral("?"));
+        else show_msg(QStringLiteral("?"));
+        EXPECT_FALSE(pictured) << big;
+        EXPECT_EQ(caption, QStringLiteral("خروج / انصراف"));
     }
 }
 

@@ -118,6 +118,11 @@ private:
         return qobject_cast<const QMessageBox*>(w) || w->inherits("msg_box") || w->inherits("msg_yesno") ||
                w->inherits("wait_notice");
     }
+    // The key a person closes a message with: Esc for a notice (it has no button), Enter for the
+    // others (their focused or default button).
+    static QString closing_key(const QWidget* m) {
+        return m && m->inherits("wait_notice") ? QStringLiteral("Escape") : QStringLiteral("Return");
+    }
     static QWidget* visible_modal() {
         QWidget* m = QApplication::activeModalWidget();
         return m && m->isVisible() ? m : nullptr;
@@ -1100,7 +1105,7 @@ QWidget* walker::focused_in(const QString& screen) const {
 // A warehouse defined by keyboard alone: the menu bar reached by Alt, the purchase base-data
 // launcher opened by arrows and Enter, its warehouse leaf by arrows and Enter, New by Space, the
 // code and name typed, the costing method picked from its list by Alt+Down, Down and Enter, the
-// save reached by Tab and pressed by Space, its notice closed by Enter, and the screen and the
+// save reached by Tab and pressed by Space, its notice closed by Esc, and the screen and the
 // launcher closed by Esc. At each step the keyboard must be where a person expects it; a step
 // it cannot take is a fault of the day.
 task walker::keyboard_day() {
@@ -1202,10 +1207,10 @@ task walker::keyboard_day() {
     }
     WALK_AWAIT(ready_to_draw(m));
     look_at(step, m, QStringLiteral("notice"));
-    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT(key(step, {closing_key(m)}));
     WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, close_ms));
     if (!read) {
-        day_fault(step, QStringLiteral("the save's notice does not close on Enter"));
+        day_fault(step, QStringLiteral("the save's notice does not close on Esc"));
         WALK_AWAIT(answer_messages(step, true));
     }
     // After the notice the keyboard is back in the screen, on New.
@@ -1339,7 +1344,7 @@ task walker::clerk_day() {
             co_return;
         }
         // By keys, as the keyboard alone finalises it: Tab from the header to the button, Space,
-        // and Enter on the question and on the notice.
+        // and Enter on the question, Esc on the notice.
         const QString step = QStringLiteral("receipt by keys");
         WALK_AWAIT_OK(focused, until([this] { return focused_in(QStringLiteral("stock_resid_view")) != nullptr; }, open_ms));
         if (focused) {
@@ -1359,10 +1364,10 @@ task walker::clerk_day() {
             WALK_AWAIT(ready_to_draw(m));
             if (!m) continue;
             look_at(step, m, QStringLiteral("the finalise's question or notice"));
-            WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+            WALK_AWAIT(key(step, {closing_key(m)}));
             WALK_AWAIT_OK(closed, until([m] { return !m || !m->isVisible(); }, close_ms));
             if (!closed) {
-                day_fault(step, QStringLiteral("Enter does not answer: ") + day_messages_.last());
+                day_fault(step, closing_key(m) + QStringLiteral(" does not answer: ") + day_messages_.last());
                 WALK_AWAIT(answer_messages(QStringLiteral("receipt"), true, true));
             }
             rounds = 0;
@@ -1843,10 +1848,10 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
                .arg(text, *progress_seen ? QStringLiteral("yes") : QStringLiteral("no"));
     day_messages_ << text;
     if (!text.contains(result.trimmed())) day_fault(step, QStringLiteral("the result says \"%1\"").arg(text));
-    WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("Return")}));
+    WALK_AWAIT(x_input({QStringLiteral("key"), closing_key(m)}));
     WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, 10000));
     if (!read) {
-        day_fault(step, QStringLiteral("the result \"%1\" does not close on Enter").arg(text));
+        day_fault(step, QStringLiteral("the result \"%1\" does not close on %2").arg(text, closing_key(m)));
         WALK_AWAIT(answer_messages(step, true));
     }
     // Whatever else the run says (a second notice) is read too.
