@@ -601,13 +601,6 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
     return out;
 }
 
-sale_book_totals book_totals(const db::row_set& lines) {
-    book_tally t;
-    t.with_items = t.with_work = false;
-    t.add(lines);
-    return t.totals();
-}
-
 db::row_set per_item_summary(const db::row_set& lines) {
     book_tally t;
     t.with_work = false;

@@ -107,9 +107,8 @@ query::line_list sale_book_list(db::connection& c, int company, const sale_book_
 // The per-item groups the book sums its lines by, as the engine's grouped read.
 query::grouped_read sale_book_item_sums(const db::dialect& d, int company, const sale_book_filters& f);
 
-// Pieces of the result, also used by the other books.
+// The per-item rows of the book's lines, also used by the other books.
 db::row_set per_item_summary(const db::row_set& lines);
-sale_book_totals book_totals(const db::row_set& lines);
 
 // The last sales book calculation of this session, for the screens the book hands its listed
 // lines to (the batch stock-slip screen and the voucher generator): its company and filters, by
