@@ -380,13 +380,15 @@ void stock_part::read_satellites(stock_part_record& r) const {
     r.places.clear();
     r.similar.clear();
     r.indicators.clear();
-    for (int i = 0; i < places_->row_count(); ++i) {
+    // The blank row a grid adds when the cursor is moved down past its last row holds nothing
+    // typed: it is not an item's row.
+    for (int i = 0; i < places_->held_row_count(); ++i) {
         r.places.push_back({places_->text(i, QStringLiteral("stock_code")), places_->text(i, QStringLiteral("stock")),
                             places_->text(i, QStringLiteral("vorood")), places_->text(i, QStringLiteral("room")),
                             places_->text(i, QStringLiteral("ghafas")), places_->text(i, QStringLiteral("radif"))});
     }
-    for (int i = 0; i < similar_->row_count(); ++i) r.similar.push_back(similar_->text(i, QStringLiteral("number")));
-    for (int i = 0; i < shakhes_->row_count(); ++i)
+    for (int i = 0; i < similar_->held_row_count(); ++i) r.similar.push_back(similar_->text(i, QStringLiteral("number")));
+    for (int i = 0; i < shakhes_->held_row_count(); ++i)
         r.indicators.push_back(
             {shakhes_->text(i, QStringLiteral("shakhes")), shakhes_->text(i, QStringLiteral("description"))});
 }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QTimer>
 #include <functional>
 
 #include "library/show_form.h"
@@ -33,10 +34,18 @@ public:
     // an edit: Qt ends an edit once, so that leaving a second time with the same text would
     // otherwise pass unseen.
     std::function<void()> left_unedited;
+    // Called once the user has closed the box's list, after the entry chosen in it (if any) has
+    // become the box's value.
+    std::function<void()> list_closed;
     int edits_finished = 0;
     void showPopup() override {
         if (before_popup) before_popup();
         QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        // The list hides before the entry chosen in it is taken.
+        if (list_closed) QTimer::singleShot(0, this, [this] { list_closed(); });
     }
 
 protected:

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -33,6 +34,7 @@
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
+
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/stock_part_controls.h"
 #include "masterdata/stock_part_list_report.h"
@@ -269,9 +271,21 @@ void stock_part::build_entry_tab(QWidget* page) {
     });
     connect(mbarcode_, &QLineEdit::textChanged, this,
             [this](const QString& t) { mbarcode_view_->setText(t.trimmed()); });
-    // A picker's value can only come from its list (or be the stored one).
-    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
+    // A picker's value can only come from its list (or be the stored one): the entry chosen in
+    // its list, or in the list of entries its typed beginning offers, is kept as the value last
+    // accepted, and leaving the picker takes no other text.
+    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
+        auto accept_chosen = [p] {
+            const int at = p->currentIndex();
+            if (at >= 0 && p->itemText(at) == p->currentText()) p->setProperty("mirror", p->currentText());
+        };
+        static_cast<list_picker*>(p)->list_closed = accept_chosen;
+        if (QCompleter* c = p->completer())
+            connect(c, qOverload<const QString&>(&QCompleter::activated), p,
+                    [p](const QString& text) { p->setProperty("mirror", text); });
+        p->setProperty("accepts", QStringLiteral("mirror"));
         refuse_unlisted_on_leaving(p);
+    }
 }
 
 void stock_part::build_drop_downs() {
@@ -448,14 +462,23 @@ void stock_part::fill_pickers() {
 bool stock_part::picker_accepts(QComboBox* box) {
     const QString t = box->currentText().trimmed();
     if (t.isEmpty()) return true;
-    if (box->findText(t) >= 0) return true;
-    return t == box->property("mirror").toString().trimmed();
+    // The item's pickers take only the value last accepted; the search pickers any entry.
+    if (box->property("accepts").toString() == QLatin1String("mirror"))
+        return t == box->property("mirror").toString().trimmed();
+    return box->findText(t) >= 0;
 }
 
 void stock_part::refuse_unlisted_on_leaving(QComboBox* box) {
     auto refuse = [this, box] {
         // The message box taking the focus leaves the picker again: one wrong entry is said once.
-        if (picker_warning_ || picker_accepts(box)) return;
+        if (picker_warning_) return;
+        if (picker_accepts(box)) {
+            // The class and group pickers keep the value they are left with (an emptied one
+            // included) as the one last accepted.
+            if (box == mtabag_ || box == mband_ || box == mband1_ || box == mband2_)
+                box->setProperty("mirror", box->currentText());
+            return;
+        }
         const QScopedValueRollback<bool> once(picker_warning_, true);
         active_prompts().message(this, stock_part_msg::invalid_entry);
         box->setFocus();  // what was typed stays, to be mended

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -1186,4 +1187,61 @@ TEST_P(item_screens_test, the_search_panel_shows_its_result_as_stored_and_finds_
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->geometry().topLeft(), latin->mapTo(box->parentWidget(), QPoint(0, 0)));
     EXPECT_NE(box->geometry().topLeft(), latin->pos());  // the inner tab's page lies inside the entry page
+}
+
+// The blank row the places grid adds when the cursor passes down its last row is not saved as a
+// place of the item; the rows typed are.
+TEST_P(item_screens_test, a_row_only_passed_through_is_not_saved_as_a_place) {
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('001', 'مركزي', 1)")
+                    .arg(d.quote(QStringLiteral("stock_stock")), d.quote(QStringLiteral("serial")),
+                         d.quote(QStringLiteral("name")), d.quote(QStringLiteral("company"))));
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part screen(session, QStringLiteral("100"));
+    auto* places = field<widgets::data_grid>(screen, "SSDBGrid1");
+    places->add_row({QStringLiteral("مركزي"), QStringLiteral("2"), QString(), QString(), QString(),
+                     QStringLiteral("001")});
+    places->set_current(0, QStringLiteral("vorood"));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(places, &down);
+    ASSERT_EQ(places->row_count(), 2);
+    field(screen, "mname")->setText(QStringLiteral("پيچ بلند"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part_place")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part_place"), d.quote(QStringLiteral("stock")) + " = '001'"), 1);
+}
+
+// A picker takes the entry chosen in its list, or the value loaded with the item; a text typed
+// in full, even one equal to an entry, is refused until it is chosen.
+TEST_P(item_screens_test, a_picker_takes_only_the_entry_chosen_from_its_list_or_the_loaded_value) {
+    masterdata_test::add_list_entry(conn(), 15, QStringLiteral("1"), QStringLiteral("فلزي"));
+    masterdata_test::add_list_entry(conn(), 15, QStringLiteral("2"), QStringLiteral("چوبي"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    stock_part screen(session);
+    click(screen, "m_append");
+    for (const char* name : {"mtabag", "munit1"}) {
+        auto* p = field<QComboBox>(screen, name);
+        said.messages.clear();
+        const QString entry = p->count() > 0 ? p->itemText(0) : QString();
+        ASSERT_FALSE(entry.isEmpty()) << name;
+        p->setEditText(entry);  // typed, not chosen
+        emit p->lineEdit()->editingFinished();
+        ASSERT_EQ(said.messages, QStringList{invalid}) << name;
+        p->setCurrentIndex(0);  // chosen in the list
+        p->hidePopup();
+        QCoreApplication::processEvents();
+        emit p->lineEdit()->editingFinished();
+        EXPECT_EQ(said.messages.size(), 1) << name;
+        p->setEditText(QString());
+        emit p->lineEdit()->editingFinished();
+        EXPECT_EQ(said.messages.size(), 1) << name;  // an empty picker is taken
+    }
+    // The value loaded with an item is taken as it stands.
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part shown(session, QStringLiteral("100"));
+    auto* unit = field<QComboBox>(shown, "munit");
+    said.messages.clear();
+    emit unit->lineEdit()->editingFinished();
+    EXPECT_TRUE(said.messages.isEmpty()) << unit->currentText().toStdString();
 }
