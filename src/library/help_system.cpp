@@ -21,6 +21,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/input_rules.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
     v->addLayout(top);
     help_list_ = new QComboBox(this);
     help_list_->setObjectName(QStringLiteral("help_list"));
+    // A topic is loaded only when one is picked from the open list: an arrow key, a letter or the
+    // wheel would replace the boxes (and drop a text being written) unasked.
+    widgets::pick_only(help_list_);
     v->addWidget(help_list_);
     attach_ = new QPlainTextEdit(this);
     attach_->setObjectName(QStringLiteral("attach"));
@@ -76,7 +80,7 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
     auto* buttons = new QHBoxLayout;
     command1_ = new QPushButton(QStringLiteral("save"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(QStringLiteral("عنوان فرم"), this);
+    command2_ = new QPushButton(this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command3_ = new QPushButton(QStringLiteral("ذخيره بصورت text"), this);
     command3_->setObjectName(QStringLiteral("Command3"));
@@ -119,9 +123,10 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
             help_topic empty;
             empty.name = s.help_name;
             empty.caption = s.help_caption;
-            t = empty;
+            show_topic_as_passed(empty);
+        } else {
+            show_topic(t);
         }
-        show_topic(t);
         fill_list();
     });
     connect(help_list_, &QComboBox::activated, this, &help_system::choose_topic);
@@ -132,6 +137,13 @@ void help_system::show_topic(const std::optional<help_topic>& t) {
     caption1_->setText(t ? t->caption.trimmed() : QString());
     attach_->setPlainText(t ? t->attach.trimmed() : QString());
     radif_->setText(QString::number(t ? t->radif : 0));
+}
+
+void help_system::show_topic_as_passed(const help_topic& t) {
+    name1_->setText(t.name);
+    caption1_->setText(t.caption);
+    attach_->clear();
+    radif_->setText(QStringLiteral("0"));
 }
 
 void help_system::fill_list() {

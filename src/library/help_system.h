@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/report_page.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <QVector>
@@ -48,6 +50,8 @@ public:
 
 private:
     void show_topic(const std::optional<help_topic>& t);
+    // A screen without a stored topic: its key and title as the caller passed them, no text.
+    void show_topic_as_passed(const help_topic& t);
     void fill_list();
 
     std::unique_ptr<db::connection> help_;
@@ -69,5 +73,9 @@ private:
     QPushButton* printer_;
 };
 
-// Shows the printout of the topics (help_system_rep) in the report preview, modally.
+// The printout of the topics (help_system_rep): its header names the software's maker and shows
+// the first picture of the help screen's list `arm_company`; a row per topic.
+report::report_document help_printout(const QVector<help_topic>& topics);
+
+// Shows the printout of the topics in the report preview, modally.
 void show_help_printout(const QVector<help_topic>& topics);

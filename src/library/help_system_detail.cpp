@@ -49,7 +49,7 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
     ok->setObjectName(QStringLiteral("ok"));
     auto* cancel = new QPushButton(widgets::picture_of(widgets::picture::cancel), QString(), this);
     cancel->setObjectName(QStringLiteral("ansaraf"));
-    auto* key = new QPushButton(QStringLiteral("كليد"), this);
+    auto* key = new QPushButton(this);
     key->setObjectName(QStringLiteral("Command1"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -157,11 +157,12 @@ void filter_string::on_ok() {
 find_string_sale::find_string_sale(QWidget* parent)
     : search_dialog_base(QStringLiteral("find_string_sale"), QStringLiteral("جستجوي عبارت"), parent) {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    // The designed third button has nothing to act on in this dialog: it is kept, hidden and inert.
+    // The third button acts on the lists of a screen with tabs and grids, which this dialog has
+    // none of: pressing it leaves everything as it stands.
     auto* extra = new QPushButton(this);
     extra->setObjectName(QStringLiteral("SSDBCommand1"));
-    extra->hide();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(extra);
     buttons->addWidget(ok_);
     buttons->addWidget(anseraf_);
     v->addLayout(buttons);

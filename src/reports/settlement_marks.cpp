@@ -22,12 +22,16 @@ search_phrase_source& phrase_source() {
 
 std::optional<QString> ask_phrase(QWidget* screen) {
     if (phrase_source()) return phrase_source()(screen);
+    // OK hands the phrase over and Cancel ends the search; Esc or the close box changes no search
+    // field, so the dialog is shown again.
     session_state& s = current_session();
-    s.search_ok = 0;
-    find_string_sale dialog(screen);
-    show_form(&dialog, form_kind::dialog);
-    if (s.search_ok != 1) return std::nullopt;
-    return s.search_text;
+    s.search_ok = 1;
+    while (s.search_ok == 1) {
+        find_string_sale dialog(screen);
+        show_form(&dialog, form_kind::dialog);
+        if (dialog.result() == QDialog::Accepted) return s.search_text;
+    }
+    return std::nullopt;
 }
 
 }  // namespace

@@ -254,22 +254,30 @@ void sale_sanad_view::open_linked(bool voucher) {
 }
 
 void sale_sanad_view::save_reply() {
-    guarded(n("m_save"), [this] {
-        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        // The referral is answered only while the cartable it came from is open.
-        const bool cartable_open = find_open_screen(n("payam")) != nullptr;
-        if (!cartable_open || !referral_.names_invoice(shown_serial())) {
-            close();
+    // The review closes after the answer, also after a failed write (reported on the way); a
+    // "no" to the question or a refusal keeps it open.
+    bool stays = false;
+    guarded(n("m_save"), [&] {
+        if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) {
+            stays = true;
             return;
         }
+        // The referral is answered only while the cartable it came from is open.
+        const bool cartable_open = find_open_screen(n("payam")) != nullptr;
+        if (!cartable_open || !referral_.names_invoice(shown_serial())) return;
         const QString answer = findChild<QLineEdit*>(n("mpasokh"))->text();
-        sale_invoice_review(sale_invoice_context::from(session()))
-            .reply(referral_, shown_serial(), findChild<QCheckBox*>(n("ok"))->isChecked(),
-                   findChild<QCheckBox*>(n("not_ok"))->isChecked(), answer, session().today);
+        try {
+            sale_invoice_review(sale_invoice_context::from(session()))
+                .reply(referral_, shown_serial(), findChild<QCheckBox*>(n("ok"))->isChecked(),
+                       findChild<QCheckBox*>(n("not_ok"))->isChecked(), answer, session().today);
+        } catch (const refusal&) {
+            stays = true;
+            throw;
+        }
         // The cartable marks its row answered at once.
         cartable_link::answered(referral_.serial.toLongLong(), answer.trimmed());
-        close();
     });
+    if (!stays) close();
 }
 
 void register_review_screen() {

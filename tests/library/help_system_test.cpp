@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "library/report_layout_setup.h"
 #include "library/session_state.h"
@@ -77,17 +80,54 @@ TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_tit
     library_tables::create(conn(), {QStringLiteral("help_system")});
     save_help_topic(conn(), help_writer(),
                     {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
+    current_session().help_caption = QStringLiteral("فاكتور فروش & فروش ");
     help_system h(nullptr, &conn(), database().open());
     EXPECT_FALSE(h.authoring());
-    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("sale_sanad"));
-    EXPECT_EQ(text_of(&h, "caption1"), QStringLiteral("فاكتور فروش & فروش"));
+    // The key and title stand as the caller passed them, blanks and all.
+    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral(" sale_sanad "));
+    EXPECT_EQ(text_of(&h, "caption1"), QStringLiteral("فاكتور فروش & فروش "));
     EXPECT_TRUE(text_of(&h, "attach").isEmpty());
+    EXPECT_EQ(text_of(&h, "radif"), QStringLiteral("0"));
     EXPECT_TRUE(h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->isReadOnly());
     ASSERT_EQ(h.list_rows().size(), 1);
     EXPECT_TRUE(h.findChild<QComboBox*>(QStringLiteral("help_list"))->currentText().isEmpty());
     h.choose_topic(0);
     EXPECT_EQ(text_of(&h, "attach"), QStringLiteral("متن عمومي"));
     EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("main"));
+}
+
+TEST_P(help_system_test, only_a_pick_from_the_open_list_loads_a_topic) {
+    library_tables::create(conn(), {QStringLiteral("help_system")});
+    for (const char* key : {"main", "sale_sanad", "stock"})
+        save_help_topic(conn(), help_writer(),
+                        {QString::fromLatin1(key), QString::fromLatin1(key), QStringLiteral("متن ") + QString::fromLatin1(key), 1, 0});
+    QFile marker(help_system::exchange_file_path());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    help_system h(nullptr, &conn(), database().open());
+    ASSERT_TRUE(h.authoring());
+    h.show();
+    auto* typed = h.findChild<QPlainTextEdit*>(QStringLiteral("attach"));
+    typed->setPlainText(QStringLiteral("متني كه هنوز ذخيره نشده"));
+    auto* list = h.findChild<QComboBox*>(QStringLiteral("help_list"));
+    list->setFocus();
+    // Keys and the wheel on the closed list choose nothing: the text being written stays.
+    for (const auto& [key, text] : std::initializer_list<std::pair<int, QString>>{
+             {Qt::Key_Down, QString()}, {Qt::Key_Up, QString()}, {Qt::Key_End, QString()},
+             {Qt::Key_PageDown, QString()}, {Qt::Key_S, QStringLiteral("s")}, {Qt::Key_M, QStringLiteral("m")}}) {
+        QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(list, &k);
+    }
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(typed->toPlainText(), QStringLiteral("متني كه هنوز ذخيره نشده"));
+    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("sale_sanad"));
+    // A pick from the open list loads the topic.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("main"));
+    EXPECT_EQ(typed->toPlainText(), QStringLiteral("متن main"));
 }
 
 TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
@@ -161,6 +201,20 @@ TEST_P(help_system_test, print_choice_and_printout) {
     });
     show_help_printout(d.chosen_topics());
     EXPECT_TRUE(previewed);
+
+    // The page header: the maker's company name and legal form, and the first picture of the
+    // help screen's list.
+    const report::report_document doc = help_printout(d.chosen_topics());
+    ASSERT_FALSE(doc.pages.empty());
+    QStringList labels;
+    bool emblem = false;
+    for (const report::page_item& i : doc.pages.front().items) {
+        if (i.name == QLatin1String("label1") || i.name == QLatin1String("label2")) labels << i.name + u'=' + i.text;
+        if (i.name == QLatin1String("Image1")) emblem = i.kind == report::item_kind::picture && !i.picture.isNull();
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("label1=کوروند"), QStringLiteral("label2=شركت نرم افزاري")}));
+    EXPECT_TRUE(emblem);
+    EXPECT_TRUE(widgets::find_listed({"arm_company", 1}));
 }
 
 ZAVLIN_BOTH_BACKENDS(help_system_test);

@@ -92,12 +92,19 @@ TEST_F(search_dialogs_test, escape_changes_nothing_and_cleared_options_mean_and)
 TEST_F(search_dialogs_test, the_plain_phrase_dialog_always_starts_from_the_first_row) {
     current_session().search_tarkib = 1;
     current_session().search_option = 1;
-    on_next_modal([](QWidget* w) {
-        w->findChild<QPushButton*>(QStringLiteral("SSDBCommand1"))->click();  // inert
+    bool shown = false;
+    on_next_modal([&shown](QWidget* w) {
+        // Its three buttons are shown; the third leaves the dialog as it stands.
+        auto* third = w->findChild<QPushButton*>(QStringLiteral("SSDBCommand1"));
+        shown = third->isVisible() && w->findChild<QPushButton*>(QStringLiteral("ok"))->isVisible() &&
+                w->findChild<QPushButton*>(QStringLiteral("anseraf"))->isVisible();
+        third->click();
+        shown = shown && w->isVisible();
         click(w, "ok");
     });
     find_string_sale d;
     show_form(&d);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(current_session().search_option, 2);
     EXPECT_EQ(current_session().search_tarkib, 1);
 }

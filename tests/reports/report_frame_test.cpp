@@ -17,6 +17,13 @@
 #include "platform/db/connection.h"
 #include "report_screen_test.h"
 #include "reports/report_frame.h"
+#include "reports/settlement_marks.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
+#include "../library/ui_test_support.h"
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -228,3 +235,46 @@ TEST_P(report_frame_test, a_first_part_shows_while_the_rest_is_read_and_a_failed
 ZAVLIN_BOTH_BACKENDS(report_frame_test);
 
 }  // namespace
+
+// The settlement lists' search asks for phrases in the phrase dialog until its cancel button:
+// Esc and the close box change nothing and show the dialog again.
+TEST(settlement_search, only_the_cancel_button_ends_the_phrase_search) {
+    scripted_prompts prompts;
+    widgets::data_grid grid;
+    std::vector<widgets::grid_column> columns;
+    for (const char* c : {"money", "factor"}) {
+        widgets::grid_column g;
+        g.name = QString::fromLatin1(c);
+        columns.push_back(g);
+    }
+    grid.set_columns(columns);
+    for (const char* f : {"F1", "F2", "F3"}) grid.add_row({QStringLiteral("0"), QString::fromLatin1(f)});
+    grid.set_column_selected(QStringLiteral("factor"), true);
+    current_session().search_ok = 0;
+    int shown = 0;
+    std::function<void(QWidget*)> answer = [&](QWidget* w) {
+        ++shown;
+        if (shown < 4) on_next_modal(answer);
+        switch (shown) {
+        case 1:
+            w->close();
+            break;
+        case 2: {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &esc);
+            break;
+        }
+        case 3:
+            w->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("F2"));
+            w->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+            break;
+        default:
+            w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click();
+        }
+    };
+    on_next_modal(answer);
+    reports::search_settlement_column(nullptr, &grid);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(grid.current_row(), 1);
+    EXPECT_TRUE(prompts.notices.isEmpty());
+}

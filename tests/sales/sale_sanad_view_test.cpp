@@ -61,6 +61,33 @@ protected:
     QString label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
     QVariant value(const QString& sql, const db::binds& b = {}) { return conn().scalar(sql, b); }
 
+    // The referral of the invoice to the session's user, and the cartable, open on the recipient's
+    // unanswered items with this referral current.
+    void open_referral(QWidget& cartable) {
+        conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
+                                   "VALUES (5, ?, 1, '24', '', 'گيرنده', 'فرستنده', 'بررسي')"),
+                    {serial_});
+        conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
+                                   "VALUES (24, ?, 5, 1, 'گيرنده', 'فرستنده', '', 0)"),
+                    {serial_});
+        cartable.setObjectName(QStringLiteral("payam"));
+        auto* tabs = new QTabWidget(&cartable);
+        tabs->setObjectName(QStringLiteral("SSTab1"));
+        auto* items = new widgets::data_grid;
+        items->setObjectName(QStringLiteral("SSDBGrid10"));
+        std::vector<widgets::grid_column> columns;
+        for (const char* c : {"sanad", "serial", "mozoh", "faras", "no", "pasokh"}) {
+            widgets::grid_column g;
+            g.name = QString::fromLatin1(c);
+            columns.push_back(g);
+        }
+        items->set_columns(columns);
+        items->add_row({QString::number(serial_), QStringLiteral("5"), QStringLiteral("بررسي"), QStringLiteral("فرستنده"),
+                        QStringLiteral("فاکتور فروش"), QString()});
+        items->set_current(0, QStringLiteral("sanad"));
+        tabs->addTab(items, QStringLiteral("دريافتي"));
+        show_form(&cartable);
+    }
     session_state session;
     scripted_prompts said;
     sale_test::writers writers_;
@@ -155,31 +182,8 @@ TEST_P(sale_sanad_view_test, the_lines_grid_keeps_its_own_layout) {
 
 TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
     ASSERT_GT(serial_, 0);
-    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
-                               "VALUES (5, ?, 1, '24', '', 'گيرنده', 'فرستنده', 'بررسي')"),
-                {serial_});
-    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
-                               "VALUES (24, ?, 5, 1, 'گيرنده', 'فرستنده', '', 0)"),
-                {serial_});
-    // The cartable, open on the recipient's unanswered items with this referral current.
     QWidget cartable;
-    cartable.setObjectName(QStringLiteral("payam"));
-    auto* tabs = new QTabWidget(&cartable);
-    tabs->setObjectName(QStringLiteral("SSTab1"));
-    auto* items = new widgets::data_grid;
-    items->setObjectName(QStringLiteral("SSDBGrid10"));
-    std::vector<widgets::grid_column> columns;
-    for (const char* c : {"sanad", "serial", "mozoh", "faras", "no", "pasokh"}) {
-        widgets::grid_column g;
-        g.name = QString::fromLatin1(c);
-        columns.push_back(g);
-    }
-    items->set_columns(columns);
-    items->add_row({QString::number(serial_), QStringLiteral("5"), QStringLiteral("بررسي"), QStringLiteral("فرستنده"),
-                    QStringLiteral("فاکتور فروش"), QString()});
-    items->set_current(0, QStringLiteral("sanad"));
-    tabs->addTab(items, QStringLiteral("دريافتي"));
-    show_form(&cartable);
+    open_referral(cartable);
 
     std::pair<qint64, QString> marked;
     cartable_link::set_answer_listener([&](qint64 inbox, const QString& answer) { marked = {inbox, answer}; });
@@ -239,6 +243,28 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
                                    "control_green = 0"))
                   .toLongLong(),
               1);
+    cartable.close();
+}
+
+// A reply whose write fails is reported and the review closes, as after a reply written; a "no"
+// to the question keeps it open.
+TEST_P(sale_sanad_view_test, a_failed_reply_closes_the_review) {
+    ASSERT_GT(serial_, 0);
+    QWidget cartable;
+    open_referral(cartable);
+    auto view = std::make_unique<sales::sale_sanad_view>(session, serial_);
+    ASSERT_TRUE(view->shown());
+    view->show();
+    view->findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+    said.answers = {false};
+    view->save_reply();
+    EXPECT_TRUE(view->isVisible());
+    // The action log the reply writes into is gone: the write fails.
+    conn().exec(QStringLiteral("DROP TABLE dabir_carbar_control"));
+    view->save_reply();
+    EXPECT_FALSE(said.errors.isEmpty());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 5")).toString(), QString());
     cartable.close();
 }
 

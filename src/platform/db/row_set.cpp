@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <optional>
 #include <algorithm>
 
 #include "platform/db/row_parts.h"
@@ -194,16 +195,53 @@ int compare(const QVariant& a, const QVariant& b) {
     return compare_text(value_text(a), value_text(b));
 }
 
-// SQL LIKE with % and _ turned into a whole-text match, case-insensitive.
+// One character for a class of a regular expression, escaped where the class would read it.
+QString class_member(QChar ch) {
+    return ch.isLetterOrNumber() ? QString(ch) : QStringLiteral("\\") + ch;
+}
+
+// The bracketed class of a LIKE pattern that starts at `open` ("[abc]", "[a-f]", "[^abc]") as a
+// class of a regular expression; the index of its closing bracket in `close`. No closing
+// bracket, or nothing between the brackets: none, the bracket stands for itself.
+std::optional<QString> like_class(const QString& pattern, qsizetype open, qsizetype& close) {
+    close = pattern.indexOf(QLatin1Char(']'), open + 1);
+    if (close < 0) return std::nullopt;
+    qsizetype i = open + 1;
+    const bool negated = pattern.at(i) == QLatin1Char('^');
+    if (negated) ++i;
+    if (i >= close) return std::nullopt;
+    QString members;
+    for (; i < close; ++i) {
+        const QChar from = pattern.at(i);
+        if (i + 2 < close && pattern.at(i + 1) == QLatin1Char('-')) {
+            const QChar to = pattern.at(i + 2);
+            if (from <= to) members += class_member(from) + QLatin1Char('-') + class_member(to);
+            i += 2;  // a range from a higher to a lower letter holds no letter
+        } else {
+            members += class_member(from);
+        }
+    }
+    if (members.isEmpty()) return negated ? QStringLiteral(".") : QStringLiteral("(?!)");
+    return QStringLiteral("[") + (negated ? QStringLiteral("^") : QString()) + members + QLatin1Char(']');
+}
+
+// SQL LIKE turned into a whole-text match, case-insensitive: % any run of characters, _ one
+// character, [..] one of the characters between the brackets.
 QRegularExpression like_pattern(const QString& pattern) {
     QString rx;
-    for (const QChar ch : pattern) {
-        if (ch == QLatin1Char('%'))
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar ch = pattern.at(i);
+        qsizetype close = -1;
+        if (ch == QLatin1Char('%')) {
             rx += QStringLiteral(".*");
-        else if (ch == QLatin1Char('_'))
+        } else if (ch == QLatin1Char('_')) {
             rx += QLatin1Char('.');
-        else
+        } else if (const std::optional<QString> set = ch == QLatin1Char('[') ? like_class(pattern, i, close) : std::nullopt) {
+            rx += *set;
+            i = close;
+        } else {
             rx += QRegularExpression::escape(QString(ch));
+        }
     }
     return QRegularExpression(
         QRegularExpression::anchoredPattern(rx),

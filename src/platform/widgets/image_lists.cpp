@@ -63,6 +63,8 @@ constexpr std::array table{
     // The toolbar's list: 11 print, 15 help.
     listed_picture{"main_icon", 11, print},
     listed_picture{"main_icon", 15, help},
+    // The help screen's list: 1 the emblem of the software's maker, on the help printout.
+    listed_picture{"arm_company", 1, decoration},
     // The dialogs' confirm and cancel buttons.
     listed_picture{"ok", 1, confirm},
     listed_picture{"ok", 2, cancel},

@@ -87,6 +87,10 @@ TEST(row_set_test, structured_filter_selects_rows) {
         {"like one letter", {{{QStringLiteral("name"), op::like, QStringLiteral("_اوه")}}}, {5}},
         {"like takes other symbols literally", {{{QStringLiteral("name"), op::like, QStringLiteral(".*")}}}, {}},
         {"not like keeps null", {{{QStringLiteral("city"), op::not_like, QStringLiteral("ت%")}}}, {2, 3}},
+        {"like brackets: one of the letters", {{{QStringLiteral("city"), op::like, QStringLiteral("ت[هب]%")}}}, {1, 4, 5, 6}},
+        {"like brackets: a range", {{{QStringLiteral("amount"), op::like, QStringLiteral("[1-5]%")}}}, {1, 2, 3, 4}},
+        {"like brackets: none of the letters", {{{QStringLiteral("amount"), op::like, QStringLiteral("[^3]%")}}}, {2, 3, 4, 5, 6}},
+        {"like brackets and a wildcard", {{{QStringLiteral("name"), op::like, QStringLiteral("%[شهر]")}}}, {3, 5, 6}},
         {"persian order for text", {{{QStringLiteral("name"), op::lt, QStringLiteral("پ")}}}, {2, 6}},
         {"no conditions", {}, {1, 2, 3, 4, 5, 6}},
     };
@@ -97,6 +101,20 @@ TEST(row_set_test, structured_filter_selects_rows) {
         if (!c.expected.isEmpty()) {
             EXPECT_EQ(rs.position(), 0) << c.what;
         }
+    }
+    // A bracket that is not closed, or closes on nothing, stands for itself; so do the other
+    // characters of a regular expression inside brackets.
+    const filter_case literal[] = {
+        {"unclosed bracket", {{{QStringLiteral("Name"), op::like, QStringLiteral("a[b%")}}}, {1}},
+        {"empty brackets", {{{QStringLiteral("Name"), op::like, QStringLiteral("%[]")}}}, {2}},
+        {"symbols inside brackets", {{{QStringLiteral("Name"), op::like, QStringLiteral("x[.\\]y")}}}, {3, 4}},
+    };
+    for (const filter_case& c : literal) {
+        db::row_set marks({QStringLiteral("code"), QStringLiteral("Name")},
+                          {{1, QStringLiteral("a[bc")}, {2, QStringLiteral("ab[]")}, {3, QStringLiteral("x.y")},
+                           {4, QStringLiteral("x\\y")}, {5, QStringLiteral("xzy")}});
+        marks.apply_filter(c.f);
+        EXPECT_EQ(codes(marks), c.expected) << c.what;
     }
     db::row_set rs = people();
     EXPECT_THROW(rs.apply_filter(db::filter{{{QStringLiteral("nope"), op::eq, 1}}}), db::db_error);
