@@ -139,6 +139,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
         // Every line chosen whole goes; the current cell alone chooses none.
         const QList<int> rows = grid_->chosen_rows();
         for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
+        if (!rows.isEmpty()) mark_dirty();
     });
     auto* tools = new QHBoxLayout;
     tools->addWidget(all);
@@ -219,6 +220,7 @@ void cost_group_screen::all_members() {
     for (int i = 0; i < rows.record_count(); ++i)
         grid_->add_row({rows.value_at(i, 1).toString().trimmed(), rows.value_at(i, 0).toString().trimmed()});
     list_->set_position(0);
+    mark_dirty();
 }
 
 void cost_group_screen::empty_file() {

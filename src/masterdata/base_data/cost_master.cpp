@@ -114,7 +114,8 @@ const screen_description<cost_record>& cost_fields(const cost_side& side) {
 void check_cost(const cost_side& side, const cost_record& r) {
     const bool center = side.kind == cost_kind::center;
     const QString code = r.code.trimmed();
-    if (code.isEmpty() || code == QStringLiteral("000"))
+    // A code of zeros alone, at any width, is a box left empty and padded.
+    if (code.isEmpty() || code.count(QLatin1Char('0')) == code.size())
         throw refusal(
             center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
             QStringLiteral("M%1_code").arg(side.table));

@@ -642,15 +642,23 @@ int connection::exec_single(const QString& sql) {
         if (kept_out.contains(first_word(sql)))
             fail(QString(), QStringLiteral("a statement that ends the transaction, changes the session or copies files may not be run here"), sql);
         // What a statement can still change from inside (a function called in it) that would act
-        // on the program's later writes unseen: the session's search path, its temporary tables
-        // (a table of a table's name would take the writes) and the triggers and rules of the
-        // database. Compared after it ran; a change fails the statement, and its transaction takes
-        // the change back.
+        // on the program's later writes unseen: the session's search path and the schemas it
+        // names that exist (a schema of the login's name would take the writes of its tables'
+        // names), its temporary tables, and the triggers (with their functions) and rules of the
+        // database, each by its identity and definition, not by count, so that one swapped for
+        // another shows. Compared after it ran; a change fails the statement, and its
+        // transaction takes the change back.
         const auto session_mark = [pg]() {
-            PGresult* m = PQexec(pg, "SELECT current_setting('search_path') || '|' || "
-                                     "(SELECT count(*) FROM pg_class WHERE relnamespace = pg_my_temp_schema())::text "
-                                     "|| '|' || (SELECT count(*) FROM pg_trigger WHERE NOT tgisinternal)::text || '|' || "
-                                     "(SELECT count(*) FROM pg_rewrite WHERE rulename <> '_RETURN')::text");
+            PGresult* m = PQexec(
+                pg,
+                "SELECT current_setting('search_path') || '|' || array_to_string(current_schemas(true), ',') || '|' || "
+                "md5(coalesce((SELECT string_agg(oid::text, ',' ORDER BY oid) FROM pg_class "
+                "WHERE relnamespace = pg_my_temp_schema()), '')) || '|' || "
+                "md5(coalesce((SELECT string_agg(t.oid::text || ':' || t.tgfoid::text || ':' || t.tgtype::text || ':' || "
+                "t.tgenabled::text || ':' || md5(p.prosrc), ',' ORDER BY t.oid) FROM pg_trigger t "
+                "JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal), '')) || '|' || "
+                "md5(coalesce((SELECT string_agg(r.oid::text || ':' || r.ev_enabled::text || ':' || md5(r.ev_action::text), "
+                "',' ORDER BY r.oid) FROM pg_rewrite r WHERE r.rulename <> '_RETURN'), ''))");
             const QByteArray mark = PQresultStatus(m) == PGRES_TUPLES_OK && PQntuples(m) == 1
                                         ? QByteArray(PQgetvalue(m, 0, 0))
                                         : QByteArray();

@@ -31,10 +31,95 @@ namespace {
 
 const QChar arabic_yeh(0x064A), persian_yeh(0x06CC), arabic_kaf(0x0643), keheh(0x06A9);
 
-// Audit texts must fit `carbar_control`.`attach` (500 characters); a password literal in a
-// typed statement is masked first.
-QString fit_attach(const QString& text) {
-    return db::mask_passwords(text).left(500);
+// Audit texts must fit `carbar_control`.`attach` (500 characters).
+constexpr int attach_size = 500;
+
+// A typed statement as its audit rows keep it: without its remarks (a remark can neither push
+// what ran out of the row nor pass for a password literal), blanks between words made one, a
+// password literal masked. Literals and quoted names are
+// kept as typed. The server nests block remarks; the embedded database ends one at the first
+// close.
+QString statement_for_audit(const QString& sql, db::backend kind) {
+    QString out;
+    const int n = int(sql.size());
+    bool blank = false;
+    const auto put_blank = [&] { blank = !out.isEmpty(); };
+    int i = 0;
+    while (i < n) {
+        const QChar ch = sql.at(i);
+        if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+            put_blank();
+            continue;
+        }
+        if (sql.mid(i, 2) == QLatin1String("/*")) {
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (kind == db::backend::postgres && sql.mid(i, 2) == QLatin1String("/*")) {
+                    ++depth;
+                    i += 2;
+                } else if (sql.mid(i, 2) == QLatin1String("*/")) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            put_blank();
+            continue;
+        }
+        if (ch.isSpace()) {
+            put_blank();
+            ++i;
+            continue;
+        }
+        if (blank) out += QLatin1Char(' ');
+        blank = false;
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            // A literal or a quoted name, its doubled quote included.
+            const int start = i++;
+            while (i < n) {
+                if (sql.at(i) == ch) {
+                    if (i + 1 < n && sql.at(i + 1) == ch) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out += sql.mid(start, i - start);
+            continue;
+        }
+        if (kind == db::backend::postgres && ch == QLatin1Char('$')) {
+            // A dollar-quoted literal: $tag$ ... $tag$.
+            int j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_'))) ++j;
+            if (j < n && sql.at(j) == QLatin1Char('$')) {
+                const QString tag = sql.mid(i, j - i + 1);
+                const qsizetype close = sql.indexOf(tag, j + 1);
+                const int end = close < 0 ? n : int(close + tag.size());
+                out += sql.mid(i, end - i);
+                i = end;
+                continue;
+            }
+        }
+        out += ch;
+        ++i;
+    }
+    return db::mask_passwords(out);
+}
+
+// The statement's audit rows: as many as its text needs, in order, each as long as the log's text.
+void audit_statement(db::connection& c, const session::audit_actor& who, const QString& lead, const QString& sql) {
+    const QString text = lead + statement_for_audit(sql, c.kind());
+    int at = 0;
+    do {
+        session::write_audit(c, who, QStringLiteral("دستور SQL"), text.mid(at, attach_size));
+        at += attach_size;
+    } while (at < text.size());
 }
 
 QStringList base_tables(db::connection& c) {
@@ -215,14 +300,14 @@ int run_typed_command(db::connection& c, const rights_guard& rights, const QStri
         // make nothing (a trigger, a rule, a temporary table) that would take the row.
         db::transaction tx(c);
         const int changed = c.exec_single(text);
-        session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(text));
+        audit_statement(c, who, QString(), text);
         tx.commit();
         return changed < 0 ? 0 : changed;
     } catch (...) {
         // The failed attempt is recorded as well, after the rollback.
         try {
             db::transaction tx(c);
-            session::write_audit(c, who, QStringLiteral("دستور SQL"), fit_attach(QStringLiteral("ناموفق: ") + text));
+            audit_statement(c, who, QStringLiteral("ناموفق: "), text);
             tx.commit();
         } catch (...) {
         }

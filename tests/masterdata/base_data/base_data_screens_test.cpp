@@ -276,6 +276,15 @@ TEST_P(base_screens_test, the_code_box_pads_an_empty_code_and_the_list_stands_on
     ASSERT_FALSE(prompts_.messages.isEmpty());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" كد مركز وارد نشده است . "));
     EXPECT_EQ(count(conn(), "center", "company = 1"), 2);
+    // A code of zeros alone at the wider width is no code either, refused before the name.
+    cost_record untyped;
+    untyped.code = QStringLiteral("00000");
+    try {
+        check_cost(center_side(), untyped);
+        ADD_FAILURE() << "a code of zeros accepted";
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral(" كد مركز وارد نشده است . "));
+    }
 }
 
 TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {
@@ -1829,6 +1838,34 @@ TEST_P(base_screens_test, the_entry_tab_reads_the_listed_group_again) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(prompts_.questions.size(), 1);
     EXPECT_EQ(name->text(), QStringLiteral("تايپ شده"));
+
+    // Lines removed by the row button, or refilled by the all-members button, are edits too: the
+    // round through the list tab asks before it reads the group again.
+    // (the typed name is dropped by a yes on the way back)
+    tabs->setCurrentIndex(1);
+    prompts_.answers = {true};
+    tabs->setCurrentIndex(0);
+    ASSERT_FALSE(screen.dirty());
+    widgets::data_grid* g = screen.members();
+    ASSERT_EQ(g->row_count(), 2);
+    for (const char* button : {"del_row", "calc_amount"}) {
+        SCOPED_TRACE(button);
+        if (QLatin1String(button) == QLatin1String("del_row")) {
+            g->selectionModel()->select(g->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            prompts_.answers = {true};
+        }
+        click(screen, button);
+        EXPECT_TRUE(screen.dirty());
+        tabs->setCurrentIndex(1);
+        prompts_.questions.clear();
+        prompts_.answers = {false};
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(prompts_.questions.size(), 1);
+        tabs->setCurrentIndex(1);
+        prompts_.answers = {true};
+        tabs->setCurrentIndex(0);
+        EXPECT_FALSE(screen.dirty());
+    }
 }
 
 TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code_holds_it) {

@@ -258,7 +258,7 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         QStringLiteral("SAVEPOINT typed"),
         // A temporary table of the audit table's name would take the audit rows, a trigger on it
         // would act on them.
-        QStringLiteral("CREATE TEMP TABLE carbar_control (attach text)"),
+        QStringLiteral("CREATE TEMP TABLE carbar_control AS SELECT * FROM carbar_control WHERE 1 = 0"),
     };
     if (kind() == db::backend::postgres) {
         refused.push_back(QStringLiteral("COPY (SELECT 1) TO PROGRAM 'true'"));
@@ -270,6 +270,8 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         refused.push_back(QStringLiteral("SELECT set_config('search_path', 'pg_temp, public', false)"));
         refused.push_back(QStringLiteral("DEALLOCATE ALL"));
         refused.push_back(QStringLiteral("CREATE RULE swallow AS ON INSERT TO carbar_control DO INSTEAD NOTHING"));
+        // A schema of the login's name ahead of the program's tables in the search path.
+        refused.push_back(QStringLiteral("CREATE SCHEMA AUTHORIZATION CURRENT_USER"));
     } else {
         refused.push_back(QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON carbar_control BEGIN SELECT RAISE(IGNORE); END"));
         refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
@@ -279,12 +281,32 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
     }
     for (const QString& sql : refused) {
         SCOPED_TRACE(sql.toStdString());
+        const int failed = count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE ?"),
+                                 {QStringLiteral("ناموفق: %")});
         EXPECT_THROW(run_typed_command(conn(), administrator, sql, admin), db::db_error);
-        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach = ?"),
-                        {QStringLiteral("ناموفق: ") + sql.trimmed()}),
-                  1);
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM carbar_control WHERE attach LIKE ?"),
+                        {QStringLiteral("ناموفق: %")}),
+                  failed + 1);
     }
     EXPECT_FALSE(QFileInfo::exists(copy));
+    if (kind() == db::backend::postgres) {
+        // A trigger swapped for another, or its function rewritten, is a change though the count
+        // of triggers stays the same.
+        conn().exec(QStringLiteral("CREATE FUNCTION keep_row() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; END$$"));
+        conn().exec(QStringLiteral(
+            "CREATE TRIGGER kept BEFORE INSERT ON carbar_control FOR EACH ROW EXECUTE FUNCTION keep_row()"));
+        for (const QString& sql :
+             {QStringLiteral("DO $$BEGIN DROP TRIGGER kept ON carbar_control; CREATE TRIGGER other BEFORE INSERT ON "
+                             "carbar_control FOR EACH ROW EXECUTE FUNCTION keep_row(); END$$"),
+              QStringLiteral("CREATE OR REPLACE FUNCTION keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+                             "$$BEGIN RETURN NULL; END$$")}) {
+            SCOPED_TRACE(sql.toStdString());
+            EXPECT_THROW(run_typed_command(conn(), administrator, sql, admin), db::db_error);
+        }
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname = 'kept'")), 1);
+        conn().exec(QStringLiteral("DROP TRIGGER kept ON carbar_control"));
+        conn().exec(QStringLiteral("DROP FUNCTION keep_row()"));
+    }
 
     // One statement at a time: a second one after ";" never runs.
     EXPECT_THROW(run_typed_command(conn(), administrator, QStringLiteral("SELECT 1; DELETE FROM file_person"), admin),
@@ -309,6 +331,34 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
     // The connection is usable afterwards, and writes as before outside the typed command.
     conn().exec(QStringLiteral("UPDATE file_person SET name = 'y' WHERE company = 1"));
     EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM file_person WHERE name = 'y'")), 2);
+}
+
+// The audit rows keep what ran: no remark can push it out of the row or pass for a password, and
+// a statement longer than the log's text takes as many rows as it needs.
+TEST_P(maintenance_store_test, typed_command_audit_rows_keep_what_ran) {
+    const auto attaches = [this] {
+        QStringList out;
+        QSqlQuery q = conn().exec(QStringLiteral("SELECT attach FROM carbar_control"));
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    conn().exec(QStringLiteral("DELETE FROM carbar_control"));
+    run_typed_command(conn(), administrator,
+                      QStringLiteral("DELETE /* PASSWORD ' */ FROM file_person /* ' */ WHERE code = 'a -- b'"), admin);
+    run_typed_command(conn(), administrator,
+                      QStringLiteral("-- ") + QString(600, QLatin1Char('x')) +
+                          QStringLiteral("\n  UPDATE file_person\n\tSET name = '  two  blanks '  WHERE code = 'z'"),
+                      admin);
+    const QString literal(1100, QLatin1Char('q'));
+    const QString long_select = QStringLiteral("SELECT '%1' AS w").arg(literal);
+    run_typed_command(conn(), administrator, long_select, admin);
+    QStringList rows = attaches();
+    rows.sort();
+    QStringList expected = {QStringLiteral("DELETE FROM file_person WHERE code = 'a -- b'"),
+                            QStringLiteral("UPDATE file_person SET name = '  two  blanks ' WHERE code = 'z'"),
+                            long_select.left(500), long_select.mid(500, 500), long_select.mid(1000)};
+    expected.sort();
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_P(maintenance_store_test, row_counts_of_every_table_in_name_order) {
