@@ -1,5 +1,8 @@
 #include "shell/chart_data.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "library/excel_chart.h"
 #include "library/key_filter_rules.h"
 #include "platform/io/xlsx_writer.h"
@@ -61,3 +64,18 @@ bool write_workbook(const chart_data& data, const QString& title, const QString&
 }
 
 }  // namespace chart_rules
+
+handed_workbook::handed_workbook(QString path, QObject* parent) : QObject(parent), path_(std::move(path)) {
+    const QFileInfo f(path_);
+    size_ = f.size();
+    modified_ = f.lastModified();
+}
+
+handed_workbook::~handed_workbook() {
+    if (unchanged()) QFile::remove(path_);
+}
+
+bool handed_workbook::unchanged() const {
+    const QFileInfo f(path_);
+    return f.exists() && f.size() == size_ && f.lastModified() == modified_;
+}

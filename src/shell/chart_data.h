@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -35,3 +37,20 @@ bool write_workbook(const chart_data& data, const QString& title, const QString&
                     QString* error = nullptr);  // " لطفا سطر و ستون را صحيح انتخاب نماييد ... "
 
 }  // namespace chart_rules
+
+// A workbook handed to the spreadsheet program, removed when this object goes (the program's
+// end) only while it is as it was written: a workbook the user changed and saved in the
+// spreadsheet (its size or modification time differs) is his and stays.
+class handed_workbook : public QObject {
+public:
+    // Takes the file's size and modification time as written.
+    handed_workbook(QString path, QObject* parent);
+    ~handed_workbook() override;
+    const QString& path() const { return path_; }
+    bool unchanged() const;
+
+private:
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime modified_;
+};

@@ -76,9 +76,9 @@ void export_command::run(const QString& entry) {
     }
     // The printed-report exports (HTML, text, TIFF, saved reports) act on a report's preview
     // window; the send to the office automation checks the user's membership first.
+    // A window the report side cannot export (no pages) is left alone, silently.
     if (!report_window && !send_to_automation) return;
-    if (host_.export_report(entry, screen, destination) || send_to_automation) return;
-    host_.prompts().notice(u" اين خروجي هنوز آماده نشده است "_s);
+    host_.export_report(entry, screen, destination);
 }
 
 void export_command::excel(QWidget* screen, const QString& destination, const QString& export_folder) {

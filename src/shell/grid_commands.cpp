@@ -151,21 +151,26 @@ void grid_commands::chart() {
         chart_rules::collect(*g, req->label_column, req->value_column, req->row_limit, req->value_caption);
     // The workbook is the user's to look at and save where he likes: it is written into a file
     // of its own in the user's temporary folder, readable by him alone, which stays while the
-    // program runs (the spreadsheet reads it when it opens it) and is removed when it ends.
-    auto* file = new QTemporaryFile(QDir(QDir::tempPath()).filePath(u"namodar-XXXXXX.xlsx"_s), qApp);
-    if (!file->open()) {
-        delete file;
-        host_.prompts().message(grid_tools::msg_problem());
-        return;
+    // program runs (the spreadsheet reads it when it opens it) and is removed when it ends,
+    // unless he changed it in the spreadsheet.
+    QString path;
+    {
+        QTemporaryFile file(QDir(QDir::tempPath()).filePath(u"namodar-XXXXXX.xlsx"_s));
+        if (!file.open()) {
+            host_.prompts().message(grid_tools::msg_problem());
+            return;
+        }
+        file.setAutoRemove(false);
+        path = file.fileName();
     }
-    file->close();
     QString error;
-    if (!chart_rules::write_workbook(data, req->title, file->fileName(), &error)) {
-        delete file;
+    if (!chart_rules::write_workbook(data, req->title, path, &error)) {
+        QFile::remove(path);
         host_.prompts().message(grid_tools::msg_problem());
         return;
     }
-    host_.open_file(file->fileName());
+    new handed_workbook(path, qApp);
+    host_.open_file(path);
 }
 
 void grid_commands::send_to_persons(message_kind kind) {

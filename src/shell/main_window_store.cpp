@@ -73,9 +73,9 @@ bool dashboard_due_at_start(db::connection& c, int user_serial, bool may_see_das
 void write_audit(db::connection& c, const audit_row& row) {
     QStringList cols = {u"datetime"_s, u"serial"_s, u"name"_s, u"amal"_s, u"attach"_s, u"company"_s};
     db::binds values = {text(row.datetime), row.serial, text(row.name), text(row.amal), text(row.attach), row.company};
-    if (c.column_exists(u"carbar_control"_s, u"farsi_saz"_s)) {
+    if (row.farsi_saz && c.column_exists(u"carbar_control"_s, u"farsi_saz"_s)) {
         cols << u"farsi_saz"_s;
-        values.push_back(text(row.farsi_saz));
+        values.push_back(text(*row.farsi_saz));
     }
     if (row.computer_name && c.column_exists(u"carbar_control"_s, u"computer_name"_s)) {
         cols << u"computer_name"_s;

@@ -33,7 +33,9 @@ struct audit_row {
     QString amal;
     QString attach;
     int company = 0;
-    QString farsi_saz;
+    // Written only when set: a row that does not name the keyboard check leaves the column to
+    // its default.
+    std::optional<QString> farsi_saz;
     std::optional<QString> computer_name;
     std::optional<QString> computer_ip;
 };

@@ -659,6 +659,7 @@ bool main_zavlin::request_exit() {
             row.amal = u"خروج"_s;
             row.attach = u" خروچ از سيستم خريد و فروش "_s;
             row.company = the_session().company;
+            row.farsi_saz = QString();
             row.computer_name = main_window_store::client_host_name(*c);
             row.computer_ip = main_window_store::client_address(*c);
             main_window_store::write_audit(*c, row);

@@ -101,20 +101,27 @@ public:
     }
 };
 
+// A toolbar list that acts on a pick from its open list alone: the wheel over the closed list
+// changes no entry (and so runs nothing); the turn goes on to the toolbar.
+class pick_only_combo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
 // The open-screens combo refills itself when it drops down; a screen is brought to the front by a
 // click on its entry only: typing, open or closed, and the wheel change nothing.
-class open_screens_combo : public QComboBox {
+class open_screens_combo : public pick_only_combo {
 public:
-    open_screens_combo(main_zavlin* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {
+    open_screens_combo(main_zavlin* owner, QWidget* parent) : pick_only_combo(parent), owner_(owner) {
         view()->installEventFilter(new list_key_eater(this));
     }
     void showPopup() override {
         owner_->refill_open_screens();
         QComboBox::showPopup();
     }
-
-protected:
-    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 
 private:
     main_zavlin* owner_;
@@ -289,7 +296,7 @@ void main_zavlin::build_toolbar() {
     for (const QString& name : toolbar_chain) {
         QWidget* w = nullptr;
         if (name == u"report_export"_s) {
-            export_list_ = new QComboBox(toolbar_);
+            export_list_ = new pick_only_combo(toolbar_);
             export_list_->setToolTip(u"فرمتهاي خروجي"_s);
             export_list_->setMinimumWidth(110);
             connect(export_list_, &QComboBox::activated, this, [this](int i) {
@@ -388,9 +395,10 @@ void main_zavlin::enlarge_toolbar(int zoom) {
     ensure_ui();
     const int font_step = zoom == 50 ? 1 : 2;
     const double twip = logicalDpiX() / 1440.0;
-    // The designed sizes, before the fonts change.
+    // The designed sizes, the toolbar's among them, before the fonts and the controls grow.
     QHash<QString, QSize> designed;
     for (auto it = controls_.cbegin(); it != controls_.cend(); ++it) designed.insert(it.key(), it.value()->sizeHint());
+    const int designed_height = toolbar_->sizeHint().height();
     auto grow_font = [](QWidget* w, int step) {
         QFont f = w->font();
         f.setPointSizeF(std::max(1.0, f.pointSizeF()) + step);
@@ -421,6 +429,6 @@ void main_zavlin::enlarge_toolbar(int zoom) {
     }
     // Only a least height: a fixed one would also hold the toolbar to that height when its
     // extension button opens the rows of the buttons that do not fit the window, and clip them.
-    toolbar_->setMinimumHeight(int(toolbar_->sizeHint().height() * 1.3));
+    toolbar_->setMinimumHeight(int(designed_height * 1.3));
     keep_toolbar_reachable(this, toolbar_);
 }

@@ -567,9 +567,13 @@ std::vector<report_title_row> load(db::connection& c, int company) {
     return out;
 }
 
-void save(db::connection& c, int company, const std::vector<report_title_row>& rows) {
+bool save(db::connection& c, int company, const std::vector<report_title_row>& rows, bool holds_titles_right) {
     const db::quoter q(c);
     db::transaction tx(c);
+    if (!holds_titles_right &&
+        c.scalar(c.sql().limit(u"SELECT 1 FROM %1 WHERE %2 = ?"_s.arg(q("tittle_report"), q("company")), 1), {company})
+            .isValid())
+        return false;
     c.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(q("tittle_report"), q("company")), {company});
     const QString insert = db::named(c,
                                      u"INSERT INTO {tittle_report} ({name1}, {name2}, {name3}, {company}, {category}, "
@@ -585,6 +589,7 @@ void save(db::connection& c, int company, const std::vector<report_title_row>& r
                         text(r.heading.trimmed()), qlonglong(i)});
     }
     tx.commit();
+    return true;
 }
 
 QString title_for(db::connection& c, int company, const QString& code) {

@@ -27,7 +27,10 @@ std::vector<report_title_row> load(db::connection& c, int company);
 // Replaces the company's rows with `rows` in one transaction: every text without edge blanks,
 // the predefined title cut to 50 characters, radif 0, 1, 2 ... A user's title longer than the
 // column takes fails the whole save and the earlier rows stay.
-void save(db::connection& c, int company, const std::vector<report_title_row>& rows);
+// A user who does not hold the titles right (`MENU_AMKAN_TITTLE_REPORT`) may only make the
+// company's first set-up, which printing asks of whoever prints first: while the company holds no
+// title row. Otherwise nothing is written and false is returned.
+bool save(db::connection& c, int company, const std::vector<report_title_row>& rows, bool holds_titles_right);
 
 // The title of a report code for the company: the user's title when set, else the predefined
 // one, else empty. Codes compare without regard to letter case.

@@ -25,7 +25,9 @@
 #include "library/show_form.h"
 #include "library/search_dialogs.h"
 #include "library/session_state.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/lookup_combo.h"
 #include "shell/screen_registry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,19 +164,23 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
     label->setObjectName(u"label"_s);
     lay->addWidget(label);
     auto* form = new QFormLayout;
-    auto* rows = new QComboBox(&d);
-    rows->setObjectName(u"rows"_s);
-    auto* cols = new QComboBox(&d);
-    cols->setObjectName(u"cols"_s);
-    for (size_t i = 0; i <= 50 && i < captions.size(); ++i) {
-        if (captions[i].trimmed().isEmpty()) continue;
-        rows->addItem(captions[i], int(i));
-        cols->addItem(captions[i], int(i));
-    }
-    rows->setCurrentIndex(-1);
-    cols->setCurrentIndex(-1);
-    form->addRow(u"انتخاب سطر"_s, rows);
-    form->addRow(u"انتخاب ستون"_s, cols);
+    // Two drop-down lists of the grid's captioned columns: the caption shown under the list's
+    // head, the column's index held in a hidden column.
+    auto column_list = [&](const QString& shown, const QString& head) {
+        db::row_set entries({shown, u"number"_s}, {});
+        for (size_t i = 0; i <= 50 && i < captions.size(); ++i)
+            if (!captions[i].trimmed().isEmpty()) entries.add_row({captions[i], int(i)});
+        auto* list = new widgets::lookup_combo(&d);
+        list->setObjectName(shown);
+        list->set_rows(std::move(entries));
+        list->set_columns({widgets::make_column(shown, head, 200), widgets::make_column("number", QString(), 0, false)});
+        list->set_display_column(shown);
+        list->set_value_column(u"number"_s);
+        form->addRow(list);
+        return list;
+    };
+    widgets::lookup_combo* rows = column_list(u"rows"_s, u"انتخاب سطر"_s);
+    widgets::lookup_combo* cols = column_list(u"cols"_s, u"انتخاب ستون"_s);
     auto* count = new QLineEdit(u"10"_s, &d);
     count->setObjectName(u"mreport_namodar"_s);
     // The count box has no caption: the instructions above speak of it.
@@ -197,9 +203,9 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
     chart_request r;
     r.row_limit = count->text().trimmed().toInt();
     r.title = chart_title->text();
-    r.label_column = rows->currentIndex() >= 0 ? rows->currentData().toInt() : 0;
-    r.value_column = cols->currentIndex() >= 0 ? cols->currentData().toInt() : 0;
-    r.value_caption = cols->currentIndex() >= 0 ? cols->currentText() : QString();
+    r.label_column = rows->position() >= 0 ? rows->value().toInt() : 0;
+    r.value_column = cols->position() >= 0 ? cols->value().toInt() : 0;
+    r.value_caption = cols->position() >= 0 ? cols->value(u"cols"_s).toString() : QString();
     return r;
 }
 

@@ -39,9 +39,9 @@ tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(
     grid_->set_enter_as_tab(false);
     lay->addWidget(grid_);
     auto* buttons = new QHBoxLayout;
-    // Pictures only, their words in the tool tips.
-    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString(), u"تاييد"_s);
-    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), u"انصراف"_s);
+    // Pictures only.
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     auto* predefined = new QPushButton(u"عنوانهاي پيش تعريف شده"_s, this);
     predefined->setObjectName(u"Command1"_s);
     buttons->addWidget(ok);
@@ -86,10 +86,18 @@ bool tittle_report::save() {
     // is rolled back and goes to the standard handler.
     const QString column = grid_->current_column().isEmpty() ? u"name3"_s : grid_->current_column();
     grid_->set_redraw(false);
-    const bool saved = guarded(this, u"ok"_s, [&] { report_title_store::save(*c, current_session().company, rows); });
+    bool allowed = true;
+    const bool saved = guarded(this, u"ok"_s, [&] {
+        allowed = report_title_store::save(*c, current_session().company, rows,
+                                           current_session().has_right(u"MENU_AMKAN_TITTLE_REPORT"_s));
+    });
     grid_->set_redraw(true);
     if (grid_->row_count() > 0) grid_->set_current(0, column);
     if (!saved) return false;
+    if (!allowed) {
+        prompts_.notice(u" امکان دسترسي نداريد "_s);
+        return false;
+    }
     prompts_.notice(u" ذخيره شد "_s);
     return true;
 }

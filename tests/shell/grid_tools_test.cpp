@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -247,6 +249,39 @@ TEST(chart_rules, labels_values_and_workbook) {
     // One series named by A2, labelled by row 1 and sized by row 2 from column B.
     EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Sheet1!$A$2</c:f>"))) << chart.toStdString();
     EXPECT_TRUE(chart.contains(QStringLiteral("<c:f>Sheet1!$B$2:$D$2</c:f>"))) << chart.toStdString();
+}
+
+// The chart's workbook goes at the program's end only as it was written: one the user changed
+// and saved in the spreadsheet stays, so that his edits are not lost.
+TEST(chart_rules, a_handed_workbook_changed_in_the_spreadsheet_outlives_the_program) {
+    QTemporaryDir dir;
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString untouched = dir.filePath(QStringLiteral("a.xlsx"));
+    const QString edited = dir.filePath(QStringLiteral("b.xlsx"));
+    const QString same_size = dir.filePath(QStringLiteral("c.xlsx"));
+    for (const QString& p : {untouched, edited, same_size}) write(p, "written");
+    {
+        QObject program;
+        new handed_workbook(untouched, &program);
+        auto* e = new handed_workbook(edited, &program);
+        auto* s = new handed_workbook(same_size, &program);
+        write(edited, "saved with the user's edits");
+        // Saved again with as many bytes: the modification time tells.
+        write(same_size, "WRITTEN");
+        QFile f(same_size);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QFileInfo(same_size).lastModified().addSecs(5), QFileDevice::FileModificationTime));
+        f.close();
+        EXPECT_FALSE(e->unchanged());
+        EXPECT_FALSE(s->unchanged());
+    }
+    EXPECT_FALSE(QFileInfo::exists(untouched));
+    EXPECT_TRUE(QFileInfo::exists(edited));
+    EXPECT_TRUE(QFileInfo::exists(same_size));
 }
 
 // The bars take the cells' values, not their display: a format that rounds or hides figures

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "library/session_state.h"
@@ -67,6 +68,12 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     EXPECT_TRUE(shown.isEmpty());
     auto* titles = qobject_cast<tittle_report*>(window->active_screen());
     ASSERT_NE(titles, nullptr);
+    // Its two buttons show their pictures alone.
+    for (const char* name : {"ok", "anseraf"}) {
+        auto* b = titles->findChild<QPushButton*>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->text().isEmpty() && b->toolTip().isEmpty()) << name;
+    }
     EXPECT_EQ(titles->grid()->row_count(), 0);
     titles->fill_predefined();
     EXPECT_EQ(titles->grid()->row_count(), 514);
@@ -81,6 +88,16 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     ASSERT_TRUE(titles->save());
     EXPECT_EQ(titles->grid()->current_row(), 0);  // the save walks the rows from the first
     EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 514);
+    // That was the first set-up, which printing asks of any user; once the company holds titles,
+    // only a holder of the titles right changes them.
+    titles->grid()->set_text(0, "name3", QStringLiteral("عنوان من"));
+    EXPECT_FALSE(titles->save());
+    EXPECT_EQ(prompts->notices.last(), QStringLiteral(" امکان دسترسي نداريد "));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1 AND name3 <> ''"), 0);
+    current_session().rights << "MENU_AMKAN_TITTLE_REPORT";
+    ASSERT_TRUE(titles->save());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1 AND name3 <> ''"), 1);
+    current_session().rights = {"MENU_AMKAN_PRINTER"};
 
     window->open_screen("SALE_BOJEH", menu_kind::child);
     window->print_active_screen();

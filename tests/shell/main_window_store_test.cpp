@@ -38,6 +38,24 @@ TEST_P(main_window_store_test, audit_rows_keep_persian_texts_and_the_client) {
     EXPECT_FALSE(rs.text("computer_ip").isEmpty());
 }
 
+// Only a row that names the keyboard check writes `farsi_saz` (the exit row, empty); the noon
+// warning leaves the column to the table, so a column without a default stays null there.
+TEST_P(main_window_store_test, only_the_rows_that_name_the_keyboard_check_write_it) {
+    conn().exec(QStringLiteral("DROP TABLE carbar_control"));
+    conn().exec(QStringLiteral("CREATE TABLE carbar_control (\"datetime\" varchar(30), name varchar(50), company "
+                               "smallint, attach varchar(500), amal varchar(20), serial int, farsi_saz varchar(20))"));
+    audit_row warning;
+    warning.amal = QStringLiteral("اخطار");
+    write_audit(conn(), warning);
+    audit_row exit_row;
+    exit_row.amal = QStringLiteral("خروج");
+    exit_row.farsi_saz = QString();
+    write_audit(conn(), exit_row);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM carbar_control WHERE amal = ? AND farsi_saz IS NULL");
+    EXPECT_EQ(conn().scalar(sql, {warning.amal}).toInt(), 1);
+    EXPECT_EQ(conn().scalar(sql, {exit_row.amal}).toInt(), 0);
+}
+
 TEST_P(main_window_store_test, keyboard_check_needs_both_results_of_the_company) {
     auto login = [&](int company, const char* result) {
         audit_row r;

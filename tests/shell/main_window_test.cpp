@@ -672,17 +672,20 @@ TEST_F(main_window_test, an_export_that_does_not_fit_the_window_says_nothing_aft
         EXPECT_EQ(prompts->messages.size(), messages) << s.entry;
     }
     // On a report's preview: the grid exports.
+    // On a report's preview the report side cannot export (here it holds no pages): the
+    // printed-report exports too end silently.
     screen_registry::add("sale_list_REP", [](QWidget*) { return new QWidget; });
     window->open_screen("sale_list_REP", menu_kind::child);
-    for (const char* entry : {"Excel", "XML"}) {
+    for (const step& s : {step{"Excel", 1}, step{"XML", 1}, step{"HTML", 1}, step{"Text", 1}, step{"TIFF", 1},
+                          step{"Save Report", 0}}) {
         const auto notices = prompts->notices.size();
         const auto asked = prompts->questions.size();
         const int picks = prompts->folder_picks;
         prompts->confirms = {true};
-        window->export_entry(QString::fromLatin1(entry));
-        EXPECT_EQ(prompts->questions.size(), asked + 1) << entry;
-        EXPECT_EQ(prompts->folder_picks, picks + 1) << entry;
-        EXPECT_EQ(prompts->notices.size(), notices) << entry << ": " << prompts->notices.join(" | ").toStdString();
+        window->export_entry(QString::fromLatin1(s.entry));
+        EXPECT_EQ(prompts->questions.size(), asked + 1) << s.entry;
+        EXPECT_EQ(prompts->folder_picks, picks + s.picks) << s.entry;
+        EXPECT_EQ(prompts->notices.size(), notices) << s.entry << ": " << prompts->notices.join(" | ").toStdString();
     }
     screen_registry::remove("sale_list_REP");
     EXPECT_TRUE(QDir(dest.path()).entryList(QDir::Files).isEmpty());

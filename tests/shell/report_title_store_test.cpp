@@ -78,7 +78,7 @@ TEST(predefined_report_titles, codes_carry_the_titles_their_printouts_are_headed
 }
 
 TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
-    report_title_store::save(conn(), 1, predefined_report_titles());
+    report_title_store::save(conn(), 1, predefined_report_titles(), true);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT MAX(radif) FROM tittle_report")).toInt(), 513);
     EXPECT_EQ(report_title_store::title_for(conn(), 1, QStringLiteral("SALE_BOOK")),
@@ -91,16 +91,36 @@ TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
     EXPECT_EQ(rows[0].code, predefined_report_titles()[0].code);  // in the order saved
     rows[0].user_title = QStringLiteral("  دفتر O'Brien  ");
     rows[1].user_title = QStringLiteral("   ");
-    report_title_store::save(conn(), 1, rows);
+    report_title_store::save(conn(), 1, rows, true);
     EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("دفتر O'Brien"));
     EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[1].code), rows[1].title);
 
     // A title longer than the column fails the whole save; the earlier rows stay.
     rows[2].user_title = QString(51, QChar(0x0627));
     rows.resize(3);
-    EXPECT_THROW(report_title_store::save(conn(), 1, rows), db::db_error);
+    EXPECT_THROW(report_title_store::save(conn(), 1, rows, true), db::db_error);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
     EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("دفتر O'Brien"));
+}
+
+// Without the titles right a user writes only the company's first set-up: once the company
+// holds titles, his save writes nothing; a holder of the right replaces them.
+TEST_P(report_title_store_test, without_the_right_only_the_first_set_up_is_written) {
+    const auto count = [&](int company) {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = ?"), {company}).toInt();
+    };
+    std::vector<report_title_row> rows(predefined_report_titles().begin(), predefined_report_titles().begin() + 3);
+    EXPECT_TRUE(report_title_store::save(conn(), 1, rows, false));
+    EXPECT_EQ(count(1), 3);
+    rows[0].user_title = QStringLiteral("عنوان من");
+    rows.resize(2);
+    EXPECT_FALSE(report_title_store::save(conn(), 1, rows, false));
+    EXPECT_EQ(count(1), 3);
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), rows[0].title);
+    EXPECT_TRUE(report_title_store::save(conn(), 2, rows, false));  // another company's first set-up
+    EXPECT_TRUE(report_title_store::save(conn(), 1, rows, true));
+    EXPECT_EQ(count(1), 2);
+    EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("عنوان من"));
 }
 
 TEST_P(report_title_store_test, rows_come_by_position_and_then_by_heading) {

@@ -222,6 +222,26 @@ TEST_F(toolbar_buttons_test, help_open_screens_list_and_contract_picker) {
     screen_registry::remove("hasab_gharar");
 }
 
+// The export list runs its entry on a pick only: a wheel turn over it, focused, picks nothing.
+TEST_F(toolbar_buttons_test, the_wheel_over_the_export_list_runs_no_export) {
+    auto* list = qobject_cast<QComboBox*>(window->toolbar_control("report_export"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 1);
+    list->setCurrentIndex(0);
+    list->setFocus();
+    int activated = 0;
+    QObject::connect(list, &QComboBox::activated, [&] { ++activated; });
+    const auto questions = prompts->questions.size();
+    for (const int turn : {-120, 120, -120}) {
+        QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+    }
+    EXPECT_EQ(activated, 0);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(prompts->questions.size(), questions);
+}
+
 // The open-screens list names every loaded screen, hidden ones too, and no window that is being
 // closed; a hidden one chosen from it stays hidden.
 TEST_F(toolbar_buttons_test, open_screens_list_names_hidden_screens_and_not_closed_ones) {
@@ -468,11 +488,17 @@ TEST_F(toolbar_buttons_test, toolbar_grows_for_the_large_zoom_factors_only) {
     QWidget* button = window->toolbar_control("search");
     const QSize box_before = box->sizeHint(), button_before = button->sizeHint();
     const qreal font_before = window->toolbar_control("report_export")->font().pointSizeF();
+    auto* bar = window->findChild<QToolBar*>("SSPanel1");
+    ASSERT_NE(bar, nullptr);
+    const int bar_before = bar->sizeHint().height();
     current_session().zoom = 25;
     window->after_login();
     EXPECT_EQ(box->sizeHint(), box_before);
     current_session().zoom = 75;
     window->after_login();
+    // The toolbar 1.3 times its designed height, grown once with its buttons, not again after them.
+    EXPECT_EQ(bar->minimumHeight(), int(bar_before * 1.3));
+    EXPECT_LE(bar->sizeHint().height(), int(bar_before * 1.3) + 2);
     EXPECT_EQ(box->width(), int(box_before.width() * 1.5));
     EXPECT_EQ(button->height(), int(button_before.height() * 1.3));
     EXPECT_EQ(window->toolbar_control("report_export")->font().pointSizeF(), font_before + 2);

@@ -1,5 +1,6 @@
 #include "shell/report/layout_file_rules.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/report/layout_store.h"
@@ -26,7 +27,9 @@ designer_decision designer_button(const QString& name, const QString& folder) {
     QString file = report::find_layout_file(folder, name);
     if (!file.isEmpty()) {
         d.action = designer_action::open_designer;
-        d.file = file;
+        // A preview's designer edits the file found; a screen's, the file its print reads (the
+        // screen's name with "_rep").
+        d.file = printer_driver_rules::is_layout_window(name) ? file : QDir(folder).filePath(designer_file_name(name));
     } else {
         d.action = designer_action::no_file;
     }

@@ -40,7 +40,10 @@ void load_report::choose(const QString& file_name) {
 }
 
 void load_report::open_chosen() {
-    QListWidgetItem* item = list_->currentItem();
+    // The chosen entry, not merely the current one: the list makes its first entry current, unchosen,
+    // when it takes the focus.
+    const QList<QListWidgetItem*> chosen = list_->selectedItems();
+    QListWidgetItem* item = chosen.isEmpty() ? nullptr : chosen.first();
     if (!item || item->text().trimmed().isEmpty()) return;
     emit open_requested(QDir(folder_).filePath(item->text().trimmed()));
 }

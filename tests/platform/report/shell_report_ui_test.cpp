@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -201,6 +202,18 @@ TEST_F(report_side_test, saved_report_opens_in_the_viewer_without_running_the_re
     QObject::connect(&list, &load_report::open_requested, &v, &viewer::set_document_file);
     list.open_chosen();  // nothing chosen: nothing happens
     EXPECT_EQ(v.pages()->page_count(), 0);
+    // Shown, the list takes the focus and makes its first entry current, unchosen: still nothing.
+    auto* files = list.findChild<QListWidget*>(QStringLiteral("list_File"));
+    ASSERT_NE(files, nullptr);
+    list.show();
+    list.activateWindow();
+    files->setFocus(Qt::TabFocusReason);
+    QFocusEvent focus_in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(files, &focus_in);
+    ASSERT_NE(files->currentItem(), nullptr);
+    list.open_chosen();
+    EXPECT_EQ(v.pages()->page_count(), 0);
+    list.hide();
     list.choose(QStringLiteral("فروش آذر.RDF"));
     list.open_chosen();
     EXPECT_EQ(v.pages()->page_count(), preview->page_count());
