@@ -139,9 +139,9 @@ void data_grid_model::set_rest(rest_reader read, int whole) {
     rest_ = std::move(read);
     whole_ = rest_ ? whole : -1;
     ++rest_set_;
-    if (rest_ && idle_ && !idle_stopped_)
+    if (idle_reads_wanted())
         idle_timer_.start(0);
-    else if (!rest_)
+    else
         idle_timer_.stop();
 }
 
@@ -169,9 +169,9 @@ void data_grid_model::fetch_all() {
 
 void data_grid_model::set_read_while_idle(bool on) {
     idle_ = on;
-    if (on && rest_ && !idle_stopped_)
+    if (idle_reads_wanted())
         idle_timer_.start(0);
-    else if (!on)
+    else
         idle_timer_.stop();
 }
 
@@ -180,15 +180,19 @@ void data_grid_model::stop_idle_reads() {
     idle_timer_.stop();
 }
 
+bool data_grid_model::idle_reads_wanted() const {
+    return idle_ && rest_ && !idle_stopped_ && rows() < idle_rows_bound;
+}
+
 void data_grid_model::idle_turn() {
-    if (!idle_ || idle_stopped_ || !rest_) return;
+    if (!idle_reads_wanted()) return;
     if (fetching_ || idle_held()) {
         idle_timer_.start(held_retry_ms);
         return;
     }
     QElapsedTimer turn;
     turn.start();
-    while (rest_ && !idle_stopped_) {
+    while (idle_reads_wanted()) {
         const unsigned before = rest_set_;
         fetch_rows(0);
         // A read that set no reader again failed (and said so): the list is not read on by itself.
@@ -198,7 +202,7 @@ void data_grid_model::idle_turn() {
         }
         if (turn.elapsed() >= idle_turn_ms || idle_held()) break;
     }
-    if (rest_ && !idle_stopped_) idle_timer_.start(0);
+    if (idle_reads_wanted()) idle_timer_.start(0);
 }
 
 QString data_grid_model::text(int r, int c) const {

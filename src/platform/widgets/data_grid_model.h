@@ -97,7 +97,9 @@ public:
     //
     // With read_while_idle on, the model also reads the following pages whenever the event loop
     // has nothing else to do, a few at a time so that typing and scrolling go on between them,
-    // until the list is whole. It waits while a modal window is open or idle reads are held
+    // until the list is whole or the model holds idle_rows_bound rows (a long list left open
+    // would otherwise come to hold every row in memory; scrolling, fetch_rows and fetch_all read
+    // on past it). It waits while a modal window is open or idle reads are held
     // (hold_idle_reads), and stops for the list when a read sets no reader again (it failed) or
     // stop_idle_reads() is called, until a new list's reader is set after none.
     using rest_reader = std::function<void(int rows)>;
@@ -116,6 +118,8 @@ public:
     void stop_idle_reads();
     // How long one turn of idle reading may go on reading pages before it lets the event loop run.
     static constexpr int idle_turn_ms = 30;
+    // The rows past which idle reading reads no page more.
+    static constexpr int idle_rows_bound = 100000;
     // Held idle reads: long work that lets the event loop run while it uses the session's
     // connection holds them, so that no page read breaks into its statements.
     static void hold_idle_reads(bool on);
@@ -142,6 +146,7 @@ private:
     QHash<int, int> below_of_;  // over -> below
     QColor highlight_{255, 236, 139};
     void idle_turn();
+    bool idle_reads_wanted() const;
     static bool idle_held();
 
     rest_reader rest_;

@@ -958,6 +958,43 @@ TEST(widgets_data_grid_rows, idle_reading_waits_and_stops_as_it_should) {
     }
 }
 
+TEST(widgets_data_grid_rows, idle_reading_stops_at_its_bound_and_scrolling_and_tools_read_on) {
+    // A long list left open: idle reading holds at most the bound's rows (whole pages of them).
+    const int bound = data_grid_model::idle_rows_bound;
+    idle_list l(bound + 50000, 5000);
+    QElapsedTimer t;
+    t.start();
+    while (l.g.grid_model().reading_while_idle() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(l.g.grid_model().reading_while_idle());
+    EXPECT_EQ(l.g.row_count(), bound);
+    EXPECT_TRUE(l.g.has_rest());
+    const int reads = l.reads;
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(l.reads, reads);
+    // Scrolling to the end reads the next page, and idle reading does not start again past it.
+    l.g.scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.g.row_count(), bound + 5000);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(l.g.row_count(), bound + 5000);
+    EXPECT_FALSE(l.g.grid_model().reading_while_idle());
+    // A tool that needs every row reads the rest.
+    l.g.grid_model().fetch_all();
+    EXPECT_EQ(l.g.row_count(), bound + 50000);
+    EXPECT_FALSE(l.g.has_rest());
+    EXPECT_TRUE(l.in_order());
+    // A list shown anew is read while idle again.
+    l.g.bind(idle_list::rows_from(0, 100));
+    l.loaded = 100;
+    l.whole = 300;
+    l.page = 100;
+    l.g.set_fetch_rest(l.read, l.whole);
+    l.idle();
+    EXPECT_EQ(l.g.row_count(), 300);
+    EXPECT_FALSE(l.g.has_rest());
+}
+
 TEST(widgets_data_grid_rows, a_list_shown_anew_ends_the_reading_of_the_old_one) {
     idle_list l(5000, 100);
     const data_grid_model::rest_reader old = l.read;
