@@ -282,10 +282,12 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.options.date_to = year_to;
         return reports::run_settlement(c, company, f).record_count();
     });
+    // The unsettled invoices open on their first page with the count and totals of every one.
     add("kharid_hasab_factor", [&c, company] {
         reports::settlement_filters f;
         f.options.date_to = year_to;
-        return reports::run_unsettled(c, company, f, false).rows.record_count();
+        const reports::unsettled_pages pages = reports::unsettled_list(c, company, f, false);
+        return pages.rows(c, 0, reports::unsettled_page_rows).record_count() > 0 ? pages.count() : 0;
     });
     add("kharid_hasab_return", [&c, company] {
         reports::settlement_filters f;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "library/grid_rest.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_views.h"
@@ -21,6 +22,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
@@ -76,6 +78,9 @@ described_report::described_report(session_state& s, report_description d, QWidg
         if (g.look) g.look(grid);
         if (g.letters)
             add_letter_list(grid, [this, number = g.number](const QString& letter) {
+                // The letters choose among every row of the run.
+                widgets::data_grid* shown = this->grid(number);
+                if (shown->has_rest() && library::read_rest(this, shown) != library::rest_outcome::whole) return;
                 const db::row_set& rows = shown_rows_[number];
                 if (rows.record_count() > 0) this->grid(number)->bind(rows_with_letter(rows, letter, true));
             });
@@ -373,10 +378,45 @@ void described_report::show_result(const report_result& r) {
                     set_row_height_twips(g, shown.row_height_twips);
             g->bind(rows);
             shown_rows_[number] = rows;
+            rests_.remove(number);
         }
+    for (const report_rest& rest : r.rests) {
+        // The first page shows from its first row, so that a grid left at the end of the rows
+        // before does not read on at once.
+        if (widgets::data_grid* g = grid(rest.grid)) g->scrollToTop();
+        rests_.insert(rest.grid, rest);
+        offer_rest(rest.grid);
+    }
     for (const report_result::total& t : r.totals) set_total(t.label, t.decimal, t.pattern);
     if (d_.shown) d_.shown(*this, r);
     if (!r.notice.isEmpty()) active_prompts().message(this, r.notice);
+}
+
+void described_report::offer_rest(int number) {
+    widgets::data_grid* g = grid(number);
+    if (!g) return;
+    const auto it = rests_.constFind(number);
+    if (it == rests_.cend() || shown_rows_.value(number).record_count() >= it->whole) {
+        rests_.remove(number);
+        g->set_fetch_rest(nullptr);
+        return;
+    }
+    g->set_fetch_rest([this, number](int rows) { guarded(this, grid(number)->objectName(), [&] { read_more(number, rows); }); },
+                      it->whole);
+}
+
+void described_report::read_more(int number, int rows) {
+    const auto it = rests_.constFind(number);
+    if (it == rests_.cend()) return;
+    const wait_cursor busy(rows != 0);
+    db::row_set& kept = shown_rows_[number];
+    const int read = kept.record_count();
+    const db::row_set more = it->read(*session().conn, read, widgets::rest_rows(rows, it->page, it->whole - read));
+    for (int i = 0; i < more.record_count(); ++i) kept.add_row(more.row_at(i));
+    grid(number)->append_bound(more);
+    // A list found shorter than it was counted ends where its rows do.
+    if (more.empty()) rests_.remove(number);
+    offer_rest(number);
 }
 
 void described_report::clear_filters() {

@@ -30,7 +30,8 @@ public:
     std::vector<std::pair<QString, QString>> printed_texts() const;
     // The filter grid the fields stand on, for a description's own placing (`built`).
     QGridLayout* fields_grid() const { return filter_grid(); }
-    // The rows of grid `number` as the last run gave them, before any sort or filter.
+    // The rows of grid `number` as the last run gave them, before any sort or filter (of a grid
+    // read a page at a time, the rows read so far).
     db::row_set run_rows(int number) const { return shown_rows_.value(number); }
 
 protected:
@@ -44,11 +45,14 @@ private:
     static void first_choice(QWidget* w);  // a choice field at its first entry
     void refill(QComboBox* box, const filter_field& f);
     void show_result(const report_result& r);
+    void offer_rest(int number);
+    void read_more(int number, int rows);  // see widgets::data_grid::set_fetch_rest
 
     report_description d_;
     QHash<QString, QWidget*> fields_;
     QHash<int, QHBoxLayout*> lines_;
     QHash<int, db::row_set> shown_rows_;  // the rows of each grid's last run, by number
+    QHash<int, report_rest> rests_;       // of the grids read a page at a time, by number
     lookup_lists lists_;
 };
 

@@ -145,6 +145,18 @@ struct report_grid {
     bool letters = false;
 };
 
+// A grid of a run that gave its first page only: `read(c, from, count)` reads `count` rows of
+// the list from the `from`th (count < 0: every row from there), in its order, on the session's
+// connection; `whole` is the length of the whole list, `page` the rows of a page. The screen reads the next page as the grid
+// is scrolled to its last rows or while the program is idle, and every row left before a tool
+// that acts on every row (sums, sorting, filters, export, print, the index letters).
+struct report_rest {
+    int grid = 1;
+    int whole = 0;
+    int page = 500;
+    std::function<db::row_set(db::connection&, int from, int count)> read{};
+};
+
 // What a run found: the rows of each grid by number, and each total's figure in its pattern.
 struct report_result {
     struct total {
@@ -159,6 +171,7 @@ struct report_result {
         QString text{};
     };
     std::vector<std::pair<int, db::row_set>> grids{};
+    std::vector<report_rest> rests{};  // the grids given their first page only
     std::vector<total> totals{};
     std::vector<caption> captions{};
     QString notice{};  // shown once the result is (a part that could not be read)

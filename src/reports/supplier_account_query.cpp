@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -248,10 +249,45 @@ namespace {
 // The ranges of serials in which the list of every supplier's invoices is read on PostgreSQL.
 constexpr int invoice_parts = 4;
 
-// The invoices of the filter with their returns, receipts, payments and remaining amount, by
-// serial.
-db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
+// What an invoice's row is worked out from besides its own columns: the returns by supplier and
+// returned invoice's number (this year's and the next year's), and what the links of this year
+// and of the next received and paid of each invoice, by serial.
+struct invoice_lookups {
+    QHash<QString, __int128> returned_now, returned_next;
+    QHash<QString, received_paid> links, later;
+
+    __int128 returned(const QString& person, const QString& number) const {
+        const QString key = person + u'\t' + number;
+        return absolute(returned_now.value(key)) + absolute(returned_next.value(key));
+    }
+    received_paid settled(const QString& serial) const {
+        const received_paid now = links.value(serial), then = later.value(serial);
+        return {now.res + then.res, now.pay + then.pay};
+    }
+};
+
+invoice_lookups read_lookups(db::connection& c, int company, const supplier_options& o, db::connection* next) {
     const db::dialect& d = c.sql();
+    // The returns and the links at once, each on a connection of its own where the back-end allows.
+    const std::vector<db::row_set> read =
+        db::query_beside(c, {{returns_read(d, company, 8, o.date_to)}, {links_read(d, company, o, 0)}});
+    invoice_lookups l;
+    for (const return_row& r : returns_of(read[0])) l.returned_now[r.person + u'\t' + r.factor] += r.amount;
+    l.links = link_sums(read[1], o);
+    if (next) {
+        for (const return_row& r : returns_of(*next, company, 6, o.date_to))
+            l.returned_next[r.person + u'\t' + r.factor] += r.amount;
+        l.later = link_sums(*next, company, o, -1);
+    }
+    return l;
+}
+
+// The invoices of the filter in serial order, each of a supplier his person row names (an invoice
+// of a code no row holds is not listed): every column of the list, or (`figures`) only what its
+// remaining amount is worked out from: serial, factor, money_ok, sum_amount_f, sum_menus, person.
+// `serials`: only those from the first to the second.
+query::document_list invoice_list(const db::dialect& d, int company, const settlement_filters& f, bool figures,
+                                  std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
     const supplier_options& o = f.options;
     QString where =
         u"s.company = ? AND s.no_sanad = 2 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(
@@ -277,13 +313,25 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
         where += u" AND s.serial <= ?"_s;
         values.push_back(f.serial_to);
     }
-    // The invoices in serial order, each of a supplier his person row names (an invoice of a code
-    // no row holds is not listed).
+    if (serials) {
+        where += u" AND s.serial >= ? AND s.serial <= ?"_s;
+        values.push_back(serials->first);
+        values.push_back(serials->second);
+    }
     query::document_list list;
     list.from.company = company;
     list.from.documents = u"sale_book"_s;
     list.from.kinds = {2};
     list.from.fixed = {{where, values}};
+    if (figures) {
+        list.columns = {{u"serial"_s, u"s.serial"_s},
+                        {u"factor"_s, u"TRIM(COALESCE(s.factor, ''))"_s},
+                        {u"money_ok"_s, u"COALESCE(s.money_ok, 0)"_s},
+                        {u"sum_amount_f"_s, u"s.sum_amount_f"_s},
+                        {u"sum_menus"_s, deductions}};
+        list.names = {{u"person"_s, u"file_person"_s, u"f"_s, u"serial"_s, {{u"person"_s, u"TRIM(f.serial)"_s}}, true}};
+        return list;
+    }
     list.columns = {{u"serial"_s, u"s.serial"_s},
                     {u"factor"_s, u"TRIM(COALESCE(s.factor, ''))"_s},
                     {u"invoice_date"_s, u"s."_s + d.quote(u"date"_s)},
@@ -301,70 +349,60 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
                     {u"no_person"_s, u"f.no_person"_s},
                     {u"char_name"_s, u"TRIM(COALESCE(f.char_name, ''))"_s}},
                    true}};
-    // The returns and the links first, then the invoices: every supplier's the fastest way the
-    // back-end allows, one supplier's by the statement (his few invoices through the index).
-    const bool every_supplier = f.person.trimmed().isEmpty();
-    const std::vector<db::row_set> read =
-        db::query_beside(c, {{returns_read(d, company, 8, o.date_to)}, {links_read(d, company, o, 0)}});
-    // Returns by supplier and returned invoice's number.
-    QHash<QString, __int128> returned_now;
-    for (const return_row& r : returns_of(read[0])) returned_now[r.person + u'\t' + r.factor] += r.amount;
-    QHash<QString, __int128> returned_next;
-    const QHash<QString, received_paid> links = link_sums(read[1], o);
-    QHash<QString, received_paid> later;
-    if (next) {
-        for (const return_row& r : returns_of(*next, company, 6, o.date_to))
-            returned_next[r.person + u'\t' + r.factor] += r.amount;
-        later = link_sums(*next, company, o, -1);
-    }
-    const QHash<QString, __int128>& returned = returned_now;
-    const QHash<QString, __int128>& returned_later = returned_next;
-    // An invoice's row of the list from the columns of its read, in their order. It only reads the
-    // lookups above, so the parts of a read may make their rows at once.
-    const auto row_of = [&](const QVector<QVariant>& v) -> QVector<QVariant> {
-        const QString serial = QString::number(v[0].toLongLong());
-        const QString number = v[1].toString();
-        const QString key = v[5].toString() + u'\t' + number;
-        const __int128 factor = units_of(v[10]);
-        const __int128 menus = units_of(v[11]);
-        const __int128 ret = absolute(returned.value(key)) + absolute(returned_later.value(key));
-        const received_paid now = links.value(serial), then = later.value(serial);
-        const __int128 res = now.res + then.res, pay = now.pay + then.pay;
-        return {v[0].toLongLong(),
+    return list;
+}
+
+const QStringList invoice_columns = {u"serial"_s,    u"factor"_s,       u"date"_s,      u"stock"_s,      u"person_name"_s,
+                                     u"person"_s,    u"no_person"_s,    u"money_ok"_s,  u"date_pool"_s,  u"char_name"_s,
+                                     u"sum_amount_f"_s, u"sum_menus"_s, u"sum_return"_s, u"sum_res"_s,   u"sum_pay"_s,
+                                     u"sum_mandeh"_s, u"no_sanad"_s};
+
+// The rows of the list from the rows of invoice_list's read of every column, in their order. It
+// only reads the lookups, so the parts of a read make their rows at once.
+std::vector<QVector<QVariant>> invoice_rows(const db::row_set& invoices, const invoice_lookups& l) {
+    // An invoice's row of the list from the columns of its read: serial, factor, date, stock,
+    // person_name, person, no_person, money_ok, date_pool, char_name, sum_amount_f, sum_menus.
+    const auto row_of = [&l](const QVector<QVariant>& got) -> QVector<QVariant> {
+        const QString serial = QString::number(got[0].toLongLong());
+        const QString number = got[1].toString();
+        const __int128 factor = units_of(got[6]);
+        const __int128 menus = units_of(got[7]);
+        const __int128 ret = l.returned(got[9].toString(), number);
+        const received_paid sums = l.settled(serial);
+        return {got[0].toLongLong(),
                 number,
-                v[2].toString().trimmed(),
-                v[3],
-                v[4].toString(),
-                v[5].toString(),
-                v[6].toInt(),
-                v[7].toInt(),
-                v[8].toString(),
-                v[9].toString(),
+                got[2].toString().trimmed(),
+                got[3],
+                got[8].toString(),
+                got[9].toString(),
+                got[10].toInt(),
+                got[4].toInt(),
+                got[5].toString(),
+                got[11].toString(),
                 text_of(factor),
                 text_of(menus),
                 text_of(ret),
-                text_of(res),
-                text_of(pay),
-                text_of(mandeh(factor, res, pay, ret, menus)),
+                text_of(sums.res),
+                text_of(sums.pay),
+                text_of(mandeh(factor, sums.res, sums.pay, ret, menus)),
                 2};
     };
-    // The list's columns in the order row_of() reads them.
-    constexpr int order_read[] = {0, 1, 2, 3, 8, 9, 10, 4, 5, 11, 6, 7};
-    const db::row_set invoices = query::run(c, list, every_supplier ? query::way::automatic : query::way::statement);
     std::vector<QVector<QVariant>> rows(size_t(invoices.record_count()));
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(17), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const QVector<QVariant>& got = invoices.row_at(int(i));
-            QVector<QVariant> v;
-            v.reserve(12);
-            for (const int at : order_read) v.push_back(got[at]);
-            rows[size_t(i)] = row_of(v);
-        }
+        for (qsizetype i = from; i < to; ++i) rows[size_t(i)] = row_of(invoices.row_at(int(i)));
     });
-    return db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
-                        u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
-                        u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_mandeh"_s, u"no_sanad"_s},
-                       std::move(rows));
+    return rows;
+}
+
+// The invoices of the filter with their returns, receipts, payments and remaining amount, by
+// serial: every supplier's the fastest way the back-end allows, one supplier's by the statement
+// (his few invoices through the index).
+db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
+    const invoice_lookups l = read_lookups(c, company, f.options, next);
+    const bool every_supplier = f.person.trimmed().isEmpty();
+    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false),
+                                            every_supplier ? query::way::automatic : query::way::statement);
+    return db::row_set(invoice_columns, invoice_rows(invoices, l));
 }
 
 }  // namespace
@@ -393,33 +431,88 @@ db::row_set run_settlement(db::connection& c, int company, const settlement_filt
     return rows.with_rows(std::move(sorted));
 }
 
-unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
-                               db::connection* next) {
-    const db::row_set all = invoice_rows(c, company, f, next);
+// What the unsettled list's pages are read with: the calculation's filter, the lookups its
+// remaining amounts were worked out with, and the serials of the listed invoices in their order.
+struct unsettled_pages::state {
+    int company = 0;
+    settlement_filters filters;
+    bool only_ok = false;
+    invoice_lookups lookups;
+    std::vector<qint64> serials;
+};
+
+int unsettled_pages::count() const {
+    return int(state_->serials.size());
+}
+
+db::row_set unsettled_pages::rows(db::connection& c, int from, int count) const {
+    const std::vector<qint64>& serials = state_->serials;
+    from = std::clamp(from, 0, int(serials.size()));
+    const int to = count < 0 ? int(serials.size()) : std::min(int(serials.size()), from + count);
+    if (from >= to) return db::row_set(invoice_columns, {});
+    // The invoices of the page's serials, worked out with the calculation's lookups and kept as
+    // the calculation kept them; an invoice listed twice (a code two person rows hold) once per
+    // row, those of the page's first serial already listed on the page before passed over.
+    const qint64 first = serials[size_t(from)];
+    const auto at = serials.begin() + from;
+    int passed = int(at - std::lower_bound(serials.begin(), at, first));
+    const db::row_set invoices =
+        query::run(c, invoice_list(c.sql(), state_->company, state_->filters, false, {{first, serials[size_t(to - 1)]}}),
+                   query::way::statement);
     std::vector<QVector<QVariant>> rows;
-    __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
-    const auto at = [&all](const QString& name) { return all.column_index(name); };
-    const int mandeh_at = at(u"sum_mandeh"_s), money_ok_at = at(u"money_ok"_s), factor_at = at(u"sum_amount_f"_s),
-              menus_at = at(u"sum_menus"_s), return_at = at(u"sum_return"_s), res_at = at(u"sum_res"_s),
-              pay_at = at(u"sum_pay"_s);
-    for (int i = 0; i < all.record_count(); ++i) {
-        const QVector<QVariant>& r = all.row_at(i);
-        const bool zero = units_of(r[mandeh_at]) == 0;
-        const bool marked = r[money_ok_at].toInt() == 1;
-        const bool settled = zero || marked;
-        if (settled != only_ok) continue;
-        t_factor += units_of(r[factor_at]);
-        t_menus += units_of(r[menus_at]);
-        t_return += units_of(r[return_at]);
-        t_res += units_of(r[res_at]);
-        t_pay += units_of(r[pay_at]);
-        rows.push_back(r);
+    rows.reserve(size_t(to - from));
+    const int mandeh_at = int(invoice_columns.indexOf(u"sum_mandeh"_s)), money_ok_at = 7;
+    for (QVector<QVariant>& r : invoice_rows(invoices, state_->lookups)) {
+        const bool settled = units_of(r[mandeh_at]) == 0 || r[money_ok_at].toInt() == 1;
+        if (settled != state_->only_ok) continue;
+        if (passed > 0 && r[0].toLongLong() == first) {
+            --passed;
+            continue;
+        }
+        if (int(rows.size()) == to - from) break;
+        rows.push_back(std::move(r));
     }
-    unsettled_result out;
-    out.rows = all.with_rows(std::move(rows));
+    return db::row_set(invoice_columns, std::move(rows));
+}
+
+unsettled_pages unsettled_list(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next) {
+    auto s = std::make_shared<unsettled_pages::state>();
+    s->company = company;
+    s->filters = f;
+    s->only_ok = only_ok;
+    s->lookups = read_lookups(c, company, f.options, next);
+    // Every invoice's figures alone: what its remaining amount is worked out from.
+    const bool every_supplier = f.person.trimmed().isEmpty();
+    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, true),
+                                            every_supplier ? query::way::automatic : query::way::statement);
+    __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
+    for (int i = 0; i < invoices.record_count(); ++i) {
+        const QVector<QVariant>& r = invoices.row_at(i);
+        const qint64 serial = r[0].toLongLong();
+        const __int128 factor = units_of(r[3]), menus = units_of(r[4]);
+        const __int128 ret = s->lookups.returned(r[5].toString(), r[1].toString());
+        const received_paid sums = s->lookups.settled(QString::number(serial));
+        const bool settled = mandeh(factor, sums.res, sums.pay, ret, menus) == 0 || r[2].toInt() == 1;
+        if (settled != only_ok) continue;
+        t_factor += factor;
+        t_menus += menus;
+        t_return += ret;
+        t_res += sums.res;
+        t_pay += sums.pay;
+        s->serials.push_back(serial);
+    }
+    unsettled_pages out;
     out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
                   text_of(t_menus), text_of(t_return), text_of(t_factor)};
+    out.state_ = std::move(s);
     return out;
+}
+
+unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next) {
+    const unsettled_pages pages = unsettled_list(c, company, f, only_ok, next);
+    return {pages.rows(c, 0, -1), pages.totals};
 }
 
 unsettled_result run_unsettled_returns(db::connection& c, int company, const settlement_filters& f, bool only_ok,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
@@ -107,6 +108,26 @@ struct unsettled_result {
     supplier_totals totals;
 };
 unsettled_result run_unsettled(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next = nullptr);
+
+// The same list read a page at a time: the calculation works out every invoice's remaining
+// amount (the totals and the count of the listed rows) and keeps what it worked them out with, so
+// that a page of its rows is read later, on any connection to the database, as run_unsettled
+// lists them. The screen reads pages of unsettled_page_rows.
+inline constexpr int unsettled_page_rows = 500;
+class unsettled_pages {
+public:
+    supplier_totals totals;
+    int count() const;
+    // `count` rows of the list from the `from`th (0 first; count < 0: every row from there).
+    db::row_set rows(db::connection& c, int from, int count) const;
+
+private:
+    struct state;
+    std::shared_ptr<const state> state_;
+    friend unsettled_pages unsettled_list(db::connection&, int, const settlement_filters&, bool, db::connection*);
+};
+unsettled_pages unsettled_list(db::connection& c, int company, const settlement_filters& f, bool only_ok,
                                db::connection* next = nullptr);
 
 // The purchase returns up to the date (kind 8, and kind 6 of earlier years' purchases; with

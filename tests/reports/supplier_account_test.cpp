@@ -314,6 +314,83 @@ TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supp
     EXPECT_EQ(rows, expected);
 }
 
+// The unsettled list read a page at a time gives the rows of the settlement list that are
+// unsettled (or settled), in its order, whatever the size of the pages, with the count and the
+// totals of all of them beside its first page. Suppliers of two person rows list each invoice
+// twice, so that a page may end between the two rows of one invoice.
+TEST_P(supplier_account_test, the_unsettled_list_read_in_pages_gives_the_rows_and_totals_of_the_whole_list) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s), year = c.sql().quote(u"year"_s);
+    for (const auto& [code, number] : {std::pair{"3001", 1}, {"3002", 2}, {"3002", 2}, {"3003", 3}})
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+               "VALUES (?, 'تاجيک', 'علي', '', 'ت', ?, 1)"_s,
+               {QString::fromLatin1(code), number});
+    const QStringList codes = {u"3001"_s, u"3002"_s, u"3003"_s};
+    for (int k = 0; k < 30; ++k) {
+        const int serial = 300 + (7 * k) % 30;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+               "menus, company) VALUES (?, 2, ?, '1402/06/01', ?, 1, 0, ?, ?, 1, 1)"_s.arg(date),
+               {serial, u"T%1"_s.arg(serial), codes[serial % 3], serial % 11 == 0 ? 1 : 0, 10 * (serial - 290)});
+        // Every fourth invoice is paid in full (settled without its mark), every fifth in part.
+        if (serial % 4 != 0 && serial % 5 != 0) continue;
+        const int link = 600 + serial;
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, company) "
+               "VALUES (?, 2, ?, 0, '1', 0, '1402/06/05', 1)"_s.arg(date),
+               {link, QString::number(link)});
+        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+               "vagozar, company) VALUES (?, 2, ?, ?, ?, 0, 0, 0, 1)"_s.arg(year),
+               {link, QString::number(link), QString::number(serial), serial % 4 == 0 ? 10 * (serial - 290) - 1 : 5});
+    }
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+           "company) VALUES (40, 8, 'T305', '1402/06/02', '3002', 1, 0, 0, -30, 1)"_s.arg(date));
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    const auto texts = [](const db::row_set& rows, int from = 0, int to = -1) {
+        QStringList out;
+        for (int i = from; i < (to < 0 ? rows.record_count() : to); ++i) {
+            QStringList cells;
+            for (int k = 0; k < rows.columns().size(); ++k) cells << rows.text_at(i, k);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const db::row_set every = reports::run_settlement(c, 1, f);
+    for (const bool only_ok : {false, true}) {
+        SCOPED_TRACE(only_ok ? "settled" : "unsettled");
+        // The whole list's rows and totals, from the settlement list's rows.
+        QStringList expected;
+        qint64 t_mandeh = 0, t_factor = 0, t_res = 0, t_pay = 0, t_return = 0, t_menus = 0;
+        for (int i = 0; i < every.record_count(); ++i) {
+            const bool settled =
+                every.value_at(i, u"sum_mandeh"_s).toLongLong() == 0 || every.value_at(i, u"money_ok"_s).toInt() == 1;
+            if (settled != only_ok) continue;
+            expected << texts(every, i, i + 1);
+            t_mandeh += every.value_at(i, u"sum_mandeh"_s).toLongLong();
+            t_factor += every.value_at(i, u"sum_amount_f"_s).toLongLong();
+            t_res += every.value_at(i, u"sum_res"_s).toLongLong();
+            t_pay += every.value_at(i, u"sum_pay"_s).toLongLong();
+            t_return += every.value_at(i, u"sum_return"_s).toLongLong();
+            t_menus += every.value_at(i, u"sum_menus"_s).toLongLong();
+        }
+        ASSERT_GT(expected.size(), 8);
+        const reports::unsettled_pages pages = reports::unsettled_list(c, 1, f, only_ok);
+        EXPECT_EQ(pages.count(), expected.size());
+        const reports::supplier_totals& t = pages.totals;
+        EXPECT_EQ((QStringList{t.mandeh, t.factor, t.res, t.pay, t.returned, t.menus}),
+                  (QStringList{QString::number(t_mandeh), QString::number(t_factor), QString::number(t_res),
+                               QString::number(t_pay), QString::number(t_return), QString::number(t_menus)}));
+        EXPECT_EQ(texts(pages.rows(c, 0, -1)), expected);
+        EXPECT_EQ(texts(reports::run_unsettled(c, 1, f, only_ok).rows), expected);
+        for (const int page : {1, 2, 3, 7}) {
+            QStringList paged;
+            for (int from = 0; from < pages.count(); from += page) paged << texts(pages.rows(c, from, page));
+            EXPECT_EQ(paged, expected) << page;
+        }
+        EXPECT_EQ(texts(pages.rows(c, pages.count() - 2, 5)), expected.mid(expected.size() - 2));
+        EXPECT_TRUE(texts(pages.rows(c, pages.count(), 5)).isEmpty());
+    }
+}
+
 // An amount SQLite holds as a binary number (a fraction in an amount column) is added exactly, in
 // whatever order the invoices are stored (SQLite's own sum, in the order of the invoices' dates,
 // gave ...6199).

@@ -172,17 +172,25 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
         f.options.with_notes = v.checked(u"with_sanad"_s);
         f.person = v.text(u"person_list"_s);
         f.agent = v.text(u"person_sale_list"_s);
-        unsettled_result out;
+        report_result r;
+        supplier_totals t;
         if (returns) {
-            out = run_unsettled_returns(c, company, f, v.checked(u"only_ok"_s), v.checked(u"only_old_year"_s));
+            unsettled_result out =
+                run_unsettled_returns(c, company, f, v.checked(u"only_ok"_s), v.checked(u"only_old_year"_s));
+            r.grids.emplace_back(1, std::move(out.rows));
+            t = out.totals;
         } else {
+            // The invoices show their first page with the totals of every listed invoice; the
+            // others are read as the list is scrolled or idles.
             std::unique_ptr<db::connection> other;
             if (next && *next) other = db::connection::open(**next);
-            out = run_unsettled(c, company, f, v.checked(u"only_ok"_s), other.get());
+            const unsettled_pages pages = unsettled_list(c, company, f, v.checked(u"only_ok"_s), other.get());
+            r.grids.emplace_back(1, pages.rows(c, 0, unsettled_page_rows));
+            r.rests.push_back({1, pages.count(), unsettled_page_rows, [pages](db::connection& on, int from, int count) {
+                                   return pages.rows(on, from, count);
+                               }});
+            t = pages.totals;
         }
-        report_result r;
-        r.grids.emplace_back(1, std::move(out.rows));
-        const supplier_totals& t = out.totals;
         const QString pattern = u"###,###"_s;
         r.totals = {{u"sum_mandeh"_s, t.mandeh, pattern}, {u"sum_res"_s, t.res, pattern}, {u"sum_pay"_s, t.pay, pattern}};
         if (!returns) r.totals.insert(r.totals.end(), {{u"sum_menus"_s, t.menus, pattern}, {u"sum_return"_s, t.returned, pattern}});

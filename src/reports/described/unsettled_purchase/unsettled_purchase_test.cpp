@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +16,13 @@
 #include "library/show_form.h"
 #include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "supplier_screen_test.h"
 #include "reports/report_trees.h"
+#include "reports/supplier_account_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +129,68 @@ TEST_P(unsettled_purchase_test, the_returns_list_their_remainders_under_their_ow
     delete find_open_screen(u"kharid_return_old"_s);
     screen_registry::remove(u"kharid_return_old"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// A list longer than a page shows its first page with the totals and the count of every invoice
+// listed; the others come in as the grid is scrolled to its end, read by a tool, or while idle,
+// in the order of the whole list, and the index letters choose among them all.
+TEST_P(unsettled_purchase_test, a_long_list_shows_its_first_page_with_the_totals_of_all_and_reads_the_rest_when_needed) {
+    {
+        db::transaction tx(conn());
+        for (int serial = 1000; serial < 1620; ++serial)
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, "
+                        "sum_amount_f, company) VALUES (?, 2, ?, '1402/06/01', '2001', 1, 0, 0, 10, 1)"_s.arg(
+                            conn().sql().quote(u"date"_s)),
+                        {serial, u"L%1"_s.arg(serial)});
+        tx.commit();
+    }
+    reports::settlement_filters f;
+    f.options.date_to = u"1402/10/01"_s;
+    const db::row_set whole = reports::run_unsettled(conn(), 1, f, false).rows;
+    ASSERT_EQ(whole.record_count(), 622);
+    auto* screen = new reports::kharid_hasab_factor_screen(s);
+    screen->resize(1200, 800);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    enum class rest_read { by_scrolling, by_tool, while_idle, by_letter };
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle, rest_read::by_letter}) {
+        SCOPED_TRACE(int(how));
+        test_db::idle_reads_held held;
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        widgets::data_grid* g = screen->grid(1);
+        EXPECT_EQ(g->row_count(), reports::unsettled_page_rows);
+        EXPECT_TRUE(g->has_rest());
+        EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"14,800"_s);
+        EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"19,200"_s);
+        if (how == rest_read::by_scrolling) {
+            QApplication::processEvents();
+            g->scrollToBottom();
+            QApplication::processEvents();
+            g->scrollToBottom();
+        } else if (how == rest_read::by_tool) {
+            g->fetch_rest();
+        } else if (how == rest_read::while_idle) {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(g));
+        } else {
+            auto* letters = screen->findChild<widgets::data_grid*>(u"SSDBGrid3"_s);
+            ASSERT_NE(letters, nullptr);
+            int all = -1;
+            for (int i = 0; i < letters->source().record_count(); ++i)
+                if (letters->source().text_at(i, u"letter"_s) == u"همه"_s) all = i;
+            ASSERT_GE(all, 0);
+            letters->set_current(all == 0 ? 1 : 0, u"letter"_s);
+            letters->set_current(all, u"letter"_s);
+        }
+        ASSERT_EQ(g->row_count(), 622);
+        EXPECT_FALSE(g->has_rest());
+        for (int i = 0; i < whole.record_count(); ++i)
+            for (const QString& column : whole.columns())
+                ASSERT_EQ(g->source().text_at(i, column), whole.text_at(i, column)) << i << column.toStdString();
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
 }
 
 // The printed lists: a settled invoice reads "تسويه شده" and its received, paid and remaining
