@@ -124,7 +124,8 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.purchase = true;
         f.date1 = year_from;
         f.date2 = year_to;
-        return accounting::posting_control_list(c, company, f).record_count();
+        // What the screen reads on opening: its first page and the count of all.
+        return int(accounting::posting_control_first_page(c, company, f).count);
     });
 
     // ---- turnover ----

@@ -344,11 +344,12 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.date2 = year_to;
         return accounting::currency_balances(c, company, f).record_count();
     });
+    // What the posting-control screen reads on opening: its first page and the count of all.
     q.emplace_back("posting_control", [&c, company] {
         accounting::posting_control_filter f;
         f.date1 = year_from;
         f.date2 = year_to;
-        return accounting::posting_control_list(c, company, f).record_count();
+        return int(accounting::posting_control_first_page(c, company, f).count);
     });
     q.emplace_back("credit_analysis", [&c, company] {
         buyer_credit_scope sc;

@@ -12,6 +12,7 @@
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
+#include "reports/query/line_list.h"
 
 namespace accounting {
 
@@ -481,38 +482,74 @@ bool letter_accepts(const QString& letter, const QString& char_name, bool zero_b
     return char_name == l && !zero_balance;
 }
 
-db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
-    const QString date = c.sql().quote(n("date"));
+namespace {
+
+// The posting-control list as one ordered list: the invoices of the range with their buyer and
+// warehouse, by serial (by printed number and serial for the repeated numbers). SQLite walks
+// the invoices by their serial index for a page, so that the first rows of a year come without
+// sorting the year.
+reports::query::line_list posting_control_lines(const db::dialect& d, int company, const posting_control_filter& f) {
+    const QString date = d.quote(n("date"));
     // The purchase list takes the invoices whose cancellation mark is 0; the sales list also those
     // without one.
     const QString base = QStringLiteral("s.company = ? AND %4 AND s.%2 = 1 AND s.no_sanad = %3"
                                         " AND s.%1 >= ? AND s.%1 <= ?")
-                             .arg(date, c.sql().quote(n("final")), f.purchase ? n("2") : n("1"),
+                             .arg(date, d.quote(n("final")), f.purchase ? n("2") : n("1"),
                                   f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"));
-    QString where = base;
-    db::binds b{company, company, company, f.date1, f.date2};
-    QString order = QStringLiteral("s.serial");
+    reports::query::line_list l;
+    l.where.sql = base;
+    l.where.values = {company, f.date1, f.date2};
+    l.order = {n("s.serial")};
     if (f.repeated) {
         // The printed numbers that more than one invoice of the range carries.
-        where += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
-                                " HAVING COUNT(*) > 1)")
-                     .arg(base);
-        b.insert(b.end(), {company, f.date1, f.date2});
-        order = QStringLiteral("s.factor, s.serial");
+        l.where.sql += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
+                                      " HAVING COUNT(*) > 1)")
+                           .arg(base);
+        l.where.values.insert(l.where.values.end(), {company, f.date1, f.date2});
+        l.order = {n("s.factor"), n("s.serial")};
     } else {
-        if (f.posted) where += *f.posted ? QStringLiteral(" AND s.hasab <> 0") : QStringLiteral(" AND s.hasab = 0");
+        if (f.posted) l.where.sql += *f.posted ? QStringLiteral(" AND s.hasab <> 0") : QStringLiteral(" AND s.hasab = 0");
         if (f.issued)
-            where += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
+            l.where.sql += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
+        l.walk_index = n("sale_book__serial");
     }
     const QString total = f.purchase ? n("sum_amount") : n("sum_amount_f");
-    return c.query(QStringLiteral("SELECT CAST(s.%4 AS bigint) AS %4, s.serial, s.%1, s.factor, s.hasab,"
-                                  " s.sanad_stock, COALESCE(fp.family || ' ' || fp.name || ' ' || fp.laghab, '') AS person_name,"
-                                  " fp.no_person, COALESCE(st.name, '') AS stock_name, s.no_sanad FROM sale_book s"
-                                  " JOIN file_person fp ON fp.serial = s.person AND fp.company = ?"
-                                  " JOIN stock_stock st ON st.serial = s.stock AND st.company = ?"
-                                  " WHERE %2 ORDER BY %3")
-                       .arg(date, where, order, total),
-                   b);
+    l.tables = {{n("sale_book"), n("s"), reports::query::list_join::first},
+                {n("file_person"), n("fp"), reports::query::list_join::inner, n("fp.serial = s.person AND fp.company = s.company")},
+                {n("stock_stock"), n("st"), reports::query::list_join::inner, n("st.serial = s.stock AND st.company = s.company")}};
+    l.columns = {QStringLiteral("CAST(s.%1 AS bigint) AS %1").arg(total), n("s.serial AS serial"),
+                 QStringLiteral("s.%1 AS %1").arg(date), n("s.factor AS factor"), n("s.hasab AS hasab"),
+                 n("s.sanad_stock AS sanad_stock"),
+                 n("COALESCE(fp.family || ' ' || fp.name || ' ' || fp.laghab, '') AS person_name"),
+                 n("fp.no_person AS no_person"), n("COALESCE(st.name, '') AS stock_name"), n("s.no_sanad AS no_sanad")};
+    return l;
+}
+
+}  // namespace
+
+db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f) {
+    return reports::query::run(c, posting_control_lines(c.sql(), company, f));
+}
+
+posting_control_page posting_control_first_page(db::connection& c, int company, const posting_control_filter& f,
+                                                int rows) {
+    auto [first, totals] = reports::query::run_with_sums(c, posting_control_lines(c.sql(), company, f),
+                                                         reports::query::list_page{0, rows}, {});
+    return {std::move(first), totals.lines};
+}
+
+db::row_set posting_control_after(db::connection& c, int company, const posting_control_filter& f,
+                                  const db::row_set& last, int read, int count) {
+    const reports::query::line_list l = posting_control_lines(c.sql(), company, f);
+    // The list goes on after the last row read: its serial (and printed number) are its place.
+    reports::query::list_mark mark;
+    mark.read = read;
+    if (const int at = last.record_count() - 1; at >= 0) {
+        if (f.repeated) mark.keys.push_back(last.value_at(at, n("factor")));
+        mark.keys.push_back(last.value_at(at, n("serial")));
+        mark.skip = 1;
+    }
+    return reports::query::run_after(c, l, mark, count);
 }
 
 }  // namespace accounting

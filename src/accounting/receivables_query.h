@@ -80,5 +80,17 @@ struct posting_control_filter {
     std::optional<bool> issued;  // true: `sanad_stock` <> 0, false: `sanad_stock` = 0
 };
 db::row_set posting_control_list(db::connection& c, int company, const posting_control_filter& f);
+// The list as its screen reads it: the first `rows` rows with the count of every row, and then
+// `count` rows (count < 0: every one left) after the `read` rows read before, of which `last` is
+// the last page (its last row marks the place), in the list's order.
+inline constexpr int posting_control_page_rows = 500;
+struct posting_control_page {
+    db::row_set rows;
+    qint64 count = 0;
+};
+posting_control_page posting_control_first_page(db::connection& c, int company, const posting_control_filter& f,
+                                                int rows = posting_control_page_rows);
+db::row_set posting_control_after(db::connection& c, int company, const posting_control_filter& f,
+                                  const db::row_set& last, int read, int count);
 
 }  // namespace accounting

@@ -12,6 +12,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -25,6 +26,11 @@ namespace accounting {
 namespace {
 
 using reports::report_column;
+
+db::row_set last_row(const db::row_set& rows) {
+    const int n = rows.record_count();
+    return n == 0 ? rows : rows.with_rows({rows.row_at(n - 1)});
+}
 
 }  // namespace
 
@@ -104,9 +110,37 @@ reports::report_frame::calc_job sale_sanad_hasab::prepare_calc() {
     if (haval_ok_->isChecked()) f.issued = false;
     if (haval_not_ok_->isChecked()) f.issued = true;
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
-    return {[f, company, out](db::connection& c) { *out = posting_control_list(c, company, f); },
-            [this, out] { grid(1)->bind(*out); }};
+    auto out = std::make_shared<posting_control_page>();
+    return {[f, company, out](db::connection& c) { *out = posting_control_first_page(c, company, f); },
+            [this, f, out] {
+                shown_ = f;
+                read_ = out->rows.record_count();
+                count_ = std::max(out->count, read_);
+                last_ = last_row(out->rows);
+                grid(1)->bind(std::move(out->rows));
+                offer_rest();
+            }};
+}
+
+void sale_sanad_hasab::read_more(int rows) {
+    if (!shown_ || read_ >= count_) return;
+    const wait_cursor busy(rows != 0);
+    session_state& s = session();
+    const int wanted = widgets::rest_rows(rows, posting_control_page_rows, int(count_ - read_));
+    const db::row_set more = posting_control_after(*s.conn, s.company, *shown_, last_, int(read_), wanted);
+    // Fewer rows than counted: some went since, and the list ends here.
+    read_ = more.record_count() < wanted ? count_ : read_ + more.record_count();
+    if (more.record_count() > 0) last_ = last_row(more);
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void sale_sanad_hasab::offer_rest() {
+    if (shown_ && read_ < count_)
+        grid(1)->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                                int(count_));
+    else
+        grid(1)->set_fetch_rest(nullptr);
 }
 
 }  // namespace accounting

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "accounting/receivables_query.h"
+#include "platform/db/row_set.h"
 #include "reports/report_frame.h"
 
 class QCheckBox;
@@ -19,7 +23,14 @@ protected:
     void clear_filters() override {}
 
 private:
+    // The list shows its first rows with the count of all; the others are read as the grid asks.
+    void read_more(int rows);
+    void offer_rest();
+
     bool purchase_ = false;
+    std::optional<posting_control_filter> shown_;  // the filters of the list shown
+    db::row_set last_;                             // its last row read, which marks the place
+    qint64 read_ = 0, count_ = 0;
     widgets::jalali_date_edit* date1_ = nullptr;
     widgets::jalali_date_edit* date2_ = nullptr;
     QCheckBox *sanad_ok_ = nullptr, *sanad_not_ok_ = nullptr, *haval_ok_ = nullptr, *haval_not_ok_ = nullptr,

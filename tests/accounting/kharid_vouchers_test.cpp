@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "accounting/kharid_voucher_build.h"
 #include "accounting/receivables_query.h"
 #include "accounting/voucher_generators.h"
@@ -351,6 +353,76 @@ TEST_P(kharid_vouchers_test, control_list_of_final_purchase_invoices) {
     EXPECT_EQ(serials(), (QList<qint64>{1}));
     f.repeated = true;  // both carry the number 101
     EXPECT_EQ(serials(), (QList<qint64>{1, 2}));
+}
+
+// The list read as its screen reads it, a first page with the count and then page after page
+// after the last row read, gives the rows and the count of the whole read, every filter and
+// both sides.
+TEST_P(kharid_vouchers_test, the_control_list_read_by_pages_is_the_whole_list) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("stock_stock")});
+    insert(c, QStringLiteral("stock_stock"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("W1")},
+                                              {QStringLiteral("name"), QStringLiteral("انبار")}});
+    // Invoices of both sides, some posted or issued, printed numbers repeated, one of another
+    // date, one cancelled, serials out of their dates' order.
+    for (qint64 serial = 10; serial < 40; ++serial) {
+        const int kind = serial % 3 == 0 ? 2 : 1;
+        add_document(c, serial, kind, serial * 10, serial * 11,
+                     {{QStringLiteral("factor"), QString::number(100 + serial % 7)},
+                      {QStringLiteral("date"), serial % 5 == 0 ? QStringLiteral("1402/04/10") : QStringLiteral("1402/05/%1").arg(40 - serial, 2, 10, QLatin1Char('0'))},
+                      {QStringLiteral("hasab"), serial % 4 == 0 ? 9 : 0},
+                      {QStringLiteral("sanad_stock"), serial % 6 == 0 ? 3 : 0},
+                      {QStringLiteral("batel"), serial == 17 ? 1 : 0}});
+    }
+    c.exec(QStringLiteral("UPDATE sale_book SET stock = 'W1'"));
+    struct filter_case {
+        const char* what;
+        bool purchase, repeated;
+        std::optional<bool> posted, issued;
+    };
+    const filter_case cases[] = {
+        {"sales", false, false, {}, {}},       {"purchases", true, false, {}, {}},
+        {"unposted", false, false, false, {}}, {"posted and not issued", false, false, true, false},
+        {"repeated", false, true, {}, {}},     {"repeated purchases", true, true, {}, {}},
+    };
+    auto listed = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells;
+            for (const QVariant& v : r.row_at(i)) cells << v.toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    for (const filter_case& fc : cases) {
+        SCOPED_TRACE(fc.what);
+        accounting::posting_control_filter f;
+        f.purchase = fc.purchase;
+        f.repeated = fc.repeated;
+        f.posted = fc.posted;
+        f.issued = fc.issued;
+        f.date1 = QStringLiteral("1402/04/01");
+        f.date2 = QStringLiteral("1402/05/30");
+        const db::row_set whole = accounting::posting_control_list(c, 1, f);
+        ASSERT_GT(whole.record_count(), 2);
+        for (const int page : {1, 2, 500}) {
+            SCOPED_TRACE(page);
+            const accounting::posting_control_page first = accounting::posting_control_first_page(c, 1, f, page);
+            EXPECT_EQ(first.count, whole.record_count());
+            EXPECT_EQ(first.rows.columns(), whole.columns());
+            db::row_set read = first.rows, last = first.rows;
+            for (int guard = 0; guard < 100 && read.record_count() < first.count; ++guard) {
+                last = accounting::posting_control_after(c, 1, f, last, read.record_count(), page);
+                ASSERT_GT(last.record_count(), 0);
+                for (int i = 0; i < last.record_count(); ++i) read.add_row(last.row_at(i));
+            }
+            EXPECT_EQ(listed(read), listed(whole));
+            // The rest at once after the first page.
+            const db::row_set rest =
+                accounting::posting_control_after(c, 1, f, first.rows, first.rows.record_count(), -1);
+            EXPECT_EQ(listed(first.rows) + listed(rest), listed(whole));
+        }
+    }
 }
 
 }  // namespace
