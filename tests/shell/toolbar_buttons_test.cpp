@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +36,7 @@
 #include "fake_grid.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "scripted_prompts.h"
 #include "shell/cmdi_background.h"
 #include "platform/report/report_designer.h"
@@ -279,6 +281,43 @@ TEST_F(toolbar_buttons_test, open_screens_list_names_hidden_screens_and_not_clos
     for (int i = 0; i < list->count(); ++i) names << list->itemData(i).toString();
     EXPECT_EQ(names, QStringList{"sale_book_bazar"}) << names.join(u' ').toStdString();
     for (const char* name : {"sale_book_bazar", "sale_list", "sale_turn"}) screen_registry::remove(name);
+}
+
+// The chart dialog's two lists show the grid's captions under the heads "انتخاب سطر" and
+// "انتخاب ستون", with no label beside them, and hand back the chosen columns' indexes.
+TEST_F(toolbar_buttons_test, chart_dialog_lists_head_the_captions_and_give_the_chosen_columns) {
+    std::vector<QString> captions(101);
+    captions[0] = QStringLiteral("نام");
+    captions[2] = QStringLiteral("مانده");
+    captions[3] = QStringLiteral("شهر");
+    dialog_prompts dialogs(window.get());
+    QStringList heads, labels;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        for (const char* name : {"rows", "cols"}) {
+            auto* list = d->findChild<widgets::lookup_combo*>(name);
+            ASSERT_NE(list, nullptr) << name;
+            EXPECT_EQ(list->count(), 3) << name;
+            auto* view = qobject_cast<QTableView*>(list->view());
+            ASSERT_NE(view, nullptr) << name;
+            heads << view->model()->headerData(0, Qt::Horizontal).toString();
+            EXPECT_TRUE(view->isColumnHidden(1) || view->columnWidth(1) == 0) << name;
+        }
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->objectName() != QStringLiteral("label")) labels << l->text();
+        d->findChild<widgets::lookup_combo*>("rows")->set_position(2);
+        d->findChild<widgets::lookup_combo*>("cols")->set_position(1);
+        d->accept();
+    });
+    const auto req = dialogs.ask_chart(captions, QStringLiteral("نمودار"));
+    EXPECT_EQ(heads, (QStringList{QStringLiteral("انتخاب سطر"), QStringLiteral("انتخاب ستون")}));
+    EXPECT_FALSE(labels.contains(QStringLiteral("انتخاب سطر")) || labels.contains(QStringLiteral("انتخاب ستون")))
+        << labels.join(u'|').toStdString();
+    ASSERT_TRUE(req.has_value());
+    EXPECT_EQ(req->label_column, 3);
+    EXPECT_EQ(req->value_column, 2);
+    EXPECT_EQ(req->value_caption, QStringLiteral("مانده"));
 }
 
 TEST_F(toolbar_buttons_test, chart_of_two_grid_columns) {
