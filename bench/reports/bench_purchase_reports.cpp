@@ -307,7 +307,8 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.side = report_side::kharid;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_ras_factor(c, company, f, fiscal_year).rows.record_count();
+        // What the screen does on opening: every invoice worked out, its first page made.
+        return reports::run_ras_factor(c, company, f, fiscal_year, nullptr, reports::ras_page_rows).listing->count();
     });
 
     // ---- foreign currency ----

@@ -178,11 +178,13 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.to = year_to;
         return reports::person_item_items(c, company, f).record_count();
     });
+    // What the due-date screen does on opening: every invoice worked out and summed, the rows of
+    // its first page made.
     q.emplace_back("due_dates", [&c, company] {
         reports::ras_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_ras_factor(c, company, f, 1403).rows.record_count();
+        return reports::run_ras_factor(c, company, f, 1403, nullptr, reports::ras_page_rows).listing->count();
     });
     q.emplace_back("debtors", [&c, company] {
         accounting::debtors_filter f;

@@ -299,10 +299,56 @@ invoice_list invoices_named_once(db::connection& c, int company, const db::row_s
 }
 
 
+// One invoice of the listing as worked out: its place among the invoices read, and its figures.
+struct worked_invoice {
+    size_t at = 0;
+    __int128 ras = 0, diff_day = 0, zarib = 0;
+};
+
 }  // namespace
 
+struct ras_listing::held {
+    bool sale = true;
+    invoice_list invoices;
+    std::vector<worked_invoice> worked;
+
+    QVector<QVariant> row(const worked_invoice& w) const {
+        const invoice_row& inv = invoices.rows[w.at];
+        const QVector<QVariant>& buyer = *inv.buyer;
+        QVector<QVariant> row;
+        row.reserve(sale ? 15 : 13);
+        row << inv.serial << inv.factor << inv.invoice_date << buyer[0].toString().trimmed() << inv.date_pool.trimmed()
+            << inv.person;
+        if (sale) row << units_text(w.diff_day) << units_text(w.zarib);
+        row << buyer[1].toInt() << buyer[2].toString() << inv.agent_name << units_text(inv.total) << units_text(w.ras)
+            << units_text(inv.menus) << (sale ? 1 : 2);
+        return row;
+    }
+};
+
+ras_listing::ras_listing() : d(std::make_unique<held>()) {}
+ras_listing::~ras_listing() = default;
+
+int ras_listing::count() const { return int(d->worked.size()); }
+
+db::row_set ras_listing::rows(int from, int count) const {
+    const qsizetype all = qsizetype(d->worked.size());
+    const qsizetype first = std::clamp<qsizetype>(from, 0, all);
+    const qsizetype n = count < 0 ? all - first : std::min<qsizetype>(count, all - first);
+    std::vector<QVector<QVariant>> made(static_cast<size_t>(n));
+    // Each row depends on its invoice alone: a long run of them is made in parts at once.
+    db::in_row_parts(n, db::rows_per_part(15), [&](qsizetype a, qsizetype b) {
+        for (qsizetype i = a; i < b; ++i) made[size_t(i)] = d->row(d->worked[size_t(first + i)]);
+    });
+    QStringList columns = {u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"date_pool"_s, u"person"_s};
+    if (d->sale) columns << u"diff_day"_s << u"zarib"_s;
+    columns << u"no_person"_s << u"char_name"_s << u"person_sale_name"_s << u"sum_amount_f"_s << u"ras"_s
+            << u"sum_menus"_s << u"no_sanad"_s;
+    return db::row_set(columns, std::move(made));
+}
+
 ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, int fiscal_year,
-                          db::connection* next) {
+                          db::connection* next, int page_rows) {
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
     const QString date = u"s."_s + d.quote(u"date"_s);
@@ -345,10 +391,10 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     if (next) later = linked_lines(*next, company, f.side, -1);
 
     ras_result out;
-    // Each invoice's row depends on nothing but its own links: the rows are made in parts at
+    // Each invoice's figures depend on nothing but its own links: they are worked out in parts at
     // once, each part adding up its own totals (exact, so the order of adding changes nothing).
     const std::vector<invoice_row>& all = invoices.rows;
-    std::vector<QVector<QVariant>> made(all.size());
+    std::vector<worked_invoice> worked(all.size());
     std::vector<char> kept(all.size(), 0);
     __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
     qint64 sum_agreed = 0;
@@ -391,29 +437,21 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     weight += sign * l.amount * ras_line_days(f.side, fiscal_year, invoice_date, l.settle_date);
                 }
             // ras in scale-6 units, two places kept.
-            const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;
+            worked_invoice& w = worked[size_t(i)];
+            w.at = size_t(i);
+            w.ras = net > 0 ? ratio_units(weight, net, 2) : 0;
             const QString& date_pool = inv.date_pool;
-            __int128 diff_day = 0, zarib = 0;
             qint64 agreed = 0;
             if (sale && !empty_date(date_pool)) {
                 agreed = ras_days(invoice_date, date_pool);
                 const __int128 one = 1000000;
-                diff_day = ratio_units(ras - agreed * one, one, 0);
-                zarib = agreed == 0 ? 0 : ratio_units(ras, agreed * one, 0);
+                w.diff_day = ratio_units(w.ras - agreed * one, one, 0);
+                w.zarib = agreed == 0 ? 0 : ratio_units(w.ras, agreed * one, 0);
             }
             part_agreed += agreed;
-            part_ras += ras;
+            part_ras += w.ras;
             part_menus += menus;
             part_factor += total;
-            const QVector<QVariant>& buyer = *inv.buyer;
-            QVector<QVariant> row;
-            row.reserve(sale ? 15 : 13);
-            row << inv.serial << inv.factor << invoice_date << buyer[0].toString().trimmed() << date_pool.trimmed()
-                << inv.person;
-            if (sale) row << units_text(diff_day) << units_text(zarib);
-            row << buyer[1].toInt() << buyer[2].toString() << inv.agent_name << units_text(total) << units_text(ras)
-                << units_text(menus) << (sale ? 1 : 2);
-            made[size_t(i)] = std::move(row);
             kept[size_t(i)] = 1;
         }
         const std::lock_guard lock(sums_lock);
@@ -422,15 +460,14 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         sum_menus += part_menus;
         sum_factor += part_factor;
     });
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(all.size());
+    auto listing = std::make_shared<ras_listing>();
+    listing->d->sale = sale;
+    listing->d->worked.reserve(all.size());
     for (size_t i = 0; i < all.size(); ++i)
-        if (kept[i]) rows.push_back(std::move(made[i]));
-    QStringList columns = {u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"date_pool"_s, u"person"_s};
-    if (sale) columns << u"diff_day"_s << u"zarib"_s;
-    columns << u"no_person"_s << u"char_name"_s << u"person_sale_name"_s << u"sum_amount_f"_s << u"ras"_s
-            << u"sum_menus"_s << u"no_sanad"_s;
-    out.rows = db::row_set(columns, std::move(rows));
+        if (kept[i]) listing->d->worked.push_back(worked[i]);
+    listing->d->invoices = std::move(invoices);
+    out.rows = listing->rows(0, page_rows);
+    out.listing = std::move(listing);
     out.sum_ras = units_text(sum_ras);
     out.sum_menus = units_text(sum_menus);
     out.sum_factor = units_text(sum_factor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "platform/db/row_set.h"
@@ -51,20 +52,41 @@ struct ras_filters {
     bool only_ok = false;  // sales: only the invoices whose paid lines equal their net amount
 };
 
+// The invoices of a calculation, worked out, made into the report's rows as they are asked for:
+// made all at once, the rows of a long period took most of the report's time and memory.
+class ras_listing {
+public:
+    ras_listing();
+    ~ras_listing();
+    ras_listing(const ras_listing&) = delete;
+    ras_listing& operator=(const ras_listing&) = delete;
+
+    int count() const;
+    // `count` rows from the `from`th (count < 0: every one from there), as ras_result's rows.
+    db::row_set rows(int from, int count) const;
+
+    struct held;
+    std::unique_ptr<held> d;
+};
+
 struct ras_result {
     // One row per invoice, by serial: serial, factor, date, person_name, date_pool, person,
     // diff_day, zarib, no_person, char_name, person_sale_name, sum_amount_f, ras, sum_menus
     // (the purchase side without diff_day and zarib), and the invoice's kind no_sanad. Figures as
-    // exact decimal texts.
+    // exact decimal texts. A calculation asked for a first page holds only that page's rows.
     db::row_set rows;
     QString sum_ras = QStringLiteral("0"), sum_menus = QStringLiteral("0"), sum_factor = QStringLiteral("0");
     QString sum_zarib = QStringLiteral("0");  // Σras / Σ agreed days (sales)
+    // Every row of the calculation, rows among them.
+    std::shared_ptr<const ras_listing> listing;
 };
 
 // `next`: the next fiscal year's database, whose links of year -1 to this year's invoices also
-// count (none: only this year's links).
+// count (none: only this year's links). `page_rows` >= 0: the result's rows are the first
+// `page_rows` only (the sums are of every row all the same).
+inline constexpr int ras_page_rows = 500;
 ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, int fiscal_year,
-                          db::connection* next = nullptr);
+                          db::connection* next = nullptr, int page_rows = -1);
 
 // The treasury lines behind one invoice (its printed number on the sales side, its serial on
 // the purchase side), ordered by the line's date: year_sanad, sum_pay, sum_res, babat,

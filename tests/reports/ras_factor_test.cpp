@@ -230,6 +230,48 @@ TEST_P(ras_factor_test, the_details_list_the_counted_lines_of_an_invoice_by_date
               u"1000"_s);
 }
 
+// A calculation asked for its first page holds that page and the sums of every invoice; its
+// listing gives the rows of the whole calculation, page after page, every filter and both sides.
+TEST_P(ras_factor_test, the_first_page_and_the_listing_give_the_whole_calculation) {
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 1209) "
+                "INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+                "menus, date_pool, company) SELECT 1219 - i, 1 + i % 2, 'T' || CAST(1219 - i AS varchar(20)), CASE WHEN "
+                "i % 3 = 0 THEN '1402/02/05' ELSE '1402/02/04' END, CASE WHEN i % 5 = 0 THEN '1002' ELSE '1001' END, '', "
+                "1, 0, 100 + i, i % 7, '1402/03/01', 1 FROM n"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    auto listed = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells;
+            for (const QVariant& v : r.row_at(i)) cells << v.toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    for (const report_side side : {report_side::sale, report_side::kharid})
+        for (const bool only_ok : {false, true}) {
+            SCOPED_TRACE(int(side) * 2 + int(only_ok));
+            ras_filters f = period(side);
+            f.only_ok = only_ok;
+            const reports::ras_result whole = reports::run_ras_factor(conn(), 1, f, 1402);
+            const reports::ras_result first = reports::run_ras_factor(conn(), 1, f, 1402, nullptr, 7);
+            EXPECT_EQ(first.rows.record_count(), std::min(whole.rows.record_count(), 7));
+            EXPECT_EQ(first.rows.columns(), whole.rows.columns());
+            EXPECT_EQ(first.sum_ras, whole.sum_ras);
+            EXPECT_EQ(first.sum_menus, whole.sum_menus);
+            EXPECT_EQ(first.sum_factor, whole.sum_factor);
+            EXPECT_EQ(first.sum_zarib, whole.sum_zarib);
+            ASSERT_TRUE(first.listing);
+            EXPECT_EQ(first.listing->count(), whole.rows.record_count());
+            QStringList paged = listed(first.rows);
+            for (int from = first.rows.record_count(); from < first.listing->count(); from += 500)
+                paged += listed(first.listing->rows(from, 500));
+            EXPECT_EQ(paged, listed(whole.rows));
+            EXPECT_EQ(listed(first.listing->rows(3, -1)), listed(whole.rows).mid(3));
+            EXPECT_EQ(first.listing->rows(first.listing->count(), 5).record_count(), 0);
+        }
+}
+
 ZAVLIN_BOTH_BACKENDS(ras_factor_test);
 
 }  // namespace

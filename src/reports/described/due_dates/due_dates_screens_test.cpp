@@ -59,6 +59,42 @@ protected:
     }
 };
 
+// A long list shows its first page with the totals of every invoice; the others come as the
+// grid asks, and a letter picks among every invoice.
+TEST_P(ras_screens_test, a_long_list_shows_its_first_page_and_the_rest_as_the_grid_asks) {
+    const int more = reports::ras_page_rows + 100;
+    conn().exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+                "menus, date_pool, company) SELECT 1000 + i, 1, 'T' || CAST(i AS varchar(20)), '1402/02/05', "
+                "CASE WHEN i % 2 = 0 THEN '1002' ELSE '1001' END, '', 1, 0, 100, 0, '    /  /  ', 1 FROM n"_s
+                    .arg(conn().sql().quote(u"date"_s))
+                    .arg(more));
+    auto* screen = new reports::ras_factor_screen(s, reports::report_side::sale);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1402/01/01"_s);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1402/12/29"_s);
+    widgets::data_grid* g = screen->grid(1);
+    g->set_read_while_idle(false);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(g->row_count(), reports::ras_page_rows);
+    EXPECT_TRUE(g->has_rest());
+    EXPECT_EQ(g->grid_model().whole_rows(), 4 + more);
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"2,062,200"_s);
+    g->fetch_rest();
+    ASSERT_EQ(g->row_count(), 4 + more);
+    for (int r = 1; r < g->row_count(); ++r)
+        ASSERT_LT(g->source().value_at(r - 1, u"serial"_s).toLongLong(), g->source().value_at(r, u"serial"_s).toLongLong());
+    // Half the new buyers' invoices are filed under the Persian kaf of buyer 1002, with 502.
+    screen->filter_letter(u"ك"_s);
+    EXPECT_EQ(g->row_count(), 1 + more / 2);
+    EXPECT_FALSE(g->has_rest());
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(g->row_count(), reports::ras_page_rows);
+    EXPECT_TRUE(g->has_rest());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details) {
     auto* screen = new reports::ras_factor_screen(s, reports::report_side::sale);
     screen->show();

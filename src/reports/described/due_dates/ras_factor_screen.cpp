@@ -211,7 +211,7 @@ report_frame::calc_job ras_factor_screen::prepare_calc() {
     return {[f, company, year, next, out](db::connection& c) {
                 std::unique_ptr<db::connection> other;
                 if (next) other = db::connection::open(*next);
-                *out = run_ras_factor(c, company, f, year, other.get());
+                *out = run_ras_factor(c, company, f, year, other.get(), ras_page_rows);
             },
             [this, out, with_next] {
                 with_next_year_ = with_next;
@@ -221,7 +221,10 @@ report_frame::calc_job ras_factor_screen::prepare_calc() {
 
 void ras_factor_screen::show_result(std::shared_ptr<ras_result> r) {
     result_ = r;
+    shown_rows_ = r->rows.record_count();
+    lettered_ = false;
     grid(1)->bind(r->rows);
+    offer_rest();
     set_total(u"sum_ras"_s, r->sum_ras, u"###,###.0#"_s);
     set_total(u"sum_menus"_s, r->sum_menus, u"###,###"_s);
     set_total(u"sum_factor"_s, r->sum_factor, u"###,###"_s);
@@ -229,8 +232,48 @@ void ras_factor_screen::show_result(std::shared_ptr<ras_result> r) {
 }
 
 void ras_factor_screen::filter_letter(const QString& letter) {
-    if (!result_ || result_->rows.record_count() == 0) return;
-    grid(1)->bind(rows_with_letter(result_->rows, letter, true));
+    if (!result_ || !result_->listing || result_->listing->count() == 0) return;
+    const ras_listing& all = *result_->listing;
+    lettered_ = !letter.isEmpty() && letter != u"همه"_s;
+    if (!lettered_) {
+        // Every invoice: the first rows again, the others as the grid asks.
+        db::row_set first = all.rows(0, ras_page_rows);
+        shown_rows_ = first.record_count();
+        grid(1)->bind(std::move(first));
+        offer_rest();
+        return;
+    }
+    // The letter picks among every invoice of the calculation, whose rows are made a stretch at
+    // a time for it.
+    constexpr int stretch = 50000;
+    db::row_set kept;
+    for (int from = 0; from < all.count(); from += stretch) {
+        const db::row_set some = rows_with_letter(all.rows(from, stretch), letter, true);
+        if (from == 0)
+            kept = some;
+        else
+            for (int i = 0; i < some.record_count(); ++i) kept.add_row(some.row_at(i));
+    }
+    grid(1)->bind(std::move(kept));
+    offer_rest();
+}
+
+void ras_factor_screen::read_more(int rows) {
+    if (!result_ || !result_->listing || lettered_) return;
+    const ras_listing& all = *result_->listing;
+    const int wanted = widgets::rest_rows(rows, ras_page_rows, all.count() - shown_rows_);
+    const db::row_set more = all.rows(shown_rows_, wanted);
+    shown_rows_ += more.record_count();
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void ras_factor_screen::offer_rest() {
+    if (result_ && result_->listing && !lettered_ && shown_rows_ < result_->listing->count())
+        grid(1)->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                                result_->listing->count());
+    else
+        grid(1)->set_fetch_rest(nullptr);
 }
 
 bool ras_factor_screen::show_details() {

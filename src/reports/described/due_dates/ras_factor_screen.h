@@ -40,6 +40,10 @@ protected:
 private:
     void build();
     void show_result(std::shared_ptr<ras_result> r);
+    // The invoices shown are the first rows of the calculation's; the others are made as the
+    // grid asks for them.
+    void read_more(int rows);
+    void offer_rest();
     bool sale() const { return side_ == report_side::sale; }
 
     report_side side_;
@@ -49,6 +53,8 @@ private:
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     QCheckBox *only_ok_ = nullptr, *new_year_ = nullptr;
     std::shared_ptr<ras_result> result_;
+    int shown_rows_ = 0;  // the calculation's rows in the grid, while it shows them unfiltered
+    bool lettered_ = false;  // the grid shows the rows of a letter
     bool with_next_year_ = false;  // the last run added the next year's links
 };
 
