@@ -41,8 +41,8 @@ namespace {
 
 // The SQL pieces the analyses share.
 struct sql_parts {
-    db::connection& c;
-    QString q(const QString& n) const { return c.sql().quote(n); }
+    const db::dialect& d;
+    QString q(const QString& n) const { return d.quote(n); }
     QString text(const QString& alias, const QString& n) const {
         return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n));
     }
@@ -145,26 +145,29 @@ core::exact_total sum_of(const QVector<QVariant>& row, std::initializer_list<int
 // The lines summed per item code as stored (NULL apart), in the order of the codes: a code's sums
 // counted once per item row of its code, named by the greatest of their names (a code of no row,
 // and no code, by ''). The row: the code, the sums of `columns` of the lines, the name.
-db::row_set items_summed(db::connection& c, const analysis_source& from, const QStringList& columns) {
-    const sql_parts p{c};
-    query::grouped_read r = from.read(c.sql(), true);
+query::grouped_read items_read(const db::dialect& d, const analysis_source& from, const QStringList& columns) {
+    const sql_parts p{d};
+    query::grouped_read r = from.read(d, true);
     r.keys = {{u"sr"_s, u"part"_s}};
     r.lookup = {u"stock_part"_s, u"number"_s, {p.text(u"t"_s, u"name"_s)}, {u"name"_s}, true};
     r.columns = {{u"part"_s, 0, -1, false}};
     for (const QString& column : columns) r.figures.push_back({column, query::figure_kind::sum, u"sr."_s + p.q(column), {}});
     r.figures.push_back({u"part_name"_s, query::figure_kind::greatest_text, {}, {}, 0});
     r.order = {{0, -1, false}};
-    return query::run(c, r);
+    return r;
+}
+db::row_set items_summed(db::connection& c, const analysis_source& from, const QStringList& columns) {
+    return query::run(c, items_read(c.sql(), from, columns));
 }
 
 // The documents summed per buyer (seller) code as stored (NULL apart), in the order of the codes:
 // a code's sums counted once per person row of its code, with the greatest of each of `names`
 // over its rows (a code of no row, and no code, as they read over no row). The row: the code, the
 // sums of `columns` of the documents, the names.
-db::row_set persons_summed(db::connection& c, const analysis_source& from, const QStringList& columns,
-                           const QStringList& names, const QStringList& read_columns) {
-    const sql_parts p{c};
-    query::grouped_read r = from.read(c.sql(), false);
+query::grouped_read persons_read(const db::dialect& d, const analysis_source& from, const QStringList& columns,
+                                 const QStringList& names, const QStringList& read_columns) {
+    const sql_parts p{d};
+    query::grouped_read r = from.read(d, false);
     r.keys = {{u"s"_s, u"person"_s}};
     r.lookup = {u"file_person"_s, u"serial"_s, names, read_columns, true};
     r.columns = {{u"person"_s, 0, -1, false}};
@@ -172,7 +175,11 @@ db::row_set persons_summed(db::connection& c, const analysis_source& from, const
     for (int k = 0; k < int(names.size()); ++k)
         r.figures.push_back({u"name%1"_s.arg(k), query::figure_kind::greatest_text, {}, {}, k});
     r.order = {{0, -1, false}};
-    return query::run(c, r);
+    return r;
+}
+db::row_set persons_summed(db::connection& c, const analysis_source& from, const QStringList& columns,
+                           const QStringList& names, const QStringList& read_columns) {
+    return query::run(c, persons_read(c.sql(), from, columns, names, read_columns));
 }
 
 // The rows of `read` made anew by `make`, a few at once.
@@ -188,7 +195,7 @@ db::row_set remade(const db::row_set& read, const QStringList& columns,
 // The invoices of `from` that have lines, in serial order, with the per-invoice view's `columns`
 // (over the documents `s`, the buyer's row `f`, the agent's `a` and the centre's `cn`).
 db::row_set invoices_with_lines(db::connection& c, const analysis_source& from, const QString& columns) {
-    const sql_parts p{c};
+    const sql_parts p{c.sql()};
     const QString sql = u"SELECT "_s + columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s"_s +
                         p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) + p.centre_join() +
                         u" WHERE "_s + from.where(c.sql()) + u" AND "_s + p.has_lines() +
@@ -199,7 +206,7 @@ db::row_set invoices_with_lines(db::connection& c, const analysis_source& from, 
 }  // namespace
 
 vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) {
-    const sql_parts p{c};
+    const sql_parts p{c.sql()};
     vat_result out;
     for (const bool returns : {false, true}) {
         const analysis_source from =
@@ -267,16 +274,17 @@ namespace {
 // The invoices of `from` that have lines, in serial order, with `columns` of the documents and
 // the names of the buyer (seller), the agent and the centre as the joined statement gives them:
 // a code no row holds by two blanks (the three empty parts of the name joined), a centre by ''.
-db::row_set invoices_named(db::connection& c, const analysis_source& from, std::vector<query::listed> columns) {
-    const sql_parts p{c};
+query::document_list invoices_named(const db::dialect& d, const analysis_source& from,
+                                    std::vector<query::listed> columns) {
+    const sql_parts p{d};
     query::document_list l;
-    l.from = from.read(c.sql(), true).from;
+    l.from = from.read(d, true).from;
     l.columns = std::move(columns);
     l.names = {{u"person"_s, u"file_person"_s, u"f"_s, u"serial"_s, {{u"person_name"_s, p.name(u"f"_s)}}},
                {u"person_sale"_s, u"file_person"_s, u"a"_s, u"serial"_s, {{u"person_sale_name"_s, p.name(u"a"_s)}}},
                {u"center"_s, u"center"_s, u"cn"_s, u"center_code"_s,
                 {{u"center_name"_s, p.text(u"cn"_s, u"center_name"_s)}}}};
-    return query::run(c, l);
+    return l;
 }
 
 // The documents' columns named as stored.
@@ -302,19 +310,29 @@ const QStringList person_columns{u"family"_s, u"name"_s, u"laghab"_s};
 
 }  // namespace
 
-vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
-    const sql_parts p{c};
+analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame_filters& f) {
+    const sql_parts p{d};
     const analysis_source from = analysis_documents(
         company, {2}, u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
-    vat_result out;
     std::vector<query::listed> columns = stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_arzesh",
                                                  "sum_arzesh1", "sum_arzesh2", "sum_amount", "sum_amount_f"});
     // The invoices' other charges show as their discount.
     columns.push_back({u"sum_takhfif"_s, u"s.sum_sayer"_s});
     columns.push_back({u"no_sanad"_s, u"s.no_sanad"_s});
-    const db::row_set invoices = invoices_named(c, from, std::move(columns));
+    return {invoices_named(d, from, std::move(columns)),
+            items_read(d, from,
+                       {u"quantity"_s, u"amount"_s, u"sum_arzesh_row"_s, u"sum_arzesh_row1"_s, u"sum_arzesh_row2"_s}),
+            persons_read(d, from,
+                         {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s,
+                          u"sum_sayer"_s},
+                         person_name(p), person_columns)};
+}
+
+vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
+    const analysis_reads reads = purchase_tax_reads(c.sql(), company, f);
+    vat_result out;
     // The kind follows the names.
-    out.invoices = remade(invoices,
+    out.invoices = remade(query::run(c, reads.invoices),
                           {u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_arzesh"_s,
                            u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s,
                            u"person_name"_s, u"person_sale_name"_s, u"center_name"_s, u"no_sanad"_s},
@@ -323,35 +341,37 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
                               row << r[12] << r[13] << r[14] << r[11];
                               return row;
                           });
-    out.items = summed_view(items_summed(c, from,
-                                         {u"quantity"_s, u"amount"_s, u"sum_arzesh_row"_s, u"sum_arzesh_row1"_s,
-                                          u"sum_arzesh_row2"_s}),
+    out.items = summed_view(query::run(c, reads.items),
                             {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
                              u"sum_arzesh2"_s, u"part_name"_s},
                             5);
-    out.buyers = summed_view(persons_summed(c, from,
-                                            {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
-                                             u"sum_arzesh2"_s, u"sum_sayer"_s},
-                                            person_name(p), person_columns),
+    out.buyers = summed_view(query::run(c, reads.buyers),
                              {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
                               u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
                              6);
     return out;
 }
 
-discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
-    const sql_parts p{c};
+analysis_reads discount_reads(const db::dialect& d, int company, const frame_filters& f) {
+    const sql_parts p{d};
     const analysis_source from =
         analysis_documents(company, {1}, u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+    return {invoices_named(d, from,
+                           stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_takhfif",
+                                      "sum_takhfif_s", "sum_amount_f"})),
+            items_read(d, from, {u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s}),
+            persons_read(d, from, {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
+                         person_name(p), person_columns)};
+}
+
+discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
+    const analysis_reads reads = discount_reads(c.sql(), company, f);
     discount_result out;
-    out.invoices = invoices_named(c, from,
-                                  stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_takhfif",
-                                          "sum_takhfif_s", "sum_amount_f"}));
-    out.items = summed_view(items_summed(c, from, {u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s}),
+    out.invoices = query::run(c, reads.invoices);
+    out.items = summed_view(query::run(c, reads.items),
                             {u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s}, 4);
     out.buyers = summed_view(
-        persons_summed(c, from, {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
-                       person_name(p), person_columns),
+        query::run(c, reads.buyers),
         {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"person_name"_s}, 4);
     return out;
 }

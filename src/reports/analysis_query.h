@@ -3,10 +3,12 @@
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
 namespace db {
 class connection;
+class dialect;
 }
 
 // The sales value-added-tax and discount analyses: per invoice, per item and per buyer views of
@@ -48,6 +50,16 @@ struct discount_result {
     db::row_set invoices, items, buyers;
 };
 discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f);
+
+// The reads the purchase tax and the discount analyses run through the grouped-read engine, before
+// their sums are shown as the views show them (for a test): the invoices that have lines, named;
+// the lines' sums per item code; the documents' sums per buyer (seller) code.
+struct analysis_reads {
+    query::document_list invoices;
+    query::grouped_read items, buyers;
+};
+analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame_filters& f);
+analysis_reads discount_reads(const db::dialect& d, int company, const frame_filters& f);
 
 // The exact sum of a column of a row set, as a decimal text.
 QString column_total(const db::row_set& rows, const QString& column);

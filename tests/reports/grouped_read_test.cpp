@@ -23,6 +23,7 @@
 #include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
+#include "reports/analysis_query.h"
 #include "reports/attribute_book_query.h"
 #include "reports/kharid_book_query.h"
 #include "reports/sale_book_query.h"
@@ -75,6 +76,14 @@ reports::sale_book_filters sales_book(int kind) {
     f.date_from = u"1403/01/01"_s;
     f.date_to = u"1404/12/29"_s;
     return f;
+}
+
+// The discount analysis's reads of the fixture's year.
+reports::analysis_reads discounts() {
+    reports::frame_filters f;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    return reports::discount_reads(*db::dialect::make(db::backend::sqlite), 1, f);
 }
 
 struct described {
@@ -398,6 +407,10 @@ const std::vector<described>& descriptions() {
         // An outer look-up of two person rows of one code, the NULL code shown (and grouped) as the
         // empty one, amounts net of the discounts taken off apart.
         {"turnover_by_buyer_net", [] { return turnover(reports::turn_key::person, true); }},
+        // The discount analysis's lines per item code and invoices per buyer code (a code of two
+        // person rows, one of none, and none).
+        {"discount_items", [] { return discounts().items; }},
+        {"discount_buyers", [] { return discounts().buyers; }},
         // The sales in the items' units: the lines up to their own date, returns and lines without a
         // quantity among them, under each item row with a first secondary unit (a code of two rows,
         // a row whose unit is blank left out), grouped by the rows' texts and factors (a number).
@@ -610,6 +623,13 @@ const std::vector<listed_as>& lists() {
              l.from.fixed.push_back({u"s.sum_amount_f > ?"_s, {3}});
              l.columns = {{u"serial"_s, u"s.serial"_s}, {u"no_sanad"_s, u"s.no_sanad"_s}, {u"date"_s, u"s.date"_s}};
              l.names = {centre_named()};
+             return l;
+         }},
+        {"discount_invoices",
+         [] {
+             // The buyers whose codes two person rows hold left out, as above.
+             document_list l = discounts().invoices;
+             l.from.fixed.push_back({u"s.person NOT IN (?, ?)"_s, {u"3001"_s, u"1002"_s}});
              return l;
          }},
         {"invoices_of_named_buyers_only",
