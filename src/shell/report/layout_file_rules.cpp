@@ -1,6 +1,5 @@
 #include "shell/report/layout_file_rules.h"
 
-#include <QDir>
 #include <QFile>
 
 #include "platform/report/layout_store.h"
@@ -27,9 +26,10 @@ designer_decision designer_button(const QString& name, const QString& folder) {
     QString file = report::find_layout_file(folder, name);
     if (!file.isEmpty()) {
         d.action = designer_action::open_designer;
-        // A preview's designer edits the file found; a screen's, the file its print reads (the
-        // screen's name with "_rep").
-        d.file = printer_driver_rules::is_layout_window(name) ? file : QDir(folder).filePath(designer_file_name(name));
+        // The designer edits the file found. For a screen that is the file named after it: the
+        // one named with "_rep" was just found missing, and a designer opened on it would hold
+        // nothing to edit or save.
+        d.file = file;
     } else {
         d.action = designer_action::no_file;
     }

@@ -274,7 +274,7 @@ TEST_F(files_test, designer_button_decides_by_the_active_window_and_the_files) {
         {"", designer_action::nothing, ""},
         {"sale_book_bazar", designer_action::ask_delete, "sale_book_bazar_REP.rpx"},
         {"sale_sanad_num25_REP", designer_action::open_designer, "SALE_SANAD_NUM25_rep.RPX"},
-        {"kharid_list", designer_action::open_designer, "kharid_list_rep.rpx"},
+        {"kharid_list", designer_action::open_designer, "kharid_list.rpx"},
         {"stock_list", designer_action::no_file, ""},
         {"stock_list_REP", designer_action::no_file, ""},
     };
