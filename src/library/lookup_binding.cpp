@@ -413,7 +413,9 @@ private:
     bool check() {
         const QString typed = box_->currentText().trimmed();
         if (typed.isEmpty()) return true;
-        // The list stands on the entry typed, so that what the screen reads of it is that entry's.
+        // The list stands on the entry typed, so that what the screen reads of it is that entry's;
+        // an entry picked stays, also where an earlier one has the same text.
+        if (box_->currentIndex() >= 0 && box_->itemText(box_->currentIndex()).trimmed() == typed) return true;
         const int at = box_->findText(typed);
         if (at >= 0) {
             if (box_->currentIndex() != at) {

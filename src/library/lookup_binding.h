@@ -77,8 +77,9 @@ void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen);
 // its first entry current.
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column = {},
                      const QString& message = {}, bool quiet = false);
-// The same for a plain editable combo box: the typed text must be an item, which becomes current.
-// Enter adds no typed text to the list.
+// The same for a plain editable combo box: the typed text must be an item, which becomes current
+// (an item picked stays current, also when an earlier item has its text). Enter adds no typed
+// text to the list.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
 // Runs `may_leave` when the text of an editable combo box is left (the focus goes elsewhere, or
 // Enter); false keeps the focus in the box. Its own list dropping down is no leave.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/lookup_combo.h"
@@ -50,6 +51,9 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
     case control_kind::choice: {
         auto* c = new QComboBox(parent);
         c->addItems(s.items);
+        // A fixed choice is taken from the opened list only: a typed letter or the wheel would
+        // change it unseen.
+        widgets::pick_only(c);
         w = c;
         break;
     }

@@ -47,7 +47,7 @@ class QWidget;
 enum class control_kind {
     line,    // a one-line box
     remark,  // a box of several lines
-    choice,  // a drop-down of fixed choices
+    choice,  // a drop-down of fixed choices, picked from its list only (no typing, no wheel)
     lookup,  // a look-up box over a row set, typed into
     label,   // a text the screen shows
     hidden,  // a box the user does not see

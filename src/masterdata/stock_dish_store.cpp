@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSet>
 
+#include "masterdata/launcher_rights.h"
 #include "masterdata/master_audit.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -76,9 +77,15 @@ std::pair<QString, QString> stock_dish_store::captions() {
 }
 
 void stock_dish_store::save(int kind, const QStringList& rows, const QString& read_fingerprint, bool force) {
-    ctx_.rights.require(QStringLiteral("MENU_STOCK_UPDATEABLE"));
     db::connection& cn = c();
     db::transaction tx(cn);
+    // The lists are written under the rights that open the screen from the sales base data: the
+    // leaf's and the stock base data's, held now.
+    namespace base = base_data;
+    if (!base::holds_leaf_right(cn, base::launcher_side::sale, ctx_.company, ctx_.user_serial,
+                                QStringLiteral("تعريف مشخصه")) ||
+        !base::holds_stock_base_right(cn, ctx_.company, ctx_.user_name))
+        throw refusal(base::leaf_right_refused);
     cn.sql().lock_numbering(cn, QStringLiteral("list_group"), ctx_.company);
     if (!force && fingerprint(kind) != read_fingerprint) throw list_changed_meanwhile();
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")

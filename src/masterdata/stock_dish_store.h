@@ -50,7 +50,8 @@ public:
     // Replaces the list with the grid's rows (positions counted from 1 over all rows, blank rows
     // skipped), stamps `stock_dish` and writes the audit row, in one transaction. Unless `force`,
     // a list that changed since `read_fingerprint` was taken is left alone and
-    // list_changed_meanwhile is thrown. Without the edit right a plain refusal is thrown.
+    // list_changed_meanwhile is thrown. A user who no longer holds the rights of the sales
+    // base data's attribute leaf and of the stock base data is refused plainly, before that.
     void save(int kind, const QStringList& rows, const QString& read_fingerprint, bool force = false);
 
 private:

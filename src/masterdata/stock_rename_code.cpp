@@ -124,9 +124,11 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
 void stock_rename_code::refresh_items() {
     if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company))
         return;
-    const QString kept = part_list_->currentText();
+    // The row picked stays current by its code (two items may share a name).
+    const int at = part_list_->currentIndex();
+    const QString kept = at >= 0 ? part_list_->itemData(at).toString() : QString();
     fill_items(list_part(*session_.conn, session_.company));
-    part_list_->setCurrentIndex(part_list_->findText(kept));
+    part_list_->setCurrentIndex(kept.isEmpty() ? -1 : part_list_->findData(kept));
 }
 
 void stock_rename_code::fill_items(const db::row_set& items) {
@@ -143,8 +145,10 @@ void stock_rename_code::fill_items(const db::row_set& items) {
 void stock_rename_code::apply() {
     guarded(this, QStringLiteral("Command1"), [&] {
         stock_rename_request r;
-        const int i = part_list_->findText(part_list_->currentText().trimmed());
-        if (!part_list_->currentText().trimmed().isEmpty() && i >= 0) {
+        // The item changed is the row picked, not the first one of its name.
+        const int i = part_list_->currentIndex();
+        const QString shown = part_list_->currentText().trimmed();
+        if (!shown.isEmpty() && i >= 0 && part_list_->itemText(i).trimmed() == shown) {
             r.old_code = part_list_->itemData(i).toString().trimmed();
             r.old_name = part_list_->itemText(i).trimmed();
         }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/screen_description.h"
 #include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
@@ -88,23 +89,6 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
     auto* taf = entry->findChild<widgets::lookup_combo*>(QStringLiteral("taf_list"));
     moein_name_ = entry->findChild<QLabel*>(QStringLiteral("moein_name"));
     taf_name_ = entry->findChild<QLabel*>(QStringLiteral("taf_name"));
-    // The account lists are look-up kinds of their own, read again when the chart's stamp moves.
-    lookup_catalogue& kinds = lookup_catalogue::shared();
-    if (!kinds.find(QStringLiteral("stock_stock_moein")))
-        kinds.add({QStringLiteral("stock_stock_moein"), QStringLiteral("hasab_moein"), QStringLiteral("hasab_hasab"),
-                   warehouse_ledger_accounts,
-                   {{QStringLiteral("number"), QStringLiteral("معين"), 100},
-                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200},
-                    {QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80}},
-                   QStringLiteral("number"),
-                   QStringLiteral("number")});
-    if (!kinds.find(QStringLiteral("stock_stock_taf")))
-        kinds.add({QStringLiteral("stock_stock_taf"), QStringLiteral("hasab_taf"), QStringLiteral("hasab_hasab"),
-                   warehouse_detail_accounts,
-                   {{QStringLiteral("number"), QStringLiteral("تفصيلي"), 100},
-                    {QStringLiteral("name"), QStringLiteral("نام حساب"), 200}},
-                   QStringLiteral("number"),
-                   QStringLiteral("number")});
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     list_ = new widgets::data_grid;
@@ -114,6 +98,11 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
     watch_fields();
     set_locked_when_empty(true);
+    // A delete ends without a notice; Back shows the warehouse as it was last read.
+    record_screen_texts texts;
+    texts.deleted.clear();
+    set_texts(texts);
+    set_cancel_shows_loaded(true);
     set_rules([this](const stock_stock_record& r, bool is_new) { check_warehouse(*store_, r, record(), is_new); });
     // A warehouse with documents keeps its code and name; its other particulars may be saved.
     set_confirm([this](stock_stock_record& r, const stock_stock_record& loaded) {
@@ -136,13 +125,11 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
         connect(box, &widgets::lookup_combo::chosen, box, [box] { box->setProperty(last_choice, box->currentText()); });
         require_last_choice(box, this, [box] { return box->property(last_choice).toString(); }, {}, {});
     }
-    for (auto [box, label, level] : {std::tuple{moein, moein_name_, 4}, std::tuple{taf, taf_name_, 5}}) {
-        auto show_name = [this, box, label, level] {
-            guarded(box->objectName(), [&] { label->setText(store_->account_name(box->currentText(), level)); });
-        };
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, show_name);
-        connect(box, &widgets::lookup_combo::chosen, this, show_name);
-    }
+    // Choosing an account shows its name beside the box.
+    for (auto [box, label] : {std::pair{moein, moein_name_}, std::pair{taf, taf_name_}})
+        connect(box, &widgets::lookup_combo::chosen, this, [box, label] {
+            label->setText(db::value_text(box->value(QStringLiteral("name"))).trimmed());
+        });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
         if (adding() && i != 0) {
             tabs_->setCurrentIndex(0);
@@ -158,8 +145,17 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
     });
     use_saved_layout(list_, QStringLiteral("stock_stock.grd"));
     guarded(QStringLiteral("load"), [this, moein, taf] {
-        bind_lookup(moein, lookups_, session(), QStringLiteral("stock_stock_moein"));
-        bind_lookup(taf, lookups_, session(), QStringLiteral("stock_stock_taf"));
+        // The chart's shared lists, read again at an opening after their stamps moved.
+        lookup_view ledger;
+        ledger.columns = {widgets::make_column("number", QStringLiteral("معين"), 100),
+                          widgets::make_column("name", QStringLiteral("نام حساب"), 200),
+                          widgets::make_column("taf_ok", QStringLiteral("تفصيلي پذير"), 80)};
+        ledger.yes_no = {QStringLiteral("taf_ok")};
+        bind_lookup(moein, lookups_, session(), QStringLiteral("list_hasab_moein"), ledger);
+        lookup_view detail;
+        detail.columns = {widgets::make_column("number", QStringLiteral("تفصيلي"), 100),
+                          widgets::make_column("name", QStringLiteral("نام حساب"), 200)};
+        bind_lookup(taf, lookups_, session(), QStringLiteral("list_hasab_taf"), detail);
         show_or_empty(last_code());
     });
 }
@@ -194,6 +190,19 @@ bool stock_stock::chk_exist() {
     const auto hit = store_->chk_exist(stored_code());
     if (!hit) return false;
     if (!hit->message.isEmpty()) active_prompts().message(this, hit->message);
+    return true;
+}
+
+bool stock_stock::navigate_own(const QString& button) {
+    if (warehouse_frame::navigate_own(button)) return true;
+    const bool next = button == QStringLiteral("m_next");
+    if (!next && button != QStringLiteral("m_pre")) return false;
+    // A step goes from the code in the code box, the one shown or one typed over it; at either
+    // end the last or first warehouse stays.
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("Mserial"))->text().trimmed();
+    std::optional<QString> code = next ? next_code(typed) : previous_code(typed);
+    if (!code) code = next ? last_code() : first_code();
+    show_or_empty(code);
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
 
 protected:
     void begin_new() override;
+    bool navigate_own(const QString& button) override;
 
 private:
     stock_stock(session_state& session, std::shared_ptr<stock_stock_store> store, QWidget* parent);

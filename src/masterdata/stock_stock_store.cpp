@@ -115,41 +115,6 @@ QString stock_stock_store::account_name(const QString& number, int level) {
         .trimmed();
 }
 
-db::row_set warehouse_ledger_accounts(db::connection& cn, int company) {
-    std::vector<QVector<QVariant>> rows;
-    if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
-        db::row_set r = cn.query(db::named(cn,
-                                           u"SELECT {number}, {name}, {taf_ok} FROM {hasab_hasab} WHERE {company} = ? "
-                                           u"AND {level_hasab} = 4 ORDER BY {number}"),
-                                 {company});
-        for (int i = 0; i < r.record_count(); ++i)
-            rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed(),
-                            r.value_at(i, 2).toInt() == 1 ? QStringLiteral("بله") : QStringLiteral("خير")});
-    }
-    return db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("taf_ok")}, rows);
-}
-
-db::row_set warehouse_detail_accounts(db::connection& cn, int company) {
-    std::vector<QVector<QVariant>> rows;
-    if (cn.table_exists(QStringLiteral("hasab_hasab"))) {
-        db::row_set r = cn.query(db::named(cn,
-                                           u"SELECT {number}, {name} FROM {hasab_hasab} WHERE {company} = ? AND "
-                                           u"{level_hasab} = 5 ORDER BY {name}"),
-                                 {company});
-        for (int i = 0; i < r.record_count(); ++i)
-            rows.push_back({r.value_at(i, 0).toString().trimmed(), r.value_at(i, 1).toString().trimmed()});
-    }
-    return db::row_set({QStringLiteral("number"), QStringLiteral("name")}, rows);
-}
-
-db::row_set stock_stock_store::ledger_accounts() {
-    return warehouse_ledger_accounts(c(), ctx_.company);
-}
-
-db::row_set stock_stock_store::detail_accounts() {
-    return warehouse_detail_accounts(c(), ctx_.company);
-}
-
 void check_warehouse(stock_stock_store& store, const stock_stock_record& r, const stock_stock_record& loaded,
                      bool adding) {
     std::optional<check_failure> f = check_warehouse_fields(r);

@@ -34,12 +34,6 @@ public:
     // Name of an account of `level` (4 ledger, 5 detail); empty when none.
     QString account_name(const QString& number, int level);
 
-    // The lists of the account drop-downs: the ledger accounts (level 4) by number with the
-    // columns `number`, `name` and `taf_ok` ("بله" when it takes detail accounts, "خير"
-    // otherwise); the detail accounts (level 5) by name with `number` and `name`.
-    db::row_set ledger_accounts();
-    db::row_set detail_accounts();
-
     // The checks of the save that read the database (name, accounts, code), in their order.
     std::optional<check_failure> check_before_save(const stock_stock_record& r, bool is_new, const QString& loaded_code,
                                                    const QString& old_name);
@@ -70,10 +64,5 @@ void check_warehouse(stock_stock_store& store, const stock_stock_record& r, cons
 const table_map<stock_stock_record>& stock_stock_map();
 
 std::vector<usage_lookup> stock_stock_usage_lookups(db::connection& c);
-
-// The two account lists of the warehouse screen (see ledger_accounts and detail_accounts), as
-// the look-up kinds of its drop-downs read them.
-db::row_set warehouse_ledger_accounts(db::connection& c, int company);
-db::row_set warehouse_detail_accounts(db::connection& c, int company);
 
 }  // namespace masterdata

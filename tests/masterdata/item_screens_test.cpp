@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QValidator>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "library/picture_scan.h"
 #include "masterdata/master_audit.h"
@@ -54,6 +58,8 @@ protected:
         if (IsSkipped()) return;
         masterdata_test::create_item_tables(conn());
         masterdata_test::create_document_tables(conn());
+        // The shared detail-account list names each account's person.
+        masterdata_test::create_tables(conn(), {QStringLiteral("file_person")});
         masterdata_test::add_list_entry(conn(), 19, QStringLiteral("1627"), QStringLiteral("عدد"));
         session.conn = &conn();
         session.company = 1;
@@ -69,6 +75,13 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // The grants that open the attribute lists from the sales base data.
+    void grant_attribute_lists() {
+        masterdata_test::grant(conn(), session.user_serial, session.user_name,
+                               QStringLiteral("اطلاعات پايه - تعريف مشخصه"), QStringLiteral("menu_sale21"));
+        masterdata_test::grant(conn(), session.user_serial, session.user_name, QStringLiteral("اطلاعات پايه"),
+                               QStringLiteral("menu_stock_base"));
+    }
     bool enabled(QWidget& w, const char* name) { return field<QPushButton>(w, name)->isEnabled(); }
     void type_item(QWidget& w, const QString& code, const QString& name) {
         field(w, "mnumber")->setText(code);
@@ -427,6 +440,103 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
     EXPECT_EQ(stock.figures()->text(0, QStringLiteral("stock_name")), QStringLiteral("مركزي"));
 }
 
+TEST_P(item_screens_test, warehouse_costing_methods_change_only_by_picking_from_their_lists) {
+    stock_stock screen(session);
+    click(screen, "m_append");
+    for (const char* name : {"mcalculate", "mcalculate_sec"}) {
+        auto* box = field<QComboBox>(screen, name);
+        box->setCurrentIndex(1);  // FIFO
+        // A letter would jump to the method it begins with, an arrow or the wheel to the next one.
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_L, Qt::NoModifier, QStringLiteral("L"));
+        QApplication::sendEvent(box, &letter);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(box, &down);
+        QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &turn);
+        EXPECT_EQ(box->currentText(), QStringLiteral("FIFO")) << name;
+    }
+}
+
+// The account pickers list the chart's shared lists: the ledger accounts by number with their
+// balance and the detail flag as yes or no, the detail accounts by name. An account's name shows
+// beside its picker when it is chosen, not when a number is only typed.
+TEST_P(item_screens_test, warehouse_account_pickers_take_the_shared_lists_and_name_a_chosen_account) {
+    const auto& d = conn().sql();
+    for (const auto& [number, name, level, taf_ok] :
+         {std::tuple{"1102", "انبار ب", 4, 1}, std::tuple{"1101", "انبار الف", 4, 0},
+          std::tuple{"5001", "ب تفصيلي", 5, 0}, std::tuple{"5002", "الف تفصيلي", 5, 0}})
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES (?, ?, ?, ?, 1)")
+                        .arg(d.quote(QStringLiteral("hasab_hasab")), d.quote(QStringLiteral("number")),
+                             d.quote(QStringLiteral("name")), d.quote(QStringLiteral("level_hasab")),
+                             d.quote(QStringLiteral("taf_ok")), d.quote(QStringLiteral("company"))),
+                    {QString::fromLatin1(number), QString::fromUtf8(name), level, taf_ok});
+    stock_stock screen(session);
+    auto* moein = field<widgets::lookup_combo>(screen, "moein_list");
+    auto* taf = field<widgets::lookup_combo>(screen, "taf_list");
+    const db::row_set& ledger = moein->rows();
+    ASSERT_EQ(ledger.record_count(), 2);
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("1101"));
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
+    EXPECT_EQ(ledger.value_at(1, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    EXPECT_GE(ledger.column_index(QStringLiteral("mandeh")), 0);  // the shared list, with the balance
+    ASSERT_EQ(taf->rows().record_count(), 2);
+    EXPECT_EQ(taf->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("5002"));
+
+    click(screen, "m_append");
+    auto* label = field<QLabel>(screen, "moein_name");
+    moein->setCurrentIndex(1);
+    emit moein->activated(1);
+    EXPECT_EQ(label->text(), QStringLiteral("انبار ب"));
+    // Leaving the box with another text typed, or with none, leaves the name of the account chosen.
+    for (const QString& typed : {QStringLiteral(" 1101"), QString()}) {
+        moein->setEditText(typed);
+        emit moein->lineEdit()->editingFinished();
+        EXPECT_EQ(label->text(), QStringLiteral("انبار ب")) << typed.toStdString();
+    }
+}
+
+// Next and previous step from the code in the code box; a delete ends without a notice; Back shows
+// the warehouse as it was last read, not as another user changed it since.
+TEST_P(item_screens_test, warehouse_steps_from_the_code_box_deletes_quietly_and_goes_back_to_what_was_read) {
+    const auto& d = conn().sql();
+    for (const auto& [code, name] : {std::pair{"001", "الف"}, std::pair{"003", "ب"}, std::pair{"005", "ج"}})
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, 'FIFO', 1)")
+                        .arg(d.quote(QStringLiteral("stock_stock")), d.quote(QStringLiteral("serial")),
+                             d.quote(QStringLiteral("name")), d.quote(QStringLiteral("calculate")),
+                             d.quote(QStringLiteral("company"))),
+                    {QString::fromLatin1(code), QString::fromUtf8(name)});
+    stock_stock screen(session);
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("005"));
+    field(screen, "Mserial")->setText(QStringLiteral("002"));
+    click(screen, "m_next");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("003"));
+    field(screen, "Mserial")->setText(QStringLiteral("004"));
+    click(screen, "m_pre");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("003"));
+    field(screen, "Mserial")->setText(QStringLiteral("009"));
+    click(screen, "m_next");  // above the highest: the last stays
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("005"));
+    click(screen, "m_pre");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("003"));
+
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = '003'")
+                    .arg(d.quote(QStringLiteral("stock_stock")), d.quote(QStringLiteral("name")),
+                         d.quote(QStringLiteral("serial"))),
+                {QStringLiteral("ديگر")});
+    click(screen, "m_append");
+    click(screen, "m_cancel");
+    EXPECT_EQ(field(screen, "Mname")->text(), QStringLiteral("ب"));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("003"));
+
+    said.notices.clear();
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_stock")), 2);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("005"));  // the next higher code
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The products' list shows the figures of its first row at once, and the warehouse grid keeps
 // the shape of its saved layout through every computation.
 TEST_P(item_screens_test, stock_per_warehouse_follows_the_products_box_and_its_saved_layout) {
@@ -603,6 +713,7 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part"), conn().sql().quote(QStringLiteral("number")) + " = 'P-100'"),
               1);
 
+    grant_attribute_lists();
     stock_dish lists(session);
     widgets::data_grid* first = lists.grid(attribute1_kind);
     first->add_row({QStringLiteral("قرمز")});
@@ -616,6 +727,53 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// Where two items share a name, the change takes the row picked: leaving the box, re-reading the
+// list and applying keep to it.
+TEST_P(item_screens_test, code_change_takes_the_item_picked_where_names_repeat) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("پيچ"));
+    session.rights << QStringLiteral("MENU_SALE_UPDATEABLE");
+    const auto& d = conn().sql();
+    const auto name_of = [&](const char* code) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                        .arg(d.quote(QStringLiteral("name")), d.quote(QStringLiteral("stock_part")),
+                             d.quote(QStringLiteral("number"))),
+                    {QString::fromLatin1(code)})
+            .toString();
+    };
+    for (bool code_mode : {true, false}) {
+        stock_rename_code dialog(session);
+        auto* items = field<QComboBox>(dialog, "part_list");
+        const QString picked = code_mode ? QStringLiteral("200") : QStringLiteral("300");
+        int second = -1;
+        for (int i = 0; i < items->count(); ++i)
+            if (items->itemData(i).toString() == picked) second = i;
+        ASSERT_GE(second, 0);
+        ASSERT_EQ(items->findText(items->itemText(second)), 1 - second);  // the other one comes first
+        items->setCurrentIndex(second);
+        emit items->activated(second);
+        EXPECT_EQ(field(dialog, "part_old")->text(), picked);
+        widgets::exact_typing(items);  // as every shown screen's drop-downs
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(items, &out);  // the box is left
+        emit items->lineEdit()->editingFinished();
+        masterdata::update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+        dialog.refresh_items();  // the list dropped down again after another user's change
+        if (code_mode) {
+            field(dialog, "mpart")->setText(QStringLiteral("300"));
+        } else {
+            field<QCheckBox>(dialog, "name_Part")->click();
+            field(dialog, "mname")->setText(QStringLiteral("مهره"));
+        }
+        said.answers = {true};
+        dialog.apply();
+        EXPECT_EQ(said.notices.last(), item_texts::rename::done) << code_mode;
+        EXPECT_EQ(name_of("100"), QStringLiteral("پيچ")) << code_mode;
+    }
+    EXPECT_EQ(name_of("300"), QStringLiteral("مهره"));  // the code, then the name, of the one picked
+}
+
 TEST_P(item_screens_test, an_attribute_list_save_without_the_right_says_so_and_asks_nothing) {
     // Only a list changed by another session since it was read is a question; a missing right is
     // said as it is, and neither writes anything.
@@ -626,13 +784,16 @@ TEST_P(item_screens_test, an_attribute_list_save_without_the_right_says_so_and_a
         QStringList messages, questions;
     };
     const row cases[] = {
-        {"no right", false, false, {item_texts::no_right}, {}},
-        {"no right, list changed", false, true, {item_texts::no_right}, {}},
+        {"no right", false, false, {item_texts::dish::no_right}, {}},
+        {"no right, list changed", false, true, {item_texts::dish::no_right}, {}},
         {"list changed, answered No", true, true, {}, {item_texts::dish::changed_meanwhile}},
     };
     for (const row& r : cases) {
         conn().exec(QStringLiteral("DELETE FROM ") + conn().sql().quote(QStringLiteral("list_group")));
-        session.rights = r.holds_right ? QSet<QString>{QStringLiteral("MENU_STOCK_UPDATEABLE")} : QSet<QString>{};
+        conn().exec(QStringLiteral("DELETE FROM ") + conn().sql().quote(QStringLiteral("carbar")));
+        // The rights that open the screen decide, not the stock-update right of the session.
+        session.rights = r.holds_right ? QSet<QString>{} : QSet<QString>{QStringLiteral("MENU_STOCK_UPDATEABLE")};
+        if (r.holds_right) grant_attribute_lists();
         said.messages.clear();
         said.questions.clear();
         stock_dish lists(session);
@@ -1110,9 +1271,14 @@ TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_th
     auto* moein = field<widgets::lookup_combo>(screen, "moein_list");
     ASSERT_EQ(moein->rows().record_count(), 1);
     EXPECT_EQ(moein->rows().value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
+    // The columns the list shows, in their order (the shared list's other columns stay hidden).
     QStringList captions;
-    for (int i = 0; i < moein->list().columnCount(); ++i)
-        captions << moein->list().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    auto* view = qobject_cast<QTableView*>(moein->view());
+    ASSERT_NE(view, nullptr);
+    for (int v = 0; v < view->horizontalHeader()->count(); ++v) {
+        const int i = view->horizontalHeader()->logicalIndex(v);
+        if (!view->isColumnHidden(i)) captions << moein->list().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
     EXPECT_EQ(captions, (QStringList{QStringLiteral("معين"), QStringLiteral("نام حساب"), QStringLiteral("تفصيلي پذير")}));
     moein->set_position(0);
     emit moein->chosen(0);

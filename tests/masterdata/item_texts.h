@@ -44,6 +44,9 @@ inline const QString duplicate = QStringLiteral(" نام تکراري وارد �
 inline const QString changed_meanwhile = QStringLiteral(
     " اين ليست پس از باز شدن فرم توسط كاربران ديگر تغيير كرده است \r\r آيا مايليد ليست روي صفحه جايگزين آن گردد ..... "
     "ادامه");
+// Refused by the rights that open the lists from the sales base data.
+inline const QString no_right =
+    QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
 }  // namespace dish
 
 inline const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");

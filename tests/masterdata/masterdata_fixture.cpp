@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "platform/db/row_set.h"
+#include "platform/db/sql_text.h"
 #include "schema/ddl_builder.h"
 #include "schema/table_declaration.h"
 #include "schema/upgrade_declaration.h"
@@ -74,7 +75,8 @@ void create_item_tables(db::connection& c) {
         c, {QStringLiteral("stock_part"), QStringLiteral("stock_part_place"), QStringLiteral("stock_part_similar"),
             QStringLiteral("stock_part_shakhes"), QStringLiteral("stock_part_mix"), QStringLiteral("stock_stock"),
             QStringLiteral("stock_setup"), QStringLiteral("list_group"), QStringLiteral("pictures"),
-            QStringLiteral("tables_status"), QStringLiteral("stock_carbar_control"), QStringLiteral("hasab_hasab")});
+            QStringLiteral("tables_status"), QStringLiteral("stock_carbar_control"), QStringLiteral("hasab_hasab"),
+            QStringLiteral("carbar")});
 }
 
 void create_document_tables(db::connection& c) {
@@ -97,6 +99,13 @@ masterdata::master_context context(db::connection& c, int company) {
                              QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE"),
                              QStringLiteral("MENU_FILE_SETUP"), QStringLiteral("MENU_SALE_UPDATEABLE")});
     return m;
+}
+
+void grant(db::connection& c, int user_serial, const QString& user_name, const QString& caption, const QString& key,
+           int company) {
+    c.exec(db::named(c, u"INSERT INTO {carbar} ({serial}, {company}, {name}, {name_ability}, {menu_ability}, "
+                        u"{attach}) VALUES (?, ?, ?, ?, ?, '')"),
+           {user_serial, company, user_name, caption, key});
 }
 
 void add_list_entry(db::connection& c, int kind, const QString& radif, const QString& text, int company) {

@@ -27,6 +27,10 @@ void create_document_tables(db::connection& c);
 
 masterdata::master_context context(db::connection& c, int company = 1);
 
+// Grants the user one right of the user screen: its caption and key.
+void grant(db::connection& c, int user_serial, const QString& user_name, const QString& caption, const QString& key,
+           int company = 1);
+
 // Inserts one coded-list entry.
 void add_list_entry(db::connection& c, int kind, const QString& radif, const QString& text, int company = 1);
 

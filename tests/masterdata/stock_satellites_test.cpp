@@ -168,7 +168,12 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     EXPECT_TRUE(check_attribute_rows({QStringLiteral("قرمز"), QString(), QStringLiteral("قرمز")}));
     EXPECT_FALSE(check_attribute_rows({QStringLiteral("قرمز"), QString(), QString(), QStringLiteral("آبي")}));
 
-    stock_dish_store s(masterdata_test::context(c));
+    const master_context clerk = masterdata_test::context(c);
+    masterdata_test::grant(c, clerk.user_serial, clerk.user_name, QStringLiteral("اطلاعات پايه - تعريف مشخصه"),
+                           QStringLiteral("menu_sale21"));
+    masterdata_test::grant(c, clerk.user_serial, clerk.user_name, QStringLiteral("اطلاعات پايه"),
+                           QStringLiteral("menu_stock_base"));
+    stock_dish_store s(clerk);
     EXPECT_EQ(s.captions(), std::make_pair(QString(), QString()));  // the settings row is made
     EXPECT_EQ(count(c, QStringLiteral("stock_setup")), 1);
     attribute_list mine = s.read(attribute1_kind);
@@ -364,8 +369,6 @@ TEST_P(stock_satellites_test, warehouse_and_item_writes_need_their_rights_in_the
          [&](const master_context& x) { stock_stock_store(x).remove(QStringLiteral("001"), QStringLiteral("مركزي")); }},
         {"item save", remove, [&](const master_context& x) { stock_part_store(x).save(item, true, {}, {}); }},
         {"item delete", edit, [&](const master_context& x) { stock_part_store(x).remove(QStringLiteral("100")); }},
-        {"attribute list save", remove,
-         [&](const master_context& x) { stock_dish_store(x).save(attribute1_kind, {QStringLiteral("قرمز")}, {}, true); }},
     };
     for (const row& r : cases) {
         master_context clerk = masterdata_test::context(c);
@@ -374,29 +377,51 @@ TEST_P(stock_satellites_test, warehouse_and_item_writes_need_their_rights_in_the
         EXPECT_EQ(count(c, QStringLiteral("stock_stock")), 1) << r.what;
         EXPECT_EQ(count(c, QStringLiteral("stock_part")), 1) << r.what;
         EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), 0) << r.what;
-        EXPECT_EQ(count(c, QStringLiteral("list_group")), 0) << r.what;
     }
 }
 
-TEST_P(stock_satellites_test, warehouse_account_lists_show_the_detail_flag_as_yes_or_no) {
-    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
-           {QStringLiteral("1102"), QStringLiteral("انبار ب"), 4, 1, 1});
-    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
-           {QStringLiteral("1101"), QStringLiteral("انبار الف"), 4, 0, 1});
-    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
-           {QStringLiteral("5001"), QStringLiteral("ب تفصيلي"), 5, 0, 1});
-    insert("hasab_hasab", {"number", "name", "level_hasab", "taf_ok", "company"},
-           {QStringLiteral("5002"), QStringLiteral("الف تفصيلي"), 5, 0, 1});
-    stock_stock_store s(masterdata_test::context(conn()));
-    db::row_set ledger = s.ledger_accounts();
-    ASSERT_EQ(ledger.record_count(), 2);
-    EXPECT_EQ(ledger.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("1101"));  // by number
-    EXPECT_EQ(ledger.value_at(0, QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
-    EXPECT_EQ(ledger.value_at(1, QStringLiteral("taf_ok")).toString(), QStringLiteral("بله"));
-    db::row_set detail = s.detail_accounts();
-    ASSERT_EQ(detail.record_count(), 2);
-    EXPECT_EQ(detail.value_at(0, QStringLiteral("number")).toString(), QStringLiteral("5002"));  // by name
-    EXPECT_EQ(detail.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("الف تفصيلي"));
+// An attribute list is written under the rights that open its screen from the sales base data,
+// as they stand at the save: the leaf's and the stock base data's, no stock-update right.
+TEST_P(stock_satellites_test, attribute_list_save_needs_the_rights_that_open_the_screen) {
+    db::connection& c = conn();
+    const QString refused = QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
+    const std::pair<QString, QString> leaf{QStringLiteral("اطلاعات پايه - تعريف مشخصه"), QStringLiteral("menu_sale21")},
+        stock_base{QStringLiteral("اطلاعات پايه"), QStringLiteral("menu_stock_base")},
+        purchase_leaf{QStringLiteral("اطلاعات پايه - تعريف مشخصه"), QStringLiteral("menu_kharid21")};
+    struct row {
+        const char* what;
+        std::vector<std::pair<QString, QString>> grants;
+        bool saves;
+    };
+    const row cases[] = {
+        {"no grant", {}, false},
+        {"the leaf alone", {leaf}, false},
+        {"the stock base data alone", {stock_base}, false},
+        {"the leaf under a purchase key", {purchase_leaf, stock_base}, false},
+        {"both", {leaf, stock_base}, true},
+    };
+    for (const row& r : cases) {
+        c.exec(QStringLiteral("DELETE FROM ") + q("carbar"));
+        c.exec(QStringLiteral("DELETE FROM ") + q("list_group"));
+        master_context clerk = masterdata_test::context(c);
+        clerk.rights = rights_guard();  // the session's stock rights play no part
+        for (const auto& [caption, key] : r.grants)
+            masterdata_test::grant(c, clerk.user_serial, clerk.user_name, caption, key);
+        stock_dish_store s(clerk);
+        if (r.saves) {
+            s.save(attribute1_kind, {QStringLiteral("قرمز")}, {}, true);
+        } else {
+            try {
+                s.save(attribute1_kind, {QStringLiteral("قرمز")}, {}, true);
+                ADD_FAILURE() << r.what << ": saved";
+            } catch (const refusal& e) {
+                EXPECT_EQ(e.message(), refused) << r.what;
+            }
+        }
+        EXPECT_EQ(count(c, QStringLiteral("list_group")), r.saves ? 1 : 0) << r.what;
+        EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), r.saves ? 1 : 0) << r.what;
+        c.exec(QStringLiteral("DELETE FROM ") + q("stock_carbar_control"));
+    }
 }
 
 TEST_P(stock_satellites_test, item_mix_takes_the_next_number_and_positions) {

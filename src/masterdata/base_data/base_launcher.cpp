@@ -55,8 +55,7 @@ QString base_launcher::click(QTreeWidgetItem* node) {
     for (const launcher_node& n : launcher_tree(side_))
         if (!n.screen.isEmpty() && n.text == text) leaf = &n;
     if (!leaf) return {};
-    const QString refused =
-        QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
+    const QString& refused = leaf_right_refused;
     try {
         if (!holds_leaf_right(*s_.conn, side_, s_.company, s_.user_serial, text)) {
             prompts().notice(this, refused);

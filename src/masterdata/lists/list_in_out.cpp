@@ -10,7 +10,7 @@
 #include "library/user_prompts.h"
 #include "library/notices.h"
 #include "library/session_state.h"
-#include "masterdata/base_data/base_launcher_rules.h"
+#include "masterdata/launcher_rights.h"
 #include "masterdata/lists/list_defaults.h"
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/list_editor_screen.h"
@@ -134,8 +134,7 @@ bool list_in_out::save() {
         if (!base::holds_leaf_right(*s_.conn, base::launcher_side::kharid, s_.company, s_.user_serial,
                                     QStringLiteral("تعريف ماهيت اسناد انبار")) ||
             !base::holds_stock_base_right(*s_.conn, s_.company, s_.user_name)) {
-            active_prompts().message(
-                this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
+            active_prompts().message(this, base::leaf_right_refused);
             return;
         }
         stock_in_out_store store(*s_.conn, s_.company);

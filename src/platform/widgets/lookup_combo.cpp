@@ -447,8 +447,11 @@ public:
                                                                : qobject_cast<QComboBox*>(watched->parent());
                 box && box->isEditable()) {
                 const QString typed = box->currentText();
-                const int at = box->findText(typed.trimmed(), Qt::MatchFixedString);
-                if (at >= 0 && at != box->currentIndex() && box->itemText(at).trimmed() == typed.trimmed()) {
+                const int now = box->currentIndex();
+                // An entry picked stays, also where an earlier entry has the same text.
+                const bool stands = now >= 0 && box->itemText(now).trimmed() == typed.trimmed();
+                const int at = stands ? -1 : box->findText(typed.trimmed(), Qt::MatchFixedString);
+                if (at >= 0 && at != now && box->itemText(at).trimmed() == typed.trimmed()) {
                     box->setCurrentIndex(at);
                     box->setEditText(typed);
                 }
