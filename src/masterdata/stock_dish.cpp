@@ -34,8 +34,9 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
         grid->set_allow_add_new(true);
         grid->set_allow_delete(true);
         l->addWidget(grid);
-        auto* save = widgets::list_button(w, save_name, {"ok", 1}, QString(), QStringLiteral("ذخيره"));
-        auto* close_button = widgets::list_button(w, close_name, {"ok", 2}, QString(), QStringLiteral("خروج"));
+        // The buttons are their pictures alone, with no words.
+        auto* save = widgets::list_button(w, save_name, {"ok", 1}, QString());
+        auto* close_button = widgets::list_button(w, close_name, {"ok", 2}, QString());
         l->addWidget(save);
         l->addWidget(close_button);
         connect(save, &QPushButton::clicked, this, [this, kind] { save_list(kind); });
@@ -44,6 +45,9 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
     };
     tabs_->addTab(page("SSDBGrid1", "Command3", "Command4", grid1_, attribute1_kind), QStringLiteral("تعريف مشخصه 1"));
     tabs_->addTab(page("SSDBGrid2", "Command1", "Command2", grid2_, attribute2_kind), QStringLiteral("تعريف مشخصه 2"));
+    // The main window's record boxes follow the first list only.
+    grid1_->set_shows_position(true);
+    grid2_->setProperty("position unshown", true);
     load_list(attribute2_kind);
     load_list(attribute1_kind);
     guarded(this, QStringLiteral("load"), [&] {

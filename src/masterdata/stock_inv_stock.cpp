@@ -121,14 +121,14 @@ void stock_inv_stock::refresh_figures() {
             return;
         }
         const QString item = items_->text(row, QStringLiteral("number"));
+        shape_figures(warehouse_columns());
         if (products_only_->isChecked()) {
-            shape_figures({widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100)});
+            // The buildable quantity stands in the final-stock column of the warehouse grid, shown
+            // and coloured as the figures are.
             const qint64 n = producible_quantity(*session_.conn, session_.company, item);
-            figures_->add_row(
-                {n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
+            figures_->add_row({QString(), QString(), quantity_text(n * 100), QString()});
             return;
         }
-        shape_figures(warehouse_columns());
         for (const warehouse_stock_row& r : stock_per_warehouse(*session_.conn, session_.company, item))
             figures_->add_row({quantity_text(r.sum_inv), quantity_text(r.inv), quantity_text(r.inv_f), r.stock_name});
     });

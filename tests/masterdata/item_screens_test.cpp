@@ -563,8 +563,12 @@ TEST_P(item_screens_test, stock_per_warehouse_follows_the_products_box_and_its_s
     field<QCheckBox>(stock, "Check1")->click();
     ASSERT_EQ(stock.items()->row_count(), 1);
     ASSERT_EQ(stock.figures()->row_count(), 1);
-    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv_f")), QStringLiteral("3"));
+    // In the final-stock column's format "###,##0.0#".
+    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv_f")), QStringLiteral("3.0"));
     EXPECT_EQ(stock.figures()->column(QStringLiteral("inv_f")).caption, QStringLiteral("قطعي"));
+    // The buildable quantity keeps the warehouse grid's columns, the others of its row blank.
+    EXPECT_TRUE(stock.figures()->column_names().contains(QStringLiteral("stock_name")));
+    EXPECT_TRUE(stock.figures()->text(0, QStringLiteral("stock_name")).isEmpty());
     field<QCheckBox>(stock, "Check1")->click();
     EXPECT_EQ(stock.items()->row_count(), 2);
     EXPECT_EQ(stock.figures()->column(QStringLiteral("stock_name")).caption, QStringLiteral("محل"));
@@ -772,6 +776,20 @@ TEST_P(item_screens_test, code_change_takes_the_item_picked_where_names_repeat) 
         EXPECT_EQ(name_of("100"), QStringLiteral("پيچ")) << code_mode;
     }
     EXPECT_EQ(name_of("300"), QStringLiteral("مهره"));  // the code, then the name, of the one picked
+}
+
+// The attribute lists' buttons are their pictures alone; the main window's record boxes follow
+// the first list, never the second.
+TEST_P(item_screens_test, attribute_list_buttons_are_pictures_and_the_first_list_shows_its_position) {
+    stock_dish lists(session);
+    for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
+        auto* b = field<QPushButton>(lists, name);
+        EXPECT_TRUE(b->text().isEmpty()) << name;
+        EXPECT_TRUE(b->toolTip().isEmpty()) << name;
+    }
+    EXPECT_TRUE(lists.grid(attribute1_kind)->shows_position());
+    EXPECT_FALSE(lists.grid(attribute2_kind)->shows_position());
+    EXPECT_TRUE(lists.grid(attribute2_kind)->property("position unshown").toBool());
 }
 
 TEST_P(item_screens_test, an_attribute_list_save_without_the_right_says_so_and_asks_nothing) {
