@@ -487,36 +487,46 @@ namespace {
 // The posting-control list as one ordered list: the invoices of the range with their buyer and
 // warehouse, by serial (by printed number and serial for the repeated numbers). SQLite walks
 // the invoices by their serial index for a page, so that the first rows of a year come without
-// sorting the year.
-reports::query::line_list posting_control_lines(const db::dialect& d, int company, const posting_control_filter& f) {
+// sorting the year, and joins the buyer and the warehouse to each invoice in that order (CROSS
+// JOIN). `counted`: the count is read on SQLite in slices of the invoices' row numbers, which
+// the unary plus on the final mark and the date leaves as the only way into the invoices (by an
+// index of the dates every slice stepped through the whole year); the pages then read by the
+// condition as written.
+reports::query::line_list posting_control_lines(const db::dialect& d, int company, const posting_control_filter& f,
+                                                bool counted = false) {
     const QString date = d.quote(n("date"));
     // The purchase list takes the invoices whose cancellation mark is 0; the sales list also those
     // without one.
-    const QString base = QStringLiteral("s.company = ? AND %4 AND s.%2 = 1 AND s.no_sanad = %3"
-                                        " AND s.%1 >= ? AND s.%1 <= ?")
-                             .arg(date, d.quote(n("final")), f.purchase ? n("2") : n("1"),
-                                  f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"));
+    auto base = [&](const QString& plus) {
+        return QStringLiteral("s.company = ? AND %4 AND %5s.%2 = 1 AND s.no_sanad = %3 AND %5s.%1 >= ? AND %5s.%1 <= ?")
+            .arg(date, d.quote(n("final")), f.purchase ? n("2") : n("1"),
+                 f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"), plus);
+    };
     reports::query::line_list l;
-    l.where.sql = base;
-    l.where.values = {company, f.date1, f.date2};
+    QString rest = n(" AND fp.serial = s.person AND fp.company = s.company AND st.serial = s.stock AND st.company = s.company");
+    db::binds values = {company, f.date1, f.date2};
     l.order = {n("s.serial")};
     if (f.repeated) {
         // The printed numbers that more than one invoice of the range carries.
-        l.where.sql += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
-                                      " HAVING COUNT(*) > 1)")
-                           .arg(base);
-        l.where.values.insert(l.where.values.end(), {company, f.date1, f.date2});
+        rest += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
+                               " HAVING COUNT(*) > 1)")
+                    .arg(base(QString()));
+        values.insert(values.end(), {company, f.date1, f.date2});
         l.order = {n("s.factor"), n("s.serial")};
     } else {
-        if (f.posted) l.where.sql += *f.posted ? QStringLiteral(" AND s.hasab <> 0") : QStringLiteral(" AND s.hasab = 0");
-        if (f.issued)
-            l.where.sql += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
+        if (f.posted) rest += *f.posted ? QStringLiteral(" AND s.hasab <> 0") : QStringLiteral(" AND s.hasab = 0");
+        if (f.issued) rest += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
         l.walk_index = n("sale_book__serial");
+    }
+    l.where = {base(QString()) + rest, values};
+    if (counted && !d.reads_on_server()) {
+        l.walked = l.where;
+        l.where.sql = base(n("+")) + rest;
     }
     const QString total = f.purchase ? n("sum_amount") : n("sum_amount_f");
     l.tables = {{n("sale_book"), n("s"), reports::query::list_join::first},
-                {n("file_person"), n("fp"), reports::query::list_join::inner, n("fp.serial = s.person AND fp.company = s.company")},
-                {n("stock_stock"), n("st"), reports::query::list_join::inner, n("st.serial = s.stock AND st.company = s.company")}};
+                {n("file_person"), n("fp"), reports::query::list_join::cross},
+                {n("stock_stock"), n("st"), reports::query::list_join::cross}};
     l.columns = {QStringLiteral("CAST(s.%1 AS bigint) AS %1").arg(total), n("s.serial AS serial"),
                  QStringLiteral("s.%1 AS %1").arg(date), n("s.factor AS factor"), n("s.hasab AS hasab"),
                  n("s.sanad_stock AS sanad_stock"),
@@ -533,7 +543,7 @@ db::row_set posting_control_list(db::connection& c, int company, const posting_c
 
 posting_control_page posting_control_first_page(db::connection& c, int company, const posting_control_filter& f,
                                                 int rows) {
-    auto [first, totals] = reports::query::run_with_sums(c, posting_control_lines(c.sql(), company, f),
+    auto [first, totals] = reports::query::run_with_sums(c, posting_control_lines(c.sql(), company, f, true),
                                                          reports::query::list_page{0, rows}, {});
     return {std::move(first), totals.lines};
 }
