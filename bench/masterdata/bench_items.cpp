@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "library/lookup_catalogue.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_rename_code_store.h"
@@ -86,7 +87,8 @@ figures run(db::backend kind, const QString& folder, int items) {
         }
 
         t.restart();
-        const db::row_set list = list_part(c, 1);
+        lookup_lists lists;
+        const db::row_set& list = lists.rows(c, 1, QStringLiteral("list_part"));
         f.lookup_open_ms = t.nsecsElapsed() / 1e6;
         if (list.record_count() != items) throw std::runtime_error("the lookup list misses items");
 

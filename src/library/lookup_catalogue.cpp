@@ -6,6 +6,7 @@
 
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
+#include "platform/db/index_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 
@@ -175,7 +176,9 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                  S("stock_part"),
                  [](db::connection& c, int company) {
                      // `for_sale` / `for_purchase`: 1 for an active item that may be sold / bought.
-                     return c.query(db::named(c,
+                     // Read in the order of the name index: the whole list sorted by the server's
+                     // collation takes twice as long on PostgreSQL.
+                     return db::query_in_index_order(c, db::named(c,
                                               u"SELECT {name}, {number}, {unit}, {tabag}, {band}, {active}, {khadamat}, "
                                               u"{price}, {active_product}, {active_stock}, {active_amval}, "
                                               u"{active_mavad}, {active_kharid}, {active_sale}, {quantity}, "
@@ -183,7 +186,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                                               u"CASE WHEN {active} = 1 AND {active_sale} = 1 THEN 1 ELSE 0 END AS {for_sale}, "
                                               u"CASE WHEN {active} = 1 AND {active_kharid} = 1 THEN 1 ELSE 0 END AS "
                                               u"{for_purchase} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
-                                    {company});
+                                     {company});
                  },
                  {{S("name"), S("نام كالا"), 220},
                   {S("number"), S("كد كالا"), 100},

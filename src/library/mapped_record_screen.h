@@ -235,6 +235,12 @@ public:
     // Whether Cancel shows the record last loaded as it was loaded, without reading it again
     // (default: read again).
     void set_cancel_shows_loaded(bool on) { cancel_shows_loaded_ = on; }
+    // Keeps the record shown when New begins, for Cancel to show again (begin_new does this; a
+    // screen with a New of its own calls it first).
+    void keep_shown_before_new() {
+        before_new_.reset();
+        if (this->mode() == Base::screen_mode::shown) before_new_ = current_;
+    }
 
     // The lines of `grid`, shown from and read into the member `m` by `lines` (which must outlive
     // the screen); the grid's columns are set from the description.
@@ -329,8 +335,7 @@ protected:
     }
 
     void begin_new() override {
-        before_new_.reset();
-        if (this->mode() == Base::screen_mode::shown) before_new_ = current_;
+        keep_shown_before_new();
         empty_file();
         if (locked_when_empty_) this->set_fields_enabled(true);
         this->focus_field(code_control_);

@@ -1,6 +1,8 @@
 #include "library/picture_scan.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,7 +15,6 @@
 #include <thread>
 
 #include "library/user_prompts.h"
-#include "library/work_progress.h"
 #include "platform/widgets/picture_panel.h"
 
 namespace library {
@@ -37,22 +38,15 @@ scan_source& source() {
 
 const QString no_scanner = QStringLiteral(" اسكنر قابل دسترس نميباشد ");
 
-// Runs `work` on a worker thread while the progress window stands; nothing when the person
-// closed the window before the work ended. `state` (when given) shows the bytes read and takes
-// the stop; work without it is left to end on its own, its result dropped.
+// Runs `work` on a worker thread; the screens keep painting meanwhile but take no input, and no
+// window stands over them.
 template <class T, class F>
-std::optional<T> off_screen(QWidget* screen, const QString& label, std::shared_ptr<io::scan_state> state, F work) {
+T off_screen(F work) {
     auto task = std::make_shared<std::packaged_task<T()>>(std::move(work));
     std::future<T> done = task->get_future();
     std::thread([task] { (*task)(); }).detach();
-    const bool ended = run_with_progress(screen, label, [&](const progress_report& report) {
-        while (done.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
-            report(state ? state->read.load() : 0, state ? state->expected.load() : 0);
-    });
-    if (!ended) {
-        if (state) state->stop = true;
-        return std::nullopt;
-    }
+    while (done.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return done.get();
 }
 
@@ -102,26 +96,24 @@ void set_scan_source(scan_source* s) {
 bool scan_into(QWidget* screen, widgets::picture_panel* view) {
     if (!view) return false;
     scan_source* from = &source();
-    const auto found = off_screen<std::vector<io::scanner_device>>(screen, QStringLiteral("جستجوي اسكنر ..."), nullptr,
-                                                                   [from] { return from->scanners(); });
-    if (!found || found->empty()) {
+    const auto found = off_screen<std::vector<io::scanner_device>>([from] { return from->scanners(); });
+    if (found.empty()) {
         active_prompts().notice(screen, no_scanner);
         return false;
     }
     view->clear();
-    const std::optional<QString> device = pick_scanner(screen, *found);
+    const std::optional<QString> device = pick_scanner(screen, found);
     if (!device) {
         active_prompts().notice(screen, no_scanner);
         return false;
     }
     auto state = std::make_shared<io::scan_state>();
-    const auto page = off_screen<io::scanned_page>(screen, QStringLiteral("اسكن تصوير ..."), state,
-                                                   [from, state, name = *device] { return from->scan(name, *state); });
-    if (!page || page->image.isNull()) {
+    const auto page = off_screen<io::scanned_page>([from, state, name = *device] { return from->scan(name, *state); });
+    if (page.image.isNull()) {
         active_prompts().notice(screen, no_scanner);
         return false;
     }
-    view->set_image(page->image);
+    view->set_image(page.image);
     return true;
 }
 

@@ -28,9 +28,9 @@ public:
 void set_scan_source(scan_source* s);
 
 // The scan of `view`: with a scanner there, empties the viewer, lets the person pick the scanner
-// (the list "select_scanner"), scans one page under a progress window that can stop it and shows
-// the page in the viewer. With no scanner the viewer stays as it was; a pick refused, a stop or a
-// failed scan leave it empty. Each of these says " اسكنر قابل دسترس نميباشد ". True when a page
+// (the list "select_scanner"), scans one page (the screens keep painting, no window stands over
+// them) and shows the page in the viewer. With no scanner the viewer stays as it was; a pick
+// refused or a failed scan leave it empty. Each of these says " اسكنر قابل دسترس نميباشد ". True when a page
 // is shown.
 bool scan_into(QWidget* screen, widgets::picture_panel* view);
 

@@ -104,11 +104,12 @@ void stock_inv_stock::fill_items() {
             for (const product_row& p : composite_products(*session_.conn, session_.company))
                 items_->add_row({p.unit, p.name, p.number});
         } else {
-            const db::row_set all = list_part(*session_.conn, session_.company);
+            // The shared item list as stored, read again when the item table's stamp moved.
+            const db::row_set& all = lookups_.rows(*session_.conn, session_.company, QStringLiteral("list_part"));
             for (int i = 0; i < all.record_count(); ++i)
-                items_->add_row({all.value_at(i, QStringLiteral("unit")).toString().trimmed(),
-                                 all.value_at(i, QStringLiteral("name")).toString().trimmed(),
-                                 all.value_at(i, QStringLiteral("number")).toString().trimmed()});
+                items_->add_row({all.value_at(i, QStringLiteral("unit")).toString(),
+                                 all.value_at(i, QStringLiteral("name")).toString(),
+                                 all.value_at(i, QStringLiteral("number")).toString()});
         }
     });
 }

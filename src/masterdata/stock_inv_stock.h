@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "library/lookup_catalogue.h"
 #include "library/session_state.h"
 #include "platform/widgets/grid_column.h"
 
@@ -33,6 +34,7 @@ private:
     void shape_figures(const std::vector<widgets::grid_column>& columns);
 
     session_state& session_;
+    lookup_lists lookups_;  // the shared item list (`list_part`)
     widgets::data_grid* items_;
     widgets::data_grid* figures_;
     QCheckBox* products_only_;

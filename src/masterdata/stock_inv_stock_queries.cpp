@@ -90,8 +90,7 @@ std::vector<product_row> composite_products(db::connection& c, int company) {
                                {company, company});
     std::vector<product_row> out;
     for (int i = 0; i < rows.record_count(); ++i)
-        out.push_back({rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
-                       rows.value_at(i, 2).toString().trimmed()});
+        out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(), rows.value_at(i, 2).toString()});
     return out;
 }
 

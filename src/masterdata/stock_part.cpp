@@ -66,8 +66,8 @@ const field_binding<stock_part_record>& stock_part_fields() {
                               .text(QStringLiteral("munit"), &R::unit)
                               .text(QStringLiteral("munit1"), &R::unit1)
                               .text(QStringLiteral("munit2"), &R::unit2)
-                              .quantity(QStringLiteral("mzarib1"), &R::zarib1, QStringLiteral("####.##"))
-                              .quantity(QStringLiteral("mzarib2"), &R::zarib2, QStringLiteral("####.##"))
+                              .quantity(QStringLiteral("mzarib1"), &R::zarib1, QString())
+                              .quantity(QStringLiteral("mzarib2"), &R::zarib2, QString())
                               .quantity(QStringLiteral("mstandard"), &R::standard, QStringLiteral("###,##0.0#"))
                               .money(QStringLiteral("mprice"), &R::price, QStringLiteral("###,###"))
                               .rate(QStringLiteral("marzesh_number"), &R::arzesh_number, QString())
@@ -193,6 +193,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
                    for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
                });
     set_locked_when_empty(true);
+    // Cancel shows again the item shown before New as it was loaded.
+    set_cancel_shows_loaded(true);
     record_screen_texts texts;
     texts.cannot_delete = stock_part_msg::cannot_delete;
     texts.delete_question = stock_part_msg::delete_question;
@@ -223,6 +225,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     mattach_->installEventFilter(this);
     fit_to_work_area(this, tabs_->sizeHint() + QSize(24, 24), s.zoom);
     guarded(QStringLiteral("load"), [&] {
+        code_settings_ = store_->code_settings();
         fill_pickers();
         const QString wanted = open_part_number.trimmed();
         std::optional<QString> code;
@@ -304,7 +307,7 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
         }
         if (event->type() == QEvent::FocusOut && !is_safe_text_rule(mattach_->toPlainText())) {
-            active_prompts().message(this, unsafe_text_message());
+            active_prompts().notice(this, unsafe_text_message());
             mattach_->setFocus();
         }
     }
@@ -348,11 +351,24 @@ void stock_part::empty_file() {
     mbarcode_view_->clear();
     for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
         p->setProperty("mirror", QString());
-    // The satellite grids stay open.
+    // The satellite grids, the sub-groups, the sub-units with their factors, the tax percent, the
+    // turnover period and the service and tax flags stay open.
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{mband1_, mband2_, munit1_, munit2_, mzarib1_, mzarib2_,
+                                                      marzesh_number_, mgardesh_, mkhadamat_, marzesh_})
+        w->setEnabled(true);
+}
+
+void stock_part::mode_changed() {
+    item_frame::mode_changed();
+    // The emptied screen offers New alone; the window's next activation gives the delete button
+    // back to a user with the delete right.
+    if (mode() == screen_mode::empty)
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("m_delete"))) b->setEnabled(false);
 }
 
 void stock_part::begin_new() {
+    keep_shown_before_new();
     // The code, name, class, groups, units and factors of the item shown stay as a starting point
     // (the quantities kept by the documents are never written by this screen).
     mactive_->setChecked(true);
@@ -449,7 +465,7 @@ void stock_part::on_tab_changed(int index) {
                 row = next;
             }
             results_->set_current(row, QStringLiteral("number"));
-        } else if (index == 3 && stored_code().trimmed() != pictures_of_) {
+        } else if (index == 3 && picture_code() != pictures_of_) {
             // An item without a first picture shows none, and no number is current. The code is
             // remembered when its first row exists, also with an empty picture, so that coming
             // back to the tab keeps the picture the user stepped to.
@@ -458,7 +474,7 @@ void stock_part::on_tab_changed(int index) {
                 picture_no_ = 0;
             }
             record_pictures_store pics(store_->context(), item_pictures);
-            pictures_of_ = pics.has_row(stored_code(), 1) ? stored_code().trimmed() : QString();
+            pictures_of_ = pics.has_row(picture_code(), 1) ? picture_code() : QString();
         }
     });
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "library/lookup_catalogue.h"
 #include "library/mapped_record_screen.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_part_queries.h"
@@ -53,18 +54,19 @@ public:
     // Picture tab: shows picture n of the shown item.
     bool show_picture(int n);
     int current_picture() const { return picture_no_; }
+    // The code whose pictures the picture tab shows: the trimmed code in the code box.
+    QString picture_code() const;
     void put_picture(const QImage& image);  // what the choose and scan buttons put into the view
 
     // Key finds: loads the item whose key column (number, number_latin, iran_code, barcode)
     // equals the text; otherwise shows the column's notice and keeps the item shown.
     void find_by_key(const QString& column, const QString& text);
-    // Re-reads the shared item list of the similar-items drop-down when the item table's stamp
-    // moved since the session last read it. Returns true when it was read again.
-    bool refresh_item_list();
     widgets::grid_drop_down* item_drop_down() const { return similar_list_; }
 
 protected:
     void begin_new() override;
+    void mode_changed() override;
+    bool pictures_writable() const;
     QString listed_code(int row) const;
     // The first activation enlarges the barcode's font by the zoom step.
     void changeEvent(QEvent* e) override;
@@ -117,6 +119,8 @@ private:
     QCheckBox *f_product_, *f_stock_, *f_amval_, *f_kharid_, *f_sale_, *f_mavad_;
     widgets::data_grid *places_, *similar_, *shakhes_;
     widgets::grid_drop_down *similar_list_ = nullptr, *stock_list_ = nullptr;
+    lookup_lists lookups_;  // the shared item list of the similar-items drop-down
+    item_code_settings code_settings_;  // the company's item-code settings, read at opening
     QLineEdit* find_box_ = nullptr;
     // search tab
     QLineEdit *mnumber1_, *mname1_, *mbarcode1_, *miran_code1_, *comment_, *mfanni1_, *mnumber_latin1_, *mname_latin1_,

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,10 +28,12 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
+#include "library/lookup_views.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
@@ -68,7 +71,9 @@ void stock_part::build_entry_tab(QWidget* page) {
     const QFont barcode_font(QStringLiteral("IDAutomationHC39M Free Version"), mbarcode_view_->font().pointSize());
     if (barcode_font.exactMatch()) mbarcode_view_->setFont(barcode_font);
     mbarcode_view_->setVisible(barcode_font.exactMatch());
-    auto* build = widgets::push_button(page, "build", QStringLiteral("..."));
+    // The code builder shows a picture alone, with its tip.
+    auto* build = widgets::push_button(page, "build", QString());
+    widgets::show_list_picture(build, {"ImageList1", 6});
     build->setToolTip(QStringLiteral("ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
     auto* make_name = widgets::push_button(page, "SSCommand13", QStringLiteral("Make"));
     make_name->setToolTip(QStringLiteral("ساختن نام کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
@@ -100,47 +105,67 @@ void stock_part::build_entry_tab(QWidget* page) {
     f_sale_ = widgets::check_box(page, "mACTIVE_SALE", QStringLiteral("فروش"));
     f_mavad_ = widgets::check_box(page, "mACTIVE_MAVAD", QStringLiteral("مواد اوليه"));
 
-    int r = 0;
-    auto pair = [&](const QString& caption, QWidget* w, int col) {
-        grid->addWidget(new QLabel(caption, page), r, col);
-        grid->addWidget(w, r, col + 1);
+    // The fields stand in frames: the item's identity, its class and groups, its units, its
+    // figures, and its six use flags.
+    auto framed = [page] {
+        auto* f = new QFrame(page);
+        f->setFrameShape(QFrame::StyledPanel);
+        return std::pair{f, new QGridLayout(f)};
     };
-    pair(QStringLiteral("كد كالا"), mnumber_, 0);
-    grid->addWidget(build, r, 2);
-    pair(QStringLiteral("نام كالا"), mname_, 3);
-    grid->addWidget(make_name, r++, 5);
-    pair(QStringLiteral("شناسه کالا"), miran_code_, 0);
-    pair(QStringLiteral("کد نقش"), mnagash_, 3);
-    ++r;
-    pair(QStringLiteral("طبقه اصلي"), mtabag_, 0);
-    pair(QStringLiteral("گروه اصلي"), mband_, 3);
-    ++r;
-    pair(QStringLiteral("گروه فرعي 1"), mband1_, 0);
-    pair(QStringLiteral("گروه فرعي 2"), mband2_, 3);
-    ++r;
-    pair(QStringLiteral("كشور سازنده"), mcountry_, 0);
-    pair(QStringLiteral("واحد اصلي"), munit_, 3);
-    ++r;
-    pair(QStringLiteral("واحد فرعي 1"), munit1_, 0);
-    pair(QStringLiteral("ضريب"), mzarib1_, 3);
-    ++r;
-    pair(QStringLiteral("واحد فرعي 2"), munit2_, 0);
-    pair(QStringLiteral("ضريب"), mzarib2_, 3);
-    ++r;
-    pair(QStringLiteral("قيمت استاندارد "), mstandard_, 0);
-    pair(QStringLiteral("قيمت فروش "), mprice_, 3);
-    ++r;
-    pair(QStringLiteral("باركد "), mbarcode_, 0);
-    grid->addWidget(mbarcode_view_, r, 2);
-    pair(QStringLiteral("ارزش افزوده"), marzesh_number_, 3);
-    ++r;
-    pair(QStringLiteral("دوره گردش"), mgardesh_, 0);
-    pair(QStringLiteral("تاريخ ايجاد"), mdate_, 3);
-    ++r;
-    auto* flags = new QHBoxLayout;
-    for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_, f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_})
-        flags->addWidget(c);
-    grid->addLayout(flags, r++, 0, 1, 6);
+    auto pair = [page](QGridLayout* in, int row, const QString& caption, QWidget* w, int col) {
+        in->addWidget(new QLabel(caption, page), row, col);
+        in->addWidget(w, row, col + 1);
+    };
+    int r = 0;
+    {
+        auto [frame, in] = framed();
+        pair(in, 0, QStringLiteral("كد كالا"), mnumber_, 0);
+        in->addWidget(build, 0, 2);
+        pair(in, 0, QStringLiteral("نام كالا"), mname_, 3);
+        in->addWidget(make_name, 0, 5);
+        pair(in, 1, QStringLiteral("شناسه کالا"), miran_code_, 0);
+        pair(in, 1, QStringLiteral("کد نقش"), mnagash_, 3);
+        grid->addWidget(frame, r++, 0, 1, 6);
+    }
+    {
+        auto [frame, in] = framed();
+        pair(in, 0, QStringLiteral("طبقه اصلي"), mtabag_, 0);
+        pair(in, 1, QStringLiteral("گروه اصلي"), mband_, 0);
+        pair(in, 2, QStringLiteral("گروه فرعي 1"), mband1_, 0);
+        pair(in, 3, QStringLiteral("گروه فرعي 2"), mband2_, 0);
+        pair(in, 4, QStringLiteral("كشور سازنده"), mcountry_, 0);
+        grid->addWidget(frame, r, 0, 1, 3);
+    }
+    {
+        auto [frame, in] = framed();
+        pair(in, 0, QStringLiteral("واحد اصلي"), munit_, 0);
+        pair(in, 1, QStringLiteral("واحد فرعي 1"), munit1_, 0);
+        pair(in, 1, QStringLiteral("ضريب"), mzarib1_, 2);
+        pair(in, 2, QStringLiteral("واحد فرعي 2"), munit2_, 0);
+        pair(in, 2, QStringLiteral("ضريب"), mzarib2_, 2);
+        in->setRowStretch(3, 1);
+        grid->addWidget(frame, r++, 3, 1, 3);
+    }
+    {
+        auto [frame, in] = framed();
+        pair(in, 0, QStringLiteral("قيمت استاندارد "), mstandard_, 0);
+        pair(in, 0, QStringLiteral("قيمت فروش "), mprice_, 3);
+        pair(in, 1, QStringLiteral("باركد "), mbarcode_, 0);
+        in->addWidget(mbarcode_view_, 1, 2);
+        pair(in, 1, QStringLiteral("ارزش افزوده"), marzesh_number_, 3);
+        pair(in, 2, QStringLiteral("دوره گردش"), mgardesh_, 0);
+        pair(in, 2, QStringLiteral("تاريخ ايجاد"), mdate_, 3);
+        grid->addWidget(frame, r++, 0, 1, 6);
+    }
+    {
+        auto [frame, in] = framed();
+        int col = 0;
+        for (QCheckBox* c : {f_product_, f_stock_, f_amval_, f_kharid_, f_sale_, f_mavad_}) in->addWidget(c, 0, col++);
+        grid->addWidget(frame, r, 0, 1, 4);
+        auto* checks = new QHBoxLayout;
+        for (QCheckBox* c : {mactive_, mkhadamat_, marzesh_}) checks->addWidget(c);
+        grid->addLayout(checks, r++, 4, 1, 2);
+    }
 
     places_ = new widgets::data_grid(page);
     places_->setObjectName(QStringLiteral("SSDBGrid1"));
@@ -242,13 +267,14 @@ void stock_part::build_entry_tab(QWidget* page) {
                    {"SSCommand15", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part2", munit_}};
     auto* editor_row = new QHBoxLayout;
     for (const auto& e : editors) {
-        QPushButton* b =
-            widgets::push_button(page, e.button, QString(e.right).remove(QStringLiteral("اطلاعات پايه - ")));
+        // The two unit editors carry their captions; the others a picture alone.
+        QPushButton* b = widgets::push_button(page, e.button, QString());
         if (QLatin1String(e.button) == QLatin1String("SSCommand1"))
             b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
-        if (QLatin1String(e.button) == QLatin1String("SSCommand15"))
+        else if (QLatin1String(e.button) == QLatin1String("SSCommand15"))
             b->setText(QStringLiteral("تعريف واحد کالا - سامانه تجارت"));
-        b->setToolTip(e.right);
+        else
+            widgets::show_list_picture(b, {"ImageList1", 3});
         editor_row->addWidget(b);
         const QString right = e.right;
         const QString screen = QString::fromLatin1(e.screen);
@@ -266,7 +292,7 @@ void stock_part::build_entry_tab(QWidget* page) {
     mdate_->set_check(widgets::jalali_date_edit::check::on_finish);
     connect(mfanni_, &QLineEdit::editingFinished, this, [this] {
         if (is_safe_text_rule(mfanni_->text())) return;
-        active_prompts().message(this, unsafe_text_message());
+        active_prompts().notice(this, unsafe_text_message());
         mfanni_->setFocus();
     });
     connect(mbarcode_, &QLineEdit::textChanged, this,
@@ -291,16 +317,21 @@ void stock_part::build_entry_tab(QWidget* page) {
 void stock_part::build_drop_downs() {
     similar_list_ = new widgets::grid_drop_down(this);
     similar_list_->setObjectName(QStringLiteral("SSDBDropDown1"));
-    similar_list_->set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100),
-                                widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
-                                widgets::make_column(QStringLiteral("tabag"), QStringLiteral("tabag"), 100),
-                                widgets::make_column(QStringLiteral("band"), QStringLiteral("band"), 100),
-                                widgets::make_column(QStringLiteral("unit"), QStringLiteral("unit"), 100)});
+    // The shared item list, read again at an opening after the item table's stamp moved; the
+    // names show trimmed.
+    guarded(QStringLiteral("load"), [this] {
+        bind_lookup(similar_list_, lookups_, session(), QStringLiteral("list_part"),
+                    lookup_view{.columns = {widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100),
+                                            widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
+                                            widgets::make_column(QStringLiteral("tabag"), QStringLiteral("tabag"), 100),
+                                            widgets::make_column(QStringLiteral("band"), QStringLiteral("band"), 100),
+                                            widgets::make_column(QStringLiteral("unit"), QStringLiteral("unit"), 100)},
+                                .trimmed = {QStringLiteral("name")}});
+    });
     similar_list_->set_value_column(QStringLiteral("name"));
-    similar_list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    // Typing stands the list on the first item from its top whose name holds the typed text.
+    similar_list_->set_search_mode(widgets::lookup_combo::search_mode::first_containing);
     similar_->attach_drop_down(QStringLiteral("name"), similar_list_);
-    connect(similar_list_, &widgets::grid_drop_down::opened, this,
-            [this] { guarded(QStringLiteral("SSDBDropDown1"), [this] { refresh_item_list(); }); });
     connect(similar_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
         const int row = similar_->current_row();
         if (row < 0 || pos < 0) return;
@@ -309,7 +340,7 @@ void stock_part::build_drop_downs() {
         similar_->set_text(row, QStringLiteral("name"),
                            similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
     });
-    // A typed name must be an item's exact name; its code goes into the row with it.
+    // A typed name must be an item's exact name; the item's trimmed code and name go into the row.
     require_in_list(
         similar_list_, QStringLiteral("name"), this,
         [this](int pos) {
@@ -318,6 +349,7 @@ void stock_part::build_drop_downs() {
                 similar_->set_text(
                     row, QStringLiteral("number"),
                     similar_list_->rows().value_at(pos, QStringLiteral("number")).toString().trimmed());
+            similar_list_->accept_as(similar_list_->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
         },
         [this] {
             const int row = similar_->current_row();
@@ -358,20 +390,7 @@ void stock_part::build_drop_downs() {
         std::vector<QVector<QVariant>> rows;
         for (const auto& [code, name] : store_->warehouses()) rows.push_back({code, name});
         stock_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, rows));
-        similar_list_->set_rows(list_part(*store_->context().conn, store_->context().company));
-        // The list just read is the one this session has seen.
-        lookup_is_stale(session().lookup_stamps, *store_->context().conn, QStringLiteral("stock_part"),
-                        store_->context().company);
     });
-}
-
-bool stock_part::refresh_item_list() {
-    db::connection& c = *store_->context().conn;
-    if (!lookup_is_stale(session().lookup_stamps, c, QStringLiteral("stock_part"), store_->context().company))
-        return false;
-    similar_list_->set_rows(list_part(c, store_->context().company));
-    similar_list_->reset();
-    return true;
 }
 
 void stock_part::open_list_editor(const QString& right_text, const QString& screen) {
@@ -444,12 +463,11 @@ void stock_part::fill_pickers() {
             };
         }
     }
+    // The sub-groups and sub-units fill themselves when first dropped down.
     fill_picker(mtabag_, 15, true);
     fill_picker(mband_, 16, true);
-    fill_picker(mband1_, 37, true);
-    fill_picker(mband2_, 38, true);
     fill_picker(mcountry_, 18, false);
-    for (QComboBox* u : {munit_, munit1_, munit2_}) fill_picker(u, 19, false);
+    fill_picker(munit_, 19, false);
     fill_picker(mtabag1_, 15, false);
     fill_picker(mband_1_, 16, false);
     fill_picker(mband_2_, 37, true);
@@ -491,7 +509,7 @@ void stock_part::refuse_unlisted_on_leaving(QComboBox* box) {
 void stock_part::on_build_code() {
     guarded(QStringLiteral("build"), [this] {
         try {
-            mnumber_->setText(store_->propose_code(on_screen()));
+            mnumber_->setText(store_->propose_code(code_settings_, on_screen()));
             mnumber_->setFocus();
         } catch (const db::db_error&) {
             active_prompts().message(this, stock_part_msg::code_cannot_be_built);

@@ -90,9 +90,22 @@ void stock_part::build_picture_tab(QWidget* page) {
     v->addLayout(row);
 }
 
+// The pictures shown are those of the code in the code box.
+QString stock_part::picture_code() const {
+    return mnumber_->text().trimmed();
+}
+
+// Pictures are written only under the code of the stored item shown, unchanged in the code box:
+// a picture saved for a code no item has yet, or for another item's code, would belong to none
+// of the items shown.
+bool stock_part::pictures_writable() const {
+    const QString code = stored_code().trimmed();
+    return !code.isEmpty() && code == picture_code();
+}
+
 bool stock_part::show_picture(int n) {
     record_pictures_store pics(store_->context(), item_pictures);
-    const auto bytes = pics.picture(stored_code(), n);
+    const auto bytes = pics.picture(picture_code(), n);
     if (!bytes) return false;
     if (!view_->set_bytes(*bytes)) return false;
     picture_no_ = n;
@@ -110,7 +123,7 @@ void stock_part::put_picture(const QImage& image) {
 void stock_part::picture_next() {
     if (show_picture(picture_no_ + 1)) return;
     record_pictures_store pics(store_->context(), item_pictures);
-    show_picture(pics.last_radif(stored_code()));
+    show_picture(pics.last_radif(picture_code()));
 }
 
 void stock_part::picture_previous() {
@@ -118,7 +131,7 @@ void stock_part::picture_previous() {
 }
 
 void stock_part::picture_save() {
-    if (stored_code().trimmed().isEmpty()) return;
+    if (!pictures_writable()) return;
     record_pictures_store pics(store_->context(), item_pictures);
     const bool as_new = active_prompts().yes_no(
         this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
@@ -131,8 +144,9 @@ void stock_part::picture_save() {
         return;
     }
     if (!view_->is_displayed()) return;  // nothing to store as a new picture
-    // Stored as a whole bitmap file: a chosen bitmap as it was read.
-    const QByteArray bytes = view_->stored_bytes();
+    // Stored as an uncompressed bitmap with an 8-bit palette, whatever form the chosen file had.
+    const QByteArray bytes = widgets::indexed_bitmap(view_->stored_bytes());
+    if (bytes.isEmpty()) return;
     if (as_new)
         picture_no_ = pics.add(stored_code(), bytes);
     else
@@ -141,7 +155,7 @@ void stock_part::picture_save() {
 }
 
 void stock_part::picture_delete() {
-    if (!view_->is_displayed() || picture_no_ <= 0) return;
+    if (!pictures_writable() || !view_->is_displayed() || picture_no_ <= 0) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
     record_pictures_store pics(store_->context(), item_pictures);
     pics.remove(stored_code(), picture_no_);

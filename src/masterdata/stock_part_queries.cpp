@@ -2,7 +2,6 @@
 
 #include "masterdata/master_context.h"
 #include "platform/db/connection.h"
-#include "platform/db/index_order.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/text_match.h"
 
@@ -98,18 +97,6 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
                        .arg(d.quote_list(stock_part_search_columns()), where.join(QStringLiteral(" AND ")),
                             code_collation(c.kind() == db::backend::postgres)),
                    values);
-}
-
-db::row_set list_part(db::connection& c, int company) {
-    const auto& d = c.sql();
-    // Read in the order of the name index: the whole list sorted by the server's collation took
-    // twice as long on PostgreSQL.
-    return db::query_in_index_order(
-        c,
-        db::named(
-            d,
-            u"SELECT {number}, {name}, {tabag}, {band}, {unit} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
-        {company});
 }
 
 db::row_set kharid_item_list(db::connection& c, int company) {

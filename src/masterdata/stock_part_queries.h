@@ -38,8 +38,6 @@ QStringList stock_part_search_columns();
 // Items of the company that meet every filled criterion, in code order.
 db::row_set search_items(db::connection& c, int company, const stock_part_search& s);
 
-// Every item of the company (code, name, unit, class, group), ordered by name: the shared item list.
-db::row_set list_part(db::connection& c, int company);
 
 // The items a purchase document's lines offer: the active items open to purchase, by code, with
 // their class, group, unit, stock, last and highest purchase and sale prices (`number`, `name`,

@@ -159,7 +159,7 @@ void stock_part::build_search_tab(QWidget* page) {
     // that is no entry of its list says so, and the focus stays.
     connect(mfanni1_, &QLineEdit::editingFinished, this, [this] {
         if (is_safe_text_rule(mfanni1_->text())) return;
-        active_prompts().message(this, unsafe_text_message());
+        active_prompts().notice(this, unsafe_text_message());
         mfanni1_->setFocus();
     });
     for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_}) refuse_unlisted_on_leaving(p);

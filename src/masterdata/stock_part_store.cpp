@@ -200,9 +200,8 @@ item_code_settings stock_part_store::code_settings() {
     return s;
 }
 
-QString stock_part_store::propose_code(const stock_part_record& r) {
+QString stock_part_store::propose_code(const item_code_settings& s, const stock_part_record& r) {
     db::connection& cn = c();
-    const item_code_settings s = code_settings();
     std::optional<QString> greatest;
     if (!s.grouped()) {
         greatest = last_code();

@@ -33,8 +33,9 @@ public:
 
     // The company's item-code settings (all zero when the company has no `stock_setup` row).
     item_code_settings code_settings();
-    // The code the build button proposes for an item of these class and group texts.
-    QString propose_code(const stock_part_record& r);
+    // The code the build button proposes under the settings `s` for an item of these class and
+    // group texts.
+    QString propose_code(const item_code_settings& s, const stock_part_record& r);
 
     // Saves a new item, or an edited one stored under `stored_code`. The columns of the row that
     // the item screen does not edit keep their stored values. Throws refusal when the

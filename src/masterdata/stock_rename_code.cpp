@@ -116,7 +116,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     guarded(this, QStringLiteral("load"), [&] {
         refresh_items();
         // The list as read at opening is the one the session has seen.
-        fill_items(list_part(*s.conn, s.company));
+        fill_items(lookups_.rows(*s.conn, s.company, QStringLiteral("list_part")));
         part_list_->setCurrentIndex(-1);
     });
 }
@@ -127,7 +127,7 @@ void stock_rename_code::refresh_items() {
     // The row picked stays current by its code (two items may share a name).
     const int at = part_list_->currentIndex();
     const QString kept = at >= 0 ? part_list_->itemData(at).toString() : QString();
-    fill_items(list_part(*session_.conn, session_.company));
+    fill_items(lookups_.rows(*session_.conn, session_.company, QStringLiteral("list_part")));
     part_list_->setCurrentIndex(kept.isEmpty() ? -1 : part_list_->findData(kept));
 }
 
@@ -135,8 +135,8 @@ void stock_rename_code::fill_items(const db::row_set& items) {
     auto* model = static_cast<QStandardItemModel*>(part_list_->model());
     part_list_->clear();
     for (int i = 0; i < items.record_count(); ++i) {
-        const QString code = items.value_at(i, 0).toString().trimmed();
-        auto* name = new QStandardItem(items.value_at(i, 1).toString().trimmed());
+        const QString code = items.value_at(i, QStringLiteral("number")).toString().trimmed();
+        auto* name = new QStandardItem(items.value_at(i, QStringLiteral("name")).toString().trimmed());
         name->setData(code, Qt::UserRole);
         model->appendRow({new QStandardItem(code), name});
     }

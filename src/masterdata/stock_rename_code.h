@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "library/lookup_catalogue.h"
 #include "library/session_state.h"
 #include "masterdata/stock_rename_code_store.h"
 #include "platform/db/row_set.h"
@@ -29,6 +30,7 @@ public:
 private:
     session_state& session_;
     stock_rename_code_store store_;
+    lookup_lists lookups_;  // the shared item list (`list_part`)
     QComboBox* part_list_;
     QLineEdit *part_old_, *mpart_, *mname_;
     QCheckBox *code_part_, *name_part_;

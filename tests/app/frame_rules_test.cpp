@@ -268,6 +268,14 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
           "projeh_list", "list_hasab_sanad", "SSDBGrid4", "SSDBGrid5", "mfish", "mdaftar"},
          {"m_append", "mgharar", "moein_list", "sorat_list", "mDOLLAR_pay", "MDABIR", "mbatel", "mbarg"},
          true},
+        {"stock_part",
+         {"mnumber", "mname", "miran_code", "build", "mtabag", "mband", "munit", "mfanni", "mcountry", "mbarcode",
+          "mstandard", "mdate", "mprice", "mattach", "mmin_inv", "mmax_inv", "mlimit_inv", "morder_inv", "mactive",
+          "mactive_PRODUCT", "mACTIVE_STOCK", "mACTIVE_AMVAL", "mACTIVE_KHARID", "mACTIVE_SALE", "mACTIVE_MAVAD",
+          "mname_latin", "mnumber_latin"},
+         {"m_append", "mband1", "mband2", "munit1", "munit2", "mzarib1", "mzarib2", "marzesh_number", "mgardesh",
+          "mkhadamat", "marzesh", "SSDBGrid1", "SSDBGrid2", "SSDBGrid_shakhes"},
+         true},
     };
     for (const row& r : rows) {
         QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();

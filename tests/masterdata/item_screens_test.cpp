@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QCheckBox>
 #include <QLabel>
@@ -43,6 +44,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "library/scripted_prompts.h"
 #include "test_db.h"
 
@@ -119,8 +121,9 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     stock_part screen(session);
     EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
     EXPECT_TRUE(enabled(screen, "m_append"));
-    // The delete button follows the delete right alone, also on the empty screen.
-    EXPECT_TRUE(enabled(screen, "m_delete"));
+    // The emptied screen offers New alone (the window's activation gives Delete back to a user
+    // with the delete right).
+    EXPECT_FALSE(enabled(screen, "m_delete"));
     for (const char* b : {"m_first", "m_next", "m_update", "m_cancel"})
         EXPECT_FALSE(enabled(screen, b)) << b;
 
@@ -250,10 +253,18 @@ TEST_P(item_screens_test, search_boxes_refuse_what_no_list_or_text_check_takes_a
     auto* tabag = field<QComboBox>(screen, "mtabag1");
     tabag->setEditText(QStringLiteral("فلزي"));  // an entry of its list
     emit tabag->lineEdit()->editingFinished();
+    EXPECT_TRUE(said.messages.isEmpty());
+    // The text check refuses in the short notice, with its own text.
+    const QString unsafe = QStringLiteral(" کارکترو يا کلمه غير مجاز استفاده شده است ") +
+                           QStringLiteral(" از کلمات  insert drop update delet ") +
+                           QStringLiteral(" و کارکترهاي & < > / \\\\ ? + -- ' نميتوانيد استفاده کنيد ");
+    said.notices.clear();
     field(screen, "mfanni1")->setText(QStringLiteral("a'b"));
     emit field(screen, "mfanni1")->editingFinished();
-    ASSERT_EQ(said.messages.size(), 1);
-    EXPECT_NE(said.messages.last(), invalid);  // the text check's own message
+    field(screen, "mfanni")->setText(QStringLiteral("a'b"));
+    emit field(screen, "mfanni")->editingFinished();
+    EXPECT_TRUE(said.messages.isEmpty());
+    EXPECT_EQ(said.notices, (QStringList{unsafe, unsafe}));
 
     for (const char* box : {"mun_active1", "mkhadamat1", "with_shenaseh", "mactive1"})
         field<QCheckBox>(screen, box)->setChecked(true);
@@ -271,6 +282,13 @@ TEST_P(item_screens_test, class_and_group_lists_show_each_entry_s_code_beside_it
         bool with_code;
     } const boxes[] = {{"mtabag", true}, {"mband", true},   {"mband1", true},  {"mband2", true},
                        {"mband_2", true}, {"mband_3", true}, {"mtabag1", false}, {"mband_1", false}};
+    // The sub-group pickers fill themselves when dropped down, not at the opening.
+    for (const char* box : {"mband1", "mband2"}) {
+        auto* p = field<QComboBox>(screen, box);
+        EXPECT_EQ(p->count(), 0) << box;
+        p->showPopup();
+        p->hidePopup();
+    }
     for (const auto& b : boxes) {
         auto* p = field<QComboBox>(screen, b.box);
         ASSERT_EQ(p->count(), 1) << b.box;
@@ -672,8 +690,10 @@ TEST(stock_part_list_report, rows_are_numbered_across_pages_and_the_user_copy_is
 TEST_P(item_screens_test, another_session_s_save_makes_the_item_list_read_again) {
     masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
     stock_part screen(session, QStringLiteral("100"));
-    EXPECT_EQ(screen.item_drop_down()->rows().record_count(), 1);
-    EXPECT_FALSE(screen.refresh_item_list());  // nothing changed since the screen read it
+    widgets::grid_drop_down* items = screen.item_drop_down();
+    EXPECT_EQ(items->rows().record_count(), 1);
+    emit items->opened();  // nothing changed since the screen read it
+    EXPECT_EQ(items->rows().record_count(), 1);
 
     auto other = database().open();
     stock_part_record r;
@@ -681,9 +701,8 @@ TEST_P(item_screens_test, another_session_s_save_makes_the_item_list_read_again)
     r.name = QStringLiteral("مهره");
     r.unit = QStringLiteral("عدد");
     stock_part_store(masterdata_test::context(*other)).save(r, true, {}, {});
-    EXPECT_TRUE(screen.refresh_item_list());
-    EXPECT_EQ(screen.item_drop_down()->rows().record_count(), 2);
-    EXPECT_FALSE(screen.refresh_item_list());
+    emit items->opened();
+    EXPECT_EQ(items->rows().record_count(), 2);
 
     // Key finds load the item with the typed key, or say that there is none.
     screen.find_by_key(QStringLiteral("number"), QStringLiteral(" 200 "));
@@ -1404,7 +1423,7 @@ TEST_P(item_screens_test, a_picker_takes_only_the_entry_chosen_from_its_list_or_
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
     stock_part screen(session);
     click(screen, "m_append");
-    for (const char* name : {"mtabag", "munit1"}) {
+    for (const char* name : {"mtabag", "munit"}) {
         auto* p = field<QComboBox>(screen, name);
         said.messages.clear();
         const QString entry = p->count() > 0 ? p->itemText(0) : QString();
@@ -1428,4 +1447,155 @@ TEST_P(item_screens_test, a_picker_takes_only_the_entry_chosen_from_its_list_or_
     said.messages.clear();
     emit unit->lineEdit()->editingFinished();
     EXPECT_TRUE(said.messages.isEmpty()) << unit->currentText().toStdString();
+}
+
+// The stock screen's item grid shows the shared item list as stored, in name order, and so does
+// its list of composite items.
+TEST_P(item_screens_test, the_stock_screen_lists_the_items_as_stored) {
+    const auto& d = conn().sql();
+    masterdata_test::add_item(conn(), QStringLiteral("B "), QStringLiteral(" ب "));
+    masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("الف  "));
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('B ', 'A', 2, 1)")
+                    .arg(d.quote(QStringLiteral("stock_product")), d.quote(QStringLiteral("product")),
+                         d.quote(QStringLiteral("part")), d.quote(QStringLiteral("quantity")),
+                         d.quote(QStringLiteral("company"))));
+    stock_inv_stock stock(session, QStringLiteral("A"));
+    widgets::data_grid* items = stock.items();
+    ASSERT_EQ(items->row_count(), 2);
+    EXPECT_EQ(items->text(0, QStringLiteral("name")), QStringLiteral(" ب "));
+    EXPECT_EQ(items->text(0, QStringLiteral("number")), QStringLiteral("B "));
+    EXPECT_EQ(items->text(1, QStringLiteral("name")), QStringLiteral("الف  "));
+    EXPECT_EQ(items->current_row(), 1);
+    field<QCheckBox>(stock, "Check1")->click();
+    ASSERT_EQ(items->row_count(), 1);
+    EXPECT_EQ(items->text(0, QStringLiteral("name")), QStringLiteral(" ب "));
+    EXPECT_EQ(items->text(0, QStringLiteral("number")), QStringLiteral("B "));
+}
+
+// The code builder works with the code settings read when the screen opened.
+TEST_P(item_screens_test, the_code_builder_keeps_the_settings_read_at_opening) {
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) VALUES (1, 2, 2, 0, 4, '-')")
+                    .arg(d.quote(QStringLiteral("stock_setup")), d.quote(QStringLiteral("company")),
+                         d.quote(QStringLiteral("tabag")), d.quote(QStringLiteral("band")),
+                         d.quote(QStringLiteral("band1")), d.quote(QStringLiteral("counter")),
+                         d.quote(QStringLiteral("separator"))));
+    masterdata_test::add_list_entry(conn(), 15, QStringLiteral("01"), QStringLiteral("فلزات"));
+    masterdata_test::add_list_entry(conn(), 16, QStringLiteral("07"), QStringLiteral("پيچ"));
+    stock_part screen(session);
+    click(screen, "m_append");
+    field<QComboBox>(screen, "mtabag")->setEditText(QStringLiteral("فلزات"));
+    field<QComboBox>(screen, "mband")->setEditText(QStringLiteral("پيچ"));
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = '/'").arg(d.quote(QStringLiteral("stock_setup")),
+                                                             d.quote(QStringLiteral("separator"))));
+    click(screen, "build");
+    EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("01-07-0001"));
+    // The builder shows its picture alone.
+    EXPECT_TRUE(field<QPushButton>(screen, "build")->text().isEmpty());
+}
+
+// The unit factors show as stored, a zero as 0.
+TEST_P(item_screens_test, the_unit_factors_show_as_stored) {
+    const auto& d = conn().sql();
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 0, %3 = 2.5").arg(d.quote(QStringLiteral("stock_part")),
+                                                                    d.quote(QStringLiteral("zarib1")),
+                                                                    d.quote(QStringLiteral("zarib2"))));
+    stock_part screen(session, QStringLiteral("100"));
+    EXPECT_EQ(field(screen, "mzarib1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(screen, "mzarib2")->text(), QStringLiteral("2.5"));
+}
+
+// Cancel after New shows the item as it was loaded, also when another user changed or deleted it
+// meanwhile.
+TEST_P(item_screens_test, cancel_after_new_shows_the_item_as_it_was_loaded) {
+    const auto& d = conn().sql();
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    stock_part screen(session, QStringLiteral("100"));
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("مهره"));
+    auto other = database().open();
+    other->exec(QStringLiteral("UPDATE %1 SET %2 = 'پيچ دوم'").arg(d.quote(QStringLiteral("stock_part")),
+                                                                   d.quote(QStringLiteral("name"))));
+    click(screen, "m_cancel");
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    EXPECT_EQ(field(screen, "mname")->text(), QStringLiteral("پيچ"));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("100"));
+}
+
+// The picture tab shows the pictures of the code in the code box, and writes pictures only under
+// the stored item's own code.
+TEST_P(item_screens_test, the_picture_tab_follows_the_code_in_the_code_box) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    record_pictures_store pics(masterdata_test::context(conn()), 40);
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue = red;
+    blue.fill(Qt::blue);
+    pics.add(QStringLiteral("200"), widgets::indexed_bitmap([&] {
+                 QByteArray b;
+                 QBuffer buf(&b);
+                 buf.open(QIODevice::WriteOnly);
+                 blue.save(&buf, "BMP");
+                 return b;
+             }()));
+    stock_part screen(session, QStringLiteral("100"));
+    field(screen, "mnumber")->setText(QStringLiteral(" 200 "));
+    field<QTabWidget>(screen, "SSTab1")->setCurrentIndex(3);
+    EXPECT_EQ(screen.current_picture(), 1);
+    // Saving under a code that is not the stored item's stores nothing, and asks nothing.
+    screen.put_picture(red);
+    click(screen, "picture_save");
+    EXPECT_EQ(pics.count(QStringLiteral("100")), 0);
+    EXPECT_EQ(pics.count(QStringLiteral("200")), 1);
+    EXPECT_TRUE(said.questions.isEmpty());
+}
+
+// A chosen bitmap of 24 bits a pixel is stored as an uncompressed bitmap with an 8-bit palette.
+TEST_P(item_screens_test, a_chosen_bitmap_is_stored_with_an_eight_bit_palette) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("p.bmp"));
+    QImage img(6, 4, QImage::Format_RGB888);
+    img.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(img.save(path, "BMP"));
+    stock_part screen(session, QStringLiteral("100"));
+    ASSERT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit1")->load_file(path));
+    said.answers = {true};
+    click(screen, "picture_save");
+    record_pictures_store pics(masterdata_test::context(conn()), 40);
+    const auto stored = pics.picture(QStringLiteral("100"), 1);
+    ASSERT_TRUE(stored && stored->size() > 34);
+    auto word = [&](int at, int size) {
+        quint32 v = 0;
+        for (int i = size - 1; i >= 0; --i) v = (v << 8) | quint8(stored->at(at + i));
+        return v;
+    };
+    EXPECT_TRUE(stored->startsWith("BM"));
+    EXPECT_EQ(word(28, 2), 8u);  // bits a pixel
+    EXPECT_EQ(word(30, 4), 0u);  // no compression
+}
+
+// Typing in the similar item's name stands the list on the first item from its top whose name
+// holds the text; a typed name that is found puts the item's trimmed code and name into the row.
+TEST_P(item_screens_test, a_typed_similar_item_takes_the_first_name_holding_it_and_the_item_s_own_name) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("بست مهره"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    stock_part screen(session, QStringLiteral("100"));
+    screen.show();
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid2");
+    grid->add_row({QString(), QString()});
+    const QModelIndex cell = grid->model()->index(0, grid->column_index(QStringLiteral("name")));
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* combo = grid->findChild<widgets::lookup_combo*>();
+    ASSERT_NE(combo, nullptr);
+    combo->lineEdit()->setText(QStringLiteral("مهره"));
+    emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
+    EXPECT_EQ(combo->position(), 0);
+    combo->lineEdit()->setText(QStringLiteral(" مهره "));
+    grid->itemDelegate()->setModelData(combo, grid->model(), cell);
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("200"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("name")), QStringLiteral("مهره"));
 }

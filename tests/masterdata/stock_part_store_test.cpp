@@ -193,11 +193,11 @@ TEST_P(stock_part_store_test, proposed_codes_follow_the_settings) {
     stock_part_record r;
     r.tabag = QStringLiteral("فلزات");
     r.band = QStringLiteral("پيچ");
-    EXPECT_EQ(s.propose_code(r), QStringLiteral("01-07-0001"));
+    EXPECT_EQ(s.propose_code(s.code_settings(), r), QStringLiteral("01-07-0001"));
     c.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6) VALUES ('01-07-0041', 'a', ?, ?, 1)")
                .arg(q("stock_part"), q("number"), q("name"), q("tabag"), q("band"), q("company")),
            {r.tabag, r.band});
-    EXPECT_EQ(s.propose_code(r), QStringLiteral("01-07-0042"));
+    EXPECT_EQ(s.propose_code(s.code_settings(), r), QStringLiteral("01-07-0042"));
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_part_store_test);

@@ -7,6 +7,7 @@
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish_store.h"
 #include "masterdata/stock_inv_stock_queries.h"
+#include "library/lookup_catalogue.h"
 #include "masterdata/stock_part_queries.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_stock_rules.h"
@@ -270,7 +271,8 @@ TEST_P(stock_satellites_test, item_list_keeps_the_order_of_the_characters_on_a_s
     const QStringList names{u"گردو"_s, u"پسته"_s, u"بادام"_s, u"Zebra"_s, u"هل"_s,
                             u"تخمه"_s, u"apple"_s, u"وانیل"_s, u"Apple"_s};
     for (int i = 0; i < names.size(); ++i) masterdata_test::add_item(*c, QString::number(i + 1), names[i]);
-    const db::row_set rows = list_part(*c, 1);
+    lookup_lists lists;
+    const db::row_set& rows = lists.rows(*c, 1, u"list_part"_s);
     QStringList listed;
     for (int i = 0; i < rows.record_count(); ++i) listed << rows.value_at(i, u"name"_s).toString();
     EXPECT_EQ(listed.join(u" | "_s).toStdString(), "Apple | Zebra | apple | بادام | تخمه | هل | وانیل | پسته | گردو");
