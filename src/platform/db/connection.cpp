@@ -642,16 +642,21 @@ int connection::exec_single(const QString& sql) {
         if (kept_out.contains(first_word(sql)))
             fail(QString(), QStringLiteral("a statement that ends the transaction, changes the session or copies files may not be run here"), sql);
         // What a statement can still change from inside (a function called in it) that would act
-        // on the program's later writes unseen: the session's search path and the schemas it
+        // on the program's later writes unseen: the session's settings (set_config as well as SET:
+        // the search path, the time zone, the string rules, read-only), the schemas the search path
         // names that exist (a schema of the login's name would take the writes of its tables'
-        // names), its temporary tables, and the triggers (with their functions) and rules of the
-        // database, each by its identity and definition, not by count, so that one swapped for
-        // another shows. Compared after it ran; a change fails the statement, and its
-        // transaction takes the change back.
+        // names), the locks the session holds past the statement, its temporary tables, and the
+        // triggers (with their functions) and rules of the database, each by its identity and
+        // definition, not by count, so that one swapped for another shows. Compared after it ran;
+        // a change fails the statement, and its transaction takes the change back.
         const auto session_mark = [pg]() {
             PGresult* m = PQexec(
                 pg,
-                "SELECT current_setting('search_path') || '|' || array_to_string(current_schemas(true), ',') || '|' || "
+                "SELECT md5((SELECT string_agg(name || '=' || setting, ',' ORDER BY name) FROM pg_settings)) || '|' || "
+                "array_to_string(current_schemas(true), ',') || '|' || "
+                "md5(coalesce((SELECT string_agg(classid::text || ':' || objid::text || ':' || objsubid::text || ':' || "
+                "mode, ',' ORDER BY classid, objid, objsubid, mode) FROM pg_locks "
+                "WHERE locktype = 'advisory' AND pid = pg_backend_pid()), '')) || '|' || "
                 "md5(coalesce((SELECT string_agg(oid::text, ',' ORDER BY oid) FROM pg_class "
                 "WHERE relnamespace = pg_my_temp_schema()), '')) || '|' || "
                 "md5(coalesce((SELECT string_agg(t.oid::text || ':' || t.tgfoid::text || ':' || t.tgtype::text || ':' || "
@@ -681,8 +686,12 @@ int connection::exec_single(const QString& sql) {
         const int n = QByteArray(PQcmdTuples(r)).toInt();
         PQclear(r);
         disarm_timeout();
-        if (session_mark() != before)
-            fail(QString(), QStringLiteral("a statement that changes the session's search path, makes temporary tables or changes triggers or rules may not be run here"), sql);
+        if (session_mark() != before) {
+            // A lock of the session outlives the rollback: the session holds none of its own while a
+            // typed statement runs, so every one goes.
+            PQclear(PQexec(pg, "SELECT pg_advisory_unlock_all()"));
+            fail(QString(), QStringLiteral("a statement that changes the session's settings or search path, keeps a lock, makes temporary tables or changes triggers or rules may not be run here"), sql);
+        }
         return reads ? 0 : n;
     }
     auto* db = static_cast<sqlite3*>(sqlite_handle());

@@ -77,9 +77,17 @@ QString statement_for_audit(const QString& sql, db::backend kind) {
         if (blank) out += QLatin1Char(' ');
         blank = false;
         if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            // A literal or a quoted name, its doubled quote included.
+            // A literal or a quoted name, its doubled quote included; the server's E'...' literal
+            // also escapes a character with a backslash.
+            const bool escapes = kind == db::backend::postgres && ch == QLatin1Char('\'') && i > 0 &&
+                                 (sql.at(i - 1) == QLatin1Char('E') || sql.at(i - 1) == QLatin1Char('e')) &&
+                                 (i < 2 || !(sql.at(i - 2).isLetterOrNumber() || sql.at(i - 2) == QLatin1Char('_')));
             const int start = i++;
             while (i < n) {
+                if (escapes && sql.at(i) == QLatin1Char('\\')) {
+                    i += 2;
+                    continue;
+                }
                 if (sql.at(i) == ch) {
                     if (i + 1 < n && sql.at(i + 1) == ch) {
                         i += 2;

@@ -272,6 +272,10 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
         refused.push_back(QStringLiteral("CREATE RULE swallow AS ON INSERT TO carbar_control DO INSTEAD NOTHING"));
         // A schema of the login's name ahead of the program's tables in the search path.
         refused.push_back(QStringLiteral("CREATE SCHEMA AUTHORIZATION CURRENT_USER"));
+        // Settings changed from inside a call, and a lock held past the statement.
+        refused.push_back(QStringLiteral("SELECT set_config('default_transaction_read_only', 'on', false)"));
+        refused.push_back(QStringLiteral("SELECT set_config('TimeZone', 'Pacific/Apia', false)"));
+        refused.push_back(QStringLiteral("SELECT pg_advisory_lock(4242)"));
     } else {
         refused.push_back(QStringLiteral("CREATE TRIGGER swallow BEFORE INSERT ON carbar_control BEGIN SELECT RAISE(IGNORE); END"));
         refused.push_back(QStringLiteral("ATTACH DATABASE '%1' AS other").arg(copy));
@@ -290,6 +294,8 @@ TEST_P(maintenance_store_test, typed_command_changes_rows_in_one_unit_with_its_a
     }
     EXPECT_FALSE(QFileInfo::exists(copy));
     if (kind() == db::backend::postgres) {
+        // The refused lock is not kept either.
+        EXPECT_EQ(count(conn(), QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")), 0);
         // A trigger swapped for another, or its function rewritten, is a change though the count
         // of triggers stays the same.
         conn().exec(QStringLiteral("CREATE FUNCTION keep_row() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; END$$"));
@@ -352,11 +358,19 @@ TEST_P(maintenance_store_test, typed_command_audit_rows_keep_what_ran) {
     const QString literal(1100, QLatin1Char('q'));
     const QString long_select = QStringLiteral("SELECT '%1' AS w").arg(literal);
     run_typed_command(conn(), administrator, long_select, admin);
-    QStringList rows = attaches();
-    rows.sort();
     QStringList expected = {QStringLiteral("DELETE FROM file_person WHERE code = 'a -- b'"),
                             QStringLiteral("UPDATE file_person SET name = '  two  blanks ' WHERE code = 'z'"),
                             long_select.left(500), long_select.mid(500, 500), long_select.mid(1000)};
+    if (kind() == db::backend::postgres) {
+        // A backslash-escaped quote in the server's E'...' literal ends nothing: what follows it is
+        // still the literal, and the remark after it is one.
+        run_typed_command(conn(), administrator,
+                          QStringLiteral("UPDATE file_person SET name = E'x\\' /*', code = '' WHERE 1 = 1 -- */ WHERE code = 'z'"),
+                          admin);
+        expected << QStringLiteral("UPDATE file_person SET name = E'x\\' /*', code = '' WHERE 1 = 1");
+    }
+    QStringList rows = attaches();
+    rows.sort();
     expected.sort();
     EXPECT_EQ(rows, expected);
 }
