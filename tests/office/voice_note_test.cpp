@@ -12,7 +12,6 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QMediaRecorder>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -167,34 +166,41 @@ TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_
     recorder.show();
     record->click();
     EXPECT_TRUE(said_->notices.isEmpty()) << said_->notices.join(QStringLiteral(" | ")).toStdString();
+    // The take is the one WAV file of the notes folder; it grows as the input delivers sound.
+    const QString folder = QDir(notes_.path()).filePath(QStringLiteral("automation"));
+    auto the_take = [&] {
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files);
+        return files.size() == 1 ? QDir(folder).filePath(files[0]) : QString();
+    };
     // The input takes a while to start on a fresh server, longer on a loaded machine: the take runs
-    // until the recorder has held a second and a half of it.
-    auto* media = recorder.findChild<QMediaRecorder*>();
-    ASSERT_TRUE(media);
-    EXPECT_TRUE(wait_for([&] { return media->duration() >= 1500; }, 60000))
-        << "the recorder held " << media->duration() << " ms";
+    // until its file holds a second and a half of sound (44,100 frames of four bytes a second).
+    qint64 held = 0;
+    EXPECT_TRUE(wait_for(
+        [&] {
+            const QString take = the_take();
+            held = take.isEmpty() ? 0 : QFileInfo(take).size();
+            return held >= 44 + 44100 * 4 * 3 / 2;
+        },
+        60000))
+        << "the take held " << held << " bytes in " << folder.toStdString();
     stop->click();
     EXPECT_TRUE(play->isEnabled());
     EXPECT_TRUE(save->isEnabled());
 
-    // The file is finished once its data chunk holds what was recorded.
-    const QString folder = QDir(notes_.path()).filePath(QStringLiteral("automation"));
-    QString take;
-    wav_samples wav;
-    wait_for(
-        [&] {
-            const QStringList files = QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files);
-            if (files.size() != 1) return false;
-            take = QDir(folder).filePath(files[0]);
-            QFile f(take);
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            wav = read_wav(f.readAll());
-            return wav.rate > 0 && wav.first_channel.size() > size_t(wav.rate / 2);
-        },
-        30000);
-    ASSERT_GT(wav.rate, 0) << "no finished WAV file in " << folder.toStdString();
+    // Stopping finishes the file: a WAV file whose data chunk holds every sample written.
+    const QString take = the_take();
+    ASSERT_FALSE(take.isEmpty()) << "no take in " << folder.toStdString();
+    QByteArray bytes;
+    {
+        QFile f(take);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const wav_samples wav = read_wav(bytes);
+    ASSERT_EQ(wav.rate, 44100) << "no finished WAV file: " << bytes.left(44).toHex().toStdString();
+    EXPECT_EQ(qsizetype(44 + 4 * wav.first_channel.size()), bytes.size());
     const double seconds = double(wav.first_channel.size()) / wav.rate;
-    EXPECT_GT(seconds, 0.5);
+    EXPECT_GE(seconds, 1.5);
     EXPECT_LT(seconds, 10.0);
 
     // The tone, not silence: loud enough, and crossing zero about 880 times a second.

@@ -1,8 +1,9 @@
 #include "office/details/note_dialogs.h"
 
 #include <QAudioDevice>
-#include <QAudioInput>
+#include <QAudioFormat>
 #include <QAudioOutput>
+#include <QAudioSource>
 #include <QBuffer>
 #include <QCursor>
 #include <QCoreApplication>
@@ -12,11 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaFormat>
 #include <QMediaPlayer>
-#include <QMediaRecorder>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -25,6 +23,10 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -42,6 +44,33 @@ QString u(const char* s) {
 
 const QColor form_colour(228, 238, 211);
 
+
+// A take is 16-bit PCM, two channels at 44,100 samples a second.
+constexpr int take_rate = 44100;
+constexpr int take_channels = 2;
+constexpr int take_bytes_per_frame = take_channels * 2;
+constexpr int wav_header_size = 44;
+
+// The header of a PCM WAV file of a take whose samples fill `data_bytes`.
+QByteArray wav_header(quint32 data_bytes) {
+    QByteArray h(wav_header_size, '\0');
+    char* p = h.data();
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, p + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, p + at); };
+    memcpy(p, "RIFF", 4);
+    put32(4, 36 + data_bytes);
+    memcpy(p + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, take_channels);
+    put32(24, take_rate);
+    put32(28, take_rate * take_bytes_per_frame);
+    put16(32, take_bytes_per_frame);
+    put16(34, 16);
+    memcpy(p + 36, "data", 4);
+    put32(40, data_bytes);
+    return h;
+}
 
 void paint_background(QWidget* w) {
     QPalette p = w->palette();
@@ -133,7 +162,7 @@ voice_recorder::voice_recorder(const QString& earlier, QWidget* parent) : QDialo
 }
 
 voice_recorder::~voice_recorder() {
-    if (recorder_) recorder_->stop();
+    finish_take();
     if (player_) player_->stop();
     // A take that was not saved is not kept.
     if (!take_.isEmpty() && take_ != result_) QFile::remove(take_);
@@ -153,31 +182,54 @@ void voice_recorder::highlight(QPushButton* lit) {
 
 void voice_recorder::start() {
     if (player_) player_->stop();
-    if (recorder_) recorder_->stop();
-    if (!session_) {
-        session_ = new QMediaCaptureSession(this);
-        input_ = new QAudioInput(QMediaDevices::defaultAudioInput(), this);
-        recorder_ = new QMediaRecorder(this);
-        session_->setAudioInput(input_);
-        session_->setRecorder(recorder_);
-        QMediaFormat format(QMediaFormat::Wave);
-        format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
-        recorder_->setMediaFormat(format);
-        recorder_->setAudioSampleRate(44100);
-        recorder_->setAudioChannelCount(2);
-        recorder_->setQuality(QMediaRecorder::HighQuality);
-        connect(recorder_, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString&) {
-            set_status(" Recording not possible, please restart your computer... ");
-        });
-    }
+    finish_take();
     // A new take replaces the earlier one of this opening.
     if (!take_.isEmpty()) QFile::remove(take_);
     take_ = unused_note_path(notes_folder(), QStringLiteral(".wav"));
-    recorder_->setOutputLocation(QUrl::fromLocalFile(take_));
     stop_->setEnabled(true);
     highlight(record_);
     set_status(" Recording ");
-    recorder_->record();
+    // The samples go to the file as the input delivers them; stopping finishes the header. The
+    // file is written unbuffered, so what it holds is what has been recorded so far.
+    file_ = new QFile(take_, this);
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull() || !file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file_->write(wav_header(0)) != wav_header_size) {
+        set_status(" Recording not possible, please restart your computer... ");
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleRate(take_rate);
+    format.setChannelCount(take_channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    input_ = new QAudioSource(device, format, this);
+    connect(input_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+        if (state == QAudio::StoppedState && input_ && input_->error() != QAudio::NoError)
+            set_status(" Recording not possible, please restart your computer... ");
+    });
+    input_->start(file_);
+    if (input_->error() != QAudio::NoError) set_status(" Recording not possible, please restart your computer... ");
+}
+
+void voice_recorder::finish_take() {
+    if (input_) {
+        QAudioSource* input = std::exchange(input_, nullptr);
+        input->stop();
+        delete input;
+    }
+    if (file_) {
+        QFile* file = std::exchange(file_, nullptr);
+        if (file->isOpen()) {
+            // Whole frames only: a reader takes the data chunk as a run of them.
+            const qint64 data = file->size() - wav_header_size;
+            const quint32 kept = quint32(std::max<qint64>(0, data - data % take_bytes_per_frame));
+            if (data != qint64(kept)) file->resize(wav_header_size + kept);
+            file->seek(0);
+            file->write(wav_header(kept));
+            file->close();
+        }
+        delete file;
+    }
 }
 
 void voice_recorder::stop() {
@@ -187,11 +239,7 @@ void voice_recorder::stop() {
     save_->setEnabled(true);
     highlight(stop_);
     set_status(" Stoping ");
-    if (recorder_) {
-        recorder_->stop();
-        const QString actual = recorder_->actualLocation().toLocalFile();
-        if (!actual.isEmpty()) take_ = actual;
-    }
+    finish_take();
 }
 
 void voice_recorder::play() {

@@ -10,14 +10,13 @@
 #include <QImage>
 #include <QString>
 
+class QAudioOutput;
+class QAudioSource;
+class QFile;
 class QLabel;
 class QLineEdit;
-class QMediaCaptureSession;
 class QMediaPlayer;
-class QMediaRecorder;
 class QPushButton;
-class QAudioInput;
-class QAudioOutput;
 
 namespace office {
 
@@ -40,6 +39,8 @@ private:
     void stop();
     void play();
     void save();
+    // Ends the take being recorded: the input stops and the file is finished as a WAV file.
+    void finish_take();
     void set_status(const char* text);
     // The button of the last action stands out; the other two take the usual colour.
     void highlight(QPushButton* lit);
@@ -47,9 +48,9 @@ private:
     QString earlier_, take_, result_;
     QLineEdit* status_;
     QPushButton *record_, *stop_, *play_, *save_, *cancel_;
-    QMediaCaptureSession* session_ = nullptr;
-    QAudioInput* input_ = nullptr;
-    QMediaRecorder* recorder_ = nullptr;
+    // The input writes the take's samples straight into its file behind a WAV header.
+    QAudioSource* input_ = nullptr;
+    QFile* file_ = nullptr;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;
 };
