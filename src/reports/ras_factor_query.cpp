@@ -262,23 +262,25 @@ QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, 
 
 // The invoices of a read of invoices_sql with their buyers and agents, gathered, converted and
 // named in parts at once.
-invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers,
+invoice_list invoices_named_once(db::connection& c, int company, std::vector<QVector<QVariant>> headers,
                                  std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
-    const qsizetype count = headers.record_count();
+    const qsizetype count = qsizetype(headers.size());
     const qsizetype per_part = db::rows_per_part(9);
     invoice_list out;
     out.persons = persons_named(
         c, company, count, per_part,
         [&](qsizetype i, QSet<QString>& here) {
             for (const int k : {3, 4})
-                if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
+                if (!headers[size_t(i)][k].isNull()) here.insert(headers[size_t(i)][k].toString());
         },
         std::move(read_persons));
     const auto& persons = out.persons;
     std::vector<invoice_row> made(static_cast<size_t>(count));
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
-            const QVector<QVariant>& h = headers.row_at(int(i));
+            // Each header goes as its invoice is made: a year's headers and invoices were held
+            // whole at once.
+            const QVector<QVariant> h = std::move(headers[size_t(i)]);
             const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
             if (buyer == persons.cend()) continue;
             const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
@@ -371,7 +373,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     std::vector<db::reads> lists{{{invoices_sql(d, where, date), where.values()}},
                                  {{linked_lines_sql(c, f.side), {company, 0}}}};
     if (all_persons) lists.push_back({persons_read});
-    const std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+    std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
         if (list == 1) {
             lines = linked_lines(rows[0]);
         } else if (list == 2) {
@@ -386,7 +388,9 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         }
         rows[0] = db::row_set();
     });
-    invoices = invoices_named_once(c, company, read[0], std::move(persons));
+    std::vector<QVector<QVariant>> headers = read[0].take_rows();
+    read.clear();
+    invoices = invoices_named_once(c, company, std::move(headers), std::move(persons));
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
 
