@@ -100,9 +100,10 @@ std::vector<usage_lookup> stock_part_usage_lookups(db::connection& c) {
     }
     add_labelled("stock_part_mix", serial, QStringLiteral(" كد كالا در تعريف مجموع كالا داراي گردش ميباشد "),
                  QStringLiteral(" كد مجموعه "));
-    add_labelled("amval_sanad", QStringLiteral("label"),
-                 QStringLiteral(" كد كالا در اسناد اموال و دارايي ثابت داراي گردش ميباشد "),
-                 QStringLiteral(" پلاک شماره "));
+    // The asset's label is named trimmed.
+    l.push_back(simple(c, QStringLiteral("amval_sanad"), {QStringLiteral("label")}, part,
+                       labelled_trimmed(QStringLiteral(" كد كالا در اسناد اموال و دارايي ثابت داراي گردش ميباشد "),
+                                        QStringLiteral(" پلاک شماره "), QStringLiteral("label"))));
     // 18: budget forecasts; only kinds 1 to 3 are uses, so only they are looked for.
     {
         const QString sql =

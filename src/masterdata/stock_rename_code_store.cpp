@@ -252,8 +252,9 @@ std::vector<usage_lookup> stock_rename_usage_lookups(db::connection& c) {
                }
            });
     single("amval_sanad", "label", QString(),
-           usage::labelled(QStringLiteral(" كد كالا در  اسناد اموال و دارايي ثابت داراي گردش  بوده و قطعي شده است "),
-                           QStringLiteral(" پلاک شماره "), QStringLiteral("label")));
+           usage::labelled_trimmed(
+               QStringLiteral(" كد كالا در  اسناد اموال و دارايي ثابت داراي گردش  بوده و قطعي شده است "),
+               QStringLiteral(" پلاک شماره "), QStringLiteral("label")));
     single("bojeh_stock", "no_sanad", QStringLiteral(" AND %1 IN (1, 2, 3)").arg(d.quote(QStringLiteral("no_sanad"))),
            [](const db::row_set& r) -> std::optional<QString> {
                switch (usage::value_text(r, QStringLiteral("no_sanad")).toInt()) {

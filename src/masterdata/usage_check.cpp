@@ -58,6 +58,9 @@ namespace usage {
 
 QString value_text(const db::row_set& row, const QString& column) {
     const QVariant v = row.value(column);
+    // A text column (a document or contract number, a label) is named as it is stored, even when
+    // it reads as a number.
+    if (row.kind(column) == db::column_kind::text) return v.toString();
     bool ok = false;
     const double d = v.toDouble(&ok);
     const QString s = v.toString().trimmed();
@@ -97,6 +100,13 @@ std::function<std::optional<QString>(const db::row_set&)> labelled(const QString
                                                                    const QString& column) {
     return [message, label, column](const db::row_set& r) {
         return std::optional<QString>(message + QStringLiteral("\r\r") + label + value_text(r, column));
+    };
+}
+
+std::function<std::optional<QString>(const db::row_set&)> labelled_trimmed(const QString& message, const QString& label,
+                                                                           const QString& column) {
+    return [message, label, column](const db::row_set& r) {
+        return std::optional<QString>(message + QStringLiteral("\r\r") + label + value_text(r, column).trimmed());
     };
 }
 

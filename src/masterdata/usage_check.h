@@ -47,13 +47,17 @@ usage_lookup simple(db::connection& c, const QString& table, const QStringList& 
 
 // A message alone.
 std::function<std::optional<QString>(const db::row_set&)> text(const QString& message);
-// The message, two carriage returns, the label and the value of `column` (trimmed).
+// The message, two carriage returns, the label and the value of `column` as value_text names it.
 std::function<std::optional<QString>(const db::row_set&)> labelled(const QString& message, const QString& label,
                                                                    const QString& column);
+// The same, with the value trimmed.
+std::function<std::optional<QString>(const db::row_set&)> labelled_trimmed(const QString& message, const QString& label,
+                                                                           const QString& column);
 // The message immediately followed by the value of `column`.
 std::function<std::optional<QString>(const db::row_set&)> appended(const QString& message, const QString& column);
 
-// The value of a column of the found row as text, trimmed (numbers without a decimal part).
+// The value of a column of the found row as text: a text column's as stored, a number's trimmed
+// and without a decimal part that is zero.
 QString value_text(const db::row_set& row, const QString& column);
 
 }  // namespace usage

@@ -171,7 +171,17 @@ TEST_P(base_data_test, usage_check_names_the_first_use_in_probe_order) {
         {"bojeh_stock", {{"no_sanad", 4}}, QString(), QString()},  // forecasts of other kinds are no use
         {"bojeh_stock", {{"no_sanad", 2}}, QStringLiteral("كد مركز در اسناد پيش بيني خريد"), QString()},
         {"sale_book", {{"factor", "F-9"}}, QStringLiteral("كد مركز در اسناد فروش"), QStringLiteral("F-9")},
+        // Text columns are named as stored, even when they read as numbers.
+        {"amval_sanad",
+         {{"label", "1.50"}},
+         QStringLiteral("كد مركز در اسناد اموال"),
+         QStringLiteral("شماره اموال1.50")},
+        {"gharar_sanad",
+         {{"number", " 1400.10"}},
+         QStringLiteral("كد مركز در اسناد قراردادها"),
+         QStringLiteral("شماره قرارداد 1400.10")},
     };
+    masterdata_test::create_tables(conn(), {QStringLiteral("amval_sanad"), QStringLiteral("gharar_sanad")});
     for (const use_case& u : cases) {
         conn().exec(QStringLiteral("DELETE FROM %1").arg(q(u.table)));
         use_in(u.table, "center", QStringLiteral("101"), u.more);
