@@ -12,6 +12,7 @@
 #include "library/screen_description.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/masked_edit.h"
 #include "platform/widgets/text_format.h"
 
@@ -48,7 +49,8 @@ void put_text(QWidget* w, const QString& text) {
     } else if (auto* a = qobject_cast<widgets::amount_edit*>(w)) {
         a->set_plain_text(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setText(text);
+        // A stored value is shown whole, whatever the box lets the user type.
+        widgets::show_whole(e, text);
         e->setCursorPosition(0);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         fields::show_stored_text(p, text);

@@ -48,6 +48,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/line_box.h"
 #include "shell/screen_registry.h"
 
 // The item screen's data-entry tab: its fields, pickers, satellite grids and their drop-downs.
@@ -290,7 +291,7 @@ void stock_part::build_entry_tab(QWidget* page) {
     });
     // Leaving the date box checks the date; leaving a free-text box checks its text.
     mdate_->set_check(widgets::jalali_date_edit::check::on_finish);
-    connect(mfanni_, &QLineEdit::editingFinished, this, [this] {
+    widgets::on_every_leave(mfanni_, [this] {
         if (is_safe_text_rule(mfanni_->text())) return;
         active_prompts().notice(this, unsafe_text_message());
         mfanni_->setFocus();

@@ -24,8 +24,6 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "platform/widgets/input_rules.h"
-#include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
 #include "masterdata/stock_part_controls.h"
@@ -34,8 +32,11 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/number_fields.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
 
@@ -157,7 +158,7 @@ void stock_part::build_search_tab(QWidget* page) {
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
     // Leaving the technical specifications checks the text; leaving a search picker with a text
     // that is no entry of its list says so, and the focus stays.
-    connect(mfanni1_, &QLineEdit::editingFinished, this, [this] {
+    widgets::on_every_leave(mfanni1_, [this] {
         if (is_safe_text_rule(mfanni1_->text())) return;
         active_prompts().notice(this, unsafe_text_message());
         mfanni1_->setFocus();

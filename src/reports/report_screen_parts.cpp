@@ -17,6 +17,7 @@
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
@@ -126,9 +127,9 @@ public:
         if (watched != box_) return false;
         if (e->type() == QEvent::FocusIn) {
             if (forms_) {
-                box_->setText(figure_form(box_->text(), false));
                 // A text kept as typed is never cut by the smaller limit.
-                box_->setMaxLength(std::max(editing_, int(box_->text().size())));
+                widgets::set_typing_length(box_, editing_);
+                widgets::show_whole(box_, figure_form(box_->text(), false));
             }
             box_->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
         } else if (e->type() == QEvent::FocusOut) {
@@ -142,8 +143,8 @@ public:
 private:
     void rest() {
         if (forms_) {
-            box_->setMaxLength(std::max(resting_, int(box_->text().size())));
-            box_->setText(figure_form(box_->text(), true));
+            widgets::set_typing_length(box_, resting_);
+            widgets::show_whole(box_, figure_form(box_->text(), true));
         }
         box_->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     }

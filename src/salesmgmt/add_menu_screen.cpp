@@ -23,6 +23,7 @@
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/input_rules.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/number_fields.h"
 #include "salesmgmt/screen_parts.h"
@@ -75,7 +76,7 @@ screen_description<add_menu>& figure(screen_description<add_menu>& d, const char
     return d.custom(
         QString::fromLatin1(name), QString(), control_kind::line,
         [m](QWidget* w, const add_menu& r) {
-            static_cast<QLineEdit*>(w)->setText((r.*m).is_zero() ? QString() : (r.*m).format());
+            widgets::show_whole(static_cast<QLineEdit*>(w), (r.*m).is_zero() ? QString() : (r.*m).format());
         },
         [m](QWidget* w, add_menu& r) { r.*m = typed<T>(static_cast<QLineEdit*>(w)); }, {.length = length});
 }

@@ -625,6 +625,87 @@ TEST_P(item_screens_test, a_stored_remark_longer_than_the_box_is_shown_and_saved
     EXPECT_EQ(remark->toPlainText().size(), 500);
 }
 
+// The text check of the free-text boxes runs at every leave: a refused text left a second time
+// unchanged is refused again.
+TEST_P(item_screens_test, a_refused_remark_is_refused_at_every_leave) {
+    stock_part screen(session);
+    click(screen, "m_append");
+    for (const char* name : {"mfanni", "mfanni1"}) {
+        QLineEdit* box = field(screen, name);
+        box->setText(QStringLiteral("a<b"));
+        said.notices.clear();
+        for (int leave = 0; leave < 2; ++leave) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &in);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+        }
+        EXPECT_EQ(said.notices.size(), 2) << name;
+        // A window coming up over the box is no leave.
+        QFocusEvent over(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &over);
+        EXPECT_EQ(said.notices.size(), 2) << name;
+    }
+}
+
+// The lengths of a number box limit typing only: a stored amount with more digits is shown whole,
+// in both forms, and a save of the item keeps it.
+TEST_P(item_screens_test, stored_amounts_longer_than_the_typing_limit_are_shown_and_saved_whole) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    const auto column = [&](const char* name) { return conn().sql().quote(QString::fromLatin1(name)); };
+    conn().exec(
+        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = '100'")
+            .arg(column("stock_part"), column("price"), column("min_inv"), column("standard"), column("number")),
+        {qint64(1000000000000), qint64(123456789012345), QStringLiteral("1234567890123.5")});
+    stock_part screen(session, QStringLiteral("100"));
+    QLineEdit* price = field(screen, "mprice");
+    QLineEdit* minimum = field(screen, "mmin_inv");
+    QLineEdit* standard = field(screen, "mstandard");
+    EXPECT_EQ(price->text(), QStringLiteral("1,000,000,000,000"));
+    EXPECT_EQ(minimum->text(), QStringLiteral("123,456,789,012,345"));
+    EXPECT_EQ(standard->text(), QStringLiteral("1,234,567,890,123.5"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(price, &in);
+    EXPECT_EQ(price->text(), QStringLiteral("1000000000000"));
+    QApplication::sendEvent(price, &out);
+    EXPECT_EQ(price->text(), QStringLiteral("1,000,000,000,000"));
+    field(screen, "mname")->setText(QStringLiteral("پيچ سر تخت"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty());
+    const auto stored = [&](const char* name) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '100'")
+                        .arg(column(name), column("stock_part"), column("number")))
+            .toLongLong();
+    };
+    EXPECT_EQ(stored("price"), qint64(1000000000000));
+    EXPECT_EQ(stored("min_inv"), qint64(123456789012345));
+    auto saved = stock_part_store(masterdata_test::context(conn())).load(QStringLiteral("100"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->standard, *record_quantity::parse(u"1234567890123.5"));
+
+    // Typing is still held to the box's lengths: shortened, the stored number gives them back.
+    const auto type = [](QLineEdit* box, const QString& keys) {
+        for (const QChar k : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (k.unicode() - u'0'), Qt::NoModifier, QString(k));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    QApplication::sendEvent(price, &in);
+    price->selectAll();
+    type(price, QStringLiteral("12345678901234"));
+    EXPECT_EQ(price->text(), QStringLiteral("123456789012"));
+    QApplication::sendEvent(price, &out);
+    EXPECT_EQ(price->text(), QStringLiteral("123,456,789,012"));
+    EXPECT_EQ(price->maxLength(), 15);
+    click(screen, "m_append");
+    EXPECT_EQ(minimum->maxLength(), 15);
+    QApplication::sendEvent(minimum, &in);
+    type(minimum, QStringLiteral("12345678901234"));
+    EXPECT_EQ(minimum->text(), QStringLiteral("123456789012"));
+}
+
 TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_length) {
     stock_stock screen(session);
     click(screen, "m_append");

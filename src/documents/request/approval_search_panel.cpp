@@ -20,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
@@ -117,7 +118,7 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
         use_whole_number_form(panel->findChild<QLineEdit*>(n(q)));
     for (const char* t : {"mattach1", "mattach_ok1"}) {
         auto* b = panel->findChild<QLineEdit*>(n(t));
-        connect(b, &QLineEdit::editingFinished, b, [b] {
+        widgets::on_every_leave(b, [b] {
             if (!is_safe_text(b->text())) b->setFocus();
         });
     }

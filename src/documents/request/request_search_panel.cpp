@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 
@@ -78,7 +79,7 @@ request_search_panel::request_search_panel(bool delivery, QWidget* parent, const
     f.pair(QString(), box("mdish1", false), box("mdish2", false), delivery ? "SSCommand18" : "SSCommand6")
         ->setObjectName(n("Label_zarf"));
     auto* remark = box("mattach1", false);
-    connect(remark, &QLineEdit::editingFinished, remark, [remark] {
+    widgets::on_every_leave(remark, [remark] {
         if (!is_safe_text(remark->text())) remark->setFocus();
     });
     single(QStringLiteral("ملاحظات"), remark);

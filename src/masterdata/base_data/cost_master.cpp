@@ -26,6 +26,7 @@
 #include "masterdata/screen_prompts.h"
 #include "masterdata/stock_part_controls.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "schema/table_declaration.h"
 
@@ -334,7 +335,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     });
     // Leaving the code box pads a shorter code (an empty one too) with zeros to the width; blanks go.
     auto* code_box = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));
-    connect(code_box, &QLineEdit::editingFinished, this, [this, code_box] {
+    widgets::on_every_leave(code_box, [this, code_box] {
         if (code_box->isReadOnly()) return;
         guarded(QStringLiteral("M%1_code").arg(side_.table), [this, code_box] {
             const QString padded = store_.padded_code(code_box->text());

@@ -10,20 +10,21 @@
 #include <QVBoxLayout>
 
 #include "library/help_system.h"
+#include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
 #include "masterdata/base_data/cost_final_check.h"
 #include "masterdata/base_data/cost_setup_store.h"
-#include "library/screen_guard.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
-#include "library/input_checks.h"
-#include "library/lookup_binding.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/grid_column.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
@@ -148,8 +149,7 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     connect(list_, &widgets::lookup_combo::opened, this, [this] { guarded(this, objectName(), [this] { fill_list(); }); });
     connect(list_, &widgets::lookup_combo::chosen, this, [this] { show_picked(true); });
     connect(list_, &widgets::lookup_combo::left, this, [this] { show_picked(false); });
-    connect(new_code_, &QLineEdit::editingFinished, this,
-            [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
+    widgets::on_every_leave(new_code_, [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
     connect(run_button, &QPushButton::clicked, this, [this] { run(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {

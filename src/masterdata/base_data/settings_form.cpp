@@ -20,6 +20,7 @@
 #include "masterdata/base_data/account_field.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/lookup_combo.h"
 #include "schema/table_declaration.h"
 
@@ -197,7 +198,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 e->setMaximumWidth(160);
                 filter_number_keys(e);
                 const int empty_value = c.value;
-                QObject::connect(e, &QLineEdit::editingFinished, e, [e, empty_value] {
+                widgets::on_every_leave(e, [e, empty_value] {
                     if (e->text().trimmed().isEmpty()) e->setText(QString::number(empty_value));
                 });
                 form->addRow(c.caption, e);
@@ -243,7 +244,7 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 // The number behind the list: digits only, 0 when left empty; the list's choice
                 // is what is saved.
                 filter_number_keys(n);
-                QObject::connect(n, &QLineEdit::editingFinished, n, [n] {
+                widgets::on_every_leave(n, [n] {
                     if (n->text().trimmed().isEmpty()) n->setText(QStringLiteral("0"));
                 });
                 controls_.insert(n->objectName(), n);

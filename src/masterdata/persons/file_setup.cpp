@@ -7,12 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "library/input_checks.h"
 #include "library/show_form.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
-#include "library/input_checks.h"
-#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
 
@@ -58,7 +59,7 @@ file_setup::file_setup(session_state& s, QWidget* parent)
         buttons->addWidget(b);
     }
     form->addRow(buttons);
-    connect(mserial_width_, &QLineEdit::editingFinished, this, [this] { leave_width(); });
+    widgets::on_every_leave(mserial_width_, [this] { leave_width(); });
     widgets::show_list_picture(ok, {"ok", 1});
     widgets::show_list_picture(cancel, {"ok", 2});
     connect(ok, &QPushButton::clicked, this, [this] { save(); });

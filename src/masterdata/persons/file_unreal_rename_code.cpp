@@ -10,38 +10,18 @@
 #include <QPushButton>
 #include <functional>
 
-#include "masterdata/persons/person_screen.h"
-#include "masterdata/persons/person_settings_store.h"
-#include "masterdata/screen_prompts.h"
+#include "library/help_system.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/show_form.h"
-#include "library/help_system.h"
+#include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_settings_store.h"
+#include "masterdata/screen_prompts.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/line_box.h"
 
 namespace masterdata::persons {
-
-namespace {
-// Runs `left` whenever the focus leaves the box for another control, also when nothing was typed
-// in it (a menu or another window coming up over it is no leave).
-class on_leaving : public QObject {
-public:
-    on_leaving(QObject* box, std::function<void()> left) : QObject(box), left_(std::move(left)) {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) left_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> left_;
-};
-}  // namespace
 
 file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
@@ -140,7 +120,8 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     // The change falls on the person chosen: a typed name that is not the chosen one is refused.
     require_current_item(file_list_, this);
     // Leaving the new code's box writes it out as a padded number, an untouched empty box too.
-    new on_leaving(mfile_, [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
+    widgets::on_every_leave(mfile_,
+                            [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
     connect(ok, &QPushButton::clicked, this, [this] { change(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     code_file_->setChecked(true);

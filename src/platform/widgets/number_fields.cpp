@@ -8,6 +8,7 @@
 
 #include "platform/core/hundredths.h"
 #include "platform/widgets/key_filter.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
 
@@ -47,7 +48,7 @@ void number_fields::add(QLineEdit* box, const forms& f) {
     box->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*")), box));
     filter_keys(box, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u',' || c == u'.'; });
-    box->setMaxLength(f.display_length);
+    set_typing_length(box, f.display_length);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this, box] {
@@ -61,7 +62,7 @@ bool number_fields::filled(const QLineEdit* box) const {
 }
 
 void number_fields::copy_value(const QLineEdit* from, QLineEdit* to) {
-    to->setText(from->text());
+    show_whole(to, from->text());
     if (blank_values_.contains(from)) blank_values_.insert(to);
 }
 
@@ -72,8 +73,8 @@ void number_fields::show_value(QLineEdit* box, const QString& plain) {
         box->setText(plain);
         return;
     }
-    box->setMaxLength(it->display_length);
-    box->setText(format_number(plain_number(plain), it->display_pattern));
+    set_typing_length(box, it->display_length);
+    show_whole(box, format_number(plain_number(plain), it->display_pattern));
 }
 
 std::optional<qint64> number_fields::hundredths(const QLineEdit* box) const {
@@ -96,11 +97,12 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
         const QString plain = plain_number(box->text());
         if (event->type() == QEvent::FocusIn) {
             if (number && !it->edit_pattern.isEmpty()) {
-                box->setMaxLength(it->edit_length);
+                // The lengths limit typing; a longer number the box holds is shown whole.
+                set_typing_length(box, it->edit_length);
                 const QScopedValueRollback<bool> ours(reformatting_, blank_values_.contains(box));
-                box->setText(format_number(plain, it->edit_pattern));
+                show_whole(box, format_number(plain, it->edit_pattern));
             } else {
-                box->setMaxLength(qMax(it->edit_length, int(box->text().size())));
+                set_typing_length(box, it->edit_length);
             }
             // A zero the forms blank is shown while the box is edited, so that it can be seen and
             // deleted; a box emptied so holds no value.
@@ -110,11 +112,11 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
             }
             box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         } else if (event->type() == QEvent::FocusOut) {
-            box->setMaxLength(qMax(it->display_length, int(box->text().size())));
+            set_typing_length(box, it->display_length);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (number) {
                 const bool held = !plain.isEmpty() || blank_values_.contains(box);
-                box->setText(format_number(plain, it->display_pattern));
+                show_whole(box, format_number(plain, it->display_pattern));
                 if (held && box->text().isEmpty()) blank_values_.insert(box);
             } else if (!warning_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {

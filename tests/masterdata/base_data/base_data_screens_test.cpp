@@ -803,6 +803,20 @@ TEST_P(base_screens_test, centre_rename_takes_the_centre_picked_and_refuses_a_te
     cost_rename_code screen(s_, center_side());
     widgets::lookup_combo* list = screen.record_list();
     ASSERT_EQ(list->rows().record_count(), 2);
+    // The new code box entered and left untouched shows zeros; a code is padded at each leave.
+    auto* code = field<QLineEdit>(screen, "mcenter");
+    const auto enter_and_leave = [code] {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(code, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(code, &out);
+    };
+    enter_and_leave();
+    EXPECT_EQ(code->text(), QStringLiteral("000"));
+    code->setText(QStringLiteral(" 7"));
+    enter_and_leave();
+    EXPECT_EQ(code->text(), QStringLiteral("007"));
+    code->clear();
     // Each opening reads the centres again.
     conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('003', ?, 1)"),
                 {QStringLiteral("دفتر")});

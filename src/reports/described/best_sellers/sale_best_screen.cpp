@@ -7,14 +7,15 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "library/input_checks.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "reports/best_sellers_query.h"
 #include "reports/described_report.h"
 #include "reports/described_reports.h"
 #include "reports/report_screen_parts.h"
-#include "library/input_checks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +79,7 @@ report_description sale_best_screen::description(kind k) {
         new whole_on_entering(number);
         align_while_editing(number);
         // Leaving the box shows the count as a whole number ("###"): 2.6 becomes 3, 0 the empty text.
-        QObject::connect(number, &QLineEdit::editingFinished, number, [number] {
+        widgets::on_every_leave(number, [number] {
             const int n = count(number->text());
             number->setText(n == 0 ? QString() : QString::number(n));
         });
