@@ -266,11 +266,33 @@ struct invoice_lookups {
     }
 };
 
-invoice_lookups read_lookups(db::connection& c, int company, const supplier_options& o, db::connection* next) {
+// One supplier's invoices, whose lookups are read for them alone: the returns of the supplier
+// and the links that name one of the invoices (through the index of the links' trimmed invoice
+// numbers). A supplier of more invoices than that has his lookups read as every supplier's are.
+struct one_supplier {
+    QString person;
+    std::vector<qint64> invoices;
+};
+constexpr size_t most_invoices_looked_up = 2000;
+
+invoice_lookups read_lookups(db::connection& c, int company, const supplier_options& o, db::connection* next,
+                             const std::optional<one_supplier>& only = std::nullopt) {
     const db::dialect& d = c.sql();
+    auto returns = returns_read(d, company, 8, o.date_to);
+    auto links = links_read(d, company, o, 0);
+    if (only && only->invoices.size() <= most_invoices_looked_up) {
+        if (only->invoices.empty() && !next) return {};
+        returns.first += u" AND TRIM(COALESCE(person, '')) = ?"_s;
+        returns.second.push_back(only->person);
+        QStringList marks;
+        for (const qint64 serial : only->invoices) {
+            marks << u"?"_s;
+            links.second.push_back(QString::number(serial));
+        }
+        links.first += marks.isEmpty() ? u" AND 1 = 0"_s : u" AND TRIM(k.kharid) IN (%1)"_s.arg(marks.join(u", "_s));
+    }
     // The returns and the links at once, each on a connection of its own where the back-end allows.
-    const std::vector<db::row_set> read =
-        db::query_beside(c, {{returns_read(d, company, 8, o.date_to)}, {links_read(d, company, o, 0)}});
+    const std::vector<db::row_set> read = db::query_beside(c, {{returns}, {links}});
     invoice_lookups l;
     for (const return_row& r : returns_of(read[0])) l.returned_now[r.person + u'\t' + r.factor] += r.amount;
     l.links = link_sums(read[1], o);
@@ -394,15 +416,27 @@ std::vector<QVector<QVariant>> invoice_rows(const db::row_set& invoices, const i
     return rows;
 }
 
+// The supplier and the serials of his invoices as read (their first column).
+one_supplier supplier_of(const QString& person, const db::row_set& invoices) {
+    one_supplier out{person, {}};
+    out.invoices.reserve(size_t(invoices.record_count()));
+    for (int i = 0; i < invoices.record_count(); ++i) out.invoices.push_back(invoices.row_at(i)[0].toLongLong());
+    return out;
+}
+
 // The invoices of the filter with their returns, receipts, payments and remaining amount, by
 // serial: every supplier's the fastest way the back-end allows, one supplier's by the statement
 // (his few invoices through the index).
 db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
-    const invoice_lookups l = read_lookups(c, company, f.options, next);
-    const bool every_supplier = f.person.trimmed().isEmpty();
-    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false),
-                                            every_supplier ? query::way::automatic : query::way::statement);
-    return db::row_set(invoice_columns, invoice_rows(invoices, l));
+    const QString person = f.person.trimmed();
+    if (person.isEmpty()) {
+        const invoice_lookups l = read_lookups(c, company, f.options, next);
+        const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false));
+        return db::row_set(invoice_columns, invoice_rows(invoices, l));
+    }
+    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false), query::way::statement);
+    return db::row_set(invoice_columns,
+                       invoice_rows(invoices, read_lookups(c, company, f.options, next, supplier_of(person, invoices))));
 }
 
 }  // namespace
@@ -481,11 +515,16 @@ unsettled_pages unsettled_list(db::connection& c, int company, const settlement_
     s->company = company;
     s->filters = f;
     s->only_ok = only_ok;
-    s->lookups = read_lookups(c, company, f.options, next);
     // Every invoice's figures alone: what its remaining amount is worked out from.
-    const bool every_supplier = f.person.trimmed().isEmpty();
-    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, true),
-                                            every_supplier ? query::way::automatic : query::way::statement);
+    const QString person = f.person.trimmed();
+    db::row_set invoices;
+    if (person.isEmpty()) {
+        s->lookups = read_lookups(c, company, f.options, next);
+        invoices = query::run(c, invoice_list(c.sql(), company, f, true));
+    } else {
+        invoices = query::run(c, invoice_list(c.sql(), company, f, true), query::way::statement);
+        s->lookups = read_lookups(c, company, f.options, next, supplier_of(person, invoices));
+    }
     __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
     for (int i = 0; i < invoices.record_count(); ++i) {
         const QVector<QVariant>& r = invoices.row_at(i);

@@ -389,6 +389,25 @@ TEST_P(supplier_account_test, the_unsettled_list_read_in_pages_gives_the_rows_an
         EXPECT_EQ(texts(pages.rows(c, pages.count() - 2, 5)), expected.mid(expected.size() - 2));
         EXPECT_TRUE(texts(pages.rows(c, pages.count(), 5)).isEmpty());
     }
+    // One supplier's list, whose returns and links are read for his invoices alone, holds the
+    // rows the list of every supplier holds for him.
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.toStdString());
+        QStringList his;
+        for (int i = 0; i < every.record_count(); ++i)
+            if (every.value_at(i, u"person"_s).toString() == code) his << texts(every, i, i + 1);
+        ASSERT_FALSE(his.isEmpty());
+        EXPECT_EQ(texts(reports::run_supplier_invoices(c, 1, code, f.options)), his);
+        reports::settlement_filters one = f;
+        one.person = code;
+        QStringList unsettled;
+        for (int i = 0; i < every.record_count(); ++i)
+            if (every.value_at(i, u"person"_s).toString() == code && every.value_at(i, u"sum_mandeh"_s).toLongLong() != 0 &&
+                every.value_at(i, u"money_ok"_s).toInt() == 0)
+                unsettled << texts(every, i, i + 1);
+        const reports::unsettled_pages pages = reports::unsettled_list(c, 1, one, false);
+        EXPECT_EQ(texts(pages.rows(c, 0, -1)), unsettled);
+    }
 }
 
 // An amount SQLite holds as a binary number (a fraction in an amount column) is added exactly, in
