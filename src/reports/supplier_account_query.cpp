@@ -246,9 +246,6 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
 
 namespace {
 
-// The ranges of serials in which the list of every supplier's invoices is read on PostgreSQL.
-constexpr int invoice_parts = 4;
-
 // What an invoice's row is worked out from besides its own columns: the returns by supplier and
 // returned invoice's number (this year's and the next year's), and what the links of this year
 // and of the next received and paid of each invoice, by serial.
