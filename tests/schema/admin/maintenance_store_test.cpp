@@ -466,6 +466,10 @@ TEST_P(maintenance_store_test, returned_lines_move_into_new_returns_numbered_aft
     c.exec(QStringLiteral(
         "INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (10, '01', 1, 7, 1)"));
 
+    // On a published server database every row has its replication key: the copies get their own.
+    if (kind() == db::backend::postgres) {
+        ASSERT_GT(build_row_identifiers(c), 0);
+    }
     QList<qint64> seen;
     const auto moved = move_returned_lines(c, 1, [&](qint64 invoice) { seen << invoice; });
     EXPECT_EQ(seen, (QList<qint64>{10, 13}));
