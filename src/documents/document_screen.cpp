@@ -97,6 +97,8 @@ void document_screen::watch_grid(widgets::data_grid* grid) {
     // not (it saves nothing).
     connect(grid->model(), &QAbstractItemModel::dataChanged, this, touched);
     connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, touched);
+    // So is an entry still being typed when Esc is pressed.
+    connect(grid, &widgets::data_grid::entry_held_on_escape, this, touched);
 }
 
 QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<total_field>& fields, bool stacked) {

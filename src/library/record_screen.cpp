@@ -398,6 +398,8 @@ void record_screen::watch_edits(QWidget* field) {
         connect(t, &QPlainTextEdit::textChanged, this, touched);
     else if (auto* v = qobject_cast<QTableView*>(field)) {
         if (v->model()) connect(v->model(), &QAbstractItemModel::dataChanged, this, touched);
+        // An entry still being typed when Esc is pressed is an edit too.
+        if (auto* g = qobject_cast<widgets::data_grid*>(v)) connect(g, &widgets::data_grid::entry_held_on_escape, this, touched);
     }
 }
 
@@ -515,6 +517,7 @@ void watch_typing(QWidget* screen, const std::function<void()>& typed) {
         if (w->property(hooked).toBool() || in_grid(w, screen)) continue;
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
             QObject::connect(g, &widgets::data_grid::after_column_update, screen, typed);
+            QObject::connect(g, &widgets::data_grid::entry_held_on_escape, screen, typed);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             QObject::connect(e, &QLineEdit::textEdited, screen, typed);
         } else if (auto* l = qobject_cast<widgets::lookup_combo*>(w)) {

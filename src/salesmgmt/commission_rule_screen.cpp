@@ -463,6 +463,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                                                       only_settled_, batel_, attach_, lines_})
         watch(w);
     connect(lines_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    connect(lines_, &widgets::data_grid::entry_held_on_escape, this, [this] { mark_dirty(); });
     // The two methods over all items take no item lines: choosing one removes them.
     connect(ravesh_, &QComboBox::activated, this, [this](int index) {
         if (index != 0 && index != 1) return;

@@ -337,6 +337,7 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     watch_fields();
     watch(bands_);
     connect(bands_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    connect(bands_, &widgets::data_grid::entry_held_on_escape, this, [this] { mark_dirty(); });
     guarded(QStringLiteral("load"), [this] { show_or_empty(last_code()); });
 }
 

@@ -273,6 +273,7 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     watch_fields();
     watch(regions_);
     connect(regions_, &widgets::data_grid::after_column_update, this, [this] { mark_dirty(); });
+    connect(regions_, &widgets::data_grid::entry_held_on_escape, this, [this] { mark_dirty(); });
     set_rules(check_route);
     guarded(u"load"_s, [this] { show_or_empty(last_code()); });
 }

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -154,6 +156,40 @@ TEST_F(document_screen_test, grid_edits_are_unsaved_edits_and_the_screen_own_wri
     EXPECT_TRUE(screen.has_unsaved_edits());
     said.answers = {false};
     EXPECT_FALSE(screen.may_close_at_exit());
+}
+
+// Esc in a cell being typed goes to the screen at once, and the entry counts as an unsaved
+// edit: closing asks, and No keeps the screen with the cell's entry.
+TEST_F(document_screen_test, escape_in_a_typed_cell_reaches_the_screen_which_asks_before_closing) {
+    struct escape_counter : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+            ++seen;
+            return true;
+        }
+    };
+    for (const bool typed : {true, false}) {
+        memory_screen screen(session, {1}, false);
+        screen.show(1);
+        escape_counter esc_seen;
+        screen.installEventFilter(&esc_seen);
+        screen.lines->set_current(0, QStringLiteral("part"));
+        screen.lines->edit(screen.lines->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(screen.lines->indexWidget(screen.lines->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        if (typed) editor->setText(QStringLiteral("P9"));
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &esc);
+        EXPECT_EQ(esc_seen.seen, 1) << typed;
+        EXPECT_EQ(screen.has_unsaved_edits(), typed);
+        if (!typed) continue;
+        said.answers = {false};
+        EXPECT_FALSE(screen.may_close_at_exit());
+        EXPECT_EQ(said.answers.size(), 0u);
+        ASSERT_EQ(screen.lines->indexWidget(screen.lines->currentIndex()), editor);
+        EXPECT_EQ(editor->text(), QStringLiteral("P9"));
+    }
 }
 
 TEST_F(document_screen_test, only_the_entry_tab_opens_while_nothing_stored_is_shown) {

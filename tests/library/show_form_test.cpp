@@ -947,7 +947,7 @@ TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_c
 }  // namespace
 
 // Esc closes a child screen from whichever of its controls has the focus: a text box, a
-// drop-down, a grid and a grid cell being typed into (that one first ends the typing).
+// drop-down, a grid and a grid cell being typed into (at once, the typing no matter).
 TEST_F(show_form_test, escape_closes_a_child_screen_from_any_of_its_controls) {
     for (const char* where : {"box", "combo", "grid", "cell"}) {
         QPointer<QWidget> s = make_screen(QStringLiteral("kharid_sanad"));
@@ -973,10 +973,14 @@ TEST_F(show_form_test, escape_closes_a_child_screen_from_any_of_its_controls) {
             grid->edit(grid->currentIndex());
             target = grid->indexWidget(grid->currentIndex());
             ASSERT_NE(target, nullptr);
+            qobject_cast<QLineEdit*>(target)->setText(QStringLiteral("12"));
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(target, &esc);  // ends the typing
+            QApplication::sendEvent(target, &esc);
             QApplication::processEvents();
-            target = grid;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(s.isNull() || !s->isVisible()) << where;
+            if (s) delete s->parentWidget();
+            continue;
         }
         target->setFocus();
         QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Escape, Qt::NoModifier);

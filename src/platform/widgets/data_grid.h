@@ -235,6 +235,9 @@ signals:
     void left();
     // The button of a cell of a column made with a button (grid_column::with_button) was pressed.
     void cell_button_pressed(int row, const QString& column);
+    // Esc was pressed in a cell whose entry differs from what the cell holds: the key goes on to
+    // the screen, and a screen that asks before typed edits are dropped counts the entry as one.
+    void entry_held_on_escape();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

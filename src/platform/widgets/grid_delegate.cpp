@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -289,6 +291,20 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+namespace {
+// Whether what the editor holds is other than the cell's value.
+bool entry_differs(QWidget* editor, const QModelIndex& index) {
+    QString typed;
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        typed = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        typed = combo->currentText();
+    else if (const QMetaProperty p = editor->metaObject()->userProperty(); p.isValid())
+        typed = p.read(editor).toString();
+    return typed != index.data(Qt::EditRole).toString();
+}
+}  // namespace
+
 bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (editor && event->type() == QEvent::KeyPress) {
@@ -304,9 +320,22 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
             QCoreApplication::sendEvent(grid_, &again);
             return true;
         }
-        grid_->editor_key(key->key(), key->modifiers());
         const bool popup_open =
             qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
+        // Esc in a cell being typed is the screen's key, as from any other control: it goes on
+        // to the screen at once (its Esc rule closes it, or asks first when it keeps typed edits),
+        // and the cell keeps its entry while the screen stays. An open drop-down list takes Esc
+        // itself and only closes; a grid on no screen that takes Esc gives the entry up.
+        if (key->key() == Qt::Key_Escape && !popup_open && QApplication::activePopupWidget() == nullptr &&
+            grid_->parentWidget()) {
+            if (grid_->indexWidget(grid_->currentIndex()) == editor && entry_differs(editor, grid_->currentIndex()))
+                emit grid_->entry_held_on_escape();
+            const QPointer<QWidget> alive(editor);
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(grid_->parentWidget(), &again);
+            if (again.isAccepted() || !alive) return true;
+        }
+        grid_->editor_key(key->key(), key->modifiers());
         if (grid_->drops_enter() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
             return true;
         if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

@@ -11,6 +11,7 @@
 
 #include "../masterdata_fixture.h"
 #include "library/msg_box.h"
+#include "library/show_form.h"
 #include "library/session_state.h"
 #include "masterdata/lists/list_dollar_change.h"
 #include "masterdata/lists/list_editor_rules.h"
@@ -118,6 +119,31 @@ TEST_P(list_screen_test, city_editor_opens_sorted_refuses_a_repeat_and_saves_the
     EXPECT_TRUE(finished);
     EXPECT_EQ(count(conn(), "list_group", "code = 9"), 3);
     EXPECT_EQ(count(conn(), "list_group", "code = 9 AND explain = ? AND radif = '2'", {QStringLiteral("ج")}), 1);
+}
+
+// Esc closes the editor at once from a cell being typed into, without saving and without asking.
+TEST_P(list_screen_test, escape_in_a_typed_cell_closes_the_editor_at_once_without_saving) {
+    masterdata_test::add_list_entry(conn(), 9, "0", QStringLiteral("ب"));
+    auto screen = open("list_city_file");
+    ASSERT_TRUE(screen->loaded());
+    show_form(screen.get());
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->isVisible());
+    widgets::data_grid* grid = screen->grid();
+    grid->setFocus();
+    grid->set_current(0, QStringLiteral("explain"));
+    grid->edit(grid->currentIndex());
+    auto* typing = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(typing, nullptr);
+    typing->setText(QStringLiteral("ج"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(typing, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(count(conn(), "list_group", "code = 9"), 1);
+    EXPECT_EQ(count(conn(), "list_group", "explain = ?", {QStringLiteral("ج")}), 0);
 }
 
 // A cell takes no more characters than its list holds as it is typed: for the codes seven for a
