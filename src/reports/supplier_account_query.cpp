@@ -165,11 +165,11 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     const QString date = d.quote(u"date"_s);
     const db::row_set grouped = query::run(c, supplier_summary_read(d, company, o));
     // The supplier's unsettled invoices (final or not): their serials carry the treasury links,
-    // their numbers the next year's returns.
+    // their numbers (read only with a next year's database) the next year's returns.
     const QString keys_sql =
-        u"SELECT serial, TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor FROM sale_book "
-        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s
-            .arg(date);
+        u"SELECT serial, TRIM(COALESCE(person, '')) AS person%1 FROM sale_book WHERE company = ? AND no_sanad = 2 AND "
+        "COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %2 <= ?"_s
+            .arg(next ? u", TRIM(COALESCE(factor, '')) AS factor"_s : QString(), date);
     // The unsettled invoices, the returns and the links at once, each on a connection of its own
     // where the back-end allows.
     const std::vector<db::row_set> read = db::query_beside(c, {{{keys_sql, {company, o.date_to}}},
