@@ -103,7 +103,8 @@ void activity_log_screen::calc() {
         if (!users_->currentText().trimmed().isEmpty() && users_->currentIndex() >= 0)
             user = users_->currentData().toInt();
         grid_->fill(activity_log(*s_.conn, side_, s_.company, from_->date_text(), to_->date_text(), user));
-        use_saved_grid_layout(s_.layout_report_folder, grid_, grid_file());
+        // The saved layout is applied again where it exists; nothing is written here.
+        take_saved_grid_layout(s_.layout_report_folder, grid_, grid_file());
         });
     end_busy();
 }

@@ -860,7 +860,10 @@ TEST_P(base_screens_test, centre_rename_takes_the_centre_picked_and_refuses_a_te
 TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictures) {
     archive_screen screen(s_, archive_side::sale);
     EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
+    // The delete button follows the delete right alone: the empty screen and a new entry too.
+    EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
     click(screen, "m_append");
+    EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
     field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("نامه"));
     click(screen, "m_update");
     EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("1"));
@@ -2049,10 +2052,14 @@ TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_th
     current_session().company = 1;
     activity_log_screen screen(s_, log_side::kharid);
     // The grid keeps its layout in the user's report-layout folder.
-    EXPECT_TRUE(QFileInfo::exists(QDir(grids.path()).filePath(QStringLiteral("kharid_carbar_control.grd"))));
+    const QString layout = QDir(grids.path()).filePath(QStringLiteral("kharid_carbar_control.grd"));
+    EXPECT_TRUE(QFileInfo::exists(layout));
+    // The calculation applies a layout that exists and writes none that was taken away.
+    QFile::remove(layout);
     screen.set_dates(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
     screen.calc();
     ASSERT_EQ(screen.grid()->row_count(), 2);
+    EXPECT_FALSE(QFileInfo::exists(layout));
     // "حذف اطلاعات" deletes nothing.
     auto* erase = screen.findChild<QPushButton*>(QStringLiteral("mm_delete"));
     ASSERT_TRUE(erase);
