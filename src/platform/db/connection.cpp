@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 #include <fcntl.h>
 #include <libpq-fe.h>
@@ -597,22 +598,8 @@ QString first_word(const QString& sql) {
     while (i < n) {
         if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(') || sql.at(i) == QLatin1Char(';')) {
             ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (sql.mid(i, 2) == QLatin1String("/*")) {
-                    ++depth;
-                    i += 2;
-                } else if (sql.mid(i, 2) == QLatin1String("*/")) {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
+        } else if (const int past = after_remark(sql, i, true); past != i) {
+            i = past;
         } else {
             break;
         }

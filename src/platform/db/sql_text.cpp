@@ -35,4 +35,27 @@ QString named(const connection& c, QStringView sql) {
     return named(c.sql(), sql);
 }
 
+int after_remark(QStringView sql, int at, bool nested) {
+    const int n = int(sql.size());
+    if (sql.mid(at, 2) == u"--") {
+        int i = at;
+        while (i < n && sql.at(i) != u'\n') ++i;
+        return i;
+    }
+    if (sql.mid(at, 2) != u"/*") return at;
+    int depth = 1, i = at + 2;
+    while (i < n && depth > 0) {
+        if (nested && sql.mid(i, 2) == u"/*") {
+            ++depth;
+            i += 2;
+        } else if (sql.mid(i, 2) == u"*/") {
+            --depth;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
 }  // namespace db

@@ -30,6 +30,11 @@ private:
 QString named(const dialect& d, QStringView sql);
 QString named(const connection& c, QStringView sql);
 
+// Where a remark that starts at `at` of `sql` ends (just after it): a "--" remark at the end of its
+// line, a "/*" remark at its close; `at` itself when no remark starts there. `nested`: block
+// remarks nest, as the server reads them (the embedded database ends one at the first close).
+int after_remark(QStringView sql, int at, bool nested);
+
 // An SQL expression, the same on both back-ends, that joins the trimmed texts of `exprs` that are
 // not empty with `separator` (a constant of the program, never typed text): an empty or NULL part
 // leaves no separator behind, so a cash box without a branch shows "1,صندوق" and not "1,,صندوق".

@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "library/refusal.h"
 #include "platform/db/db_error.h"
@@ -47,25 +48,8 @@ QString statement_for_audit(const QString& sql, db::backend kind) {
     int i = 0;
     while (i < n) {
         const QChar ch = sql.at(i);
-        if (sql.mid(i, 2) == QLatin1String("--")) {
-            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
-            put_blank();
-            continue;
-        }
-        if (sql.mid(i, 2) == QLatin1String("/*")) {
-            int depth = 1;
-            i += 2;
-            while (i < n && depth > 0) {
-                if (kind == db::backend::postgres && sql.mid(i, 2) == QLatin1String("/*")) {
-                    ++depth;
-                    i += 2;
-                } else if (sql.mid(i, 2) == QLatin1String("*/")) {
-                    --depth;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
+        if (const int past = db::after_remark(sql, i, kind == db::backend::postgres); past != i) {
+            i = past;
             put_blank();
             continue;
         }
