@@ -32,6 +32,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_delegate.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
 
@@ -40,7 +41,7 @@ namespace {
 QPointer<QMdiArea> the_area;
 
 const char* const resized_tag = "be resized";
-const char* const keeps_open_tag = "keeps open on escape";
+const char* const keeps_open_tag = widgets::keeps_open_on_escape;
 const char* const placement_tag = "placement";
 const char* const colour_tag = "window colour";
 const char* const moves_tag = "moves to the record named";

@@ -994,6 +994,33 @@ TEST_F(show_form_test, escape_closes_a_child_screen_from_any_of_its_controls) {
     }
 }
 
+// On a screen that Esc leaves open, Esc in a cell being typed gives the entry up, as the grid's own
+// cells do, and the screen stays.
+TEST_F(show_form_test, escape_in_a_cell_of_a_screen_kept_open_gives_the_entry_up) {
+    QPointer<QWidget> s = make_screen(QStringLiteral("file_real"));
+    auto* grid = new widgets::data_grid(s);
+    grid->setGeometry(10, 120, 400, 200);
+    grid->set_columns({widgets::grid_column{QStringLiteral("part"), QStringLiteral("كد"), {}, 80}});
+    grid->add_row({QStringLiteral("7")});
+    set_closes_on_escape(s, false);
+    show_form(s);
+    QApplication::processEvents();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    grid->edit(grid->currentIndex());
+    auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    ASSERT_NE(cell, nullptr);
+    cell->setText(QStringLiteral("12"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(cell, &esc);
+    QApplication::processEvents();
+    ASSERT_FALSE(s.isNull());
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);  // the cell is no longer being typed
+    EXPECT_EQ(grid->text(0, QStringLiteral("part")), QStringLiteral("7"));
+    delete s->parentWidget();
+}
+
 // A child screen with nothing to type into still comes in front of the one that holds the
 // focus, and keeps its place there.
 TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {

@@ -325,9 +325,15 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
         // Esc in a cell being typed is the screen's key, as from any other control: it goes on
         // to the screen at once (its Esc rule closes it, or asks first when it keeps typed edits),
         // and the cell keeps its entry while the screen stays. An open drop-down list takes Esc
-        // itself and only closes; a grid on no screen that takes Esc gives the entry up.
+        // itself and only closes; a grid on no screen that takes Esc, or on a screen Esc leaves
+        // open, gives the entry up.
+        const auto kept_open = [this] {
+            for (const QWidget* w = grid_; w; w = w->parentWidget())
+                if (w->property(keeps_open_on_escape).toBool()) return true;
+            return false;
+        };
         if (key->key() == Qt::Key_Escape && !popup_open && QApplication::activePopupWidget() == nullptr &&
-            grid_->parentWidget()) {
+            grid_->parentWidget() && !kept_open()) {
             if (grid_->indexWidget(grid_->currentIndex()) == editor && entry_differs(editor, grid_->currentIndex()))
                 emit grid_->entry_held_on_escape();
             const QPointer<QWidget> alive(editor);

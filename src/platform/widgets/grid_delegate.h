@@ -7,6 +7,11 @@ namespace widgets {
 
 class data_grid;
 
+// The property a screen carries when Esc leaves it open (the frame's escape rule sets it): a grid
+// cell being typed on such a screen gives its entry up on Esc, as the platform's cells do; on any
+// other screen Esc goes on to the screen at once.
+inline constexpr const char* keeps_open_on_escape = "keeps open on escape";
+
 // Editors of a data grid's cells: a line edit, or a lookup combo for a column with a drop-down.
 // Applies the column's key filter (a refused key is dropped with a beep), turns Enter into Tab
 // when the grid asks for it, passes keys to the grid's key_down, and keeps a drop-down cell in

@@ -14,9 +14,26 @@ constexpr const char* own_length_key = "typing_length";
 constexpr const char* grown_length_key = "grown_length";
 constexpr const char* watched_key = "typing_length_watched";
 
+// Sets a box's length where it differs, keeping the cursor and the selection where they are (the
+// toolkit puts the cursor at the end whenever the length is set).
+void set_length(QLineEdit* box, int length) {
+    if (box->maxLength() == length) return;
+    const int cursor = box->cursorPosition();
+    const int start = box->selectionStart();
+    const int chosen = int(box->selectedText().size());
+    box->setMaxLength(length);
+    if (start >= 0 && chosen > 0) {
+        // The selection runs towards the cursor.
+        if (cursor == start) box->setSelection(start + chosen, -chosen);
+        else box->setSelection(start, chosen);
+    } else {
+        box->setCursorPosition(cursor);
+    }
+}
+
 void fit(QLineEdit* box, int own, qsizetype text_size) {
     if (text_size > own) {
-        box->setMaxLength(int(text_size));
+        set_length(box, int(text_size));
         box->setProperty(own_length_key, own);
         box->setProperty(grown_length_key, int(text_size));
         if (!box->property(watched_key).toBool()) {
@@ -27,7 +44,7 @@ void fit(QLineEdit* box, int own, qsizetype text_size) {
                              [box] { fit(box, typing_length(box), box->text().size()); });
         }
     } else {
-        box->setMaxLength(own);
+        set_length(box, own);
         box->setProperty(own_length_key, QVariant());
         box->setProperty(grown_length_key, QVariant());
     }

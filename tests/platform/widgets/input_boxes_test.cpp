@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/widget_messages.h"
 #include "platform/widgets/widgets_style.h"
 #include "typing.h"
@@ -457,4 +458,29 @@ TEST(widgets_style, hand_placed_controls_move_by_the_position_rule) {
     }
     widgets_style::scale_form(&form, 12);
     for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->geometry(), cases[i].after) << cases[i].name;
+}
+
+// A box showing a stored text longer than its own length keeps the cursor where the user types:
+// deleting inside the text, while the box is still grown and as it comes back to its own length,
+// leaves the cursor in place, so the next keys go where they are typed.
+TEST(line_box, the_cursor_stays_where_the_user_types_in_a_grown_box) {
+    QLineEdit box;
+    widgets::set_typing_length(&box, 12);
+    widgets::show_whole(&box, QStringLiteral("12345678901234"));  // 14 characters
+    ASSERT_EQ(box.text().size(), 14);
+    box.setFocus();
+    box.setCursorPosition(1);
+    for (const int expect_size : {13, 12}) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(&box, &del);
+        EXPECT_EQ(box.text().size(), expect_size);
+        EXPECT_EQ(box.cursorPosition(), 1) << expect_size;
+    }
+    EXPECT_EQ(box.maxLength(), 12);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&box, &back);
+    QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+    QApplication::sendEvent(&box, &five);
+    // "2" and "3" went with the Deletes, "1" with the Backspace, and "5" takes its place.
+    EXPECT_EQ(box.text(), QStringLiteral("545678901234"));
 }
