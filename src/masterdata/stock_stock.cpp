@@ -13,6 +13,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/stock_stock_rules.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/line_box.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "schema/table_declaration.h"
@@ -111,14 +112,16 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
         r.serial = loaded.serial;
         r.name = loaded.name;
         // The fields show them again, also when the save is refused afterwards.
-        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mserial"))) b->setText(loaded.serial);
-        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mname"))) b->setText(loaded.name);
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mserial"))) widgets::show_whole(b, loaded.serial);
+        if (auto* b = findChild<QLineEdit*>(QStringLiteral("Mname"))) widgets::show_whole(b, loaded.name);
         return true;
     });
 
     // Left empty, the box reads "000" (refused at the save like an empty code).
-    connect(serial, &QLineEdit::editingFinished, this,
-            [serial] { serial->setText(pad_warehouse_code(serial->text())); });
+    widgets::on_every_leave(serial, [serial] {
+        const QString padded = pad_warehouse_code(serial->text());
+        if (padded != serial->text()) serial->setText(padded);
+    });
     // An account must be chosen from its list (a number typed and not chosen is refused), and its
     // name shows in the label beside it.
     for (widgets::lookup_combo* box : {moein, taf}) {

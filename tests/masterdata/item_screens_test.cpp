@@ -437,6 +437,13 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
         box->clear();
         emit box->editingFinished();
         EXPECT_EQ(box->text(), QStringLiteral("000"));
+        // Every leave pads, also one after which the text did not change.
+        for (int leave = 0; leave < 2; ++leave) {
+            box->clear();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->text(), QStringLiteral("000")) << leave;
+        }
         box->setText(kept);
     }
 

@@ -331,7 +331,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         fill_list_box(group, group_kind);
         show_or_empty(last_code());
         // The code box holds as many characters as the company's codes are wide.
-        findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))->setMaxLength(store_.code_width());
+        widgets::set_typing_length(findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table)),
+                                   store_.code_width());
     });
     // Leaving the code box pads a shorter code (an empty one too) with zeros to the width; blanks go.
     auto* code_box = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));

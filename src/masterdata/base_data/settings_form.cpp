@@ -368,10 +368,10 @@ void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
                                                                : v.toLongLong() == c.value);
             break;
         case setup_control::text:
-            static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());
+            widgets::show_whole(static_cast<QLineEdit*>(w), v.toString().trimmed());
             break;
         case setup_control::number:
-            static_cast<QLineEdit*>(w)->setText(QString::number(v.toLongLong()));
+            widgets::show_whole(static_cast<QLineEdit*>(w), QString::number(v.toLongLong()));
             break;
         case setup_control::ledger:
         case setup_control::detail:
