@@ -58,21 +58,36 @@ std::pair<QString, db::binds> links_read(const db::dialect& d, int company, cons
             {company, year, o.date_to}};
 }
 
+// The serial a link's invoice number names: the number written as the serial is written
+// (digits, a minus sign before them, no leading zero); a text of any other form names no invoice.
+std::optional<qint64> serial_named(const QString& text) {
+    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == first || (text.size() > first + 1 && text[first] == u'0')) return std::nullopt;
+    for (qsizetype i = first; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+    bool ok = false;
+    const qint64 serial = text.toLongLong(&ok);
+    if (!ok || (serial == 0 && first == 1)) return std::nullopt;
+    return serial;
+}
+
 // Received and paid per purchase invoice serial, from the rows of links_read.
-QHash<QString, received_paid> link_sums(const db::row_set& rows, const supplier_options& o) {
-    QHash<QString, received_paid> out;
+QHash<qint64, received_paid> link_sums(const db::row_set& rows, const supplier_options& o) {
+    QHash<qint64, received_paid> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         const supplier_line_side side = supplier_side(rows.value_at(i, u"no_sanad"_s).toInt(),
                                                       rows.value_at(i, u"situation"_s).toInt(),
                                                       rows.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
         if (!side.received && !side.paid) continue;
-        received_paid& r = out[rows.text_at(i, u"kharid"_s)];
+        const std::optional<qint64> serial = serial_named(rows.text_at(i, u"kharid"_s));
+        if (!serial) continue;
+        received_paid& r = out[*serial];
         (side.received ? r.res : r.pay) += units_of(rows.value_at(i, u"amount"_s));
     }
     return out;
 }
 
-QHash<QString, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
+QHash<qint64, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
     const auto [sql, values] = links_read(c.sql(), company, o, year);
     return link_sums(c.query(sql, values), o);
 }
@@ -188,8 +203,8 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     QHash<QString, __int128> returned;
     for (const return_row& r : returns_of(read[1])) returned[r.person] += r.amount;
     QHash<QString, __int128> returned_later;
-    const QHash<QString, received_paid> links = link_sums(read[2], o);
-    QHash<QString, received_paid> later;
+    const QHash<qint64, received_paid> links = link_sums(read[2], o);
+    QHash<qint64, received_paid> later;
     if (next) later = link_sums(*next, company, o, -1);
     // What the links received and paid of each supplier's unsettled invoices, summed per supplier
     // as the keys name them; the numbers of those invoices, for the next year's returns.
@@ -198,9 +213,9 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     for (int i = 0; i < keys.record_count(); ++i) {
         const QVector<QVariant>& k = keys.row_at(i);
         const QString person = k[1].toString();
-        const QString serial = QString::number(k[0].toLongLong());
-        for (const QHash<QString, received_paid>* h :
-             {&links, static_cast<const QHash<QString, received_paid>*>(&later)}) {
+        const qint64 serial = k[0].toLongLong();
+        for (const QHash<qint64, received_paid>* h :
+             {&links, static_cast<const QHash<qint64, received_paid>*>(&later)}) {
             const auto it = h->constFind(serial);
             if (it == h->cend()) continue;
             received_paid& sum = settled[person];
@@ -251,13 +266,13 @@ namespace {
 // and of the next received and paid of each invoice, by serial.
 struct invoice_lookups {
     QHash<QString, __int128> returned_now, returned_next;
-    QHash<QString, received_paid> links, later;
+    QHash<qint64, received_paid> links, later;
 
     __int128 returned(const QString& person, const QString& number) const {
         const QString key = person + u'\t' + number;
         return absolute(returned_now.value(key)) + absolute(returned_next.value(key));
     }
-    received_paid settled(const QString& serial) const {
+    received_paid settled(qint64 serial) const {
         const received_paid now = links.value(serial), then = later.value(serial);
         return {now.res + then.res, now.pay + then.pay};
     }
@@ -382,12 +397,11 @@ std::vector<QVector<QVariant>> invoice_rows(const db::row_set& invoices, const i
     // An invoice's row of the list from the columns of its read: serial, factor, date, stock,
     // person_name, person, no_person, money_ok, date_pool, char_name, sum_amount_f, sum_menus.
     const auto row_of = [&l](const QVector<QVariant>& got) -> QVector<QVariant> {
-        const QString serial = QString::number(got[0].toLongLong());
         const QString number = got[1].toString();
         const __int128 factor = units_of(got[6]);
         const __int128 menus = units_of(got[7]);
         const __int128 ret = l.returned(got[9].toString(), number);
-        const received_paid sums = l.settled(serial);
+        const received_paid sums = l.settled(got[0].toLongLong());
         return {got[0].toLongLong(),
                 number,
                 got[2].toString().trimmed(),
@@ -528,7 +542,7 @@ unsettled_pages unsettled_list(db::connection& c, int company, const settlement_
         const qint64 serial = r[0].toLongLong();
         const __int128 factor = units_of(r[3]), menus = units_of(r[4]);
         const __int128 ret = s->lookups.returned(r[5].toString(), r[1].toString());
-        const received_paid sums = s->lookups.settled(QString::number(serial));
+        const received_paid sums = s->lookups.settled(serial);
         const bool settled = mandeh(factor, sums.res, sums.pay, ret, menus) == 0 || r[2].toInt() == 1;
         if (settled != only_ok) continue;
         t_factor += factor;
