@@ -241,18 +241,12 @@ QWidget* person_screen::build_supplementary() {
         f.add(caption, w, span);
         watch(w);
     };
-    // A phone number: digits, and a "+" in front of them.
-    const auto phone = [](QLineEdit* e) {
-        widgets::filter_keys(e, [e](QChar c) { return c.isDigit() || (c == u'+' && e->cursorPosition() == 0); });
-    };
     QLineEdit* shenaseh = line("mshenaseh", 50);
-    filter_number_keys(shenaseh, key_filter_kind::digits);
     place(natural() ? QStringLiteral("کد ملي") : QStringLiteral("شناسه ملي"), shenaseh);
     if (!natural()) place(QStringLiteral("شماره ثبت"), line("msabat", 50));
     place(QStringLiteral("کد نقش"), line("mnagsh", 50));
     if (natural()) place(QStringLiteral("کد پرسنلي"), line("mperson", 20));
     QLineEdit* mobile = line("MMOBILE", 20);
-    phone(mobile);
     place(QStringLiteral("موبايل مستقيم"), mobile);
     f.next_row();
     auto* fax_label = new QLabel(QStringLiteral("فاكس مستقيم"), frame);
@@ -262,7 +256,6 @@ QWidget* person_screen::build_supplementary() {
                                         {"MFAX2", natural() ? "شماره" : "شماره فکس"},
                                         {fax3, "شماره داخلي فکس"}}) {
         QLineEdit* e = line(name, 20);
-        phone(e);
         place(QString::fromUtf8(caption), e);
     }
     f.next_row();

@@ -1403,6 +1403,16 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
     // as typed; the national code, mobile and fax are free texts.
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text("1399/02/03");
     field(screen, "matabar")->setText("1,000,000");
+    // (typed too: a dash, a blank and a letter go in as keys)
+    for (const char* name : {"mshenaseh", "MMOBILE", "MFAX1", "MFAX2", "MFAX3"}) {
+        QLineEdit* box = field(screen, name);
+        box->clear();
+        for (const QChar ch : QStringLiteral("1- a")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &key);
+        }
+        EXPECT_EQ(box->text(), QStringLiteral("1- a")) << name;
+    }
     field(screen, "mshenaseh")->setText("12-34");
     field(screen, "MMOBILE")->setText("0912 555");
     field(screen, "MFAX2")->setText("12-x");
