@@ -174,8 +174,8 @@ QByteArray convert(const QByteArray& in, const char* to, const char* from) {
 
 QByteArray to_arabic_code_page(const QString& text) {
     QString t = text;
-    t.replace(QChar(0x06CC), QChar(0x064A));  // Persian yeh
-    t.replace(QChar(0x06A9), QChar(0x0643));  // Persian kaf
+    // The code page holds the Persian kaf (0x98) but not the Persian yeh.
+    t.replace(QChar(0x06CC), QChar(0x064A));
     return convert(t.toUtf8(), "CP1256", "UTF-8");
 }
 

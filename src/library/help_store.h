@@ -56,7 +56,7 @@ std::optional<QVector<QStringList>> read_help_exchange_file(const QString& path)
 // Field widths of the exchange rows: NAME 100, CAPTION 100, ATTACH 8000, RADIF 5, NO 1.
 QStringList help_exchange_columns();
 
-// Text in the Arabic single-byte code page (windows-1256) and back; the Persian letters yeh and
-// kaf are written in the Arabic forms the code page holds.
+// Text in the Arabic single-byte code page (windows-1256) and back; the Persian yeh, which the
+// code page lacks, is written in its Arabic form (the Persian kaf it holds stays).
 QByteArray to_arabic_code_page(const QString& text);
 QString from_arabic_code_page(const QByteArray& bytes);

@@ -18,7 +18,7 @@ QStringList padded(const QStringList& fields) {
 TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/help_system.txt");
-    const QString persian_yeh_text = QStringLiteral("راهنما") + QChar(0x06CC);
+    const QString persian_yeh_text = QStringLiteral("راهنما") + QChar(0x06CC) + QChar(0x06A9);
     ASSERT_TRUE(write_help_exchange_file(path, {{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
                                                  persian_yeh_text, QStringLiteral("3"), QStringLiteral("7")}}));
     QFile f(path);
@@ -27,14 +27,15 @@ TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_TRUE(bytes.startsWith("\"sale_sanad\"\t\""));
     // one byte per letter
-    EXPECT_EQ(bytes.size(), QByteArray("\"sale_sanad\"\t\"").size() + 11 + 3 + 7 + 3 + 1 + 3 + 1 + 1 + 2);
+    EXPECT_EQ(bytes.size(), QByteArray("\"sale_sanad\"\t\"").size() + 11 + 3 + 8 + 3 + 1 + 3 + 1 + 1 + 2);
+    EXPECT_TRUE(bytes.contains('\x98'));  // the Persian kaf, which the code page holds
 
     const auto rows = read_help_exchange_file(path);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->at(0),
               padded({QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
-                      QStringLiteral("راهنما") + QChar(0x064A), QStringLiteral("3"), QStringLiteral("7")}));
+                      QStringLiteral("راهنما") + QChar(0x064A) + QChar(0x06A9), QStringLiteral("3"), QStringLiteral("7")}));
 }
 
 TEST(help_exchange, short_lines_repeat_their_last_value) {
