@@ -101,7 +101,13 @@ void watch_header_clicks(widgets::data_grid* grid) {
 // A grid that shows the first rows of a longer list reads the others first: the tools act on
 // every row.
 data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {
-    if (grid_) grid_->fetch_rest();
+    if (!grid_) return;
+    grid_->fetch_rest();
+    // The tools start from the row the user is on: the record they read as current is the grid's
+    // current row, wherever the user moved it since the last tool.
+    const int row = grid_->current_row();
+    if (data_mode() == 0 && row >= 0 && row < grid_->row_count())
+        if (db::row_set* r = rows(); r && r->position() != row) r->move_to(row);
 }
 
 QString data_grid_access::name() const {

@@ -269,6 +269,19 @@ TEST_F(main_window_test, the_tools_take_a_data_grid_of_any_number) {
     EXPECT_EQ(prompts->messages.last(), QStringLiteral(" لطفا عبارت را صحيح وارد نماييد ..... جستجو امكان پذير نيست "));
 }
 
+// A search from the current row starts after the row the user is on, wherever he moved to since
+// the last tool.
+TEST_F(main_window_test, a_search_from_the_current_row_starts_after_the_users_row) {
+    widgets::data_grid* g = open_grid(0);
+    search_answers from_here;
+    from_here.text = QStringLiteral("آقای");
+    from_here.option = 1;
+    g->set_current(2, QStringLiteral("person_name"));
+    prompts->searches = {from_here};
+    window->search_grid();
+    EXPECT_EQ(g->current_row(), 4);
+}
+
 TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid) {
     widgets::data_grid* g = open_grid(0);
     ASSERT_NE(window->active_grid(), nullptr);
