@@ -251,7 +251,7 @@ void record_screen::continue_as_new() {
     set_mode(screen_mode::adding);
 }
 
-void record_screen::update_buttons() {
+void record_screen::update_buttons(bool activated) {
     const bool shown = mode_ == screen_mode::shown;
     const bool adding = mode_ == screen_mode::adding;
     for (const char* nav : {"m_first", "m_pre", "m_next", "m_last"}) button(nav)->setEnabled(shown);
@@ -260,6 +260,7 @@ void record_screen::update_buttons() {
     button("m_cancel")->setEnabled(adding && can_update());
     const delete_button_rule del = delete_button_rule_of(this);
     const bool delete_state = del == delete_button_rule::always ||
+                              (del == delete_button_rule::at_activation && activated) ||
                               (del == delete_button_rule::with_nothing_shown ? !adding : shown);
     button("m_delete")->setEnabled(delete_state && can_delete());
 }
@@ -348,7 +349,7 @@ bool has_screen_layout(const widgets::data_grid* grid) {
 
 void record_screen::changeEvent(QEvent* e) {
     if (screen_activated(this, e)) {
-        update_buttons();
+        update_buttons(true);
         lock_read_only();
         set_activation_row_heights(this, session_.zoom, activation_row_grids_);
     }

@@ -359,7 +359,7 @@ protected:
     void order_record_buttons(const QStringList& order);
 
 private:
-    void update_buttons();
+    void update_buttons(bool activated = false);
     std::optional<QString> fallback_code(cancel_fallback f);
     QPushButton* make_button(const char* name, const QString& tip);
     void show_record_button_words();

@@ -87,8 +87,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
       pictures_(ctx_, side) {
     const bool sale = side == archive_side::sale;
     setObjectName(sale ? QStringLiteral("sale_nameh") : QStringLiteral("kharid_nameh"));
-    // The delete button follows the user's delete right alone, in every mode.
-    set_delete_button_rule(this, delete_button_rule::always);
+    // Each activation turns the delete button on for a holder of the delete right, whatever is shown.
+    set_delete_button_rule(this, delete_button_rule::at_activation);
     setWindowTitle(sale ? QStringLiteral("مدارك متفرقه & فروش") : QStringLiteral("مدارك متفرقه & خريد"));
     // Cancel after New: the record shown before, else the last one; none shown, none.
     set_cancel_fallback(cancel_fallback::last, cancel_fallback::empty);

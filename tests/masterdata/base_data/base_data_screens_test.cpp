@@ -860,9 +860,19 @@ TEST_P(base_screens_test, centre_rename_takes_the_centre_picked_and_refuses_a_te
 TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictures) {
     archive_screen screen(s_, archive_side::sale);
     EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
-    // The delete button follows the delete right alone: the empty screen and a new entry too.
+    // Each activation turns the delete button on for a holder of the delete right, also on the
+    // empty screen and during New; New itself turns it off.
+    screen.show();
+    const auto activate = [&screen] {
+        QApplication::setActiveWindow(&screen);
+        QEvent e(QEvent::ActivationChange);
+        QApplication::sendEvent(&screen, &e);
+    };
+    activate();
     EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
     click(screen, "m_append");
+    EXPECT_FALSE(field<QPushButton>(screen, "m_delete")->isEnabled());
+    activate();
     EXPECT_TRUE(field<QPushButton>(screen, "m_delete")->isEnabled());
     field<QLineEdit>(screen, "mmozoh")->setText(QStringLiteral("نامه"));
     click(screen, "m_update");
