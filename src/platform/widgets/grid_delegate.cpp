@@ -328,8 +328,12 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
         // itself and only closes; a grid on no screen that takes Esc, or on a screen Esc leaves
         // open, gives the entry up.
         const auto kept_open = [this] {
-            for (const QWidget* w = grid_; w; w = w->parentWidget())
+            // The screen the grid stands on, up to its window: a dialog opened from a screen kept
+            // open is a screen of its own.
+            for (const QWidget* w = grid_; w; w = w->parentWidget()) {
                 if (w->property(keeps_open_on_escape).toBool()) return true;
+                if (w->isWindow()) break;
+            }
             return false;
         };
         if (key->key() == Qt::Key_Escape && !popup_open && QApplication::activePopupWidget() == nullptr &&
