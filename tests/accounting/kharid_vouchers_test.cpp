@@ -385,15 +385,7 @@ TEST_P(kharid_vouchers_test, the_control_list_read_by_pages_is_the_whole_list) {
         {"unposted", false, false, false, {}}, {"posted and not issued", false, false, true, false},
         {"repeated", false, true, {}, {}},     {"repeated purchases", true, true, {}, {}},
     };
-    auto listed = [](const db::row_set& r) {
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList cells;
-            for (const QVariant& v : r.row_at(i)) cells << v.toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    };
+    const auto listed = [](const db::row_set& r) { return test_db::row_texts(r); };
     for (const filter_case& fc : cases) {
         SCOPED_TRACE(fc.what);
         accounting::posting_control_filter f;

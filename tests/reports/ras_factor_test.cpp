@@ -239,15 +239,7 @@ TEST_P(ras_factor_test, the_first_page_and_the_listing_give_the_whole_calculatio
                 "i % 3 = 0 THEN '1402/02/05' ELSE '1402/02/04' END, CASE WHEN i % 5 = 0 THEN '1002' ELSE '1001' END, '', "
                 "1, 0, 100 + i, i % 7, '1402/03/01', 1 FROM n"_s
                     .arg(conn().sql().quote(u"date"_s)));
-    auto listed = [](const db::row_set& r) {
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList cells;
-            for (const QVariant& v : r.row_at(i)) cells << v.toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    };
+    const auto listed = [](const db::row_set& r) { return test_db::row_texts(r); };
     for (const report_side side : {report_side::sale, report_side::kharid})
         for (const bool only_ok : {false, true}) {
             SCOPED_TRACE(int(side) * 2 + int(only_ok));

@@ -94,6 +94,16 @@ std::string backend_label(const testing::TestParamInfo<db::backend>& info) {
     return db::backend_name(info.param).toStdString();
 }
 
+QStringList row_texts(const db::row_set& r) {
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList cells;
+        for (const QVariant& v : r.row_at(i)) cells << v.toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 QStringList snapshot(db::connection& c) {
     QStringList out;
     QStringList tables = c.sql().relations(c).values();

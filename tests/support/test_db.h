@@ -12,6 +12,7 @@
 // PostgreSQL cases are skipped, with a note.
 
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -68,6 +69,9 @@ private:
 // Every table of the database with its rows, in one comparable text: the tables in order of
 // name, each followed by its rows sorted (binary values in hex, null as "<null>").
 QStringList snapshot(db::connection& c);
+
+// Every row of `r` as one text of its values in column order ("a|b|c"), in the rows' order.
+QStringList row_texts(const db::row_set& r);
 
 std::string backend_label(const testing::TestParamInfo<db::backend>& info);
 
