@@ -87,8 +87,7 @@ bool lookup_stamp_moved(db::connection& c, const QString& table, int company, QS
 }
 
 QString table_column_list(db::connection& c, const QString& table) {
-    QStringList cols = c.sql().columns(c, table.trimmed());
-    cols.removeIf([](const QString& s) { return s.compare(QStringLiteral("rowguid"), Qt::CaseInsensitive) == 0; });
+    QStringList cols = db::copied_columns(c, table.trimmed());
     std::sort(cols.begin(), cols.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return cols.join(QLatin1Char(','));

@@ -31,8 +31,7 @@ constexpr auto q = &db::quoted;
 
 // The columns of a table in name order, without the replication row identifier.
 QStringList table_column_list(db::connection& c, const QString& table) {
-    QStringList cols = c.sql().columns(c, table);
-    cols.removeIf([](const QString& col) { return col.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0; });
+    QStringList cols = db::copied_columns(c, table);
     for (QString& col : cols) col = col.toLower();
     cols.sort();
     return cols;

@@ -39,8 +39,7 @@ const QString copy_failed = S(" اشکالي در انتخاب محل کپي و�
 
 // The columns of a table in name order, without the replication row identifier.
 QStringList table_column_list(db::connection& c, const QString& table) {
-    QStringList cols = c.sql().columns(c, table);
-    cols.removeIf([](const QString& col) { return col.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0; });
+    QStringList cols = db::copied_columns(c, table);
     cols.sort();
     return cols;
 }

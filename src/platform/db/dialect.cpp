@@ -180,4 +180,10 @@ std::unique_ptr<dialect> dialect::make(backend b) {
     return std::make_unique<postgres_dialect>();
 }
 
+QStringList copied_columns(connection& c, const QString& table) {
+    QStringList cols = c.sql().columns(c, table);
+    cols.removeIf([](const QString& col) { return col.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0; });
+    return cols;
+}
+
 }  // namespace db

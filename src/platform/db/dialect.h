@@ -88,4 +88,8 @@ public:
     static std::unique_ptr<dialect> make(backend b);
 };
 
+// The columns of `table` (lower-case, in order) that a copy of its rows writes: every one but the
+// replication row identifier `rowguid`, which each row gets anew.
+QStringList copied_columns(connection& c, const QString& table);
+
 }  // namespace db

@@ -333,15 +333,10 @@ std::vector<std::pair<qint64, qint64>> move_returned_lines(db::connection& c, in
                    {company});
         while (q.next()) invoices.push_back(q.value(0).toLongLong());
     }
-    // A copied row takes every column but the replication identifier, which each row gets anew
-    // (it is the table's key where the database is published).
-    const auto copied = [&](const QString& table) {
-        QStringList cols = d.columns(c, table);
-        cols.removeIf([](const QString& col) { return col.compare(QLatin1String("rowguid"), Qt::CaseInsensitive) == 0; });
-        return cols;
-    };
-    const QStringList header_columns = copied(QStringLiteral("sale_book"));
-    const QStringList add_columns = copied(QStringLiteral("sale_sanad_add_menus"));
+    // A copied row takes every column but the replication identifier (the table's key where the
+    // database is published).
+    const QStringList header_columns = db::copied_columns(c, QStringLiteral("sale_book"));
+    const QStringList add_columns = db::copied_columns(c, QStringLiteral("sale_sanad_add_menus"));
     const QString back = QStringLiteral("برگشت از فروش");
     for (const qint64 invoice : invoices) {
         if (moving) moving(invoice);
