@@ -1018,6 +1018,29 @@ TEST_F(show_form_test, escape_in_a_cell_of_a_screen_kept_open_gives_the_entry_up
     EXPECT_TRUE(s->isVisible());
     EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr);  // the cell is no longer being typed
     EXPECT_EQ(grid->text(0, QStringLiteral("part")), QStringLiteral("7"));
+
+    // A dialog opened from that screen is a window of its own: Esc in its typed cell goes to the
+    // dialog, which closes, and the screen behind it stays.
+    QPointer<QDialog> dialog = new QDialog(s);
+    auto* dialog_grid = new widgets::data_grid(dialog);
+    dialog_grid->setGeometry(10, 10, 300, 150);
+    dialog_grid->set_columns({widgets::grid_column{QStringLiteral("part"), QStringLiteral("كد"), {}, 80}});
+    dialog_grid->add_row({QStringLiteral("7")});
+    dialog->show();
+    QApplication::processEvents();
+    dialog_grid->setFocus();
+    dialog_grid->setCurrentIndex(dialog_grid->model()->index(0, 0));
+    dialog_grid->edit(dialog_grid->currentIndex());
+    auto* dialog_cell = qobject_cast<QLineEdit*>(dialog_grid->indexWidget(dialog_grid->currentIndex()));
+    ASSERT_NE(dialog_cell, nullptr);
+    dialog_cell->setText(QStringLiteral("12"));
+    QKeyEvent dialog_esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog_cell, &dialog_esc);
+    QApplication::processEvents();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(s->isVisible());
+    delete dialog;
     delete s->parentWidget();
 }
 
