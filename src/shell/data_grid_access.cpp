@@ -40,7 +40,15 @@ db::row_set typed(const db::row_set& texts) {
             if (!ok) all_num = false;
             if (!all_num) break;
         }
-        if (!any || !all_num) continue;
+        if (!any || !all_num) {
+            // An empty cell the grid was filled with (a null value) stays apart from an empty
+            // text: the column sum stops at it, as it does in a bound grid.
+            for (auto& row : rows) {
+                const QVariant& v = row.at(c);
+                if (v.typeId() == QMetaType::QString && v.toString().isNull()) row[c] = QVariant();
+            }
+            continue;
+        }
         for (auto& row : rows) {
             const QString t = db::value_text(row.value(c)).trimmed();
             if (t.isEmpty())
@@ -71,7 +79,49 @@ grid_row_keeper::grid_row_keeper(widgets::data_grid* grid) : QObject(grid), grid
     connect(m, &QAbstractItemModel::modelReset, this, drop);
     connect(m, &QAbstractItemModel::rowsInserted, this, drop);
     connect(m, &QAbstractItemModel::rowsRemoved, this, drop);
-    connect(m, &QAbstractItemModel::dataChanged, this, drop);
+    connect(m, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (!refilling_ && valid_) take_changes(from.row(), to.row(), from.column(), to.column());
+    });
+}
+
+// A cell the screen changes in place (a box ticked, a row marked) changes in the kept rows too:
+// they stay whole, so that a filter in force can still be cleared to show every row.
+void grid_row_keeper::take_changes(int first_row, int last_row, int first_column, int last_column) {
+    if (first_row < 0 || last_row >= rows_.record_count()) {
+        valid_ = false;
+        return;
+    }
+    const int pos = rows_.position();
+    for (int r = first_row; r <= last_row; ++r) {
+        rows_.move_to(r);
+        for (int c = std::max(0, first_column); c <= last_column && c < grid_->column_count(); ++c) {
+            const QString text = grid_->text(r, grid_->column_name(c));
+            const QVariant kept = rows_.value(c);
+            if (kept.isNull() ? text.isNull() : db::value_text(kept) == text) continue;
+            QVariant now = text.isNull() ? QVariant() : QVariant(text);
+            // A number column keeps numbers.
+            if (kept.typeId() == QMetaType::LongLong || kept.typeId() == QMetaType::Double) {
+                bool ok = false;
+                const QString t = text.trimmed();
+                if (t.isEmpty())
+                    now = QVariant();
+                else if (const qlonglong i = t.toLongLong(&ok); ok && kept.typeId() == QMetaType::LongLong)
+                    now = i;
+                else if (const double d = t.toDouble(&ok); ok)
+                    now = d;
+            }
+            rows_.set_value(rows_.columns().at(c), now);
+        }
+    }
+    if (!rows_.move_to(pos)) {
+        if (pos < 0) {
+            rows_.move_first();
+            rows_.move_previous();
+        } else {
+            rows_.move_last();
+            rows_.move_next();
+        }
+    }
 }
 
 db::row_set& grid_row_keeper::rows() {
@@ -89,13 +139,6 @@ void grid_row_keeper::show_view() {
     grid_->fill(rows_);
     refilling_ = false;
     if (pos >= 0 && pos < grid_->row_count()) grid_->set_current(pos, current_or_first_column(*grid_));
-}
-
-void watch_header_clicks(widgets::data_grid* grid) {
-    if (!grid || grid->property("chosen_column_watched").toBool()) return;
-    grid->setProperty("chosen_column_watched", true);
-    QObject::connect(grid, &widgets::data_grid::header_clicked, grid,
-                     [grid](const QString& column) { grid->setProperty("chosen_column", column); });
 }
 
 // A grid that shows the first rows of a longer list reads the others first: the tools act on
@@ -146,13 +189,9 @@ grid_column data_grid_access::column(int index) const {
     c.caption = w.caption;
     c.format = w.format;
     c.visible = w.visible && !grid_->isColumnHidden(index);
-    // A column is chosen by a click on its header (kept by the main window on the grid) or by
-    // selecting the whole column. The header click decides when there was one: in a grid of one
-    // row any selected cell fills its whole column and would otherwise take the choice.
-    const QString by_header = grid_->property("chosen_column").toString();
-    c.selected = by_header.isEmpty()
-                     ? grid_->selectionModel() && grid_->selectionModel()->isColumnSelected(index, QModelIndex())
-                     : by_header.compare(w.name, Qt::CaseInsensitive) == 0;
+    // Selected by the user's clicks on the headers (Ctrl+click adds or drops one), never by the
+    // cells selected below it.
+    c.selected = grid_->grid_model().column_selected(index);
     return c;
 }
 
@@ -172,13 +211,11 @@ int data_grid_access::current_row() const {
 
 void data_grid_access::set_current_row(int row) {
     if (!grid_ || row < 0 || row >= grid_->row_count()) return;
-    QString col = grid_->current_column();
-    if (col.isEmpty() && grid_->column_count() > 0) col = grid_->column_name(0);
-    // Moving the current cell must not lose the header selection that chose the column.
-    QItemSelectionModel* sel = grid_->selectionModel();
-    const QItemSelection keep = sel ? sel->selection() : QItemSelection();
-    grid_->set_current(row, col);
-    if (sel) sel->select(keep, QItemSelectionModel::Select);
+    // The current cell moves (and comes into view) without selecting anything: the rows a
+    // search highlighted stay as they are, and the rows it passed are not selected.
+    const int col = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    if (QItemSelectionModel* sel = grid_->selectionModel())
+        sel->setCurrentIndex(grid_->model()->index(row, col), QItemSelectionModel::NoUpdate);
     if (data_mode() == 0) {
         if (grid_->bound()) {
             grid_->source().move_to(row);
@@ -211,10 +248,9 @@ void data_grid_access::highlight_row(int row) {
 
 void data_grid_access::set_redraw(bool on) {
     if (!grid_) return;
-    auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
-    if (keeper) keeper->hold(true);
-    grid_->set_redraw(on);
-    if (keeper) keeper->hold(false);
+    // The tools only read the grid while its painting is off: the rows stay (no reset), and with
+    // them the highlighted rows and the current row.
+    grid_->setUpdatesEnabled(on);
 }
 
 void data_grid_access::rows_changed() {

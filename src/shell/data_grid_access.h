@@ -39,9 +39,6 @@ private:
     QPointer<widgets::data_grid> grid_;
 };
 
-// Keeps the column whose header the user clicked as the grid's chosen column.
-void watch_header_clicks(widgets::data_grid* grid);
-
 // The rows kept beside a bound grid (a child object of the grid).
 class grid_row_keeper : public QObject {
     Q_OBJECT
@@ -50,10 +47,10 @@ public:
     db::row_set& rows();
     // Shows the row set's current view in the grid without dropping the kept rows.
     void show_view();
-    // While held, the grid's own resets (redraw switched back on) keep the kept rows.
-    void hold(bool on) { refilling_ = on; }
 
 private:
+    void take_changes(int first_row, int last_row, int first_column, int last_column);
+
     widgets::data_grid* grid_;
     db::row_set rows_;
     bool valid_ = false;

@@ -251,7 +251,6 @@ void main_zavlin::apply_grid_layouts(QWidget* screen) {
     // built-in layout is written there, so that clearing a layout resets the grid.
     const QString folder = the_session().layout_report_folder;
     for (auto* g : screen->findChildren<widgets::data_grid*>()) {
-        watch_header_clicks(g);
         const int number = grid_number(g->objectName());
         // A grid the screen laid out itself keeps what the screen set over its layout.
         if (folder.isEmpty() || number == 0 || g->column_count() == 0 || has_screen_layout(g)) continue;

@@ -10,7 +10,6 @@
 #include "platform/widgets/data_grid.h"
 #include "shell/chart_data.h"
 #include "shell/cmdi_background.h"
-#include "shell/data_grid_access.h"
 #include "shell/export_command.h"
 #include "shell/grid_commands.h"
 #include "shell/grid_tools.h"
@@ -124,7 +123,6 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
             // A grid marked "position unshown" leaves the boxes to the screen's other lists.
             if (!mdi_->isAncestorOf(g) || g->property("position unshown").toBool()) return;
-            watch_header_clicks(g);
             if (tracked_grid_ != g) {
                 // Only what follows the focus is let go: a marked list keeps moving the boxes
                 // (follow_position_lists) after the focus left it.

@@ -99,8 +99,10 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
     } catch (const std::exception&) {
         if (failed) *failed = true;
     }
+    // The list is read, not changed: the grid moves to the first record and keeps what it shows
+    // and highlights.
     rs->move_first();
-    grid.rows_changed();
+    grid.set_current_row(rs->position());
     return out;
 }
 

@@ -31,6 +31,7 @@
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "header_click.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/widget_messages.h"
@@ -252,7 +253,7 @@ TEST_P(sale_proforma_view_test, the_review_keeps_its_own_layout_and_filters_only
     for (const char* absent : {"insert_row", "calc_takhfif", "sale_price1", "inv_stock", "SSCommand3", "takhfif_Frame",
                                "part_list_person", "part_list_similar", "mfind", "mscanner", "mclear"})
         EXPECT_EQ(view.findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
-    emit lines->header_clicked(QStringLiteral("takhfif"));
+    test_db::click_header(lines, QStringLiteral("takhfif"));
 
     int beeps = 0;
     widgets::set_beep_hook([&] { ++beeps; });

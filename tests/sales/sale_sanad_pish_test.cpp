@@ -23,6 +23,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
+#include "header_click.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -496,7 +497,7 @@ TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_th
     box(screen, "takhfif_percent")->setText(QStringLiteral("10"));
     box(screen, "takhfif_money")->clear();
     said.answers = {true};
-    emit lines->header_clicked(QStringLiteral("takhfif"));
+    test_db::click_header(lines, QStringLiteral("takhfif"));
     emit box(screen, "takhfif_money")->editingFinished();
     EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("200"));
     EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("300"));

@@ -25,6 +25,7 @@
 #include "library/scripted_prompts.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
+#include "header_click.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -1079,7 +1080,7 @@ TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines
     edit_cell(lines, 1, "part", QStringLiteral("P2"));
     edit_cell(lines, 1, "quantity", QStringLiteral("4"));
     // The header of the discount column opens the frame; leaving its amount box asks and spreads.
-    emit lines->header_clicked(QStringLiteral("takhfif"));
+    test_db::click_header(lines, QStringLiteral("takhfif"));
     field(screen, "takhfif_money")->setText(QStringLiteral("400"));
     auto* frame = field<QWidget>(screen, "takhfif_Frame");
     frame->setVisible(true);  // offscreen the screen itself is not shown
@@ -1102,7 +1103,7 @@ TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_reaches_a_line_without_a
     edit_cell(lines, 1, "quantity", QStringLiteral("2"));
     edit_cell(lines, 1, "fee", QStringLiteral("500"));
     ASSERT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("1000"));
-    emit lines->header_clicked(QStringLiteral("takhfif"));
+    test_db::click_header(lines, QStringLiteral("takhfif"));
     field(screen, "takhfif_money")->setText(QStringLiteral("400"));
     field<QWidget>(screen, "takhfif_Frame")->setVisible(true);
     said.answers = {true};

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -10,8 +11,10 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
+#include "shell/data_grid_access.h"
 #include "shell/inbox_alarm.h"
 #include "shell/main_zavlin.h"
+#include "shell/recipient_list.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
 #include "shell/tittle_report.h"
@@ -201,3 +204,37 @@ TEST_P(main_window_db_test, unfinalise_item_follows_the_settings_row) {
 }
 
 ZAVLIN_BOTH_BACKENDS(main_window_db_test);
+
+// Collecting the persons of a list reads its rows and changes nothing the user sees: the list
+// and its highlighted rows stay, and the current row goes to the first (filled and bound lists).
+TEST_P(main_window_db_test, collecting_the_persons_of_a_list_keeps_its_rows_and_highlights) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, company, name, family, laghab, e_mail) "
+                               "VALUES ('0001', 1, ?, ?, ?, 'ali@x.ir')"),
+                {QStringLiteral("علی"), QStringLiteral("احمدی"), QStringLiteral("آقای")});
+    const db::row_set rows({"person_name", "mandeh"}, {{QStringLiteral("رضایی مریم خانم"), 3},
+                                                       {QStringLiteral("احمدی علی آقای"), 5},
+                                                       {QStringLiteral("ناشناس"), 7}});
+    for (const bool bound : {false, true}) {
+        SCOPED_TRACE(bound ? "bound" : "filled");
+        widgets::data_grid grid;
+        grid.setObjectName(QStringLiteral("SSDBGrid1"));
+        if (bound)
+            grid.bind(rows);
+        else
+            grid.fill(rows);
+        grid.set_current(1, QStringLiteral("mandeh"));
+        grid.selectionModel()->select(grid.model()->index(2, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        data_grid_access access(&grid);
+        recipient_request req;
+        req.company = 1;
+        bool failed = true;
+        const auto list = collect_recipients(conn(), access, 0, req, &failed);
+        EXPECT_FALSE(failed);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].e_mail, QStringLiteral("ali@x.ir"));
+        EXPECT_EQ(grid.row_count(), 3);
+        EXPECT_EQ(grid.current_row(), 0);
+        EXPECT_TRUE(grid.selectionModel()->isRowSelected(2, QModelIndex()));
+    }
+}

@@ -29,6 +29,7 @@
 #include "library/record_screen.h"
 #include "library/session_state.h"
 #include "platform/io/xml_rowset.h"
+#include "header_click.h"
 #include "platform/widgets/data_grid.h"
 #include "scripted_prompts.h"
 #include "shell/app_start.h"
@@ -95,7 +96,7 @@ protected:
         QWidget* screen = window->open_screen(QStringLiteral("sale_hasab_debit"), menu_kind::child);
         auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
         grid->setFocus();
-        if (chosen_column >= 0) emit grid->header_clicked(grid->column_name(chosen_column));
+        if (chosen_column >= 0) test_db::click_header(grid, grid->column_name(chosen_column));
         return grid;
     }
 
@@ -311,7 +312,7 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     EXPECT_EQ(g->current_row(), 2);
 
     // Filter on the city column, then sort the amounts, then the column sum.
-    emit g->header_clicked(QStringLiteral("city"));
+    test_db::click_header(g, QStringLiteral("city"));
     search_answers city;
     city.text = QStringLiteral("تهران");
     prompts->searches = {city};
@@ -331,7 +332,7 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     prompts->searches = {city};
     window->filter_grid();
     EXPECT_EQ(g->row_count(), 3);
-    emit g->header_clicked(QStringLiteral("mandeh"));
+    test_db::click_header(g, QStringLiteral("mandeh"));
     window->sort_grid(false);
     EXPECT_EQ(column_texts(g, "mandeh"), (QStringList{"300000", "1500", "12"}));
     window->sum_grid();
@@ -340,7 +341,7 @@ TEST_F(main_window_test, grid_tools_search_filter_sort_and_sum_the_focused_grid)
     EXPECT_EQ(window->toolbar_control("sum")->toolTip(), QStringLiteral(" جمع ستون 301,512.0"));
 
     // No column chosen: the message, nothing else.
-    g->setProperty("chosen_column", QString());
+    test_db::click_header(g, QStringLiteral("mandeh"), true);  // Ctrl+click drops the only chosen column
     window->sort_grid(true);
     EXPECT_TRUE(prompts->messages.last().contains(QStringLiteral("ستون را انتخاب")));
 }
@@ -459,7 +460,7 @@ TEST_F(main_window_test, a_grid_showing_the_first_rows_of_a_list_reads_the_other
         g->append_bound(db::row_set(columns, rest));
         g->set_fetch_rest(nullptr);  // the list is whole
     });
-    emit g->header_clicked(QStringLiteral("mandeh"));
+    test_db::click_header(g, QStringLiteral("mandeh"));
     window->sum_grid();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(g->row_count(), 5);
@@ -473,17 +474,142 @@ TEST_F(main_window_test, a_grid_showing_the_first_rows_of_a_list_reads_the_other
 
 TEST_F(main_window_test, the_column_chosen_by_its_header_wins_over_a_selected_cell_of_a_one_row_grid) {
     widgets::data_grid* g = open_grid(-1);
-    emit g->header_clicked(QStringLiteral("city"));
+    test_db::click_header(g, QStringLiteral("city"));
     search_answers city;
     city.text = QStringLiteral("شیراز");
     prompts->searches = {city};
     window->filter_grid();
     ASSERT_EQ(g->row_count(), 1);
     g->selectionModel()->select(g->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-    emit g->header_clicked(QStringLiteral("mandeh"));
+    test_db::click_header(g, QStringLiteral("mandeh"));
     window->sum_grid();
     ASSERT_EQ(prompts->sums.size(), 1);
     EXPECT_EQ(prompts->sums.first(), QStringLiteral("-250.0"));
+}
+
+// The rows of a grid the user sees selected, and how many cells are selected in all.
+QList<int> selected_rows(widgets::data_grid* g) {
+    QList<int> out;
+    for (int r = 0; r < g->row_count(); ++r)
+        if (g->selectionModel()->isRowSelected(r, QModelIndex())) out << r;
+    return out;
+}
+
+// Ctrl+click adds a column to the chosen ones or drops it; the tools act on the first chosen,
+// counted from the grid's first column, whichever was clicked last.
+TEST_F(main_window_test, the_tools_take_the_first_of_the_columns_chosen_by_the_headers) {
+    widgets::data_grid* g = open_grid(-1);
+    test_db::click_header(g, QStringLiteral("mandeh"));
+    test_db::click_header(g, QStringLiteral("date"), true);
+    window->sum_grid();
+    ASSERT_EQ(prompts->sums.size(), 1);
+    EXPECT_EQ(prompts->sums.last(), QStringLiteral("301,262.0"));  // the amounts, not the dates
+    test_db::click_header(g, QStringLiteral("person_name"), true);
+    test_db::click_header(g, QStringLiteral("mandeh"), true);  // dropped: person_name comes first
+    search_answers name;
+    name.text = QStringLiteral("کریمی");
+    name.option = 2;
+    prompts->searches = {name};
+    window->search_grid();
+    EXPECT_EQ(g->current_row(), 2);
+    test_db::click_header(g, QStringLiteral("person_name"), true);
+    test_db::click_header(g, QStringLiteral("date"), true);  // none chosen now
+    prompts->messages.clear();
+    window->sum_grid();
+    window->sort_grid(true);
+    EXPECT_EQ(prompts->messages, QStringList(2, QStringLiteral(" لطفا يك ستون را انتخاب نماييد ... ")));
+    EXPECT_EQ(prompts->sums.size(), 1);
+}
+
+// Each find adds its row to those highlighted before; the rows a search only passed are not
+// selected, and a search that finds nothing highlights nothing. The same holds for an entry grid
+// (searched row by row in the grid), a filled list and a bound one (the combined search reads the
+// cells with the grid's painting off).
+TEST_F(main_window_test, searches_in_a_row_keep_their_finds_highlighted_and_select_nothing_else) {
+    widgets::data_grid* g = open_grid(0);
+    for (const char* kind : {"entry", "filled", "bound"}) {
+        SCOPED_TRACE(kind);
+        g->setProperty("data_mode", QByteArray(kind) == "entry" ? QVariant(2) : QVariant());
+        if (QByteArray(kind) == "bound")
+            g->bind(persian_rows());
+        else
+            g->fill(persian_rows());
+        g->set_current(0, QStringLiteral("person_name"));
+        g->selectionModel()->clearSelection();
+        search_answers plain;
+        plain.text = QStringLiteral("آقای");
+        plain.option = 2;
+        search_answers next = plain;
+        next.option = 1;
+        prompts->searches = {plain, next};
+        window->search_grid();
+        EXPECT_EQ(g->current_row(), 2);
+        EXPECT_EQ(selected_rows(g), (QList<int>{0, 2}));
+        EXPECT_EQ(g->selectionModel()->selectedIndexes().size(), 2 * g->column_count());
+        search_answers combined = next;
+        combined.text = QStringLiteral("رضا آقای");
+        combined.combined = true;
+        combined.and_words = true;
+        prompts->searches = {combined};
+        window->search_grid();
+        EXPECT_EQ(g->current_row(), 4);
+        EXPECT_EQ(selected_rows(g), (QList<int>{0, 2, 4}));
+        search_answers missing = plain;
+        missing.text = QStringLiteral("ناشناس");
+        prompts->searches = {missing};
+        window->search_grid();
+        EXPECT_EQ(g->current_row(), 4);
+        EXPECT_EQ(selected_rows(g), (QList<int>{0, 2, 4}));
+        EXPECT_EQ(g->selectionModel()->selectedIndexes().size(), 3 * g->column_count());
+        EXPECT_TRUE(grid_tools::chosen_column(*window->active_grid()) == 0);
+    }
+}
+
+// A screen changing cells of its filled list in place (a row marked, an amount set) while a
+// filter is in force: a blank filter still shows every row again, with the change.
+TEST_F(main_window_test, a_filled_list_changed_in_place_under_a_filter_shows_every_row_again) {
+    widgets::data_grid* g = open_grid(-1);
+    test_db::click_header(g, QStringLiteral("city"));
+    search_answers city;
+    city.text = QStringLiteral("تهران");
+    prompts->searches = {city};
+    window->filter_grid();
+    ASSERT_EQ(g->row_count(), 3);
+    g->highlight_row(1);
+    g->set_text(0, QStringLiteral("mandeh"), QStringLiteral("99"));
+    prompts->searches = {search_answers{}};
+    window->filter_grid();
+    ASSERT_EQ(g->row_count(), 5);
+    test_db::click_header(g, QStringLiteral("mandeh"));
+    window->sum_grid();
+    EXPECT_EQ(prompts->sums, QStringList{QStringLiteral("299,861.0")});  // 1500 gave way to 99
+}
+
+// A filled list keeps an empty value apart from an empty text: the sum of a text or date column
+// stops at it with the message and shows the total so far, as a bound grid's does.
+TEST_F(main_window_test, the_sum_of_a_filled_list_stops_at_an_empty_text_or_date) {
+    struct case_row {
+        const char* column;
+        int empty_row;
+        const char* total;
+    };
+    widgets::data_grid* g = open_grid(-1);
+    for (const case_row& c : {case_row{"date", 2, "2,803.0"}, case_row{"person_name", 1, "0.0"},
+                              case_row{"city", 3, "0.0"}}) {
+        SCOPED_TRACE(c.column);
+        db::row_set rows = persian_rows();
+        std::vector<QVector<QVariant>> values;
+        for (int r = 0; r < rows.record_count(); ++r) values.push_back(rows.row_at(r));
+        values[size_t(c.empty_row)][rows.column_index(QString::fromLatin1(c.column))] = QVariant();
+        g->fill(db::row_set(rows.columns(), std::move(values)));
+        test_db::click_header(g, QString::fromLatin1(c.column));
+        prompts->messages.clear();
+        prompts->sums.clear();
+        window->sum_grid();
+        EXPECT_EQ(prompts->messages, QStringList{QStringLiteral(" مشكلي وجود دارد ")});
+        EXPECT_EQ(prompts->sums, QStringList{QString::fromLatin1(c.total)});
+        EXPECT_EQ(g->current_row(), c.empty_row);
+    }
 }
 
 TEST_F(main_window_test, grid_layout_save_load_and_clear) {

@@ -24,6 +24,7 @@
 #include "library/show_form.h"
 #include "keyed_stub.h"
 #include "platform/widgets/check_box_cells.h"
+#include "header_click.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -567,7 +568,7 @@ TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_ch
     ASSERT_EQ(grid->row_count(), 2);
     auto* frame = field<QWidget>(screen, "check_Frame");
     EXPECT_TRUE(frame->isHidden());
-    emit grid->header_clicked(QStringLiteral("CHECK_NUMBER"));
+    test_db::click_header(grid, QStringLiteral("CHECK_NUMBER"));
     EXPECT_FALSE(frame->isHidden());
     auto* seek = field(screen, "seek_check");
     seek->setText(QStringLiteral("B2"));

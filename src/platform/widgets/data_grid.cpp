@@ -187,11 +187,7 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
     connect(model_, &data_grid_model::cell_edited, this,
             [this](int row, int column) { emit after_column_update(row, column_name(column)); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        const bool add = QApplication::keyboardModifiers() & Qt::ControlModifier;
-        const bool was = model_->column_selected(logical);
-        if (!add) model_->clear_column_selection();
-        model_->set_column_selected(logical, add ? !was : true);
-        emit header_clicked(column_name(logical));
+        click_header(column_name(logical), QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
     // Rows are chosen by their header here, not by the view's own handler: under right-to-left
     // layout that one finds no column for the row and chooses nothing. A click chooses the row
@@ -568,6 +564,15 @@ QString data_grid::chosen_column() const {
     for (int i = 0; i < column_count(); ++i)
         if (model_->column_selected(i)) return column_name(i);
     return {};
+}
+
+void data_grid::click_header(const QString& column, bool add) {
+    const int logical = require(column);
+    if (logical < 0) return;
+    const bool was = model_->column_selected(logical);
+    if (!add) model_->clear_column_selection();
+    model_->set_column_selected(logical, add ? !was : true);
+    emit header_clicked(column_name(logical));
 }
 
 void data_grid::set_column_selected(const QString& column, bool selected) {

@@ -141,6 +141,9 @@ public:
     // click (Ctrl+click adds to the selection); empty when none.
     QString chosen_column() const;
     void set_column_selected(const QString& column, bool selected);
+    // What a click on the column's header does: it selects that column alone, or with `add`
+    // (Ctrl held) turns it on or off beside the others; then header_clicked is emitted.
+    void click_header(const QString& column, bool add = false);
     void clear_column_selection() { model_->clear_column_selection(); }
 
     // Highlighted rows, as the toolbar's search marks what it found.
