@@ -1,7 +1,8 @@
 // The sales invoice book and the sales document summary over the year of sales of sales_year.h
 // (100,000 final invoices of 5 lines, or ZAVLIN_BENCH_INVOICES). The book runs over the whole year
 // with five filters (buyer, warehouse, centre, goods only, a quantity bound), the summary over the
-// whole year and over one month. Each figure is the best of three runs of the query with its
+// whole year and over one month as its screen opens on it (the first page with the count and the
+// totals of every document; the rest is read as the grid asks). Each figure is the best of three runs of the query with its
 // totals, as the screen computes them, beside its peak memory. SQLite, and PostgreSQL where the
 // test cluster runs (figures prefixed "pg_").
 // Goals: book_ms <= 500, summary_ms <= 300, summary_month_ms <= 300; at a million invoices 1,000
@@ -45,9 +46,9 @@ bench::report_reads reads(db::connection& c, int company) {
     q.emplace_back("book",
                    [&c, company, book] { return reports::run_sale_book(c, company, book).lines.record_count(); });
     q.emplace_back("summary",
-                   [&c, company, year] { return reports::run_sale_summary(c, company, year).rows.record_count(); });
+                   [&c, company, year] { return int(reports::summary_first_page(c, company, year).count); });
     q.emplace_back("summary_month",
-                   [&c, company, month] { return reports::run_sale_summary(c, company, month).rows.record_count(); });
+                   [&c, company, month] { return int(reports::summary_first_page(c, company, month).count); });
     return q;
 }
 

@@ -100,12 +100,13 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.twin = salesmgmt::report_twin::kharid;
         return salesmgmt::price_list_rows(c, company, f).record_count();
     });
+    // The document summary as its screen opens: the first page with the count and the totals.
     add("kharid_detail_sanad", [&c, company] {
         reports::summary_filters f;
         f.side = report_side::kharid;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_sale_summary(c, company, f).rows.record_count();
+        return int(reports::summary_first_page(c, company, f).count);
     });
     // The item list with the movements of its first item.
     add("kharid_cardex_part", [&c, company] {

@@ -92,11 +92,12 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.date_to = year_to;
         return reports::run_sale_book(c, company, f).lines.record_count();
     });
+    // The document summary as its screen opens: the first page with the count and the totals.
     q.emplace_back("summary", [&c, company] {
         reports::summary_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_sale_summary(c, company, f).rows.record_count();
+        return int(reports::summary_first_page(c, company, f).count);
     });
     q.emplace_back("cardex_items", [&c, company] {
         reports::cardex_filters f;

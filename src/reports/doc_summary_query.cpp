@@ -6,7 +6,6 @@
 #include <QSet>
 #include <algorithm>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 
 #include "library/jalali_calendar.h"
@@ -14,10 +13,12 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
-#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
+#include "reports/query/line_list.h"
+#include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,171 +102,119 @@ QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
     return out;
 }
 
-// The most parts a long period's summary is read in at once (see run_sale_summary).
-constexpr int summary_parts = 4;
-
-// A period of more than some weeks within one year, or of two years.
-bool long_period(const summary_filters& f) {
-    constexpr int least_days = 28;
-    QString from = f.date_from, to = f.date_to;
-    if (from.trimmed().size() != 10 || to.trimmed().size() != 10) return false;
-    if (from.left(4) != to.left(4)) return from < to;
-    return days_between_jalali(from, to) >= least_days;
+// A code as read: a text (or, where the column holds another kind of value, its text).
+QString code(const QVariant& v) {
+    return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
 }
 
-}  // namespace
+// The summary's rows as one list of the engine: the documents alone, every column of the table
+// in its order but those named after a name worked out here, in serial order; documents of one
+// serial (a return of either kind) in the order of kind and date, then as stored. The names of
+// the buyers, agents, warehouses and centres are not joined: a summary of a year lists every
+// invoice, and joining four look-up tables row by row costs more than reading the documents;
+// they are put beside each part of the rows as it is read (`named_rows`).
+struct summary_list {
+    query::line_list list;
+    QStringList columns;  // of the rows as made: the table's, then the names
+    int amounts_at[6] = {};
+    int person = 0, agent = 0, stock = 0, center = 0;
+    bool sale = true;
+};
 
-summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
+summary_list summary_of(db::connection& c, int company, const summary_filters& f) {
     const report_filter where = sale_summary_condition(f, company);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
-    // Names show as they are stored, an absent one as the empty text.
-    auto text = [&](const QString& alias, const QString& n) { return u"COALESCE(%1.%2, '')"_s.arg(alias, q(n)); };
-    // The documents alone, in one statement: a summary of a year lists every invoice, and
-    // joining four look-up tables row by row costs more than reading the documents. The names
-    // of the buyers, agents, warehouses and centres are read once each and put beside the rows.
+    summary_list out;
+    out.sale = f.side == report_side::sale;
     // Every column of the document, in the table's order, then the names worked out here. Each
     // name stands once: no column of the table takes the name of one worked out here. The
     // purchase side names the seller, agent and warehouse alone.
-    const bool sale = f.side == report_side::sale;
     QStringList named_columns = {u"person_name"_s, u"person_sale_name"_s, u"stock_name"_s};
-    if (sale)
+    if (out.sale)
         named_columns << u"center_name"_s << u"ostan"_s << u"city"_s << u"address"_s << u"economy"_s
                       << u"shenaseh"_s;
     QSet<QString> taken(named_columns.begin(), named_columns.end());
-    QStringList columns, select;
+    QStringList select;
     for (const QString& n : d.columns(c, u"sale_book"_s))
         if (!taken.contains(n)) {
             taken.insert(n);
-            columns << n;
+            out.columns << n;
             select << u"s."_s + q(n);
         }
     auto at = [&](const QString& n) {
-        const auto i = columns.indexOf(n);
+        const auto i = out.columns.indexOf(n);
         if (i < 0) throw std::runtime_error("sale_book has no column " + n.toStdString());
         return int(i);
     };
-    int amounts_at[6];
-    for (int k = 0; k < 6; ++k) amounts_at[k] = at(QString::fromLatin1(amount_columns[k]));
-    const int serial_at = at(u"serial"_s), person = at(u"person"_s), agent = at(u"person_sale"_s),
-              stock = at(u"stock"_s), center = at(u"center"_s);
-    columns << named_columns;
-    // The names are not read: each row is read with room for them, and they are added below.
-    const int names = int(named_columns.size());
-    // A code as read: a text (or, where the column holds another kind of value, its text).
-    auto code = [](const QVariant& v) {
-        return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
-    };
+    for (int k = 0; k < 6; ++k) out.amounts_at[k] = at(QString::fromLatin1(amount_columns[k]));
+    out.person = at(u"person"_s);
+    out.agent = at(u"person_sale"_s);
+    out.stock = at(u"stock"_s);
+    out.center = at(u"center"_s);
+    out.columns << named_columns;
+    query::line_list& l = out.list;
+    l.tables = {{u"sale_book"_s, u"s"_s, query::list_join::first}};
+    l.columns = select;
+    l.where = {where.where(d), where.values()};
+    l.order = {db::named(d, u"s.{serial}"), db::named(d, u"s.{no_sanad}"), db::named(d, u"s.{date}")};
+    // A page of a summary of every buyer, agent and warehouse walks the documents of the kind
+    // by serial (SQLite; its planner would take the period's index and sort the period's
+    // documents for their first rows); one of a picked buyer, agent or warehouse is found by
+    // that one's index.
+    if (f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty() && f.stock.trimmed().isEmpty())
+        l.walk_index = u"sale_book__serial"_s;
+    return out;
+}
 
-    // The persons the documents name, as buyer or as agent: a few are read by their codes, in
-    // batches; many are read with the company's whole list in one statement, which costs less
-    // than looking each one up.
-    const QString named = db::named(
-        d,
-        u"SELECT f.{serial}, COALESCE(f.{family}, '') || ' ' || COALESCE(f.{name}, '') || ' ' || "
-        u"COALESCE(f.{laghab}, ''), COALESCE(f.{ostan}, ''), COALESCE(f.{city}, ''), COALESCE(f.{address}, ''), "
-        u"COALESCE(f.{economy}, ''), COALESCE(f.{shenaseh}, '') FROM {file_person} f WHERE f.{company} = ?");
-    auto names_sql = [&](const QString& table, const QString& key, const QString& name) {
-        return u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(q(key), text(table, name), q(table), q(u"company"_s));
-    };
-    const QString stocks_sql = names_sql(u"stock_stock"_s, u"serial"_s, u"name"_s);
-    const QString centres_sql = names_sql(u"center"_s, u"center_code"_s, u"center_name"_s);
-    // From a server, a summary of the invoices of more than some weeks, of every buyer and agent,
-    // reads the company's persons, warehouses and centres in the round trip of its documents,
-    // which the server then reads while the program makes the documents' rows: such a summary
-    // names more persons than are worth looking up by their codes, but for a company of few. The
-    // list read so is only used as it would have been read after the documents (below). A
-    // database read in the program's own process gains nothing by parts (they would be read one
-    // after another) and reads the period in one statement.
-    std::optional<db::row_set> early_persons, early_stocks, early_centres;
-    // Read in the order of the summary index (kind, then date), which the database reads the
-    // rows from without a sort, and put in serial order here: the database would sort whole rows
-    // of every column, the program sorts their serials. The order asked for also makes
-    // PostgreSQL's planner take the index rather than read the whole table.
-    std::vector<QVector<QVariant>> rows;
-    {
-        const QString sql = db::named(d, u"SELECT %1 FROM {sale_book} s WHERE %2%3 ORDER BY s.{no_sanad}, s.{date}")
-                                .arg(select.join(u", "_s), where.where(d));
-        std::vector<QVector<QVariant>> read;
-        if (d.reads_on_server() && long_period(f) && !f.returns && f.person.trimmed().isEmpty() &&
-            f.agent.trimmed().isEmpty()) {
-            // The period's documents are asked as a few reads of consecutive parts of it, in date
-            // order, one after another in the round trip: the rows of each part are made as soon
-            // as it has come, while the server sends the next, instead of all of them after the
-            // last one has come. Together the parts are the whole period in its order.
-            const QStringList bounds = month_starts_between(f.date_from, f.date_to, summary_parts);
-            const QString date = db::named(d, u"s.{date}");
-            db::reads reads;
-            for (qsizetype k = 0; k <= bounds.size(); ++k) {
-                QString part;
-                db::binds values = where.values();
-                if (k > 0) {
-                    part += u" AND %1 >= ?"_s.arg(date);
-                    values.push_back(bounds[k - 1]);
-                }
-                if (k < bounds.size()) {
-                    part += u" AND %1 < ?"_s.arg(date);
-                    values.push_back(bounds[k]);
-                }
-                reads.push_back({sql.arg(part), std::move(values)});
-            }
-            const size_t parts = reads.size();
-            // The server spends most of a part's time writing its rows out as texts, one statement
-            // after another on a connection: each part past the first is read on a connection of
-            // its own while the first one and the names are read, in the same snapshot of the
-            // database (query_beside), instead of after them. A period of one part reads it alone,
-            // where opening a connection would cost more than it saves.
-            std::vector<db::reads> lists;
-            for (auto& part : reads) lists.push_back({std::move(part)});
-            lists.front().push_back({named, {company}});
-            lists.front().push_back({stocks_sql, {company}});
-            lists.front().push_back({centres_sql, {company}});
-            std::vector<db::row_set> got =
-                lists.size() == 1 ? c.query_all(lists.front(), names) : db::query_beside(c, lists, names);
-            // The parts first, in their order, then the names (read after the first part).
-            std::rotate(got.begin() + 1, got.begin() + 4, got.end());
-            for (size_t k = 0; k < parts; ++k) {
-                std::vector<QVector<QVariant>> taken = got[k].take_rows();
-                if (read.empty()) {
-                    read = std::move(taken);
-                } else {
-                    read.insert(read.end(), std::make_move_iterator(taken.begin()),
-                                std::make_move_iterator(taken.end()));
-                }
-            }
-            early_persons = std::move(got[parts]);
-            early_stocks = std::move(got[parts + 1]);
-            early_centres = std::move(got[parts + 2]);
-        } else {
-            read = c.query(sql.arg(QString()), where.values(), names).take_rows();
-        }
-        std::vector<std::pair<qint64, int>> order;
-        order.reserve(read.size());
-        for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][serial_at].toLongLong(), int(i));
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        rows.reserve(order.size());
-        for (const auto& [serial, i] : order) rows.push_back(std::move(read[size_t(i)]));
-    }
+// The count and the six amounts of every document of the summary: over most of a year in ranges
+// of the serials at once on PostgreSQL; in slices of the documents by their row numbers on SQLite.
+query::list_sums summary_sums(const db::dialect& d, int company, const summary_filters& f) {
+    query::list_sums s;
+    for (const char* n : amount_columns) s.values.push_back({u"s."_s + d.quote(QString::fromLatin1(n))});
+    s.long_read = long_period(f.date_from, f.date_to);
+    s.span = serial_span(company, f.side == report_side::sale);
+    s.serial = s.line_serial = db::named(d, u"s.{serial}");
+    const report_filter where = sale_summary_condition(f, company);
+    s.sliced = {where.where_unindexed(d), where.values()};
+    return s;
+}
+
+// The names of the summary's rows, put beside them: the buyer's (seller's) name and, on the
+// sales side, his province, city, address and codes, the agent's, the warehouse's and, on the
+// sales side, the centre's. A document of no code, or whose code has no row, names no one (the
+// empty text). Where several rows hold one code, the one stored last names it, whichever part of
+// the rows is read. The amounts of the rows are added up while each row is at hand (`sums`).
+void named_rows(db::connection& c, int company, const summary_list& l, std::vector<QVector<QVariant>>& rows,
+                amount_sums* sums = nullptr) {
+    if (rows.empty()) return;
+    const db::dialect& d = c.sql();
+    const db::quoter q(d);
     // The persons named as buyer or agent, while they are few enough to be read by their codes;
     // past that the company's whole list is read, and the codes are no longer gathered.
     constexpr int batch = 200;
     QSet<QString> codes;
     bool whole_list = false;
     for (size_t i = 0; i < rows.size() && !whole_list; ++i) {
-        for (const int k : {person, agent}) {
+        for (const int k : {l.person, l.agent}) {
             const QString named_code = code(rows[i][k]);
             if (!named_code.isEmpty()) codes.insert(named_code);
         }
         whole_list = codes.size() > 5 * batch;
     }
-
+    const QString named = db::named(
+        d,
+        u"SELECT f.{serial}, COALESCE(f.{family}, '') || ' ' || COALESCE(f.{name}, '') || ' ' || "
+        u"COALESCE(f.{laghab}, ''), COALESCE(f.{ostan}, ''), COALESCE(f.{city}, ''), COALESCE(f.{address}, ''), "
+        u"COALESCE(f.{economy}, ''), COALESCE(f.{shenaseh}, '') FROM {file_person} f WHERE f.{company} = ?");
+    // In the order the rows are stored, so that the last row of a code names it.
+    const QString stored_order = u" ORDER BY "_s + d.row_locator(u"f"_s);
     struct person_row {
         QVariant name, ostan, city, address, economy, shenaseh;
     };
     QHash<QString, person_row> persons;
     auto keep_persons = [&](const QString& sql, const db::binds& values) {
-        const db::row_set p = early_persons && sql == named ? std::move(*early_persons) : c.query(sql, values);
+        const db::row_set p = c.query(sql + stored_order, values);
         persons.reserve(persons.size() + p.record_count());
         for (int i = 0; i < p.record_count(); ++i) {
             const QVector<QVariant>& r = p.row_at(i);
@@ -284,41 +233,42 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
                          values);
         }
     }
-    auto names_of = [&](const QString& sql, std::optional<db::row_set>& early) {
+    auto names_of = [&](const QString& table, const QString& key, const QString& name) {
         QHash<QString, QVariant> out;
-        if (rows.empty()) return out;
-        const db::row_set r = early ? std::move(*early) : c.query(sql, {company});
+        const db::row_set r = c.query(u"SELECT f.%1, COALESCE(f.%2, '') FROM %3 f WHERE f.%4 = ?%5"_s.arg(
+                                          q(key), q(name), q(table), q(u"company"_s), stored_order),
+                                      {company});
         for (int i = 0; i < r.record_count(); ++i) out.insert(r.text_at(i, 0), r.value_at(i, 1));
         return out;
     };
-    const QHash<QString, QVariant> stocks = names_of(stocks_sql, early_stocks);
+    const QHash<QString, QVariant> stocks = names_of(u"stock_stock"_s, u"serial"_s, u"name"_s);
     // The purchase summary names no centre.
-    const QHash<QString, QVariant> centres = sale ? names_of(centres_sql, early_centres) : QHash<QString, QVariant>();
+    const QHash<QString, QVariant> centres =
+        l.sale ? names_of(u"center"_s, u"center_code"_s, u"center_name"_s) : QHash<QString, QVariant>();
 
-    // A document whose buyer, agent, warehouse or centre has no row is still listed, with
-    // empty names. The totals are added up here, while each row is at hand. The rows are filled
-    // in parts at once: each part only reads the names and writes its own rows, and adds up its
-    // own totals (exact, so the order of adding them changes nothing).
+    // The rows are filled in parts at once: each part only reads the names and writes its own
+    // rows, and adds up its own totals (exact, so the order of adding them changes nothing).
     const QVariant empty = QString();
     const person_row nobody{empty, empty, empty, empty, empty, empty};
-    amount_sums sums;
     std::mutex sums_lock;
-    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+    const int names = int(l.columns.size()) - int(rows.front().size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(l.columns.size()), [&](qsizetype from, qsizetype to) {
         amount_sums part;
         const QHash<QString, QVariant> stocks_here = own_copy(stocks), centres_here = own_copy(centres);
+        auto find = [](const auto& in, const QString& key) { return key.isEmpty() ? in.cend() : in.constFind(key); };
         for (qsizetype i = from; i < to; ++i) {
             QVector<QVariant>& r = rows[size_t(i)];
-            const QVector<QVariant>& read = r;
-            part.add(read, amounts_at);
-            const auto b = persons.constFind(code(read[person]));
+            if (sums) part.add(r, l.amounts_at);
+            const auto b = find(persons, code(r[l.person]));
             const person_row& buyer = b == persons.cend() ? nobody : *b;
-            const auto a = persons.constFind(code(read[agent]));
-            const auto s = stocks_here.constFind(code(read[stock]));
-            const auto z = centres_here.constFind(code(read[center]));
+            const auto a = find(persons, code(r[l.agent]));
+            const auto s = find(stocks_here, code(r[l.stock]));
+            const auto z = find(centres_here, code(r[l.center]));
+            r.reserve(r.size() + names);
             r.append(buyer.name);
             r.append(a == persons.cend() ? empty : a->name);
             r.append(s == stocks_here.cend() ? empty : *s);
-            if (!sale) continue;
+            if (!l.sale) continue;
             const QVariant named_here[] = {z == centres_here.cend() ? empty : *z,
                                            buyer.ostan,
                                            buyer.city,
@@ -327,10 +277,57 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
                                            buyer.shenaseh};
             for (const QVariant& v : named_here) r.append(v);
         }
+        if (!sums) return;
         const std::lock_guard lock(sums_lock);
-        sums += part;
+        *sums += part;
     });
-    return {db::row_set(columns, std::move(rows)), sums.totals(f.returns)};
+}
+
+db::row_set named_set(db::connection& c, int company, const summary_list& l, db::row_set read) {
+    std::vector<QVector<QVariant>> rows = read.take_rows();
+    named_rows(c, company, l, rows);
+    return db::row_set(l.columns, std::move(rows));
+}
+
+}  // namespace
+
+summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
+    const summary_list l = summary_of(c, company, f);
+    std::vector<QVector<QVariant>> rows = query::run(c, l.list).take_rows();
+    amount_sums sums;
+    named_rows(c, company, l, rows, &sums);
+    return {db::row_set(l.columns, std::move(rows)), sums.totals(f.returns)};
+}
+
+summary_page summary_first_page(db::connection& c, int company, const summary_filters& f, int rows) {
+    const summary_list l = summary_of(c, company, f);
+    auto [first, totals] = query::run_with_sums(c, l.list, query::list_page{0, rows}, summary_sums(c.sql(), company, f));
+    amount_sums sums;
+    for (int k = 0; k < 6; ++k) sums.sums[k] = totals.sums[size_t(k)];
+    return {named_set(c, company, l, std::move(first)), sums.totals(f.returns), totals.lines};
+}
+
+void summary_place::passed(const db::row_set& page) {
+    const int n = page.record_count();
+    if (n == 0) return;
+    read += n;
+    const QVariant last = page.value_at(n - 1, u"serial"_s);
+    int alike = 0;
+    while (alike < n && page.value_at(n - 1 - alike, u"serial"_s) == last) ++alike;
+    of_serial = alike == n && !serial.isNull() && serial == last ? of_serial + alike : alike;
+    serial = last;
+}
+
+db::row_set summary_after(db::connection& c, int company, const summary_filters& f, const summary_place& place,
+                          int count) {
+    const summary_list l = summary_of(c, company, f);
+    query::list_mark mark;
+    mark.read = place.read;
+    if (place.read > 0) {
+        mark.keys = {place.serial};
+        mark.skip = place.of_serial;
+    }
+    return named_set(c, company, l, query::run_after(c, l.list, mark, count));
 }
 
 db::row_set document_additions(db::connection& c, int company, qint64 serial, const QList<int>& kinds) {

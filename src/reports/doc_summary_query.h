@@ -44,6 +44,29 @@ struct summary_result {
 };
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f);
 
+// A summary read a page at a time: its first `rows` rows with the totals and the count of every
+// row, then the rows after those read (`summary_after`), in the same order with the same names
+// as the whole summary.
+inline constexpr int summary_page_rows = 500;
+struct summary_page {
+    db::row_set rows;
+    summary_totals totals;
+    qint64 count = 0;
+};
+summary_page summary_first_page(db::connection& c, int company, const summary_filters& f,
+                                int rows = summary_page_rows);
+// Where the rows read so far end: the serial of the last one, how many of the last rows hold
+// that serial, and how many rows were read in all.
+struct summary_place {
+    QVariant serial;
+    int of_serial = 0;
+    int read = 0;
+    void passed(const db::row_set& page);  // the next rows read, in their order
+};
+// `count` rows (count < 0: every one) after `place`.
+db::row_set summary_after(db::connection& c, int company, const summary_filters& f, const summary_place& place,
+                          int count);
+
 // The additions and deductions of the document `serial` of one of `kinds` (kinds that share one
 // run of serials): `amount`, `name`, `serial`, `tik`.
 db::row_set document_additions(db::connection& c, int company, qint64 serial, const QList<int>& kinds);

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using reports::order_check;
+using reports::report_side;
 
 class doc_summary_test : public test_db::backend_test {
 protected:
@@ -397,6 +398,118 @@ TEST_P(doc_summary_test, agent_lists_name_the_sales_agents_trimmed_and_the_purch
     const db::row_set joined = reports::agents(conn(), 1, reports::report_side::kharid, true);
     ASSERT_EQ(joined.record_count(), 1);
     EXPECT_EQ(joined.value_at(0, u"name"_s).toString(), u"كريمي رضا"_s);
+}
+
+// The summary read a page at a time gives the rows, names and totals of the summary read whole:
+// documents stored out of serial order, a serial held by both kinds of return, a buyer's code held
+// by two person rows (the one stored last names him, on a page read by its codes as in the whole
+// list of persons), a buyer of no row and one of no code beside a person of no code; a year (read
+// in parts at once) and a few days, every warehouse and one of them, the returns and the purchase
+// side; the first page and the pages after it, or all of the rest at once.
+TEST_P(doc_summary_test, a_summary_read_in_pages_is_the_summary_read_whole) {
+    constexpr int count = 1300;
+    conn().exec(u"INSERT INTO file_person (serial, family, name, city, company) WITH RECURSIVE n(k) AS (SELECT 1 "
+                u"UNION ALL SELECT k + 1 FROM n WHERE k < ?) SELECT CAST(5000 + k AS VARCHAR(10)), "
+                u"'خانواده ' || CAST(k AS VARCHAR(10)), 'نام', 'شهر ' || CAST(k % 7 AS VARCHAR(10)), 1 FROM n"_s,
+                {count});
+    conn().exec(u"INSERT INTO file_person (serial, family, name, city, company) VALUES ('5003', 'دوم', 'رديف', "
+                u"'شهر دوم', 1), ('', 'بی کد', '', '', 1)"_s);
+    // Invoice k: serial 2000 + k stored from the last to the first, dated in the months in turn;
+    // buyer 5000 + k, every fourth one an agent; warehouses 1, 2 and 3 (of no row); centres 01
+    // and 09 (of no row); amounts of their own.
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, person_sale, stock, center, "
+                u"sum_amount, sum_amount_f, sum_arzesh, sum_takhfif, sum_takhfif_s, sum_sayer, company) WITH "
+                u"RECURSIVE n(k) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT k - 1 FROM n WHERE k > 1) SELECT 2000 + k, 1, "
+                u"CAST(2000 + k AS VARCHAR(10)), '1403/' || CASE WHEN k % 12 > 2 THEN '0' ELSE '' END || "
+                u"CAST(12 - k % 12 AS VARCHAR(2)) || '/10', 1, CAST(5000 + k AS VARCHAR(10)), CASE WHEN k % 4 = 0 "
+                u"THEN CAST(5001 + k AS VARCHAR(10)) ELSE '' END, CAST(1 + k % 3 AS VARCHAR(2)), CASE WHEN k % 5 = 0 "
+                u"THEN '09' ELSE '01' END, k, 2 * k, k % 7, k % 5, k % 2, k % 3, 1 FROM n"_s,
+                {count});
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, sum_amount, "
+                u"sum_amount_f, company) VALUES (3400, 1, '3400', '1403/03/10', 1, '', '1', '01', 3, 3, 1), "
+                u"(3401, 1, '3401', '1403/03/10', 1, '9999', '2', '01', 4, 4, 1), "
+                u"(30, 7, 'R30', '1403/05/01', 1, '5001', '1', '01', -5, -5, 1), "
+                u"(30, 5, 'R30b', '1403/04/01', 1, '5002', '1', '01', -6, -6, 1), "
+                u"(31, 5, 'R31', '1403/04/02', 1, '5003', '1', '01', -7, -7, 1), "
+                u"(9, 2, 'K9', '1403/02/01', 1, '5004', '1', '', 80, 88, 1), "
+                u"(8, 2, 'K8', '1403/03/01', 1, '5003', '3', '', 70, 77, 1)"_s);
+    auto texts = [](const db::row_set& rows) {
+        std::vector<QString> out;
+        for (int i = 0; i < rows.record_count(); ++i) {
+            QStringList values;
+            for (const QVariant& v : rows.row_at(i)) values << QString::number(v.typeId()) + u':' + v.toString();
+            out.push_back(values.join(u'|'));
+        }
+        return out;
+    };
+    auto totals = [](const reports::summary_totals& t) {
+        return QStringList{t.amount_f, t.sayer, t.arzesh, t.takhfif_s, t.takhfif, t.amount};
+    };
+    const struct {
+        const char* name;
+        const char *from, *to;
+        const char* stock;
+        bool returns;
+        report_side side;
+        std::vector<int> pages;
+        int rows;
+    } cases[] = {
+        {"a year", "1403/01/01", "1403/12/29", "", false, report_side::sale, {7, 500}, count + 5},
+        {"a few days", "1403/03/09", "1403/03/11", "", false, report_side::sale, {2, 500}, 110},
+        {"one warehouse", "1403/01/01", "1403/12/29", "2", false, report_side::sale, {500}, 436},
+        {"the returns", "1403/01/01", "1403/12/29", "", true, report_side::sale, {1, 2}, 4},
+        {"the purchases", "1403/01/01", "1403/12/29", "", false, report_side::kharid, {1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::summary_filters f;
+        f.side = c.side;
+        f.date_from = QString::fromLatin1(c.from);
+        f.date_to = QString::fromLatin1(c.to);
+        f.stock = QString::fromLatin1(c.stock);
+        f.returns = c.returns;
+        const reports::summary_result whole = reports::run_sale_summary(conn(), 1, f);
+        const std::vector<QString> expected = texts(whole.rows);
+        ASSERT_EQ(int(expected.size()), c.rows);
+        for (const int page : c.pages) {
+            SCOPED_TRACE(page);
+            const reports::summary_page first = reports::summary_first_page(conn(), 1, f, page);
+            EXPECT_EQ(first.count, c.rows);
+            EXPECT_EQ(totals(first.totals), totals(whole.totals));
+            EXPECT_EQ(first.rows.columns(), whole.rows.columns());
+            reports::summary_place place;
+            place.passed(first.rows);
+            std::vector<QString> read = texts(first.rows);
+            // All of the rest at once.
+            std::vector<QString> at_once = read;
+            for (const QString& row : texts(reports::summary_after(conn(), 1, f, place, -1))) at_once.push_back(row);
+            EXPECT_EQ(at_once, expected);
+            // Page after page, to a page past the end.
+            for (int pages = 0; pages <= c.rows; ++pages) {
+                const db::row_set more = reports::summary_after(conn(), 1, f, place, page);
+                ASSERT_LE(more.record_count(), page);
+                if (more.empty()) break;
+                place.passed(more);
+                for (const QString& row : texts(more)) read.push_back(row);
+            }
+            ASSERT_EQ(read.size(), expected.size());
+            for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], expected[i]) << i;
+        }
+    }
+    // The names as the documents name them: the later row of a code held twice, none for a code
+    // of no row or no code at all.
+    reports::summary_filters f = year();
+    const db::row_set rows = reports::summary_first_page(conn(), 1, f, count + 5).rows;
+    auto named = [&](qint64 serial) {
+        for (int i = 0; i < rows.record_count(); ++i)
+            if (rows.value_at(i, u"serial"_s).toLongLong() == serial)
+                return rows.text_at(i, u"person_name"_s) + u'|' + rows.text_at(i, u"city"_s);
+        return u"(none)"_s;
+    };
+    EXPECT_EQ(named(2003), u"دوم رديف |شهر دوم"_s);
+    EXPECT_EQ(named(2004), u"خانواده 4 نام |شهر 4"_s);
+    EXPECT_EQ(named(3400), u"|"_s);
+    EXPECT_EQ(named(3401), u"|"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(doc_summary_test);

@@ -270,9 +270,10 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
         if (read.isEmpty()) read << u"1"_s;
         std::vector<list_totals> parts(db::year_slices);
         for (list_totals& p : parts) p.sums.resize(s.values.size());
+        const bound_filter& where = s.sliced.sql.isEmpty() ? l.where : s.sliced;
         db::each_row_in_slices(
-            c, u"SELECT %1 FROM %2 WHERE %3"_s.arg(read.join(u", "_s), tables_of(d, l, true), condition_of(l.where)),
-            l.where.values, l.tables.front().table, d.row_locator(l.tables.front().alias),
+            c, u"SELECT %1 FROM %2 WHERE %3"_s.arg(read.join(u", "_s), tables_of(d, l, true), condition_of(where)),
+            where.values, l.tables.front().table, d.row_locator(l.tables.front().alias),
             [&](int slice, const db::streamed_row& r) {
                 list_totals& mine = parts[size_t(slice)];
                 ++mine.lines;

@@ -128,6 +128,10 @@ struct list_sums {
     std::pair<QString, db::binds> span = {};
     QString serial = {};   // the serial column of the documents, bound on each range
     QString line_serial = {};  // and of the lines, so that their serial index finds them
+    // SQLite's slices read by this condition where given: the list's rows, written so that no
+    // index serves it (report_filter::where_unindexed), so that each slice reads its own rows by
+    // their row numbers instead of stepping through the whole period by an index of the period.
+    bound_filter sliced = {};
 };
 
 struct list_totals {

@@ -311,6 +311,72 @@ TEST_P(doc_summary_screens_test, purchase_summary_and_tax_analysis_open_the_purc
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// A long summary shows its first page with the totals of every document and reads the others as
+// the grid is scrolled to its end, as a tool asks or while it idles, in the order of the whole
+// summary; an order check reads them first and finds a fault past the first page.
+TEST_P(doc_summary_screens_test, a_long_summary_shows_its_first_page_and_reads_the_rest_when_needed) {
+    using namespace Qt::StringLiterals;
+    const int extra = reports::summary_page_rows + reports::summary_page_rows / 4;
+    {
+        db::transaction tx(conn());
+        // The last invoice is dated before the one before it.
+        for (int k = 0; k < extra; ++k)
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                        u"sum_amount, sum_amount_f, company) VALUES (?, 1, ?, ?, 1, '1001', '1', '01', 10, 11, 1)"_s,
+                        {100 + k, QString::number(100 + k), k + 1 < extra ? u"1403/11/01"_s : u"1403/10/01"_s});
+        tx.commit();
+    }
+    auto* screen = new reports::sale_summary_screen(s, report_side::sale);
+    screen->resize(1200, 800);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    const reports::summary_result whole = reports::run_sale_summary(conn(), 1, screen->filters());
+    ASSERT_GT(whole.rows.record_count(), extra);
+    auto shown_total = [&](const QString& column) {
+        return screen->total_label(column)->text().remove(u',');
+    };
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(rest_read_names[int(how)]);
+        test_db::idle_reads_held held;
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        widgets::data_grid* g = screen->grid(1);
+        EXPECT_EQ(g->row_count(), reports::summary_page_rows);
+        EXPECT_TRUE(g->has_rest());
+        EXPECT_EQ(shown_total(u"sum_amount"_s), whole.totals.amount);
+        EXPECT_EQ(shown_total(u"sum_amount_f"_s), whole.totals.amount_f);
+        if (how == rest_read::by_scrolling) {
+            for (int turn = 0; turn < 4 && g->has_rest(); ++turn) {
+                QApplication::processEvents();
+                g->scrollToBottom();
+            }
+        } else if (how == rest_read::by_tool) {
+            g->fetch_rest();
+        } else {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(g));
+        }
+        ASSERT_EQ(g->row_count(), whole.rows.record_count());
+        EXPECT_FALSE(g->has_rest());
+        for (int i = 0; i < whole.rows.record_count(); ++i)
+            for (const QString& column : whole.rows.columns())
+                ASSERT_EQ(g->source().text_at(i, column), whole.rows.text_at(i, column)) << i << column.toStdString();
+    }
+    // The date check from the first row of a first page: the fault is on the last invoice.
+    {
+        test_db::idle_reads_held held;
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        ASSERT_TRUE(screen->grid(1)->has_rest());
+        EXPECT_EQ(screen->check(reports::order_check::date),
+                  u" لطفا تاريخ سند %1 با تاريخ سند قبل آن كنترل گردد "_s.arg(100 + extra - 1));
+        EXPECT_EQ(screen->grid(1)->current_row(), whole.rows.record_count() - 1);
+        EXPECT_FALSE(screen->grid(1)->has_rest());
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    screen->close();
+}
+
 ZAVLIN_BOTH_BACKENDS(doc_summary_screens_test);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "library/grid_rest.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_views.h"
@@ -17,6 +18,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -322,25 +324,28 @@ report_frame::calc_job sale_summary_screen::prepare_calc() {
     const summary_filters f = filters();
     const int company = session().company;
     sale_summary_condition(f, company);
-    auto out = std::make_shared<db::row_set>();
-    auto totals = std::make_shared<summary_totals>();
-    return {[f, company, out, totals](db::connection& c) {
-                summary_result r = run_sale_summary(c, company, f);
-                *out = std::move(r.rows);
-                *totals = std::move(r.totals);
-            },
-            [this, out, totals, returns = f.returns] { show_result(out, *totals, returns); }};
+    auto out = std::make_shared<summary_page>();
+    return {[f, company, out](db::connection& c) { *out = summary_first_page(c, company, f); },
+            [this, f, out] { show_result(f, std::move(*out)); }};
 }
 
-void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, const summary_totals& t, bool returns) {
-    rows_ = *rows;
-    returns_shown_ = returns;
+void sale_summary_screen::show_result(const summary_filters& f, summary_page page) {
+    shown_ = f;
+    returns_shown_ = f.returns;
     past_end_ = false;
+    place_ = {};
+    place_.passed(page.rows);
+    count_ = std::max<qint64>(page.count, place_.read);
     widgets::data_grid* docs = grid(1);
     docs->set_redraw(false);
-    docs->bind(rows_);
+    docs->bind(std::move(page.rows));
     docs->set_redraw(true);
+    // The first page shows from its first row, so that a grid left at the end of the rows
+    // before does not read on at once.
+    docs->scrollToTop();
+    offer_rest();
     if (docs->row_count() > 0) docs->set_current(0, docs->column_name(0));
+    const summary_totals& t = page.totals;
     set_total(u"sum_amount_f"_s, t.amount_f, amount_format);
     set_total(u"sum_sayer"_s, t.sayer, amount_format);
     set_total(u"sum_arzesh"_s, t.arzesh, amount_format);
@@ -350,6 +355,28 @@ void sale_summary_screen::show_result(std::shared_ptr<db::row_set> rows, const s
         set_total(u"sum_takhfif"_s, t.takhfif, amount_format);
     }
     show_additions();
+}
+
+void sale_summary_screen::read_more(int rows) {
+    if (!shown_ || place_.read >= count_) return;
+    const wait_cursor busy(rows != 0);
+    session_state& s = session();
+    const int wanted = widgets::rest_rows(rows, summary_page_rows, int(count_ - place_.read));
+    const db::row_set more = summary_after(*s.conn, s.company, *shown_, place_, wanted);
+    // Fewer rows than counted: some went since, and the list ends here.
+    if (more.record_count() < wanted) count_ = place_.read + more.record_count();
+    place_.passed(more);
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void sale_summary_screen::offer_rest() {
+    widgets::data_grid* docs = grid(1);
+    if (shown_ && place_.read < count_)
+        docs->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                             int(count_));
+    else
+        docs->set_fetch_rest(nullptr);
 }
 
 void sale_summary_screen::show_additions() {
@@ -373,6 +400,16 @@ QString sale_summary_screen::check(order_check kind) {
     // checks always walk the whole list from its first row and come back to it when all is clear.
     const bool sale = side_ == report_side::sale;
     if (docs->row_count() == 0 || (sale && past_end_)) return {};
+    // The checks walk every row of the summary: the rows not read yet are read first.
+    switch (library::read_rest(this, docs)) {
+        case library::rest_outcome::whole:
+            break;
+        case library::rest_outcome::stopped:
+            active_prompts().message(this, library::grid_rest_stopped);
+            return {};
+        case library::rest_outcome::failed:
+            return {};
+    }
     // The grid's rows in the order shown (the user may have sorted them from the toolbar).
     const db::row_set shown = docs->source();
     const order_fault f = check_order(shown, sale ? std::max(0, docs->current_row()) : 0, kind);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "library/lookup_catalogue.h"
 #include "reports/doc_summary_query.h"
@@ -38,7 +39,9 @@ protected:
     void clear_filters() override;
 
 private:
-    void show_result(std::shared_ptr<db::row_set> rows, const summary_totals& t, bool returns);
+    void show_result(const summary_filters& f, summary_page page);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
+    void offer_rest();
     QString code_of(const QString& picker) const;
     // Writes the chosen person's serial and name into `mperson_code` and `mperson_name`.
     void hold_person() const;
@@ -54,8 +57,12 @@ private:
     QLineEdit* taxid_ = nullptr;
     QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
-    db::row_set rows_;
     bool past_end_ = false;  // an all-clear walked past the last row
+    // The summary shown, read a page at a time: its filters, where the rows read end and how
+    // many rows it has.
+    std::optional<summary_filters> shown_;
+    summary_place place_;
+    qint64 count_ = 0;
 };
 
 }  // namespace reports
