@@ -330,9 +330,10 @@ analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame
 
 vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
     const analysis_reads reads = purchase_tax_reads(c.sql(), company, f);
+    query::read_together read = query::run(c, reads.invoices, {reads.items, reads.buyers});
     vat_result out;
     // The kind follows the names.
-    out.invoices = remade(query::run(c, reads.invoices),
+    out.invoices = remade(read.list,
                           {u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_arzesh"_s,
                            u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s,
                            u"person_name"_s, u"person_sale_name"_s, u"center_name"_s, u"no_sanad"_s},
@@ -341,11 +342,11 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
                               row << r[12] << r[13] << r[14] << r[11];
                               return row;
                           });
-    out.items = summed_view(query::run(c, reads.items),
+    out.items = summed_view(read.reads[0],
                             {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
                              u"sum_arzesh2"_s, u"part_name"_s},
                             5);
-    out.buyers = summed_view(query::run(c, reads.buyers),
+    out.buyers = summed_view(read.reads[1],
                              {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
                               u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
                              6);
@@ -366,12 +367,13 @@ analysis_reads discount_reads(const db::dialect& d, int company, const frame_fil
 
 discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
     const analysis_reads reads = discount_reads(c.sql(), company, f);
+    query::read_together read = query::run(c, reads.invoices, {reads.items, reads.buyers});
     discount_result out;
-    out.invoices = query::run(c, reads.invoices);
-    out.items = summed_view(query::run(c, reads.items),
+    out.invoices = std::move(read.list);
+    out.items = summed_view(read.reads[0],
                             {u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s}, 4);
     out.buyers = summed_view(
-        query::run(c, reads.buyers),
+        read.reads[1],
         {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"person_name"_s}, 4);
     return out;
 }

@@ -411,6 +411,14 @@ const std::vector<described>& descriptions() {
         // person rows, one of none, and none).
         {"discount_items", [] { return discounts().items; }},
         {"discount_buyers", [] { return discounts().buyers; }},
+        // The invoices and returns per buyer code, a return of no serial among them (no range of
+        // serials holds it).
+        {"buyers_of_every_kind",
+         [] {
+             grouped_read r = discounts().buyers;
+             r.from.kinds = {1, 5, 7};
+             return r;
+         }},
         // The sales in the items' units: the lines up to their own date, returns and lines without a
         // quantity among them, under each item row with a first secondary unit (a code of two rows,
         // a row whose unit is blank left out), grouped by the rows' texts and factors (a number).
@@ -700,6 +708,115 @@ TEST_P(grouped_read_test, a_list_the_ways_cannot_name_gives_way_to_the_statement
         way used = way::automatic;
         EXPECT_EQ(listed(reports::query::run(c, l, w, &used)), reference);
         EXPECT_EQ(used, way::statement);
+    }
+}
+
+// ---- a list with grouped reads of its documents ----
+
+// A list and grouped reads, and how many of the reads share the list's pass in slices (SQLite)
+// and in ranges (PostgreSQL).
+struct together_as {
+    const char* name;
+    std::function<std::pair<document_list, std::vector<grouped_read>>()> make;
+    size_t in_slices = 0, in_ranges = 0;
+};
+
+// The discount analysis's invoices, items and buyers, each of the buyers whose codes two person
+// rows hold left out (the list would give way to the statement).
+std::pair<document_list, std::vector<grouped_read>> discount_analysis() {
+    reports::analysis_reads r = discounts();
+    const reports::query::bound_filter left_out{u"s.person NOT IN (?, ?)"_s, {u"3001"_s, u"1002"_s}};
+    r.invoices.from.fixed.push_back(left_out);
+    r.items.from.fixed.push_back(left_out);
+    r.buyers.from.fixed.push_back(left_out);
+    return {r.invoices, {r.items, r.buyers}};
+}
+
+const std::vector<together_as>& together() {
+    static const std::vector<together_as> all{
+        // The buyers from the list's own rows; on SQLite the items note the invoices that have
+        // lines.
+        {"discount_analysis", [] { return discount_analysis(); }, 2, 1},
+        // Reads of other documents (another period, another condition) read on their own.
+        {"other_documents",
+         [] {
+             auto [l, reads] = discount_analysis();
+             reads[0].from.from = u"1403/07/01"_s;
+             reads[1].from.fixed.push_back({u"s.sum_amount_f > ?"_s, {3}});
+             return std::pair{l, reads};
+         },
+         0, 0},
+        // A list of documents alone (of two kinds, one without a serial, with or without lines)
+        // with two groupings of them; a read of their lines read on its own.
+        {"documents_alone",
+         [] {
+             document_list l = described_list("every_document_with_its_centre");
+             grouped_read buyers = described_as("discount_buyers");
+             buyers.from = l.from;
+             grouped_read centres = buyers;
+             centres.keys = {{u"s"_s, u"center"_s}};
+             centres.lookup = {};
+             centres.columns = {{u"center"_s, 0, -1, true}};
+             centres.figures = {{u"documents"_s, figure_kind::count, u"s.serial"_s, {}},
+                                {u"amount"_s, figure_kind::sum, u"s.sum_amount"_s, {}},
+                                {u"greatest"_s, figure_kind::max, u"s.sum_amount_f"_s, {}}};
+             grouped_read items = described_as("discount_items");
+             items.from = l.from;
+             items.from.lines = u"sale_book_radif"_s;
+             return std::pair{l, std::vector<grouped_read>{buyers, items, centres}};
+         },
+         2, 2},
+    };
+    return all;
+}
+
+// Each read together gives the rows it gives read alone by its statement, every way, and inside a
+// transaction what only the statement sees.
+TEST_P(grouped_read_test, a_list_read_with_its_groupings_gives_each_statements_rows) {
+    db::connection& c = conn();
+    const bool postgres = c.kind() == db::backend::postgres;
+    for (const together_as& t : together()) {
+        SCOPED_TRACE(t.name);
+        const auto [l, reads] = t.make();
+        auto check = [&](way w, size_t with_list) {
+            SCOPED_TRACE(int(w));
+            const reports::query::read_together got = reports::query::run(c, l, reads, w);
+            EXPECT_EQ(listed(got.list), listed(reports::query::run(c, l, way::statement)));
+            ASSERT_EQ(got.reads.size(), reads.size());
+            for (size_t k = 0; k < reads.size(); ++k) {
+                SCOPED_TRACE(k);
+                const QStringList reference = listed(reports::query::run(c, reads[k], way::statement));
+                ASSERT_GT(reference.size(), 2);
+                EXPECT_EQ(listed(got.reads[k]), reference);
+            }
+            EXPECT_EQ(got.with_list, with_list);
+        };
+        check(way::automatic, postgres ? t.in_ranges : t.in_slices);
+        check(way::slices, postgres ? 0 : t.in_slices);
+        check(way::ranges, postgres ? t.in_ranges : 0);
+        check(way::statement, 0);
+        const db::transaction in(c);
+        c.exec(u"UPDATE sale_book SET batel = 1 WHERE serial = 1000 + 373 * 4"_s);
+        check(way::automatic, 0);
+    }
+}
+
+// A read whose values the list's pass cannot add up (a line's code, or a buyer's, stored as a
+// blob on SQLite) is read on its own, the others still together where they can be.
+TEST_P(grouped_read_test, a_list_read_with_a_grouping_it_cannot_add_up_gives_each_statements_rows) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::sqlite) GTEST_SKIP() << "SQLite stores a code as a blob";
+    const auto [l, reads] = discount_analysis();
+    for (const auto& [change, with_list] :
+         {std::pair{u"UPDATE sale_book_radif SET part = X'3539' WHERE serial = 1000 + 373 * 4"_s, size_t(1)},
+          std::pair{u"UPDATE sale_book SET person = X'31303031' WHERE serial = 1000 + 373 * 6"_s, size_t(0)}}) {
+        SCOPED_TRACE(change.toStdString());
+        c.exec(change);
+        const reports::query::read_together got = reports::query::run(c, l, reads, way::slices);
+        EXPECT_EQ(listed(got.list), listed(reports::query::run(c, l, way::statement)));
+        for (size_t k = 0; k < reads.size(); ++k)
+            EXPECT_EQ(listed(got.reads[k]), listed(reports::query::run(c, reads[k], way::statement)));
+        EXPECT_EQ(got.with_list, with_list);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -594,74 +595,86 @@ std::pair<QString, db::binds> none_read(const db::dialect& d, const grouped_read
 
 // ---- SQLite: in slices ----
 
-std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
-    const db::dialect& d = c.sql();
-    const size_t nk = r.keys.size(), nf = r.figures.size();
-    // The columns: each key, the row's bucket, each value (and each value taken off one) once,
-    // and for a figure of some rows, whether the row is one of them.
-    QStringList select;
-    db::binds values;
-    for (const key& k : r.keys) select << column_of(d, k);
-    int at = int(nk);
-    const int bucket_at = any_bucketed(r) ? at++ : -1;
-    if (bucket_at >= 0) {
-        select << u"(%1)"_s.arg(r.bucket.sql);
-        values.insert(values.end(), r.bucket.values.begin(), r.bucket.values.end());
+// A grouped read's work in slices: its columns among those of a read stepped through in slices
+// (from the `base`-th on), each row's keys and figures added up per slice, and once every slice
+// was read the slices' groups added up and finished. A grouped read of its own runs one; a list
+// of the same documents feeds one from its own slices (run_together), each row read once for
+// both. `note_documents`: the rows of `s` that gave a row are noted (documents()), by their row
+// number, for a list of the documents that have lines.
+class slice_grouping {
+public:
+    slice_grouping(db::connection& c, const grouped_read& r, int slices, QStringList& select, db::binds& values,
+                   bool note_documents = false)
+        : r_(r), nk_(r.keys.size()), nf_(r.figures.size()), base_(int(select.size())),
+          note_documents_(note_documents) {
+        const db::dialect& d = c.sql();
+        // The columns: each key, the row's bucket, each value (and each value taken off one) once,
+        // and for a figure of some rows, whether the row is one of them.
+        QStringList mine;
+        for (const key& k : r.keys) mine << column_of(d, k);
+        int at = base_ + int(nk_);
+        if (any_bucketed(r)) {
+            bucket_at_ = at++;
+            mine << u"(%1)"_s.arg(r.bucket.sql);
+            values.insert(values.end(), r.bucket.values.begin(), r.bucket.values.end());
+        }
+        auto column = [&](const QString& sql) {
+            const qsizetype found = mine.indexOf(u"(%1)"_s.arg(sql), qsizetype(nk_));
+            if (found >= 0) return base_ + int(found);
+            mine << u"(%1)"_s.arg(sql);
+            return at++;
+        };
+        // The document's row, for the figures counted once per document of a group: the rows of a
+        // document come one after another, so a group notes the latest document it counted.
+        by_document_ = per_document(r);
+        if (by_document_ || note_documents_) document_at_ = column(d.row_locator(u"s"_s));
+        value_at_.assign(nf_, -1);
+        in_at_.assign(nf_, -1);
+        less_at_.resize(nf_);
+        for (size_t f = 0; f < nf_; ++f) {
+            const figure& fig = r.figures[f];
+            if (fig.lookup >= 0) continue;  // summed over the look-up's rows
+            value_at_[f] = column(fig.sql);
+            for (const QString& l : fig.less) less_at_[f].push_back(column(l));
+        }
+        for (size_t f = 0; f < nf_; ++f) {
+            const figure& fig = r.figures[f];
+            if (fig.lookup >= 0 || fig.when.sql.isEmpty()) continue;
+            mine << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
+            values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
+            in_at_[f] = at++;
+        }
+        select << mine;
+        parts_.assign(size_t(slices), group_parts(merge_parts));
+        unfit_.assign(size_t(slices), 0);
+        buffers_.resize(size_t(slices));
+        read_values_.assign(size_t(slices), std::vector<read_value>(size_t(at - base_), read_value{}));
+        if (note_documents_) {
+            documents_.resize(size_t(slices));
+            last_document_.assign(size_t(slices), std::nullopt);
+        }
+        if (has_lookup(r) && r.lookup.outer) {
+            // One row, read here rather than on a handle of its own.
+            const auto [none_sql, none_values] = none_read(d, r, false);
+            const db::row_set of_none = c.query(none_sql, none_values);
+            for (int k = 0; of_none.record_count() > 0 && k < int(of_none.columns().size()); ++k) {
+                const QVariant& v = of_none.value_at(0, k);
+                none_.push_back(v.isNull() ? text() : text(v.toString().toStdString()));
+            }
+        }
     }
-    auto column = [&](const QString& sql) {
-        const qsizetype found = select.indexOf(u"(%1)"_s.arg(sql), qsizetype(nk));
-        if (found >= 0) return int(found);
-        select << u"(%1)"_s.arg(sql);
-        return at++;
-    };
-    // The document's row, for the figures counted once per document of a group: the rows of a
-    // document come one after another, so a group notes the latest document it counted.
-    const bool by_document = per_document(r);
-    const int document_at = by_document ? column(d.row_locator(u"s"_s)) : -1;
-    std::vector<int> value_at(nf, -1), in_at(nf, -1);
-    std::vector<std::vector<int>> less_at(nf);
-    for (size_t f = 0; f < nf; ++f) {
-        const figure& fig = r.figures[f];
-        if (fig.lookup >= 0) continue;  // summed over the look-up's rows
-        value_at[f] = column(fig.sql);
-        for (const QString& l : fig.less) less_at[f].push_back(column(l));
-    }
-    for (size_t f = 0; f < nf; ++f) {
-        const figure& fig = r.figures[f];
-        if (fig.lookup >= 0 || fig.when.sql.isEmpty()) continue;
-        select << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
-        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
-        in_at[f] = at++;
-    }
-    // A row's values in millionths as they are read (each column once): 0 not read yet, 1 NULL,
-    // 2 a number, 3 not a number.
-    struct read_value {
-        signed char state = 0;
-        __int128 units = 0;
-    };
-    const int columns_read = at;
-    const QString source_sql = from_where(d, r.from, true, values);
-    const QString sql = u"SELECT %1 %2"_s.arg(select.join(u", "_s), source_sql);
-    // A year's lines take a part some three tenths of a second in four.
-    const int slices = r.from.lines.isEmpty() ? db::read_slices : db::year_slices;
-    // Each slice's groups in parts by their keys' hash, each part then added up on its own.
-    constexpr size_t merge_parts = 16;
-    std::vector<group_parts> parts(static_cast<size_t>(slices), group_parts(merge_parts));
-    std::vector<char> unfit(size_t(slices), 0);
-    std::vector<std::string> buffers(static_cast<size_t>(slices));
-    std::vector<std::vector<read_value>> read_values(size_t(slices), std::vector<read_value>(size_t(columns_read), read_value{}));
-    const std::vector<bool> padded(nk, false);
-    lookup_rows lookup;
-    std::vector<text> none;
-    bool lookup_unfit = false;
-    std::vector<db::read_beside_slices> beside;
-    if (has_lookup(r)) {
-        auto [lookup_sql, lookup_values] = lookup_read(d, r, true);
-        const int nl = int(r.lookup.columns.size());
-        beside.push_back({lookup_sql, lookup_values, [&, nl](const db::streamed_row& row) {
-                              if (lookup_unfit || row.text(1) == "null") return;
+    slice_grouping(const slice_grouping&) = delete;
+    slice_grouping& operator=(const slice_grouping&) = delete;
+
+    // The look-up's rows, read beside the slices.
+    void read_beside(const db::dialect& d, std::vector<db::read_beside_slices>& beside) {
+        if (!has_lookup(r_)) return;
+        auto [lookup_sql, lookup_values] = lookup_read(d, r_, true);
+        const int nl = int(r_.lookup.columns.size());
+        beside.push_back({lookup_sql, lookup_values, [this, nl](const db::streamed_row& row) {
+                              if (lookup_unfit_ || row.text(1) == "null") return;
                               if (row.text(1) != "text") {
-                                  lookup_unfit = true;
+                                  lookup_unfit_ = true;
                                   return;
                               }
                               std::vector<text> columns;
@@ -672,146 +685,205 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                                   } else if (type == "text" || type == "integer" || type == "real") {
                                       columns.emplace_back(std::string(row.text(2 * k + 2)));
                                   } else {
-                                      lookup_unfit = true;
+                                      lookup_unfit_ = true;
                                       return;
                                   }
                               }
-                              lookup[std::string(row.text(0))].push_back(std::move(columns));
+                              lookup_[std::string(row.text(0))].push_back(std::move(columns));
                           }});
-        if (r.lookup.outer) {
-            // One row, read here rather than on a handle of its own.
-            const auto [none_sql, none_values] = none_read(d, r, false);
-            const db::row_set of_none = c.query(none_sql, none_values);
-            for (int k = 0; of_none.record_count() > 0 && k < int(of_none.columns().size()); ++k) {
-                const QVariant& v = of_none.value_at(0, k);
-                none.push_back(v.isNull() ? text() : text(v.toString().toStdString()));
+    }
+
+    void take(int slice, const db::streamed_row& row) {
+        const size_t sl = size_t(slice);
+        if (unfit_[sl]) return;
+        // The keys packed as pack_into() packs them, in the slice's own buffer: a group met
+        // before is found without making anything.
+        std::string& packed_keys = buffers_[sl];
+        packed_keys.clear();
+        for (size_t k = 0; k < nk_; ++k) {
+            const int at = base_ + int(k);
+            const db::streamed_row::stored_as type = row.stored(at);
+            if (type == db::streamed_row::stored_as::text) {
+                const std::string_view t = row.text(at);
+                const quint32 n = quint32(t.size());
+                packed_keys.push_back('\1');
+                packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
+                packed_keys.append(t);
+            } else if (type == db::streamed_row::stored_as::null) {
+                packed_keys.push_back('\0');
+            } else {
+                unfit_[sl] = 1;  // a number or a blob compares otherwise
+                return;
             }
+        }
+        qint64 document = 0;
+        if (document_at_ >= 0 && !row.whole_number(document_at_, document)) {
+            unfit_[sl] = 1;
+            return;
+        }
+        if (note_documents_ && last_document_[sl] != document) {
+            documents_[sl].insert(document);
+            last_document_[sl] = document;
+        }
+        const size_t hash = std::hash<std::string>{}(packed_keys);
+        first_groups& mine = parts_[sl][hash % merge_parts];
+        auto it = mine.find(packed_keys);
+        if (it == mine.end()) {
+            first_group fresh;
+            for (size_t k = 0; k < nk_; ++k) {
+                const int at = base_ + int(k);
+                fresh.keys.push_back(row.is_null(at) ? text() : text(std::string(row.text(at))));
+            }
+            fresh.figures.resize(nf_);
+            it = mine.emplace(packed_keys, std::move(fresh)).first;
+        }
+        first_group& g = it->second;
+        std::vector<read_value>& read = read_values_[sl];
+        for (read_value& v : read) v.state = 0;
+        // The value of a column: false where it is not a number (SQLite sums such a text as
+        // 0, a sum of its own).
+        auto units_of = [&](int v) -> const read_value& {
+            read_value& got = read[size_t(v - base_)];
+            if (got.state == 0) got.state = row.is_null(v) ? 1 : row.units(v, got.units) ? 2 : 3;
+            return got;
+        };
+        qint64 bucket = 0;
+        const bool has_bucket = bucket_at_ >= 0 && row.whole_number(bucket_at_, bucket);
+        bool new_document = false;
+        if (by_document_) {
+            new_document = !g.counted_document || *g.counted_document != document;
+            g.counted_document = document;
+        }
+        for (size_t f = 0; f < nf_; ++f) {
+            if (value_at_[f] < 0) continue;
+            const figure& fig = r_.figures[f];
+            if (fig.per_document && !new_document) continue;
+            if (in_at_[f] >= 0) {
+                qint64 in = 0;
+                if (!row.whole_number(in_at_[f], in) || in == 0) continue;
+            }
+            if (bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
+            const int v = value_at_[f];
+            if (row.is_null(v)) continue;
+            tally& t = g.figures[f];
+            if (fig.kind == figure_kind::count && fig.less.isEmpty()) {
+                ++t.count;
+                continue;
+            }
+            if (fig.kind == figure_kind::max && row.stored(v) != db::streamed_row::stored_as::integer &&
+                row.stored(v) != db::streamed_row::stored_as::real) {
+                unfit_[sl] = 1;  // a text's greatest value is not the greatest number
+                return;
+            }
+            const read_value& value = units_of(v);
+            if (value.state != 2) {
+                unfit_[sl] = 1;
+                return;
+            }
+            __int128 u = value.units;
+            for (const int l : less_at_[f]) {
+                const read_value& off = units_of(l);
+                if (off.state == 3) {
+                    unfit_[sl] = 1;
+                    return;
+                }
+                if (off.state == 2) u -= off.units;
+            }
+            if (fig.kind == figure_kind::count)
+                ++t.count;
+            else if (fig.kind == figure_kind::sum)
+                t.units += fig.negated ? -u : u;
+            else if (!t.any || u > t.units)
+                t.units = u;
+            t.any = true;
         }
     }
+
+    // Whether every row read could be added up as the statement adds it.
+    bool fit() const {
+        return !lookup_unfit_ && std::none_of(unfit_.begin(), unfit_.end(), [](char u) { return u != 0; });
+    }
+
+    // The rows of `s` that gave a row, per slice (noted where asked).
+    const std::vector<std::unordered_set<qint64>>& documents() const { return documents_; }
+
+    // The result, once every slice was read; none where a row could not be added up here.
+    std::optional<db::row_set> finish_read() {
+        if (!fit()) return std::nullopt;
+        // Each part of the slices' groups added up into the slice's largest, at once: each group of
+        // the others moves in whole (its key is not copied) or adds to the one there.
+        group_parts groups(merge_parts);
+        each_part_at_once(merge_parts, [&](size_t p) {
+            std::vector<first_groups*> of;
+            for (group_parts& slice : parts_) of.push_back(&slice[p]);
+            std::sort(of.begin(), of.end(),
+                      [](const first_groups* a, const first_groups* b) { return a->size() > b->size(); });
+            first_groups& into = groups[p];
+            into = std::move(*of[0]);
+            for (size_t k = 1; k < of.size(); ++k) {
+                while (!of[k]->empty()) {
+                    auto node = of[k]->extract(of[k]->begin());
+                    const auto found = into.find(node.key());
+                    if (found == into.end()) {
+                        into.insert(std::move(node));
+                        continue;
+                    }
+                    for (size_t f = 0; f < nf_; ++f)
+                        add_to(found->second.figures[f], node.mapped().figures[f], r_.figures[f].kind);
+                }
+            }
+        });
+        return finish(r_, groups, has_lookup(r_) ? &lookup_ : nullptr, none_, false, std::vector<bool>(nk_, false));
+    }
+
+private:
+    // Each slice's groups in parts by their keys' hash, each part then added up on its own.
+    static constexpr size_t merge_parts = 16;
+    // A row's values in millionths as they are read (each column once): 0 not read yet, 1 NULL,
+    // 2 a number, 3 not a number.
+    struct read_value {
+        signed char state = 0;
+        __int128 units = 0;
+    };
+    const grouped_read& r_;
+    size_t nk_, nf_;
+    int base_;
+    bool note_documents_, by_document_ = false;
+    int bucket_at_ = -1, document_at_ = -1;
+    std::vector<int> value_at_, in_at_;
+    std::vector<std::vector<int>> less_at_;
+    std::vector<group_parts> parts_;
+    std::vector<char> unfit_;
+    std::vector<std::string> buffers_;
+    std::vector<std::vector<read_value>> read_values_;
+    std::vector<std::unordered_set<qint64>> documents_;
+    std::vector<std::optional<qint64>> last_document_;
+    lookup_rows lookup_;
+    std::vector<text> none_;
+    bool lookup_unfit_ = false;
+};
+
+// The slices' count of a grouped read: a year's lines take a part some three tenths of a second
+// in four.
+int slices_of(const grouped_read& r) { return r.from.lines.isEmpty() ? db::read_slices : db::year_slices; }
+
+// A grouped read in slices, each row's SQL over its source; `noted`, where given, told the rows
+// of `s` that gave a row.
+std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r,
+                                     std::vector<std::unordered_set<qint64>>* noted = nullptr) {
+    const db::dialect& d = c.sql();
+    QStringList select;
+    db::binds values;
+    const int slices = slices_of(r);
+    slice_grouping grouping(c, r, slices, select, values, noted != nullptr);
+    const QString sql = u"SELECT %1 %2"_s.arg(select.join(u", "_s), from_where(d, r.from, true, values));
+    std::vector<db::read_beside_slices> beside;
+    grouping.read_beside(d, beside);
     db::each_row_in_slices(
         c, sql, values, r.from.documents, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& row) {
-            if (unfit[size_t(slice)]) return;
-            // The keys packed as pack_into() packs them, in the slice's own buffer: a group met
-            // before is found without making anything.
-            std::string& packed_keys = buffers[size_t(slice)];
-            packed_keys.clear();
-            for (size_t k = 0; k < nk; ++k) {
-                const db::streamed_row::stored_as type = row.stored(int(k));
-                if (type == db::streamed_row::stored_as::text) {
-                    const std::string_view t = row.text(int(k));
-                    const quint32 n = quint32(t.size());
-                    packed_keys.push_back('\1');
-                    packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
-                    packed_keys.append(t);
-                } else if (type == db::streamed_row::stored_as::null) {
-                    packed_keys.push_back('\0');
-                } else {
-                    unfit[size_t(slice)] = 1;  // a number or a blob compares otherwise
-                    return;
-                }
-            }
-            const size_t hash = std::hash<std::string>{}(packed_keys);
-            first_groups& mine = parts[size_t(slice)][hash % merge_parts];
-            auto it = mine.find(packed_keys);
-            if (it == mine.end()) {
-                first_group fresh;
-                for (size_t k = 0; k < nk; ++k)
-                    fresh.keys.push_back(row.is_null(int(k)) ? text() : text(std::string(row.text(int(k)))));
-                fresh.figures.resize(nf);
-                it = mine.emplace(packed_keys, std::move(fresh)).first;
-            }
-            first_group& g = it->second;
-            std::vector<read_value>& read = read_values[size_t(slice)];
-            for (read_value& v : read) v.state = 0;
-            // The value of a column: false where it is not a number (SQLite sums such a text as
-            // 0, a sum of its own).
-            auto units_of = [&](int v) -> const read_value& {
-                read_value& got = read[size_t(v)];
-                if (got.state == 0) got.state = row.is_null(v) ? 1 : row.units(v, got.units) ? 2 : 3;
-                return got;
-            };
-            qint64 bucket = 0;
-            const bool has_bucket = bucket_at >= 0 && row.whole_number(bucket_at, bucket);
-            bool new_document = false;
-            if (by_document) {
-                qint64 document = 0;
-                if (!row.whole_number(document_at, document)) {
-                    unfit[size_t(slice)] = 1;
-                    return;
-                }
-                new_document = !g.counted_document || *g.counted_document != document;
-                g.counted_document = document;
-            }
-            for (size_t f = 0; f < nf; ++f) {
-                if (value_at[f] < 0) continue;
-                const figure& fig = r.figures[f];
-                if (fig.per_document && !new_document) continue;
-                if (in_at[f] >= 0) {
-                    qint64 in = 0;
-                    if (!row.whole_number(in_at[f], in) || in == 0) continue;
-                }
-                if (bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
-                const int v = value_at[f];
-                if (row.is_null(v)) continue;
-                tally& t = g.figures[f];
-                if (fig.kind == figure_kind::count && fig.less.isEmpty()) {
-                    ++t.count;
-                    continue;
-                }
-                if (fig.kind == figure_kind::max && row.stored(v) != db::streamed_row::stored_as::integer &&
-                    row.stored(v) != db::streamed_row::stored_as::real) {
-                    unfit[size_t(slice)] = 1;  // a text's greatest value is not the greatest number
-                    return;
-                }
-                const read_value& value = units_of(v);
-                if (value.state != 2) {
-                    unfit[size_t(slice)] = 1;
-                    return;
-                }
-                __int128 u = value.units;
-                for (const int l : less_at[f]) {
-                    const read_value& off = units_of(l);
-                    if (off.state == 3) {
-                        unfit[size_t(slice)] = 1;
-                        return;
-                    }
-                    if (off.state == 2) u -= off.units;
-                }
-                if (fig.kind == figure_kind::count)
-                    ++t.count;
-                else if (fig.kind == figure_kind::sum)
-                    t.units += fig.negated ? -u : u;
-                else if (!t.any || u > t.units)
-                    t.units = u;
-                t.any = true;
-            }
-        },
-        slices, beside);
-    if (lookup_unfit || std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
-    // Each part of the slices' groups added up into the slice's largest, at once: each group of
-    // the others moves in whole (its key is not copied) or adds to the one there.
-    group_parts groups(merge_parts);
-    each_part_at_once(merge_parts, [&](size_t p) {
-        std::vector<first_groups*> of;
-        for (group_parts& slice : parts) of.push_back(&slice[p]);
-        std::sort(of.begin(), of.end(), [](const first_groups* a, const first_groups* b) { return a->size() > b->size(); });
-        first_groups& into = groups[p];
-        into = std::move(*of[0]);
-        for (size_t k = 1; k < of.size(); ++k) {
-            while (!of[k]->empty()) {
-                auto node = of[k]->extract(of[k]->begin());
-                const auto found = into.find(node.key());
-                if (found == into.end()) {
-                    into.insert(std::move(node));
-                    continue;
-                }
-                for (size_t f = 0; f < nf; ++f)
-                    add_to(found->second.figures[f], node.mapped().figures[f], r.figures[f].kind);
-            }
-        }
-    });
-    return finish(r, groups, has_lookup(r) ? &lookup : nullptr, none, false, padded);
+        [&](int slice, const db::streamed_row& row) { grouping.take(slice, row); }, slices, beside);
+    if (noted && grouping.fit()) *noted = grouping.documents();
+    return grouping.finish_read();
 }
 
 // ---- PostgreSQL (and, one range after another, SQLite): in ranges of serials ----
@@ -976,6 +1048,21 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             values.push_back(bounds[n]);
             values.push_back(bounds[n + 1]);
         }
+        db::reads list;
+        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
+        list.push_back({by_document
+                            ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
+                            : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
+                        values});
+        lists.push_back(std::move(list));
+    }
+    // The documents no range holds: those of no serial (which join no line), and on SQLite those
+    // whose serial is stored as a text or a blob (which compares above every number).
+    if (!postgres || r.from.lines.isEmpty()) {
+        db::binds values = figure_values;
+        const QString where =
+            from_where(d, r.from, false, values) +
+            (postgres ? u" AND s.serial IS NULL"_s : u" AND (s.serial IS NULL OR typeof(s.serial) IN ('text', 'blob'))"_s);
         db::reads list;
         if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
         list.push_back({by_document
@@ -1151,16 +1238,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
 
 // ---- the statement ----
 
-db::row_set by_statement(db::connection& c, const grouped_read& r) {
-    const auto [sql, values] = statement(c.sql(), r);
-    db::row_set read;
-    {
-        // A year's documents or lines grouped on every worker allowed (the order leaves no ties):
-        // the documents' rows are wide, and four workers spent most of the read scanning them.
-        // SQLite sorts the groups on as many threads.
-        const db::parallel_read cores(c, db::year_workers, r.from.lines.isEmpty() ? r.from.documents : r.from.lines);
-        read = c.query(sql, values);
-    }
+// The rows of the description's statement as read, each value as the other ways give it.
+db::row_set statement_rows(const grouped_read& r, const db::row_set& read) {
     const size_t ns = r.columns.size(), per_figure = slots_of(r), nf = r.figures.size() * per_figure;
     std::vector<QVector<QVariant>> rows(size_t(read.record_count()));
     for (int i = 0; i < read.record_count(); ++i) {
@@ -1191,6 +1270,19 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
     }
     step_rows(r, rows);
     return db::row_set(result_columns(r), std::move(rows));
+}
+
+db::row_set by_statement(db::connection& c, const grouped_read& r) {
+    const auto [sql, values] = statement(c.sql(), r);
+    db::row_set read;
+    {
+        // A year's documents or lines grouped on every worker allowed (the order leaves no ties):
+        // the documents' rows are wide, and four workers spent most of the read scanning them.
+        // SQLite sorts the groups on as many threads.
+        const db::parallel_read cores(c, db::year_workers, r.from.lines.isEmpty() ? r.from.documents : r.from.lines);
+        read = c.query(sql, values);
+    }
+    return statement_rows(r, read);
 }
 
 }  // namespace
@@ -1442,15 +1534,27 @@ QStringList list_columns(const document_list& l) {
 }
 
 // SQLite: the documents stepped through in slices, the names' tables read whole beside them.
-std::optional<db::row_set> list_in_slices(db::connection& c, const document_list& l) {
+// `of_documents`: grouped reads of the list's documents alone (its source without the lines), each
+// fed from the same slices, their rows given to `grouped`. `lined`: the row numbers of the
+// documents that have lines, where a read of the lines already learnt them (a slice's own each).
+std::optional<db::row_set> list_in_slices(db::connection& c, const document_list& l,
+                                          const std::vector<const grouped_read*>& of_documents = {},
+                                          std::vector<db::row_set>* grouped = nullptr,
+                                          const std::vector<std::unordered_set<qint64>>* lined_rows = nullptr) {
     const db::dialect& d = c.sql();
     const size_t nc = l.columns.size(), nn = l.names.size();
     const int serial_at = int(nc + nn), rowid_at = serial_at + 1, kind_at = serial_at + 2;
     db::binds values;
+    const int slices = db::year_slices;
     // Which documents have lines is read beside the slices, from every line of the company and
     // kinds: a look-up of each document's first line by its serial took longer than the list.
-    const QString sql = u"SELECT %1, s.serial, s.rowid, s.no_sanad "_s.arg(columns_and_codes(d, l).join(u", "_s)) +
-                        from_where(d, documents_of(l), false, values);
+    QStringList select = columns_and_codes(d, l);
+    select << u"s.serial"_s << u"s.rowid"_s << u"s.no_sanad"_s;
+    std::vector<std::unique_ptr<slice_grouping>> groupings;
+    for (const grouped_read* r : of_documents)
+        groupings.push_back(std::make_unique<slice_grouping>(c, *r, slices, select, values));
+    const QString sql =
+        u"SELECT %1 "_s.arg(select.join(u", "_s)) + from_where(d, documents_of(l), false, values);
     struct listed_row {
         bool no_serial = false;
         qint64 serial = 0, rowid = 0, kind = 0;
@@ -1462,7 +1566,6 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
         }
     };
     bool lines_unfit = false;
-    const int slices = db::year_slices;
     std::vector<std::vector<listed_row>> parts(static_cast<size_t>(slices));
     std::vector<std::vector<db::column_texts>> texts(size_t(slices), std::vector<db::column_texts>(nc + nn));
     std::vector<char> unfit(size_t(slices), 0);
@@ -1492,12 +1595,13 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
         const auto [none_sql, none_values] = no_name_read(d, l.names[k]);
         names[k].none = c.query(none_sql, none_values).row_at(0);
     }
+    for (const auto& g : groupings) g->read_beside(d, beside);
     // The documents' keys of the lines, in slices of their own before the documents: the two
     // reads must see one state of the file (PRAGMA data_version moves with another's commit).
     auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
     const qint64 state = version();
     std::vector<std::unordered_set<std::pair<qint64, qint64>, document_key_hash>> lined(static_cast<size_t>(slices));
-    if (!l.from.lines.isEmpty()) {
+    if (!l.from.lines.isEmpty() && !lined_rows) {
         QStringList marks;
         db::binds line_values{l.from.company};
         for (const int k : l.from.kinds) {
@@ -1526,6 +1630,7 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     db::each_row_in_slices(
         c, sql, values, l.from.documents, u"s.rowid"_s,
         [&](int slice, const db::streamed_row& r) {
+            for (const auto& g : groupings) g->take(slice, r);
             if (unfit[size_t(slice)]) return;
             listed_row out;
             out.no_serial = r.is_null(serial_at);
@@ -1552,9 +1657,16 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
     for (const names_by_code& n : names)
         if (n.unfit) return std::nullopt;
-    if (!l.from.lines.isEmpty() && version() != state) return std::nullopt;
+    if (!l.from.lines.isEmpty() && !lined_rows && version() != state) return std::nullopt;
+    for (const auto& g : groupings)
+        if (!g->fit()) return std::nullopt;
     const bool only_lined = !l.from.lines.isEmpty();
     auto has_lines_of = [&](const listed_row& r) {
+        if (lined_rows) {
+            for (const auto& part : *lined_rows)
+                if (part.count(r.rowid) > 0) return true;
+            return false;
+        }
         if (r.no_serial) return false;
         for (const auto& part : lined)
             if (part.count({r.serial, r.kind}) > 0) return true;
@@ -1576,12 +1688,25 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
     for (listed_row* r : order) rows.push_back(std::move(r->row));
     std::optional<std::vector<QVector<QVariant>>> named = name_rows(rows, nc, l, names);
     if (!named) return std::nullopt;
+    if (grouped) {
+        grouped->clear();
+        for (const auto& g : groupings) {
+            std::optional<db::row_set> read = g->finish_read();
+            if (!read) return std::nullopt;
+            grouped->push_back(std::move(*read));
+        }
+    }
     return db::row_set(list_columns(l), std::move(*named));
 }
 
 // PostgreSQL (and, one range after another, SQLite): the documents in ranges of their serials,
 // each range in order on a connection of its own, the names' tables read whole beside them.
-std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list& l) {
+// `of_documents`: grouped reads of the list's documents alone, each read as its statement on a
+// connection beside the ranges (on every worker allowed) in the same snapshot, their rows given
+// to `grouped`.
+std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list& l,
+                                          const std::vector<const grouped_read*>& of_documents = {},
+                                          std::vector<db::row_set>* grouped = nullptr) {
     const db::dialect& d = c.sql();
     const bool postgres = d.reads_on_server();
     const size_t nc = l.columns.size(), nn = l.names.size();
@@ -1655,10 +1780,23 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
         list.push_back({select + u" AND s.serial > ? AND s.serial <= ? ORDER BY s.serial, "_s + place, range});
         lists.push_back(std::move(list));
     }
+    const size_t first_grouped = lists.size();
+    for (const grouped_read* r : of_documents) {
+        db::reads list;
+        if (postgres) list.push_back(db::parallel_read_in_transaction(db::year_workers));
+        list.push_back(statement(d, *r));
+        lists.push_back(std::move(list));
+    }
+    std::vector<db::row_set> grouped_reads(of_documents.size());
     std::vector<names_by_code> names(nn);
-    std::vector<std::vector<QVector<QVariant>>> ranges(lists.size());
+    std::vector<std::vector<QVector<QVariant>>> ranges(first_grouped);
     std::atomic<bool> unfit = false;
     db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        if (list >= first_grouped) {
+            grouped_reads[list - first_grouped] = statement_rows(*of_documents[list - first_grouped], rows.back());
+            rows.back() = db::row_set();
+            return;
+        }
         if (list == 0) {
             const size_t at = serial_workers.first.isEmpty() ? 0 : 1;  // after the setting
             for (size_t k = 0; k < nn; ++k) {
@@ -1702,6 +1840,7 @@ std::optional<db::row_set> list_in_ranges(db::connection& c, const document_list
     if (!d.nulls_first()) std::move(ranges[0].begin(), ranges[0].end(), std::back_inserter(rows));
     std::optional<std::vector<QVector<QVariant>>> named = name_rows(rows, nc, l, names);
     if (!named) return std::nullopt;
+    if (grouped) *grouped = std::move(grouped_reads);
     return db::row_set(list_columns(l), std::move(*named));
 }
 
@@ -1735,6 +1874,85 @@ db::row_set run(db::connection& c, const document_list& l, way how, way* used) {
     if (rows) return std::move(*rows);
     const auto [sql, values] = statement(c.sql(), l);
     return c.query(sql, values);
+}
+
+namespace {
+
+bool same_filter(const bound_filter& a, const bound_filter& b) {
+    return a.sql == b.sql && a.values == b.values && a.range_column == b.range_column;
+}
+
+// Whether two sources are the same documents: of one company, table, kinds, period and conditions,
+// with no table joined (their lines apart).
+bool same_documents(const source& a, const source& b) {
+    return a.company == b.company && a.documents == b.documents && a.kinds == b.kinds && a.joins.empty() &&
+           b.joins.empty() && a.date_alias == u"s"_s && b.date_alias == u"s"_s && a.date_column == b.date_column &&
+           a.from == b.from && a.to == b.to && a.fixed.size() == b.fixed.size() &&
+           std::equal(a.fixed.begin(), a.fixed.end(), b.fixed.begin(), same_filter);
+}
+
+}  // namespace
+
+read_together run(db::connection& c, const document_list& l, const std::vector<grouped_read>& reads, way how,
+                  way* used) {
+    const way list_way = way_of(c, how, false);
+    const bool postgres = c.sql().reads_on_server();
+    read_together out;
+    out.reads.resize(reads.size());
+    std::vector<char> done(reads.size(), 0);
+    // The reads of the list's documents alone, and the first of the list's documents with their lines.
+    std::vector<size_t> of_documents;
+    std::optional<size_t> of_lines;
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const grouped_read& r = reads[i];
+        if (!figures_fit(r) || !same_documents(r.from, l.from)) continue;
+        if (r.from.lines.isEmpty())
+            of_documents.push_back(i);
+        else if (!of_lines && r.from.lines == l.from.lines)
+            of_lines = i;
+    }
+    std::vector<const grouped_read*> documents_reads;
+    for (const size_t i : of_documents) documents_reads.push_back(&reads[i]);
+    std::optional<db::row_set> list;
+    std::vector<db::row_set> grouped;
+    if (list_way == way::slices) {
+        // The lines' read first, noting which documents gave a row: the list then lists those
+        // alone, in one state of the file with them (PRAGMA data_version moves with another's
+        // commit).
+        auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+        const qint64 state = version();
+        std::vector<std::unordered_set<qint64>> lined;
+        bool lines_read = false;
+        if (of_lines && !l.from.lines.isEmpty()) {
+            std::optional<db::row_set> rows = in_slices(c, reads[*of_lines], &lined);
+            if (rows) {
+                out.reads[*of_lines] = std::move(*rows);
+                lines_read = true;
+            }
+        }
+        list = list_in_slices(c, l, documents_reads, &grouped, lines_read ? &lined : nullptr);
+        if (list && lines_read && version() != state) list.reset();
+        // The lines' read stands on its own, whether or not the list could use it.
+        if (lines_read) done[*of_lines] = 1;
+        if (list && lines_read) ++out.with_list;
+    } else if (list_way == way::ranges && postgres) {
+        list = list_in_ranges(c, l, documents_reads, &grouped);
+    }
+    if (list) {
+        out.list = std::move(*list);
+        if (used) *used = list_way;
+        for (size_t k = 0; k < of_documents.size(); ++k) {
+            out.reads[of_documents[k]] = std::move(grouped[k]);
+            done[of_documents[k]] = 1;
+        }
+        out.with_list += of_documents.size();
+    } else {
+        // Each read on its own (the lines' read kept where it was read).
+        out.list = run(c, l, how, used);
+    }
+    for (size_t i = 0; i < reads.size(); ++i)
+        if (!done[i]) out.reads[i] = run(c, reads[i], how);
+    return out;
 }
 
 }  // namespace reports::query

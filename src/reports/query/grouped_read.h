@@ -232,4 +232,26 @@ struct document_list {
 db::row_set run(db::connection& c, const document_list& list, way how = way::automatic, way* used = nullptr);
 std::pair<QString, db::binds> statement(const db::dialect& d, const document_list& list);
 
+// ---- a list with grouped reads of its documents ----
+
+// A list and grouped reads of the same documents (such as an analysis's invoices, their lines per
+// item and the invoices per buyer), each read in the same pass as the others where the back-end
+// allows. A read whose source is the list's (the same documents, their lines or none, and no
+// table joined):
+//   - on SQLite in slices, a read of the documents alone adds up the rows the list steps through,
+//     and the first read of the list's lines notes the documents that gave a row, which the list
+//     then lists alone (no pass over the lines of its own);
+//   - on PostgreSQL in ranges, a read of the documents alone is read as its statement on a
+//     connection beside the list's ranges, in their snapshot.
+// Any other read, every read inside a transaction, and all of them where a way gives way to the
+// statement, are read on their own, as run() reads them. Each row set is the one run() gives for
+// that list or read; `used`, the way of the list.
+struct read_together {
+    db::row_set list;
+    std::vector<db::row_set> reads;  // in the order of the reads
+    size_t with_list = 0;            // how many of them were read in the list's pass
+};
+read_together run(db::connection& c, const document_list& list, const std::vector<grouped_read>& reads,
+                  way how = way::automatic, way* used = nullptr);
+
 }  // namespace reports::query
