@@ -325,11 +325,16 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         return purchase::stock_level_rows(c, company, purchase::stock_level_kind::minimum, f).record_count();
     });
     // The unsettled invoices and the settlement list of every buyer, as their screens open with
-    // no buyer chosen.
+    // no buyer chosen: the invoices' list worked out with the totals of the open ones and its
+    // first page made; the settlement list whole.
     q.emplace_back("unsettled_all", [&c, company] {
         accounting::unsettled_filter u;
         u.date = year_to;
-        return accounting::invoice_balances(c, company, u).record_count();
+        const accounting::invoice_listing l =
+            accounting::invoice_listing_years(c, 1403, c.params(), {QStringLiteral("1403")}, company, u);
+        const std::vector<int> open = l.kept(accounting::settled_view::open);
+        const accounting::invoice_totals t = l.totals(open);
+        return l.rows(open, 0, accounting::invoice_page_rows).record_count() > 0 || t.amount != 0 ? l.size() : 0;
     });
     q.emplace_back("settlement_list", [&c, company] {
         accounting::unsettled_filter u;

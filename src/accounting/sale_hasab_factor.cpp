@@ -201,12 +201,12 @@ reports::report_frame::calc_job sale_hasab_factor::prepare_calc() {
                                                       : settled_view::open;
     const int company = s.company, own_year = s.fiscal_year;
     const db::connection_params server = s.conn->params();
-    auto out = std::make_shared<unsettled_years>();
+    auto out = std::make_shared<invoice_listing>();
     return {[f, company, own_year, server, listed, out](db::connection& c) {
-                *out = invoice_balances_years(c, own_year, server, listed, company, f);
+                *out = invoice_listing_years(c, own_year, server, listed, company, f);
             },
             [this, out, view] {
-                rows_ = out->rows;
+                listing_ = *out;
                 view_ = view;
                 letter_.clear();
                 show_rows();
@@ -216,18 +216,41 @@ reports::report_frame::calc_job sale_hasab_factor::prepare_calc() {
 
 void sale_hasab_factor::show_rows() {
     // The totals are those of the rows the view keeps; the letter narrows the rows shown only.
-    const invoice_totals t = totals_of(shown_invoices(rows_, view_, {}));
-    grid(1)->bind(shown_invoices(rows_, view_, letter_));
+    const invoice_totals t = listing_.totals(listing_.kept(view_));
+    bind_shown();
     for (const auto& [label, value] : {std::pair{u"sum_mandeh"_s, t.mandeh()}, {u"sum_res"_s, t.res}, {u"sum_pay"_s, t.pay},
                                        {u"sum_menus"_s, t.menus}, {u"sum_return"_s, t.returned}, {u"sum_factor"_s, t.amount}})
         set_total(label, QString::number(value), amount);
 }
 
+void sale_hasab_factor::bind_shown() {
+    shown_ = listing_.kept(view_, letter_);
+    db::row_set first = listing_.rows(shown_, 0, invoice_page_rows);
+    read_ = first.record_count();
+    widgets::data_grid* g = grid(1);
+    g->bind(std::move(first));
+    if (read_ < int(shown_.size()))
+        g->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                          int(shown_.size()));
+    else
+        g->set_fetch_rest(nullptr);
+}
+
+void sale_hasab_factor::read_more(int rows) {
+    const int left = int(shown_.size()) - read_;
+    if (left <= 0) return;
+    const db::row_set more = listing_.rows(shown_, read_, widgets::rest_rows(rows, invoice_page_rows, left));
+    read_ += more.record_count();
+    widgets::data_grid* g = grid(1);
+    g->append_bound(more);
+    if (read_ >= int(shown_.size())) g->set_fetch_rest(nullptr);
+}
+
 void sale_hasab_factor::filter_letter(const QString& letter) {
     // Before any calculation, or on an empty one, the letter filters nothing.
-    if (rows_.record_count() == 0) return;
+    if (listing_.size() == 0) return;
     letter_ = letter.trimmed();
-    grid(1)->bind(shown_invoices(rows_, view_, letter_));
+    bind_shown();
 }
 
 QString sale_hasab_factor::open_person() { return open_row_person(this, session(), grid(1)); }

@@ -34,7 +34,8 @@ public:
     QString open_person();
     // m_sanad: the invoice of the current row, when it belongs to the session's fiscal year.
     QString open_invoice();
-    const db::row_set& calculated() const { return rows_; }
+    // The last calculation, every invoice of every view.
+    const invoice_listing& calculated() const { return listing_; }
 
 protected:
     calc_job prepare_calc() override;
@@ -42,6 +43,10 @@ protected:
 
 private:
     void show_rows();
+    // Binds the first page of the rows the view and the letter keep; the grid reads the others
+    // as it is scrolled, idles or a tool needs them.
+    void bind_shown();
+    void read_more(int rows);
 
     lookup_lists lists_;
     widgets::jalali_date_edit* date_ = nullptr;
@@ -50,9 +55,11 @@ private:
     QCheckBox *only_all_ = nullptr, *only_ok_ = nullptr, *with_sanad_ = nullptr;
     widgets::data_grid *years_ = nullptr, *letters_ = nullptr;
     widgets::grid_drop_down* year_list_ = nullptr;
-    db::row_set rows_;  // the last calculation, every invoice
+    invoice_listing listing_;  // the last calculation, every invoice
     settled_view view_ = settled_view::open;
     QString letter_;
+    std::vector<int> shown_;  // the rows of the listing the view and the letter keep
+    int read_ = 0;            // of them, those the grid holds
 };
 
 // `sale_hasab_factor_dollar`: the final sales invoices of the range with lines in a foreign

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/money.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -115,25 +117,6 @@ later_sums later_years(int company, const unsettled_filter& f, const std::vector
     return s;
 }
 
-// One row of the list as its reads give it, before the following years are added.
-struct balance_values {
-    qint64 serial = 0;
-    QString factor, date, person_name, agent_name, person;
-    int no_person = 0, money_ok = 0;
-    QString date_pool, char_name, center, stock;
-    qint64 amount = 0, menus = 0, returned = 0, res = 0, pay = 0;
-};
-
-QVector<QVariant> balance_row(const balance_values& v, const later_sums& later, int fiscal_year) {
-    const received_paid lk = later.links.value(v.factor);
-    const qint64 returned = v.returned + later.returned.value(v.factor + u'\t' + v.person);
-    const qint64 res = v.res + lk.res, pay = v.pay + lk.pay;
-    const qint64 mandeh = v.amount - res + pay - v.menus - returned;
-    return {v.serial,    v.factor,   v.date,      v.person_name, v.agent_name, v.person, v.no_person,
-            v.money_ok,  v.date_pool, v.char_name, v.center,     v.stock,      v.amount, v.menus,
-            returned,    res,        pay,         mandeh,        fiscal_year};
-}
-
 // The invoices of the filter, on `sale_book s`, and the values they bind.
 struct invoice_where {
     QString sql;
@@ -167,66 +150,12 @@ invoice_where invoices_where(const db::dialect& d, int company, const unsettled_
     return w;
 }
 
-// One buyer's invoices: a single statement that reads only the links and returns of his numbers,
-// through their indexes.
-std::vector<QVector<QVariant>> buyer_balances(db::connection& c, int company, const unsettled_filter& f,
-                                              const later_sums& later, int fiscal_year) {
-    const db::dialect& d = c.sql();
-    const QString date = d.quote(u"date"_s), fin = d.quote(u"final"_s);
-    const invoice_where w = invoices_where(d, company, f);
-    db::binds b = w.values;
-    const int with = f.with_sanad ? 1 : 0;
-    const QString sql =
-        u"WITH inv AS (SELECT s.serial, s.factor, s.%1 AS doc_date, s.person, s.person_sale, s.money_ok, s.date_pool,"
-        " s.center, s.stock, s.sum_amount_f,"
-        " COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0)"
-        " AS menus FROM sale_book s WHERE %2),"
-        " nums AS (SELECT DISTINCT factor FROM inv),"
-        " links AS (SELECT l.serial, l.no_sanad, l.number_check, l.zavlin, l.vagozar, l.amount FROM nagad_sanad_factor l"
-        " JOIN nums ON nums.factor = l.zavlin WHERE l.company = ? AND l.%3 = 0),"_s.arg(date, w.sql, d.quote(u"year"_s)) +
-        settled_ctes(d, u"k.zavlin"_s) +
-        u", ret AS (SELECT r.factor, r.person, SUM(r.sum_amount_f) AS amount FROM sale_book r"
-        " WHERE r.factor IN (SELECT factor FROM nums) AND r.company = ? AND r.no_sanad = 7 AND +r.%1 = 1"
-        " AND (r.batel = 0 OR r.batel IS NULL) AND r.%2 <= ? GROUP BY r.factor, r.person)"
-        " SELECT i.serial, TRIM(COALESCE(i.factor, '')) AS factor, i.doc_date, %3 AS person_name,"
-        " COALESCE(%4, '') AS person_sale_name, TRIM(f.serial) AS person, f.no_person, COALESCE(i.money_ok, 0) AS money_ok,"
-        " COALESCE(i.date_pool, '') AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name,"
-        " TRIM(COALESCE(i.center, '')) AS center, TRIM(COALESCE(i.stock, '')) AS stock,"
-        " CAST(i.sum_amount_f AS bigint) AS sum_amount_f, CAST(i.menus AS bigint) AS sum_menus,"
-        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return, CAST(COALESCE(k.res, 0) AS bigint) AS sum_res,"
-        " CAST(COALESCE(k.pay, 0) AS bigint) AS sum_pay"
-        " FROM inv i JOIN file_person f ON f.serial = i.person AND f.company = ?"
-        " LEFT JOIN file_person a ON a.serial = i.person_sale AND a.company = ?"
-        " LEFT JOIN settled k ON k.zavlin = i.factor LEFT JOIN ret r ON r.factor = i.factor AND r.person = i.person"
-        " ORDER BY i.doc_date, i.factor, i.serial"_s.arg(fin, date, person_name(d, u"f"_s), person_name(d, u"a"_s));
-    b.insert(b.end(), {company, with, with, company, f.date, company, f.date, company, company});
-    const db::row_set base = c.query(sql, b);
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(base.record_count()));
-    for (int i = 0; i < base.record_count(); ++i) {
-        auto v = [&](int column) { return base.value_at(i, column); };
-        rows.push_back(balance_row({v(0).toLongLong(), v(1).toString(), v(2).toString().trimmed(),
-                                    v(3).toString().trimmed(), v(4).toString().trimmed(), v(5).toString(), v(6).toInt(),
-                                    v(7).toInt(), v(8).toString().trimmed(), v(9).toString(), v(10).toString(),
-                                    v(11).toString(), v(12).toLongLong(), v(13).toLongLong(), v(14).toLongLong(),
-                                    v(15).toLongLong(), v(16).toLongLong()},
-                                   later, fiscal_year));
-    }
-    return rows;
-}
-
-// The values of the read of the list's invoices (invoices_sql), in its order.
-enum invoice_value {
-    inv_serial, inv_factor, inv_number, inv_date, inv_buyer, inv_agent, inv_money_ok, inv_date_pool, inv_center,
-    inv_stock, inv_amount, inv_menus, inv_row, inv_values
-};
-
-// The list's invoices with what the list shows of them, the printed number as stored (for the
-// links and returns that name it) and trimmed; with `with_row` (SQLite) the header's row number
-// last, otherwise in the list's order.
+// The list's invoices with what the list shows of them and the printed number as stored (for the
+// links and returns that name it); with `with_row` (SQLite) the header's row number last,
+// otherwise in the list's order.
 QString invoices_sql(const db::dialect& d, const invoice_where& w, bool with_row) {
     const QString date = d.quote(u"date"_s);
-    return u"SELECT s.serial, s.factor, TRIM(COALESCE(s.factor, '')), s.%1, s.person, s.person_sale,"
+    return u"SELECT s.serial, s.factor, s.%1, s.person, s.person_sale,"
            " COALESCE(s.money_ok, 0), COALESCE(s.date_pool, ''), TRIM(COALESCE(s.center, '')),"
            " TRIM(COALESCE(s.stock, '')), CAST(s.sum_amount_f AS bigint),"
            " CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
@@ -302,79 +231,102 @@ struct invoice_lookups {
     }
 };
 
-// The rows of the list: each invoice (in the order given) once for each of its buyer's person
-// rows and, of those, once for each of its agent's (once with no name when it has none), as the
-// joins gave them. An invoice whose buyer no person row holds is left out. The rows are made in
-// parts at once, each part freeing its invoices' values as it goes (one by one, a year's
-// invoices took as long to free as their rows to make).
-std::vector<QVector<QVariant>> balances_of(std::vector<QVector<QVariant>> invoices, const invoice_lookups& k,
-                                           const later_sums& later, int fiscal_year) {
-    const qsizetype count = qsizetype(invoices.size());
-    struct found {
-        const std::vector<person_shown>* buyers = nullptr;
-        const std::vector<person_shown>* agents = nullptr;
-    };
-    std::vector<found> of(invoices.size());
-    std::vector<qsizetype> first(invoices.size() + 1, 0);  // each invoice's first row
-    auto persons_of = [&](const QVariant& code) -> const std::vector<person_shown>* {
-        if (code.isNull()) return nullptr;
-        const auto it = k.persons.constFind(code.toString());
-        return it == k.persons.cend() ? nullptr : &*it;
-    };
-    db::in_row_parts(count, db::rows_per_part(2), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const QVector<QVariant>& inv = invoices[size_t(i)];
-            found& f = of[size_t(i)];
-            f.buyers = persons_of(inv[inv_buyer]);
-            f.agents = persons_of(inv[inv_agent]);
-            first[size_t(i) + 1] =
-                f.buyers ? qsizetype(f.buyers->size()) * qsizetype(f.agents ? f.agents->size() : 1) : 0;
-        }
-    });
-    for (size_t i = 0; i < invoices.size(); ++i) first[i + 1] += first[i];
-    std::vector<QVector<QVariant>> rows(size_t(first.back()));
-    db::in_row_parts(count, db::rows_per_part(balance_columns.size()), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const found& f = of[size_t(i)];
-            QVector<QVariant> inv = std::move(invoices[size_t(i)]);
-            if (!f.buyers) continue;
-            balance_values v;
-            v.serial = inv[inv_serial].toLongLong();
-            v.factor = inv[inv_number].toString();
-            v.date = inv[inv_date].toString().trimmed();
-            v.money_ok = inv[inv_money_ok].toInt();
-            v.date_pool = inv[inv_date_pool].toString().trimmed();
-            v.center = inv[inv_center].toString();
-            v.stock = inv[inv_stock].toString();
-            v.amount = inv[inv_amount].toLongLong();
-            v.menus = inv[inv_menus].toLongLong();
-            const QVariant& number = inv[inv_factor];
-            if (!number.isNull()) {
-                const received_paid s = k.settled.value(number.toString());
-                v.res = s.res;
-                v.pay = s.pay;
-                v.returned = k.returned.value({number.toString(), inv[inv_buyer].toString()});
-            }
-            v.agent_name = u""_s;
-            qsizetype at = first[size_t(i)];
-            for (const person_shown& buyer : *f.buyers) {
-                v.person_name = buyer.name;
-                v.person = buyer.code;
-                v.no_person = buyer.no_person;
-                v.char_name = buyer.char_name;
-                if (!f.agents) {
-                    rows[size_t(at++)] = balance_row(v, later, fiscal_year);
-                    continue;
-                }
-                for (const person_shown& agent : *f.agents) {
-                    v.agent_name = agent.name;
-                    rows[size_t(at++)] = balance_row(v, later, fiscal_year);
-                }
-            }
-        }
-    });
-    return rows;
+// The text as SQL's TRIM gives it: without the blanks at either end (other white space kept).
+QString blanks_trimmed(const QString& t) {
+    qsizetype from = 0, to = t.size();
+    while (from < to && t[from] == u' ') ++from;
+    while (to > from && t[to - 1] == u' ') --to;
+    if (from == 0 && to == t.size()) return t.isNull() ? u""_s : t;
+    return t.mid(from, to - from);
 }
+
+// The same, as a view of the text.
+QStringView trimmed_view(const QString& t) {
+    QStringView v(t);
+    while (!v.isEmpty() && v.front() == u' ') v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ') v.chop(1);
+    return v;
+}
+
+// One invoice of the list as its read gives it: its figures, its printed number as stored, and
+// its texts as numbers of the listing's texts (of a part's own while the read goes on).
+struct listed_invoice {
+    qint64 serial = 0, amount = 0, menus = 0, row = 0;
+    QString number;
+    bool no_number = false, no_serial = false;
+    int money_ok = 0, year = 0;
+    int date = 0, date_pool = 0, center = 0, stock = 0;
+    int buyer = -1, agent = -1;  // the codes as stored (-1: none)
+};
+
+// One row of the list: an invoice (the `at`th of the listing's `block`th part) with one of its
+// buyer's person rows and one of its agent's (-1: none), and its returns, receipts and payments,
+// the following years' included.
+struct listed_row {
+    int block = 0, at = 0, buyer = 0, agent = -1;
+    qint64 returned = 0, res = 0, pay = 0;
+};
+
+// The texts of one part of a read, numbered in the order met (each made into a text once).
+struct part_texts {
+    QHash<QByteArray, int> numbers;
+    std::vector<QString> texts;
+    int number(std::string_view utf8) {
+        const auto it = numbers.constFind(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
+        if (it != numbers.cend()) return *it;
+        const int n = int(texts.size());
+        texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        numbers.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), n);
+        return n;
+    }
+};
+
+// An invoice from a row of invoices_sql, through `v`: null(i), text(i) (UTF-8) and whole(i).
+template <class Values>
+listed_invoice invoice_of(const Values& v, part_texts& t, bool with_row) {
+    listed_invoice inv;
+    inv.no_serial = v.null(0);
+    inv.serial = v.whole(0);
+    inv.no_number = v.null(1);
+    if (!inv.no_number) {
+        const std::string_view n = v.text(1);
+        inv.number = QString::fromUtf8(n.data(), qsizetype(n.size()));
+    }
+    inv.date = t.number(v.null(2) ? std::string_view() : v.text(2));
+    if (!v.null(3)) inv.buyer = t.number(v.text(3));
+    if (!v.null(4)) inv.agent = t.number(v.text(4));
+    inv.money_ok = int(v.whole(5));
+    inv.date_pool = t.number(v.text(6));
+    inv.center = t.number(v.text(7));
+    inv.stock = t.number(v.text(8));
+    inv.amount = v.whole(9);
+    inv.menus = v.whole(10);
+    if (with_row) inv.row = v.whole(11);
+    return inv;
+}
+
+struct streamed_values {
+    const db::streamed_row& r;
+    bool null(int i) const { return r.is_null(i); }
+    std::string_view text(int i) const { return r.text(i); }
+    qint64 whole(int i) const {
+        qint64 out = 0;
+        r.whole_number(i, out);
+        return out;
+    }
+};
+
+struct server_values {
+    const db::pg_rows& r;
+    int row;
+    bool null(int i) const { return r.is_null(row, i); }
+    std::string_view text(int i) const { return r.text(row, i); }
+    qint64 whole(int i) const {
+        qint64 out = 0;
+        r.whole_number(row, i, out);
+        return out;
+    }
+};
 
 // a < b (negative), a = b (0) or a > b (positive) as SQLite's BINARY collation orders texts, by
 // their UTF-8 bytes: UTF-16 puts the characters beyond U+FFFF (its surrogates) before U+E000 to
@@ -393,83 +345,160 @@ int binary_order(QStringView a, QStringView b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// SQLite: the invoices of the parts (each in the order of its rows) in the list's order, by date,
-// printed number (a missing one first) and serial as SQLite's ORDER BY compares them, those of
-// one key in the order of their rows. Each part is sorted on its own, the parts at once, and the
-// sorted parts merged.
-std::vector<QVector<QVariant>> in_list_order(std::vector<std::vector<QVector<QVariant>>>& parts) {
-    struct key {
-        QString date, factor;
-        bool no_factor = false, no_serial = false;
-        qint64 serial = 0, row = 0;
-        size_t part = 0, at = 0;
-    };
-    auto before = [](const key& a, const key& b) {
-        if (const int c = binary_order(a.date, b.date)) return c < 0;
-        if (a.no_factor != b.no_factor) return a.no_factor;
-        if (const int c = binary_order(a.factor, b.factor)) return c < 0;
-        if (a.no_serial != b.no_serial) return a.no_serial;
-        if (a.serial != b.serial) return a.serial < b.serial;
-        return a.row < b.row;
-    };
-    std::vector<std::vector<key>> keys(parts.size());
-    db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
-        for (qsizetype p = from; p < to; ++p) {
-            const std::vector<QVector<QVariant>>& own = parts[size_t(p)];
-            std::vector<key>& k = keys[size_t(p)];
-            k.reserve(own.size());
-            for (size_t i = 0; i < own.size(); ++i) {
-                const QVector<QVariant>& inv = own[i];
-                k.push_back({inv[inv_date].toString(), inv[inv_factor].toString(), inv[inv_factor].isNull(),
-                             inv[inv_serial].isNull(), inv[inv_serial].toLongLong(), inv[inv_row].toLongLong(),
-                             size_t(p), i});
-            }
-            if (!std::is_sorted(k.begin(), k.end(), before)) std::sort(k.begin(), k.end(), before);
-        }
-    });
-    std::vector<key> all = std::move(keys[0]);
-    for (size_t p = 1; p < keys.size(); ++p) {
-        const auto middle = qsizetype(all.size());
-        all.insert(all.end(), std::make_move_iterator(keys[p].begin()), std::make_move_iterator(keys[p].end()));
-        std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
-    }
-    std::vector<QVector<QVariant>> sorted;
-    sorted.reserve(all.size());
-    for (const key& k : all) sorted.push_back(std::move(parts[k.part][k.at]));
-    return sorted;
-}
-
 // PostgreSQL: where the ranges of dates after the first begin that the year's invoices are read
-// in: the quarters of the closing date's year up to that date. Any dates fall in one range or
+// in: the months of the closing date's year up to that date. Any dates fall in one range or
 // another, ordered as the server orders them; the ranges only share out the work.
-QStringList quarter_starts(const QString& date) {
+QStringList month_starts(const QString& date) {
     const QString d = date.trimmed();
     QStringList starts;
     if (d.size() < 7 || d[4] != u'/') return starts;
-    for (const char* month : {"/04", "/07", "/10"}) {
-        const QString start = d.left(4) + QLatin1StringView(month);
+    for (int month = 2; month <= 12; ++month) {
+        const QString start = d.left(4) + u"/%1"_s.arg(month, 2, 10, QChar(u'0'));
         if (start <= d) starts << start;
     }
     return starts;
 }
 
+}  // namespace
+
+// The list's rows and what they are made from: the texts of its invoices once each, the persons
+// it names, its invoices and its rows in order.
+struct invoice_listing::state {
+    std::vector<QString> texts;
+    QHash<QString, int> numbers;
+    std::vector<person_shown> persons;
+    // The invoices in the parts they were read in (each part kept as it was read, never copied).
+    std::vector<std::vector<listed_invoice>> blocks;
+    std::vector<listed_row> rows;
+
+    const listed_invoice& invoice(const listed_row& r) const { return blocks[size_t(r.block)][size_t(r.at)]; }
+
+    int text(const QString& t) {
+        const auto it = numbers.constFind(t);
+        if (it != numbers.cend()) return *it;
+        const int n = int(texts.size());
+        texts.push_back(t);
+        numbers.insert(t, n);
+        return n;
+    }
+    int person(person_shown p) {
+        persons.push_back(std::move(p));
+        return int(persons.size()) - 1;
+    }
+    QVector<QVariant> row(const listed_row& r) const {
+        const listed_invoice& inv = invoice(r);
+        const person_shown& buyer = persons[size_t(r.buyer)];
+        const qint64 mandeh = inv.amount - r.res + r.pay - inv.menus - r.returned;
+        return {inv.serial,
+                blanks_trimmed(inv.number),
+                texts[size_t(inv.date)].trimmed(),
+                buyer.name,
+                r.agent < 0 ? u""_s : persons[size_t(r.agent)].name,
+                buyer.code,
+                buyer.no_person,
+                inv.money_ok,
+                texts[size_t(inv.date_pool)].trimmed(),
+                buyer.char_name,
+                texts[size_t(inv.center)],
+                texts[size_t(inv.stock)],
+                inv.amount,
+                inv.menus,
+                r.returned,
+                r.res,
+                r.pay,
+                mandeh,
+                inv.year};
+    }
+};
+
+namespace {
+
+using listing_state = invoice_listing::state;
+
+// One buyer's invoices: a single statement that reads only the links and returns of his numbers,
+// through their indexes.
+void buyer_balances(db::connection& c, int company, const unsettled_filter& f, const later_sums& later, int fiscal_year,
+                    listing_state& s) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s), fin = d.quote(u"final"_s);
+    const invoice_where w = invoices_where(d, company, f);
+    db::binds b = w.values;
+    const int with = f.with_sanad ? 1 : 0;
+    const QString sql =
+        u"WITH inv AS (SELECT s.serial, s.factor, s.%1 AS doc_date, s.person, s.person_sale, s.money_ok, s.date_pool,"
+        " s.center, s.stock, s.sum_amount_f,"
+        " COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0)"
+        " AS menus FROM sale_book s WHERE %2),"
+        " nums AS (SELECT DISTINCT factor FROM inv),"
+        " links AS (SELECT l.serial, l.no_sanad, l.number_check, l.zavlin, l.vagozar, l.amount FROM nagad_sanad_factor l"
+        " JOIN nums ON nums.factor = l.zavlin WHERE l.company = ? AND l.%3 = 0),"_s.arg(date, w.sql, d.quote(u"year"_s)) +
+        settled_ctes(d, u"k.zavlin"_s) +
+        u", ret AS (SELECT r.factor, r.person, SUM(r.sum_amount_f) AS amount FROM sale_book r"
+        " WHERE r.factor IN (SELECT factor FROM nums) AND r.company = ? AND r.no_sanad = 7 AND +r.%1 = 1"
+        " AND (r.batel = 0 OR r.batel IS NULL) AND r.%2 <= ? GROUP BY r.factor, r.person)"
+        " SELECT i.serial, TRIM(COALESCE(i.factor, '')) AS factor, i.doc_date, %3 AS person_name,"
+        " COALESCE(%4, '') AS person_sale_name, TRIM(f.serial) AS person, f.no_person, COALESCE(i.money_ok, 0) AS money_ok,"
+        " COALESCE(i.date_pool, '') AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name,"
+        " TRIM(COALESCE(i.center, '')) AS center, TRIM(COALESCE(i.stock, '')) AS stock,"
+        " CAST(i.sum_amount_f AS bigint) AS sum_amount_f, CAST(i.menus AS bigint) AS sum_menus,"
+        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return, CAST(COALESCE(k.res, 0) AS bigint) AS sum_res,"
+        " CAST(COALESCE(k.pay, 0) AS bigint) AS sum_pay"
+        " FROM inv i JOIN file_person f ON f.serial = i.person AND f.company = ?"
+        " LEFT JOIN file_person a ON a.serial = i.person_sale AND a.company = ?"
+        " LEFT JOIN settled k ON k.zavlin = i.factor LEFT JOIN ret r ON r.factor = i.factor AND r.person = i.person"
+        " ORDER BY i.doc_date, i.factor, i.serial"_s.arg(fin, date, person_name(d, u"f"_s), person_name(d, u"a"_s));
+    b.insert(b.end(), {company, with, with, company, f.date, company, f.date, company, company});
+    const db::row_set base = c.query(sql, b);
+    std::vector<listed_invoice>& invoices = s.blocks.emplace_back();
+    const int block = int(s.blocks.size()) - 1;
+    for (int i = 0; i < base.record_count(); ++i) {
+        auto v = [&](int column) { return base.value_at(i, column); };
+        listed_invoice inv;
+        inv.serial = v(0).toLongLong();
+        inv.number = v(1).toString();
+        inv.date = s.text(v(2).toString());
+        inv.money_ok = v(7).toInt();
+        inv.date_pool = s.text(v(8).toString());
+        inv.center = s.text(v(10).toString());
+        inv.stock = s.text(v(11).toString());
+        inv.amount = v(12).toLongLong();
+        inv.menus = v(13).toLongLong();
+        inv.year = fiscal_year;
+        const person_shown buyer{v(3).toString().trimmed(), v(5).toString(), v(6).toInt(), v(9).toString()};
+        const received_paid lk = later.links.value(inv.number);
+        listed_row r;
+        r.block = block;
+        r.at = int(invoices.size());
+        r.returned = v(14).toLongLong() + later.returned.value(inv.number + u'\t' + buyer.code);
+        r.res = v(15).toLongLong() + lk.res;
+        r.pay = v(16).toLongLong() + lk.pay;
+        r.buyer = s.person(buyer);
+        r.agent = s.person({v(4).toString().trimmed(), {}, 0, {}});
+        invoices.push_back(std::move(inv));
+        s.rows.push_back(r);
+    }
+}
+
 // Every buyer's invoices: the invoices, the links' sums per number, the returns and the persons
 // read at once and matched here. In one statement the server looked up the returns and the
 // links' documents number by number and sorted the joined rows, names and all, on disk; SQLite
-// ran it all on one core.
-std::vector<QVector<QVariant>> all_balances(db::connection& c, int company, const unsettled_filter& f,
-                                            const later_sums& later, int fiscal_year) {
+// ran it all on one core. The invoices are taken into the listing as their rows come, never held
+// as values of a read.
+void all_balances(db::connection& c, int company, const unsettled_filter& f, const later_sums& later, int fiscal_year,
+                  listing_state& s) {
     const db::dialect& d = c.sql();
     const invoice_where w = invoices_where(d, company, f);
     const int with = f.with_sanad ? 1 : 0;
     const db::binds settled_values{with, with, company, f.date, company}, returned_values{company, f.date},
         persons_values{company};
     invoice_lookups k;
-    std::vector<QVector<QVariant>> invoices;
-    if (c.kind() == db::backend::sqlite) {
+    std::vector<std::vector<listed_invoice>> parts;
+    std::vector<part_texts> texts;
+    const bool stepped = c.kind() == db::backend::sqlite;
+    if (stepped) {
         // The year's invoices stepped through in parts at once, the other reads beside them.
-        std::vector<std::vector<QVector<QVariant>>> parts(db::read_slices);
-        std::vector<std::array<db::column_texts, inv_values>> texts(db::read_slices);
+        parts.resize(db::read_slices);
+        texts.resize(db::read_slices);
         std::array<db::column_texts, 5> person_texts;
         std::array<db::column_texts, 3> settled_texts, returned_texts;
         auto values_of = [](const db::streamed_row& r, auto& texts) {
@@ -485,21 +514,18 @@ std::vector<QVector<QVariant>> all_balances(db::connection& c, int company, cons
         db::each_row_in_slices(
             c, invoices_sql(d, w, true), w.values, u"sale_book"_s, u"s.rowid"_s,
             [&](int slice, const db::streamed_row& r) {
-                auto& own = texts[size_t(slice)];
-                QVector<QVariant> row(inv_values);
-                for (int i = 0; i < inv_values; ++i) row[i] = r.value(i, own[size_t(i)]);
-                parts[size_t(slice)].push_back(std::move(row));
+                parts[size_t(slice)].push_back(invoice_of(streamed_values{r}, texts[size_t(slice)], true));
             },
             db::read_slices, beside);
-        invoices = in_list_order(parts);
     } else {
         // Each list on a connection of its own: the invoices in ranges of their dates (each range
-        // sorted by the server and its rows made on its own thread, the ranges then following one
+        // sorted by the server and taken in on its own thread, the ranges then following one
         // another in the list's order), the links' sums, the returns and the persons, the lookups
         // filled as their rows come.
-        const QStringList starts = quarter_starts(f.date);
+        const QStringList starts = month_starts(f.date);
         const QString date = d.quote(u"date"_s);
-        std::vector<db::reads> lists;
+        std::vector<invoice_where> ranges;
+        std::vector<std::vector<size_t>> lists;  // the ranges of each connection's list, in turn
         for (qsizetype r = 0; r <= starts.size(); ++r) {
             invoice_where range = w;
             if (r > 0) {
@@ -510,54 +536,250 @@ std::vector<QVector<QVariant>> all_balances(db::connection& c, int company, cons
                 range.sql += u" AND s.%1 < ?"_s.arg(date);
                 range.values.push_back(starts[r]);
             }
-            lists.push_back({{invoices_sql(d, range, false), range.values}});
+            ranges.push_back(std::move(range));
+            // A connection for each quarter, its months read one after another: the server's
+            // result of a quarter's invoices at once held a quarter of the year's texts.
+            const size_t quarter = r == 0 ? 0 : size_t(starts[r - 1].mid(5, 2).toInt() - 1) / 3;
+            if (lists.size() <= quarter) lists.resize(quarter + 1);
+            lists[quarter].push_back(size_t(r));
         }
-        const size_t ranges = lists.size();
-        lists.push_back({{settled_per_number_sql(d), settled_values}});
-        lists.push_back({{returned_sql(d), returned_values}, {persons_sql(d), persons_values}});
-        std::vector<db::row_set> read =
-            db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
-                auto each = [&rows](size_t at, auto&& add) {
-                    for (int i = 0; i < rows[at].record_count(); ++i) {
-                        const QVector<QVariant>& row = rows[at].row_at(i);
-                        add([&row](int column) { return row[column]; });
-                    }
-                    rows[at] = db::row_set();
-                };
-                if (list == ranges) each(0, [&](const auto& v) { k.add_settled(v); });
-                if (list == ranges + 1) {
-                    each(0, [&](const auto& v) { k.add_returned(v); });
-                    each(1, [&](const auto& v) { k.add_person(v); });
-                }
+        std::erase_if(lists, [](const std::vector<size_t>& l) { return l.empty(); });
+        parts.resize(lists.size());
+        texts.resize(lists.size());
+        // The lookups' rows as the server wrote them, each value as a text (number or not).
+        auto each = [](db::connection& on, const QString& sql, const db::binds& values, auto&& add) {
+            db::read_pg_rows(on, sql, values, [&](const db::pg_rows& r) {
+                for (int i = 0; i < r.count(); ++i)
+                    add([&r, i](int column) -> QVariant {
+                        if (r.is_null(i, column)) return {};
+                        const std::string_view t = r.text(i, column);
+                        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+                    });
             });
-        for (size_t r = 0; r < ranges; ++r) {
-            std::vector<QVector<QVariant>> part = read[r].take_rows();
-            if (invoices.empty())
-                invoices = std::move(part);
-            else
-                invoices.insert(invoices.end(), std::make_move_iterator(part.begin()),
-                                std::make_move_iterator(part.end()));
+        };
+        db::read_beside(c, lists.size() + 2, [&](db::connection& on, size_t list) {
+            if (list < lists.size()) {
+                std::vector<listed_invoice>& own = parts[list];
+                for (const size_t range : lists[list])
+                    db::read_pg_rows(on, invoices_sql(d, ranges[range], false), ranges[range].values,
+                                     [&](const db::pg_rows& r) {
+                                         own.reserve(own.size() + size_t(r.count()));
+                                         for (int i = 0; i < r.count(); ++i)
+                                             own.push_back(invoice_of(server_values{r, i}, texts[list], false));
+                                     });
+            } else if (list == lists.size()) {
+                each(on, settled_per_number_sql(d), settled_values, [&](const auto& v) { k.add_settled(v); });
+            } else {
+                each(on, returned_sql(d), returned_values, [&](const auto& v) { k.add_returned(v); });
+                each(on, persons_sql(d), persons_values, [&](const auto& v) { k.add_person(v); });
+            }
+        });
+    }
+    // The parts' texts numbered as the listing's.
+    for (size_t p = 0; p < parts.size(); ++p) {
+        std::vector<int> to(texts[p].texts.size());
+        for (size_t i = 0; i < to.size(); ++i) to[i] = s.text(texts[p].texts[i]);
+        texts[p] = part_texts();
+        for (listed_invoice& inv : parts[p]) {
+            for (int* n : {&inv.date, &inv.date_pool, &inv.center, &inv.stock}) *n = to[size_t(*n)];
+            for (int* n : {&inv.buyer, &inv.agent})
+                if (*n >= 0) *n = to[size_t(*n)];
         }
     }
-    return balances_of(std::move(invoices), k, later, fiscal_year);
+    // The invoices in the list's order, as (part, position) of each.
+    std::vector<std::pair<int, int>> order;
+    if (stepped) {
+        // SQLite: the invoices of the parts in the list's order, by date, printed number (a
+        // missing one first) and serial as SQLite's ORDER BY compares them, those of one key in
+        // the order of their rows. Each part is sorted on its own, the parts at once, and the
+        // sorted parts merged.
+        std::vector<int> rank(s.texts.size());
+        {
+            std::vector<int> by_text(s.texts.size());
+            for (size_t i = 0; i < by_text.size(); ++i) by_text[i] = int(i);
+            std::sort(by_text.begin(), by_text.end(),
+                      [&](int a, int b) { return binary_order(s.texts[size_t(a)], s.texts[size_t(b)]) < 0; });
+            for (size_t i = 0; i < by_text.size(); ++i) rank[size_t(by_text[i])] = int(i);
+        }
+        auto before = [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
+            const listed_invoice &a = parts[size_t(x.first)][size_t(x.second)],
+                                 &b = parts[size_t(y.first)][size_t(y.second)];
+            if (a.date != b.date) return rank[size_t(a.date)] < rank[size_t(b.date)];
+            if (a.no_number != b.no_number) return a.no_number;
+            if (const int c = binary_order(a.number, b.number)) return c < 0;
+            if (a.no_serial != b.no_serial) return a.no_serial;
+            if (a.serial != b.serial) return a.serial < b.serial;
+            return a.row < b.row;
+        };
+        std::vector<std::vector<std::pair<int, int>>> sorted(parts.size());
+        db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
+            for (qsizetype p = from; p < to; ++p) {
+                std::vector<std::pair<int, int>>& own = sorted[size_t(p)];
+                own.reserve(parts[size_t(p)].size());
+                for (size_t i = 0; i < parts[size_t(p)].size(); ++i) own.push_back({int(p), int(i)});
+                if (!std::is_sorted(own.begin(), own.end(), before)) std::sort(own.begin(), own.end(), before);
+            }
+        });
+        for (std::vector<std::pair<int, int>>& part : sorted) {
+            const auto middle = qsizetype(order.size());
+            order.insert(order.end(), part.begin(), part.end());
+            part = {};
+            std::inplace_merge(order.begin(), order.begin() + middle, order.end(), before);
+        }
+    } else {
+        for (size_t p = 0; p < parts.size(); ++p)
+            for (size_t i = 0; i < parts[p].size(); ++i) order.push_back({int(p), int(i)});
+    }
+    // Each invoice once for each of its buyer's person rows and, of those, once for each of its
+    // agent's (once with no name when it has none), as the joins gave them. An invoice whose
+    // buyer no person row holds is left out.
+    std::vector<std::pair<int, int>> persons_of(s.texts.size(), {-1, 0});  // first and count, by code
+    auto persons = [&](int code) -> std::pair<int, int> {
+        if (code < 0) return {0, 0};
+        std::pair<int, int>& p = persons_of[size_t(code)];
+        if (p.first < 0) {
+            p = {int(s.persons.size()), 0};
+            const auto it = k.persons.constFind(s.texts[size_t(code)]);
+            if (it != k.persons.cend())
+                for (const person_shown& one : *it) {
+                    s.persons.push_back(one);
+                    ++p.second;
+                }
+        }
+        return p;
+    };
+    const int first_block = int(s.blocks.size());
+    s.rows.reserve(s.rows.size() + order.size());
+    for (const auto& [part, at] : order) {
+        listed_invoice& inv = parts[size_t(part)][size_t(at)];
+        inv.year = fiscal_year;
+        const auto [buyer, buyers] = persons(inv.buyer);
+        if (buyers == 0) continue;
+        const auto [agent, agents] = persons(inv.agent);
+        received_paid settled;
+        qint64 returned = 0;
+        if (!inv.no_number) {
+            settled = k.settled.value(inv.number);
+            returned = k.returned.value({inv.number, s.texts[size_t(inv.buyer)]});
+        }
+        const QString factor = blanks_trimmed(inv.number);
+        const received_paid lk = later.links.isEmpty() ? received_paid{} : later.links.value(factor);
+        listed_row r;
+        r.block = first_block + part;
+        r.at = at;
+        r.res = settled.res + lk.res;
+        r.pay = settled.pay + lk.pay;
+        for (int b = buyer; b < buyer + buyers; ++b) {
+            r.buyer = b;
+            r.returned = returned;
+            if (!later.returned.isEmpty())
+                r.returned += later.returned.value(factor + u'\t' + s.persons[size_t(b)].code);
+            if (agents == 0) {
+                r.agent = -1;
+                s.rows.push_back(r);
+                continue;
+            }
+            for (int a = agent; a < agent + agents; ++a) {
+                r.agent = a;
+                s.rows.push_back(r);
+            }
+        }
+    }
+    for (std::vector<listed_invoice>& part : parts) s.blocks.push_back(std::move(part));
+}
+
+// One year's list into `s`.
+void year_balances(db::connection& c, int company, const unsettled_filter& f, int fiscal_year,
+                   const std::vector<db::connection*>& later, listing_state& s) {
+    const later_sums following = later_years(company, f, later);
+    if (f.person.trimmed().isEmpty())
+        all_balances(c, company, f, following, fiscal_year, s);
+    else
+        buyer_balances(c, company, f, following, fiscal_year, s);
+}
+
+// a + '\t' + b < c + '\t' + d, as texts compare, without making them.
+bool joined_before(QStringView a, QStringView b, QStringView c, QStringView d) {
+    if (a == c) return b < d;
+    const qsizetype n = a.size() + 1 + b.size(), m = c.size() + 1 + d.size();
+    auto at = [](QStringView x, QStringView y, qsizetype i) -> char16_t {
+        return i < x.size() ? x[i].unicode() : i == x.size() ? u'\t' : y[i - x.size() - 1].unicode();
+    };
+    for (qsizetype i = 0; i < std::min(n, m); ++i) {
+        const char16_t p = at(a, b, i), q = at(c, d, i);
+        if (p != q) return p < q;
+    }
+    return n < m;
 }
 
 }  // namespace
 
-db::row_set invoice_balances(db::connection& c, int company, const unsettled_filter& f, int fiscal_year,
-                             const std::vector<db::connection*>& later) {
-    const later_sums following = later_years(company, f, later);
-    return db::row_set(balance_columns, f.person.trimmed().isEmpty()
-                                            ? all_balances(c, company, f, following, fiscal_year)
-                                            : buyer_balances(c, company, f, following, fiscal_year));
+int invoice_listing::size() const { return state_ ? int(state_->rows.size()) : 0; }
+
+std::vector<int> invoice_listing::kept(settled_view v, const QString& letter) const {
+    std::vector<int> out;
+    if (!state_) return out;
+    const state& s = *state_;
+    const QString l = letter.trimmed();
+    const bool any_letter = l.isEmpty() || l == u"همه"_s;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const listed_row& r = s.rows[i];
+        const listed_invoice& inv = s.invoice(r);
+        if (!view_accepts(v, inv.amount - r.res + r.pay - inv.menus - r.returned, inv.money_ok)) continue;
+        if (!any_letter && !letter_accepts(l, s.persons[size_t(r.buyer)].char_name)) continue;
+        out.push_back(int(i));
+    }
+    return out;
 }
 
-unsettled_years invoice_balances_years(db::connection& own, int own_year, const db::connection_params& server,
-                                       const QStringList& years, int company, const unsettled_filter& f) {
-    unsettled_years out;
-    std::vector<std::pair<QString, QVector<QVariant>>> rows;  // date \t factor, row
+invoice_totals invoice_listing::totals(const std::vector<int>& at) const {
+    invoice_totals t;
+    if (!state_) return t;
+    for (const int i : at) {
+        const listed_row& r = state_->rows[size_t(i)];
+        const listed_invoice& inv = state_->invoice(r);
+        t.amount += inv.amount;
+        t.menus += inv.menus;
+        t.returned += r.returned;
+        t.res += r.res;
+        t.pay += r.pay;
+    }
+    return t;
+}
+
+db::row_set invoice_listing::rows(const std::vector<int>& at, int from, int count) const {
+    from = std::clamp(from, 0, int(at.size()));
+    const int to = count < 0 ? int(at.size()) : std::min(int(at.size()), from + count);
+    std::vector<QVector<QVariant>> rows(size_t(std::max(to - from, 0)));
+    if (state_)
+        db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(balance_columns.size()), [&](qsizetype a, qsizetype b) {
+            for (qsizetype i = a; i < b; ++i) rows[size_t(i)] = state_->row(state_->rows[size_t(at[size_t(from + i)])]);
+        });
+    return db::row_set(balance_columns, std::move(rows));
+}
+
+db::row_set invoice_listing::rows() const {
+    std::vector<int> every(static_cast<size_t>(size()));
+    for (size_t i = 0; i < every.size(); ++i) every[i] = int(i);
+    return rows(every, 0, -1);
+}
+
+db::row_set invoice_balances(db::connection& c, int company, const unsettled_filter& f, int fiscal_year,
+                             const std::vector<db::connection*>& later) {
+    auto s = std::make_shared<listing_state>();
+    year_balances(c, company, f, fiscal_year, later, *s);
+    invoice_listing l;
+    l.state_ = std::move(s);
+    return l.rows();
+}
+
+invoice_listing invoice_listing_years(db::connection& own, int own_year, const db::connection_params& server,
+                                      const QStringList& years, int company, const unsettled_filter& f) {
+    invoice_listing out;
+    auto s = std::make_shared<listing_state>();
     for (const QString& text : reports::distinct_years(years)) {
         const int year = text.toInt();
+        const size_t blocks = s->blocks.size(), rows = s->rows.size(), persons = s->persons.size();
         try {
             std::unique_ptr<db::connection> opened;
             db::connection* base = &own;
@@ -580,21 +802,33 @@ unsettled_years invoice_balances_years(db::connection& own, int own_year, const 
                     // No such database: its terms count as 0.
                 }
             }
-            const db::row_set one = invoice_balances(*base, company, f, year, later);
-            for (int i = 0; i < one.record_count(); ++i)
-                rows.push_back({one.value_at(i, u"date"_s).toString() + u'\t' + one.value_at(i, u"factor"_s).toString(),
-                                one.row_at(i)});
+            year_balances(*base, company, f, year, later, *s);
         } catch (const db::db_error&) {
+            s->blocks.resize(blocks);
+            s->rows.resize(rows);
+            s->persons.resize(persons);
             out.failed << text;
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<QVector<QVariant>> ordered;
-    ordered.reserve(rows.size());
-    for (auto& r : rows) ordered.push_back(std::move(r.second));
-    out.rows = db::row_set(balance_columns, std::move(ordered));
+    // The rows of all years by date and printed number, those of one date and number in the order
+    // of their years and reads.
+    std::vector<QString> shown(s->texts.size());
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = s->texts[i].trimmed();
+    auto before = [&](const listed_row& x, const listed_row& y) {
+        const listed_invoice &a = s->invoice(x), &b = s->invoice(y);
+        return joined_before(shown[size_t(a.date)], trimmed_view(a.number), shown[size_t(b.date)], trimmed_view(b.number));
+    };
+    if (!std::is_sorted(s->rows.begin(), s->rows.end(), before)) std::stable_sort(s->rows.begin(), s->rows.end(), before);
+    out.state_ = std::move(s);
     return out;
 }
+
+unsettled_years invoice_balances_years(db::connection& own, int own_year, const db::connection_params& server,
+                                       const QStringList& years, int company, const unsettled_filter& f) {
+    const invoice_listing l = invoice_listing_years(own, own_year, server, years, company, f);
+    return {l.rows(), l.failed};
+}
+
 
 bool view_accepts(settled_view v, qint64 mandeh, int money_ok) {
     const bool settled = mandeh == 0 || money_ok == 1;
@@ -606,19 +840,20 @@ bool view_accepts(settled_view v, qint64 mandeh, int money_ok) {
     return true;
 }
 
-db::row_set shown_invoices(const db::row_set& rows, settled_view v, const QString& letter) {
+bool letter_accepts(const QString& letter, const QString& char_name) {
     const QString l = letter.trimmed();
-    const bool any_letter = l.isEmpty() || l == u"همه"_s;
+    if (l.isEmpty() || l == u"همه"_s) return true;
+    const QString c = char_name.trimmed();
+    return c == l || (l == u"ك"_s && c == u"ک"_s);
+}
+
+db::row_set shown_invoices(const db::row_set& rows, settled_view v, const QString& letter) {
     const int mandeh = rows.column_index(u"sum_mandeh"_s), ok = rows.column_index(u"money_ok"_s),
               initial = rows.column_index(u"char_name"_s);
     std::vector<QVector<QVariant>> kept;
     for (int i = 0; i < rows.record_count(); ++i) {
         if (ok >= 0 && !view_accepts(v, rows.value_at(i, mandeh).toLongLong(), rows.value_at(i, ok).toInt())) continue;
-        if (!any_letter) {
-            const QString c = rows.value_at(i, initial).toString().trimmed();
-            const bool match = c == l || (l == u"ك"_s && c == u"ک"_s);
-            if (!match) continue;
-        }
+        if (!letter_accepts(letter, initial >= 0 ? rows.value_at(i, initial).toString() : QString())) continue;
         kept.push_back(rows.row_at(i));
     }
     return rows.with_rows(std::move(kept));
@@ -643,35 +878,43 @@ invoice_totals totals_of(const db::row_set& rows) {
 
 db::row_set settlement_list(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
                             db::connection* next) {
-    db::row_set read = invoice_balances(c, company, f, 0, {next});
-    const int column = read.column_index(sort);
-    std::vector<QVector<QVariant>> rows = read.take_rows();
-    // The rows' positions sorted by each key taken out of the rows once, rather than out of two
-    // values at every comparison.
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto s = std::make_shared<invoice_listing::state>();
+    year_balances(c, company, f, 0, {next}, *s);
+    const invoice_listing::state& l = *s;
+    // The rows' positions by serial, then by the key, each key worked out of the listing once.
+    std::vector<int> order(l.rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     auto by = [&](const auto& keys) {
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
     };
-    auto numbers_of = [&](int column) {
-        std::vector<qint64> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][column].toLongLong();
+    auto keys_of = [&](auto&& key) {
+        std::vector<std::decay_t<decltype(key(l.rows[0]))>> keys;
+        keys.reserve(l.rows.size());
+        for (const listed_row& r : l.rows) keys.push_back(key(r));
         return keys;
     };
-    by(numbers_of(balance_columns.indexOf(u"serial"_s)));
-    static const QStringList texts = {u"factor"_s, u"date"_s, u"stock"_s, u"center"_s, u"person"_s};
-    static const QStringList numbers = {u"sum_mandeh"_s, u"sum_amount_f"_s};
-    if (texts.contains(sort)) {
-        std::vector<QString> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][column].toString();
-        by(keys);
-    } else if (numbers.contains(sort)) {
-        by(numbers_of(column));
-    }
-    std::vector<QVector<QVariant>> sorted;
-    sorted.reserve(rows.size());
-    for (const size_t i : order) sorted.push_back(std::move(rows[i]));
-    return db::row_set(balance_columns, std::move(sorted));
+    if (l.rows.empty()) return db::row_set(balance_columns, {});
+    by(keys_of([&](const listed_row& r) { return l.invoice(r).serial; }));
+    if (sort == u"factor"_s)
+        by(keys_of([&](const listed_row& r) { return blanks_trimmed(l.invoice(r).number); }));
+    else if (sort == u"date"_s)
+        by(keys_of([&](const listed_row& r) { return l.texts[size_t(l.invoice(r).date)].trimmed(); }));
+    else if (sort == u"stock"_s)
+        by(keys_of([&](const listed_row& r) { return l.texts[size_t(l.invoice(r).stock)]; }));
+    else if (sort == u"center"_s)
+        by(keys_of([&](const listed_row& r) { return l.texts[size_t(l.invoice(r).center)]; }));
+    else if (sort == u"person"_s)
+        by(keys_of([&](const listed_row& r) { return l.persons[size_t(r.buyer)].code; }));
+    else if (sort == u"sum_mandeh"_s)
+        by(keys_of([&](const listed_row& r) {
+            const listed_invoice& inv = l.invoice(r);
+            return inv.amount - r.res + r.pay - inv.menus - r.returned;
+        }));
+    else if (sort == u"sum_amount_f"_s)
+        by(keys_of([&](const listed_row& r) { return l.invoice(r).amount; }));
+    invoice_listing listing;
+    listing.state_ = std::move(s);
+    return listing.rows(order, 0, -1);
 }
 
 std::vector<qint64> save_settlement_marks(db::connection& c, int company, const rights_guard& rights,

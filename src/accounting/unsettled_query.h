@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "library/rights_guard.h"
@@ -54,16 +55,55 @@ unsettled_years invoice_balances_years(db::connection& own, int own_year, const 
 // settled ones (remaining amount 0 or the mark), or all.
 enum class settled_view { open, settled, all };
 bool view_accepts(settled_view v, qint64 mandeh, int money_ok);
+// Whether a buyer of initial `char_name` is kept by the letter ("همه" or empty: every letter;
+// "ك" both forms of kaf).
+bool letter_accepts(const QString& letter, const QString& char_name);
+
+// The totals of a list's amount columns, as whole rials.
+struct invoice_totals {
+    qint64 amount = 0, menus = 0, returned = 0, res = 0, pay = 0;
+    qint64 mandeh() const { return amount - res + pay - menus - returned; }
+};
+
+// The unsettled-invoice list worked out once and its rows made as they are needed: each row's
+// figures and what it shows are held compactly (the texts of a year once each), so that a list
+// of a million invoices is counted and totalled whole and shown a page at a time. Its rows are
+// those of invoice_balances_years, in the same order, row for row.
+class invoice_listing {
+public:
+    QStringList failed;  // the years whose database could not be read
+
+    // Every row of the list, whatever the view.
+    int size() const;
+    // The positions of the rows the view and the initial letter keep, in the list's order.
+    std::vector<int> kept(settled_view v, const QString& letter = {}) const;
+    invoice_totals totals(const std::vector<int>& at) const;
+    // The rows at the positions at[from] .. at[from + count - 1] (count < 0: to the end), with the
+    // columns of invoice_balances.
+    db::row_set rows(const std::vector<int>& at, int from, int count) const;
+    // Every row, in the list's order.
+    db::row_set rows() const;
+
+    struct state;
+
+private:
+    std::shared_ptr<const state> state_;
+    friend invoice_listing invoice_listing_years(db::connection&, int, const db::connection_params&,
+                                                 const QStringList&, int, const unsettled_filter&);
+    friend db::row_set invoice_balances(db::connection&, int, const unsettled_filter&, int,
+                                        const std::vector<db::connection*>&);
+    friend db::row_set settlement_list(db::connection&, int, const unsettled_filter&, const QString&, db::connection*);
+};
+// The rows a screen shows at once and reads as it needs more.
+inline constexpr int invoice_page_rows = 500;
+invoice_listing invoice_listing_years(db::connection& own, int own_year, const db::connection_params& server,
+                                      const QStringList& years, int company, const unsettled_filter& f);
 
 // The rows of `rows` the view and the initial letter keep ("همه" or empty: every letter; "ك"
 // both forms of kaf).
 db::row_set shown_invoices(const db::row_set& rows, settled_view v, const QString& letter);
 
-// The totals of a list's amount columns (those of `columns` the rows have), as whole rials.
-struct invoice_totals {
-    qint64 amount = 0, menus = 0, returned = 0, res = 0, pay = 0;
-    qint64 mandeh() const { return amount - res + pay - menus - returned; }
-};
+// The totals of a list's amount columns (those the rows have).
 invoice_totals totals_of(const db::row_set& rows);
 
 // The settlement list: `invoice_balances` of the session's year (and of the next year when given)

@@ -21,6 +21,7 @@
 #include "platform/report/report_page.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/db/transaction.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/settlement_marks.h"
@@ -131,6 +132,69 @@ TEST_P(unsettled_screens_test, unsettled_invoices_over_listed_years_views_and_le
     EXPECT_TRUE(drawn.contains(u"6,800"_s));
     EXPECT_FALSE(drawn.contains(u"8,800"_s));  // the balance total leaves F5's 2,000 out
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// A list longer than a page shows its first page with the totals of every invoice of the view;
+// the others come in as the grid is scrolled to its end, read by a tool, or while idle, in the
+// order of the whole list. The letters choose among every invoice of the calculation, and "همه"
+// goes back to the first page.
+TEST_P(unsettled_screens_test, a_long_list_shows_its_first_page_with_the_totals_of_all_and_reads_the_rest_when_needed) {
+    {
+        db::transaction tx(conn());
+        for (int serial = 1000; serial < 1620; ++serial)
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, "
+                        "sum_amount_f, company) VALUES (?, 1, ?, ?, ?, 1, 0, 0, 10, 1)"_s.arg(conn().sql().quote(u"date"_s)),
+                        {serial, u"L%1"_s.arg(serial), u"1402/04/%1"_s.arg(serial % 28 + 1, 2, 10, QChar(u'0')),
+                         serial % 3 == 0 ? u"20"_s : u"10"_s});
+        tx.commit();
+    }
+    accounting::unsettled_filter f;
+    f.date = u"1402/06/30"_s;
+    const db::row_set whole =
+        accounting::shown_invoices(accounting::invoice_balances(conn(), 1, f, 1402), accounting::settled_view::open, {});
+    ASSERT_EQ(whole.record_count(), 622);
+    auto* screen = new accounting::sale_hasab_factor(s);
+    screen->resize(1600, 1000);
+    screen->show();
+    screen->set_years({u"1402"_s});
+    enum class rest_read { by_scrolling, by_tool, while_idle };
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(int(how));
+        test_db::idle_reads_held held;
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        widgets::data_grid* g = screen->grid(1);
+        EXPECT_EQ(g->row_count(), accounting::invoice_page_rows);
+        EXPECT_TRUE(g->has_rest());
+        EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"15,000"_s);
+        EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"18,200"_s);
+        if (how == rest_read::by_scrolling) {
+            for (int i = 0; i < 4 && g->has_rest(); ++i) {
+                QApplication::processEvents();
+                g->scrollToBottom();
+            }
+        } else if (how == rest_read::by_tool) {
+            g->fetch_rest();
+        } else {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(g));
+        }
+        ASSERT_EQ(g->row_count(), 622);
+        EXPECT_FALSE(g->has_rest());
+        EXPECT_EQ(test_db::row_texts(g->source()), test_db::row_texts(whole));
+    }
+    // Kaf: buyer 20's F5 and his 206 invoices of the 620, read whole at once.
+    screen->filter_letter(u"ك"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), 207);
+    EXPECT_FALSE(screen->grid(1)->has_rest());
+    EXPECT_EQ(test_db::row_texts(screen->grid(1)->source()),
+              test_db::row_texts(accounting::shown_invoices(whole, accounting::settled_view::open, u"ك"_s)));
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(screen->grid(1)->row_count(), accounting::invoice_page_rows);
+    EXPECT_TRUE(screen->grid(1)->has_rest());
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"18,200"_s);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
 }
 
 // The buyer box of the unsettled lists passes only the buyer last chosen from its list: a typed

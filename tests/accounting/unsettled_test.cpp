@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "accounting/unsettled_query.h"
@@ -506,6 +507,82 @@ TEST_P(unsettled_years_test, listed_years_each_once_with_the_following_years_set
     const accounting::unsettled_years b = accounting::invoice_balances_years(*own_, year_a_, server_, {year(1)}, 1, f);
     EXPECT_EQ(balances(b.rows), QStringList{q("G1: 4000 4000 0 0 0 0")});
     EXPECT_TRUE(b.failed.isEmpty());
+}
+
+// The listing the unsettled-invoice screen reads by pages: for each view and initial letter, its
+// pages of any size give the rows of the whole list that the view and the letter keep, in order
+// and value for value, and the totals of a view are those of its rows. The invoices of two years
+// interleave by date and number; a buyer filed twice lists his invoices twice, an invoice of a
+// buyer nobody files not at all.
+TEST_P(unsettled_years_test, the_listing_read_by_pages_is_the_whole_list) {
+    db::connection_params pb = server_.for_year(year_a_ + 1);
+    std::unique_ptr<db::connection> b = db::connection::open(pb);
+    for (db::connection* c : {own_.get(), b.get()}) {
+        c->exec(q("UPDATE file_person SET no_person = 1, char_name = ? WHERE serial = '10'"), {q("ا")});
+        c->exec(q("UPDATE file_person SET no_person = 2, char_name = ? WHERE serial = '20'"), {q("ک")});
+    }
+    insert(*own_, q("file_person"), {{q("company"), 1}, {q("serial"), q("20")}, {q("family"), q("Z")}});
+    const char* buyers[] = {"10", "20", "99"};
+    for (int i = 0; i < 45; ++i) {
+        db::connection& c = i % 3 == 2 ? *b : *own_;
+        const qint64 serial = 10 + i;
+        const QString number = q("N%1").arg(i % 11);  // numbers repeated, on other dates
+        QVariantMap more{{q("date"), q("1402/%1/%2").arg(1 + i % 9, 2, 10, QChar(u'0')).arg(1 + i % 4, 2, 10, QChar(u'0'))},
+                         {q("money_ok"), i % 7 == 0 ? 1 : 0}};
+        if (i % 4 == 0) more.insert(q("person_sale"), q("20"));
+        invoice(c, serial, 1, q(buyers[i % 5 == 4 ? 2 : i % 2]), number, 100 * (i + 1), more);
+        if (i % 5 == 0) {
+            treasury(c, 300 + serial, 1, {}, 0);
+            link(c, 300 + serial, 1, {}, number, 100 * (i + 1));
+        }
+    }
+    accounting::unsettled_filter f;
+    f.date = q("1402/12/29");
+    const QStringList years{year(0), year(1)};
+    const db::row_set whole = accounting::invoice_balances_years(*own_, year_a_, server_, years, 1, f).rows;
+    const accounting::invoice_listing l = accounting::invoice_listing_years(*own_, year_a_, server_, years, 1, f);
+    ASSERT_GT(whole.record_count(), 45);
+    EXPECT_EQ(l.size(), whole.record_count());
+    EXPECT_TRUE(l.failed.isEmpty());
+    // Every row whole, with its values' types.
+    auto typed = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList v;
+            for (const QVariant& x : r.row_at(i)) v << QString::fromLatin1(x.typeName()) + u':' + x.toString();
+            out << v.join(u'|');
+        }
+        return out;
+    };
+    using accounting::settled_view;
+    for (const settled_view v : {settled_view::open, settled_view::settled, settled_view::all}) {
+        const accounting::invoice_totals t = accounting::totals_of(accounting::shown_invoices(whole, v, {}));
+        const accounting::invoice_totals got = l.totals(l.kept(v));
+        EXPECT_EQ((std::vector<qint64>{got.amount, got.menus, got.returned, got.res, got.pay, got.mandeh()}),
+                  (std::vector<qint64>{t.amount, t.menus, t.returned, t.res, t.pay, t.mandeh()}))
+            << int(v);
+        for (const char* letter : {"", "همه", "ك", "ا", "ب"}) {
+            const QStringList expected = typed(accounting::shown_invoices(whole, v, q(letter)));
+            const std::vector<int> at = l.kept(v, q(letter));
+            ASSERT_EQ(int(at.size()), expected.size()) << int(v) << letter;
+            EXPECT_EQ(typed(l.rows(at, 0, -1)), expected) << int(v) << letter;
+            for (const int page : {1, 2, 7, 500}) {
+                QStringList read;
+                for (int from = 0; from < int(at.size()); from += page) read << typed(l.rows(at, from, page));
+                EXPECT_EQ(read, expected) << int(v) << letter << page;
+            }
+            EXPECT_EQ(l.rows(at, int(at.size()), 5).record_count(), 0);
+            if (!at.empty()) {
+                EXPECT_EQ(l.rows(at, int(at.size()) - 1, 5).record_count(), 1);
+            }
+        }
+    }
+    // The years interleave: year B's invoices among year A's, by date.
+    QStringList dates = column(whole, "date"), sorted = dates;
+    sorted.sort();
+    EXPECT_EQ(dates, sorted);
+    const QStringList of_year = column(whole, "year");
+    EXPECT_EQ(QSet<QString>(of_year.begin(), of_year.end()).size(), 2);
 }
 
 ZAVLIN_BOTH_BACKENDS(unsettled_years_test);
