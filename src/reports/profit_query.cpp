@@ -3,25 +3,12 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
-#include "platform/db/driver_values.h"
-#include "platform/db/parallel_read.h"
-#include "platform/db/pg_rows.h"
-#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
-#include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
 #include "reports/report_filter.h"
 
-#include <algorithm>
-#include <future>
 #include <mutex>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -139,58 +126,6 @@ profit_result finish(db::row_set raw, bool drop_empty_key) {
 // its own: four read a year faster than one, two, six or eight.
 constexpr int invoice_date_ranges = 4;
 
-// A code's sums of the invoices' amounts and of their issues' (`any_`: a number among them, without
-// which the statement's sum is empty), in millionths.
-struct code_sums {
-    __int128 sales = 0, cost = 0;
-    bool any_sales = false, any_cost = false;
-    void add(const code_sums& o) {
-        sales += o.sales;
-        cost += o.cost;
-        any_sales = any_sales || o.any_sales;
-        any_cost = any_cost || o.any_cost;
-    }
-    // Adds a row's invoice amount (column 1) and issue amount (column 2), where they are numbers.
-    void take(const db::streamed_row& r) {
-        __int128 v = 0;
-        if (r.units(1, v)) {
-            sales += v;
-            any_sales = true;
-        }
-        if (r.units(2, v)) {
-            cost += v;
-            any_cost = true;
-        }
-    }
-};
-
-// The pages of two tables (PostgreSQL), for reads of each in ranges of its pages (page_range).
-std::pair<qint64, qint64> pages_of(db::connection& c, const QString& first, const QString& second) {
-    const db::row_set pages = c.query(
-        u"SELECT COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER), "
-        "COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER)"_s,
-        {first, second});
-    return {pages.value_at(0, 0).toLongLong(), pages.value_at(0, 1).toLongLong()};
-}
-
-// Part k of `parts` of a table of `count` pages, as the bounds of its rows' ctid: from page
-// count * k / parts up to the next part's first; the first from the table's start and the last to
-// its end, pages added since included, so that every row lies in exactly one part.
-std::pair<QString, QString> page_range(qint64 count, int k, int parts) {
-    const qint64 from = k == 0 ? 0 : count * k / parts;
-    const qint64 to = k == parts - 1 ? qint64(0xFFFFFFFF) : count * (k + 1) / parts;
-    return {u"(%1,0)"_s.arg(from), u"(%1,0)"_s.arg(to)};
-}
-
-// The parts the item rows' pairs are read in at once (SQLite): each invoice line searches the
-// index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
-constexpr int pair_slices = 8;
-
-// The parts of the pages of the invoice lines and of the issue lines the item rows are read in at
-// once (PostgreSQL), each part of both on a connection of its own: sixteen read a year faster
-// than eight, twelve or twenty-four.
-constexpr int profit_line_parts = 2 * db::year_slices;
-
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
 
@@ -276,11 +211,10 @@ query::grouped_read grouped_profit(profit_key key, const db::dialect& d, int com
 }  // namespace
 
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key) {
-    return run_profit(c, company, f, key, profit_line_parts);
+    return run_profit(c, company, f, key, 1);
 }
 
-profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int line_parts) {
-    using op = report_filter::op;
+profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int) {
     const db::dialect& d = c.sql();
     report_filter where({});
     qualifying(where, d, company, f, true);
@@ -302,312 +236,48 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         return finish(query::run(c, grouped_profit(key, d, company, where)),
                       key == profit_key::ostan || key == profit_key::city);
     }
-    // Items: each invoice line against the lines of the same item on the invoice's issue; an
-    // item missing on either side counts on neither. (An item on several lines of one document
-    // counts once per pair of lines, as the books have always shown it.) The lines are summed
-    // per item first and the items looked up once each.
+    return finish(query::run(c, profit_items_read(d, company, f)), false);
+}
+
+query::grouped_read profit_items_read(const db::dialect& d, int company, const profit_filters& f) {
+    // Each invoice line against the lines of the same item on the invoice's issue (an invoice line
+    // under each issue its invoice is joined to); an item missing on either side counts on
+    // neither. An item on several lines of one document counts once per pair of lines, as the
+    // books have always shown it. The pairs are summed per item code, and each code counts once
+    // under each item row of its code the items' filters keep (a code of no such row nowhere),
+    // by the item's code, then its name.
+    using op = report_filter::op;
+    report_filter where({});
+    qualifying(where, d, company, f, true);
     report_filter lines({u"sr.part"_s});
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
-    report_filter items({u"p.tabag"_s, u"p.band"_s});
-    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
-    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group.trimmed());
-    const QString name = d.quote(u"name"_s);
-    db::binds values = where.values();
-    values.insert(values.end(), lines.values().begin(), lines.values().end());
-    if (c.kind() == db::backend::sqlite) {
-        const QString pairing =
-            u"JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND br.no_sanad = b.no_sanad "
-            "AND br.part = sr.part"_s;
-        // SQLite groups only by sorting the year's pairs: they are summed per item here while
-        // stepped through, and the items looked up once each (the rows the statement gives, in
-        // its order: item codes compared as bytes, as SQLite orders texts).
-        db::binds iv{company};
-        iv.insert(iv.end(), items.values().begin(), items.values().end());
-        const line_lookup named = read_line_lookup(
-            c, u"SELECT p.number, TRIM(p.%1), TRIM(p.number) FROM stock_part p WHERE p.company = ? AND %2"_s.arg(
-                   name, items.where(d)),
-            iv);
-        // Each part sums its pairs by the item's place among the company's (chosen) items, found
-        // with one probe of a flat table; a code that names no such item counts nowhere.
-        const code_places places(named);
-        struct sums : code_sums {
-            bool seen = false;
-        };
-        std::vector<std::vector<sums>> parts(size_t(pair_slices), std::vector<sums>(size_t(places.size())));
-        db::each_row_in_slices(
-            c,
-            u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
-            "AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %2 WHERE %3 AND %4"_s.arg(
-                invoices_and_issues, pairing, where.where(d), lines.where(d)),
-            values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
-                if (r.is_null(0)) return;
-                const int place = places.find(r.text(0));
-                if (place < 0) return;
-                sums& t = parts[size_t(part)][size_t(place)];
-                t.seen = true;
-                t.take(r);
-            },
-            pair_slices);
-        std::vector<sums> by_place = std::move(parts[0]);
-        std::vector<int> order;
-        for (int place = 0; place < places.size(); ++place) {
-            sums& all = by_place[size_t(place)];
-            for (size_t k = 1; k < parts.size(); ++k) {
-                const sums& t = parts[k][size_t(place)];
-                all.add(t);
-                all.seen = all.seen || t.seen;
-            }
-            if (all.seen) order.push_back(place);
-        }
-        std::sort(order.begin(), order.end(),
-                  [&](int a, int b) { return places.entry(a).first < places.entry(b).first; });
-        std::vector<QVector<QVariant>> rows;
-        for (const int place : order) {
-            const sums& t = by_place[size_t(place)];
-            for (const auto& item : places.entry(place).second)
-                rows.push_back({utf8_text(item[0]), utf8_text(item[1]),
-                                t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant(),
-                                t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant()});
-        }
-        return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
-    }
-    // PostgreSQL hashes a year's issue lines and probes them with the invoice lines one step after
-    // another, and sums the pairs after that, on a few cores whichever way the read is split: most
-    // of a second for a year, and twice the server's processor time of reading the lines alone.
-    // The lines are read as they are stored and paired here instead: the company's issue lines
-    // and invoice lines, each table in `line_parts` ranges of its pages (which the server reads by
-    // those pages alone), the same part of both on one connection, beside the items and the
-    // qualifying invoices with their issues, all in one snapshot (read_beside). A line is summed
-    // under its issue (an invoice line under each issue its invoice is joined to, an issue line
-    // under its own serial) and the item of its code without the blanks that pad it, as the server
-    // compares the invoice line's code of fixed width with the issue line's; a code that names no
-    // item counts nowhere.
-    const std::pair<qint64, qint64> pages = pages_of(c, u"sale_book_radif"_s, u"stock_book_radif"_s);
-    const int parts = std::max(1, line_parts);
-    auto part_of = [&](int table, int k) { return page_range(table == 0 ? pages.first : pages.second, k, parts); };
-    const QString invoice_lines =
-        u"SELECT sr.serial, sr.part, sr.amount FROM sale_book_radif sr WHERE sr.company = ? AND sr.no_sanad = 1 AND "
-        "sr.ctid >= CAST(? AS tid) AND sr.ctid < CAST(? AS tid) AND %1"_s.arg(lines.where(d));
-    const QString issue_lines =
-        u"SELECT br.serial, br.part, br.o_amount FROM stock_book_radif br WHERE br.company = ? AND br.no_sanad = 2 AND "
-        "br.ctid >= CAST(? AS tid) AND br.ctid < CAST(? AS tid)"_s;
-    const QString issues = u"SELECT s.serial, s.sanad_stock FROM %1 WHERE %2"_s.arg(invoices_and_issues, where.where(d));
-    db::binds iv{company};
-    iv.insert(iv.end(), items.values().begin(), items.values().end());
-    const QString item_rows =
-        u"SELECT TRIM(p.%1), TRIM(p.number), p.number FROM stock_part p WHERE p.company = ? AND %2 ORDER BY p.number"_s
-            .arg(name, items.where(d));
-
-    // Read first, before the lines are placed: the items in the server's order of their codes and
-    // each code's place, then the issues of each qualifying invoice (first and count).
-    db::row_set named;
-    line_lookup codes;
-    std::optional<code_places> places;
-    std::vector<qint64> issue_serials;
-    std::unordered_map<qint64, std::pair<quint32, quint32>> issues_of;
-    std::promise<void> items_read, invoices_read;
-    const std::shared_future<void> items_ready = items_read.get_future().share(),
-                                   invoices_ready = invoices_read.get_future().share();
-    auto look_up = [&](db::connection& on) {
-        named = on.query(item_rows, iv);
-        for (int i = 0; i < named.record_count(); ++i) codes[code_text(named.value_at(i, 2)).toStdString()];
-        places.emplace(codes);
-        items_read.set_value();
-        std::vector<std::pair<qint64, qint64>> joined;
-        db::read_pg_rows(on, issues, where.values(), [&](const db::pg_rows& r) {
-            joined.reserve(size_t(r.count()));
-            for (int i = 0; i < r.count(); ++i) {
-                qint64 invoice = 0, issue = 0;
-                if (r.whole_number(i, 0, invoice) && r.whole_number(i, 1, issue)) joined.emplace_back(invoice, issue);
-            }
-        });
-        std::sort(joined.begin(), joined.end());
-        issue_serials.reserve(joined.size());
-        issues_of.reserve(joined.size());
-        for (const auto& [invoice, issue] : joined) {
-            auto& at = issues_of.try_emplace(invoice, quint32(issue_serials.size()), 0).first->second;
-            ++at.second;
-            issue_serials.push_back(issue);
-        }
-        invoices_read.set_value();
-    };
-    auto unpadded = [](std::string_view t) {
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        return t;
-    };
-    // A placed line: its issue, its item's place and its amount (`valued`: not NULL). Each part
-    // gathers its lines by groups of issues, and the groups are paired at once once all is read.
-    struct placed {
-        qint64 issue;
-        int place;
-        bool valued;
-        __int128 units;
-    };
-    constexpr size_t groups = db::year_slices;
-    auto group_of = [](qint64 issue) { return size_t((quint64(issue) * 0x9E3779B97F4A7C15ULL) >> 32) % groups; };
-    using by_group = std::vector<std::vector<placed>>;
-    const by_group none(groups);
-    std::vector<by_group> sold(size_t(parts), none), issued(size_t(parts), none);
-    auto read_issued = [&](db::connection& on, int k) {
-        const auto [from, to] = part_of(1, k);
-        by_group& placed_here = issued[size_t(k)];
-        db::read_pg_rows(on, issue_lines, {company, from, to}, [&](const db::pg_rows& r) {
-            items_ready.get();
-            for (auto& g : placed_here) g.reserve(size_t(r.count()) / groups * 2);
-            for (int i = 0; i < r.count(); ++i) {
-                qint64 issue = 0;
-                if (!r.whole_number(i, 0, issue) || r.is_null(i, 1)) continue;
-                const int place = places->find(unpadded(r.text(i, 1)));
-                if (place < 0) continue;
-                __int128 v = 0;
-                const bool valued = r.units(i, 2, v);
-                placed_here[group_of(issue)].push_back({issue, place, valued, v});
-            }
-        });
-    };
-    auto read_sold = [&](db::connection& on, int k) {
-        const auto [from, to] = part_of(0, k);
-        db::binds sv{company, from, to};
-        sv.insert(sv.end(), lines.values().begin(), lines.values().end());
-        by_group& placed_here = sold[size_t(k)];
-        db::read_pg_rows(on, invoice_lines, sv, [&](const db::pg_rows& r) {
-            invoices_ready.get();
-            for (auto& g : placed_here) g.reserve(size_t(r.count()) / groups * 2);
-            for (int i = 0; i < r.count(); ++i) {
-                qint64 invoice = 0;
-                if (!r.whole_number(i, 0, invoice) || r.is_null(i, 1)) continue;
-                const int place = places->find(unpadded(r.text(i, 1)));
-                if (place < 0) continue;
-                const auto found = issues_of.find(invoice);
-                if (found == issues_of.end()) continue;
-                __int128 v = 0;
-                const bool valued = r.units(i, 2, v);
-                for (quint32 j = 0; j < found->second.second; ++j) {
-                    const qint64 issue = issue_serials[found->second.first + j];
-                    placed_here[group_of(issue)].push_back({issue, place, valued, v});
-                }
-            }
-        });
-    };
-    // List 0 the look-ups, list 1 + k part k of the issue lines and then of the invoice lines
-    // (which wait for the invoices' issues, the longest look-up).
-    db::read_beside(c, size_t(parts) + 1, [&](db::connection& on, size_t list) {
-        if (list == 0) {
-            try {
-                look_up(on);
-            } catch (...) {
-                // Every part waits for them: they all fail with them.
-                if (!places) items_read.set_exception(std::current_exception());
-                invoices_read.set_exception(std::current_exception());
-                throw;
-            }
-            return;
-        }
-        read_issued(on, int(list) - 1);
-        read_sold(on, int(list) - 1);
-    });
-    // Each group pairs its lines by issue and item, its sums kept by the item's place; then the
-    // sums of every group. The n invoice lines and m issue lines of one issue and item make n × m
-    // pairs: their sales are the invoice lines' amounts m times over and their cost the issue
-    // lines' n times over.
-    struct sums {
-        __int128 sales = 0, cost = 0;
-        bool seen = false, any_sales = false, any_cost = false;
-    };
-    const size_t place_count = size_t(places->size());
-    std::vector<std::vector<sums>> group_sums(groups, std::vector<sums>(place_count));
-    db::in_row_parts(qsizetype(groups), 1, [&](qsizetype from, qsizetype to) {
-        for (size_t g = size_t(from); g < size_t(to); ++g) {
-            // The issue lines of each issue and item: how many, their cost, and how many invoice
-            // lines meet them; found by an open-addressed table of their places + 1 (0: free).
-            struct pairing {
-                qint64 issue;
-                int place;
-                bool any_cost = false;
-                qint64 issue_lines = 0, invoice_lines = 0;
-                __int128 cost = 0;
-            };
-            std::vector<pairing> met;
-            size_t lines_here = 0;
-            for (const by_group& part : issued) lines_here += part[g].size();
-            size_t width = 16;
-            while (width < lines_here * 2) width *= 2;
-            std::vector<int> cells(width, 0);
-            const size_t mask = width - 1;
-            auto cell_of = [&](qint64 issue, int place) {
-                quint64 h = quint64(issue) * 0x9E3779B97F4A7C15ULL ^ quint64(quint32(place)) * 0xC2B2AE3D27D4EB4FULL;
-                h ^= h >> 29;
-                size_t at = size_t(h) & mask;
-                while (cells[at] != 0) {
-                    const pairing& p = met[size_t(cells[at] - 1)];
-                    if (p.issue == issue && p.place == place) break;
-                    at = (at + 1) & mask;
-                }
-                return at;
-            };
-            met.reserve(lines_here);
-            for (by_group& part : issued) {
-                for (const placed& l : part[g]) {
-                    const size_t at = cell_of(l.issue, l.place);
-                    if (cells[at] == 0) {
-                        met.push_back({l.issue, l.place});
-                        cells[at] = int(met.size());
-                    }
-                    pairing& p = met[size_t(cells[at] - 1)];
-                    ++p.issue_lines;
-                    if (l.valued) {
-                        p.cost += l.units;
-                        p.any_cost = true;
-                    }
-                }
-                part[g] = {};
-            }
-            std::vector<sums>& out = group_sums[g];
-            for (by_group& part : sold) {
-                for (const placed& l : part[g]) {
-                    const int index = cells[cell_of(l.issue, l.place)];
-                    if (index == 0) continue;  // no issue line of the item
-                    pairing& p = met[size_t(index - 1)];
-                    ++p.invoice_lines;
-                    sums& t = out[size_t(l.place)];
-                    t.seen = true;
-                    if (l.valued) {
-                        t.sales += l.units * p.issue_lines;
-                        t.any_sales = true;
-                    }
-                }
-                part[g] = {};
-            }
-            for (const pairing& p : met) {
-                if (p.invoice_lines == 0) continue;
-                sums& t = out[size_t(p.place)];
-                t.cost += p.cost * p.invoice_lines;
-                t.any_cost = t.any_cost || p.any_cost;
-            }
-        }
-    });
-    std::vector<sums> by_place = std::move(group_sums[0]);
-    for (size_t g = 1; g < groups; ++g)
-        for (size_t place = 0; place < place_count; ++place) {
-            sums& all = by_place[place];
-            const sums& t = group_sums[g][place];
-            all.sales += t.sales;
-            all.cost += t.cost;
-            all.seen = all.seen || t.seen;
-            all.any_sales = all.any_sales || t.any_sales;
-            all.any_cost = all.any_cost || t.any_cost;
-        }
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < named.record_count(); ++i) {
-        const QVector<QVariant>& item = named.row_at(i);
-        const int place = places->find(code_text(item[2]).toStdString());
-        if (place < 0 || !by_place[size_t(place)].seen) continue;
-        const sums& t = by_place[size_t(place)];
-        rows.push_back({item[0], item[1], t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant(),
-                        t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant()});
-    }
-    return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
+    report_filter items({u"t.tabag"_s, u"t.band"_s});
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"t.tabag"_s, op::eq, f.tabag.trimmed());
+    if (!f.group.trimmed().isEmpty()) items.add(u"t.band"_s, op::eq, f.group.trimmed());
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {1};
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.joins = {{issue_join, {}}};
+    // The lines of the item on the issue the invoice names (its serial, of kind 2).
+    r.from.paired = {u"stock_book_radif"_s, {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
+                     {u"p.no_sanad = 2"_s, {}}};
+    r.from.fixed = {{where.where(d), where.values()}, {lines.where(d), lines.values()}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s,
+                u"number"_s,
+                {u"TRIM(t.%1)"_s.arg(d.quote(u"name"_s)), u"TRIM(t.number)"_s},
+                {u"name"_s, u"number"_s},
+                false,
+                {items.where(d), items.values()}};
+    r.columns = {{u"name"_s, -1, 0}, {u"number"_s, -1, 1}};
+    r.order = {{1}, {0}};
+    r.figures = {{u"sum_factor"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"sum_amount"_s, query::figure_kind::sum, u"p.o_amount"_s, {}}};
+    r.figures[1].paired = true;
+    return r;
 }
 
 db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,

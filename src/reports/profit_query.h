@@ -58,10 +58,13 @@ QString profit_margin(const QString& sales, const QString& cost);
 // Profit rows of the period. Rows without their person, agent, item or centre row in the
 // company count nowhere; `by_pass` invoices count nowhere.
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key);
-// The same, the invoice lines and the issue lines of the item rows read on PostgreSQL in
-// `line_parts` parts of their tables' pages at once (at least one); the rows are the same
-// whatever their number.
+// The same; `line_parts` changes nothing (every key is one grouped read, which the engine cuts
+// into parts of its own): the rows are the same whatever its number.
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int line_parts);
+
+// The grouped read of run_profit's rows per item (name, number, sum_factor, sum_amount: the
+// pairs' exact sums, NULL of none), for a test.
+query::grouped_read profit_items_read(const db::dialect& d, int company, const profit_filters& f);
 
 // The invoice rows run_profit reads (its columns up to sum_amount), as an ordered list by date and
 // serial (for a test).

@@ -349,6 +349,34 @@ const std::vector<described>& descriptions() {
         // The profit months' read: documents joined to their issues (an invoice counts once per issue
         // row of its serial), by the day of the year of their dates, over the whole year.
         {"profit_months", [] { return reports::profit_months_read(*db::dialect::make(db::backend::sqlite), 1); }},
+        // Lines paired with the lines of the warehouse document their invoice names (of two kinds)
+        // that hold the same code: documents that several invoices name, out of the invoices'
+        // order, codes with blanks after them on one side only, several lines of a code on one
+        // document, codes of no paired line; figures of both sides.
+        {"lines_paired_with_their_documents_lines",
+         [] {
+             grouped_read r = sales(true);
+             r.from.paired = {u"stock_book_radif"_s, {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
+                              {u"p.no_sanad IN (1, 2)"_s, {}}};
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.columns = {{u"part"_s, 0}};
+             r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                          {u"pairs"_s, figure_kind::count, u"sr.amount"_s, {}},
+                          {u"issued"_s, figure_kind::sum, u"p.i_quantity"_s, {}},
+                          {u"most_out"_s, figure_kind::max, u"p.o_quantity"_s, {}}};
+             r.figures[2].paired = true;
+             r.figures[3].paired = true;
+             return r;
+         }},
+        // The profit per item: each invoice line paired with the lines of its item on the
+        // invoice's issues.
+        {"profit_items",
+         [] {
+             reports::profit_filters f;
+             f.date_from = u"1403/01/01"_s;
+             f.date_to = u"1404/12/29"_s;
+             return reports::profit_items_read(*db::dialect::make(db::backend::sqlite), 1, f);
+         }},
         // The stock value's read: every kind of warehouse document, the lines' part filter bound, the
         // period's end only, a quantity taken off another apart.
         {"stock_per_warehouse_and_item",
@@ -516,6 +544,8 @@ protected:
         masterdata_test::create_tables(c, {u"sale_sanad_add_menus"_s, u"stock_stock"_s});
         c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'يك', 1), ('2', 'دو', 1), ('2', 'دوم', 1), ('1', 'يك', 1)"_s);
         c.exec(u"UPDATE sale_book SET stock = CASE serial % 3 WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '9' END"_s);
+        // The warehouse documents the invoices name, out of their order, several invoices each.
+        c.exec(u"UPDATE sale_book SET sanad_stock = 700 + (serial * 7) % 24 WHERE serial >= 1000 AND serial < 990000"_s);
         c.exec(u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) SELECT serial, '1', 1, "
                "CASE WHEN serial % 3 = 0 THEN -(serial % 7) - 0.5 ELSE serial % 11 END, 1 FROM sale_book WHERE "
                "serial % 2 = 0"_s);

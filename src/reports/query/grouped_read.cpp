@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -169,6 +170,17 @@ QString per_document_read(const db::dialect& d, const QStringList& keys_sql, con
         select.join(u", "_s), inner.join(u", "_s), where, group.join(u", "_s), regroup.join(u", "_s));
 }
 
+// A column of the documents or their lines written as alias.column, quoted.
+std::pair<QString, QString> alias_and_column(const QString& value) {
+    const qsizetype dot = value.indexOf(u'.');
+    return {value.left(dot), value.mid(dot + 1)};
+}
+
+QString source_column(const db::dialect& d, const QString& value) {
+    const auto [alias, column] = alias_and_column(value);
+    return alias + u'.' + d.quote(column);
+}
+
 bool in_buckets(const figure& f, qint64 bucket) {
     return std::find(f.buckets.begin(), f.buckets.end(), int(bucket)) != f.buckets.end();
 }
@@ -179,8 +191,9 @@ bool in_buckets(const figure& f, qint64 bucket) {
 // need), else joined.
 // `range`, where given: the serials a read in ranges reads (above the first, up to the second),
 // which bound the joins that ask for it (bound_filter::range_column).
+// `paired`: the paired lines joined (the ranges read them apart).
 QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds& values,
-                   const std::pair<qint64, qint64>* range = nullptr) {
+                   const std::pair<qint64, qint64>* range = nullptr, bool paired = true) {
     QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
     if (!s.lines.isEmpty())
         out += u" %1 %2 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s.arg(
@@ -195,6 +208,16 @@ QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds
         bounded.replace(u"{range}"_s, range ? u" AND %1 > ? AND %1 <= ?"_s.arg(j.range_column) : QString());
         out += u' ' + bounded;
         if (range) values.insert(values.end(), {range->first, range->second});
+    }
+    if (paired && !s.paired.table.isEmpty()) {
+        QStringList on{u"p.company = s.company"_s};
+        for (const auto& [value, column] : s.paired.on)
+            on << u"p.%1 = %2"_s.arg(d.quote(column), source_column(d, value));
+        if (!s.paired.filter.sql.isEmpty()) {
+            on << u"(%1)"_s.arg(s.paired.filter.sql);
+            values.insert(values.end(), s.paired.filter.values.begin(), s.paired.filter.values.end());
+        }
+        out += u" JOIN %1 p ON %2"_s.arg(d.quote(s.paired.table), on.join(u" AND "_s));
     }
     QStringList parts;
     parts << u"s.company = ?"_s;
@@ -892,7 +915,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r,
 // text the ranges compare as the server does (bytes, and without the blanks at the end of a
 // fixed-width one). False when one is not.
 struct column_rule {
-    bool text = false, bytes = false, padded = false;
+    bool text = false, bytes = false, padded = false, whole = false;
 };
 
 column_rule rule_of(const QString& type, const QString& collation) {
@@ -900,13 +923,90 @@ column_rule rule_of(const QString& type, const QString& collation) {
     r.padded = type.startsWith(u"character("_s) || type == u"character"_s || type == u"bpchar"_s;
     r.text = r.padded || type == u"text"_s || type.startsWith(u"character varying"_s);
     r.bytes = collation == u"C"_s || collation == u"POSIX"_s;
+    r.whole = type == u"bigint"_s || type == u"integer"_s || type == u"smallint"_s;
     return r;
 }
+
+// A figure's value of one row, as a read of rows that are not grouped gives it (a count: 1 for a
+// value, 0 for none).
+QString row_figure(figure_kind kind, const QString& v) {
+    return kind == figure_kind::count ? u"CASE WHEN %1 IS NULL THEN 0 ELSE 1 END"_s.arg(v) : u"CAST(%1 AS text)"_s.arg(v);
+}
+
+// A count as the back-end wrote it.
+qint64 whole_of(std::string_view t) {
+    qint64 v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    return v;
+}
+
+// A range's paired lines (source::paired) per the columns they pair by, packed as compared: how
+// many, and the sums of their figures (`width` of them each), in one flat table found by open
+// addressing, so that a year's lines make no value of their own.
+class paired_table {
+public:
+    struct sums {
+        __int128 units = 0;
+        qint64 count = 0;
+        bool any = false;
+    };
+    explicit paired_table(size_t width) : width_(width) {}
+    // The entry of `key`, made where `add`; -1 where there is none.
+    qint64 find(std::string_view key, bool add) {
+        if (cells_.empty() || (add && entries_.size() * 2 >= cells_.size())) grow();
+        const size_t hash = std::hash<std::string_view>{}(key), mask = cells_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const quint32 cell = cells_[at];
+            if (cell == 0) {
+                if (!add) return -1;
+                entries_.push_back({hash, quint32(keys_.size()), quint32(key.size())});
+                keys_.append(key);
+                figures_.resize(figures_.size() + width_);
+                cells_[at] = quint32(entries_.size());
+                return qint64(entries_.size()) - 1;
+            }
+            const entry& e = entries_[cell - 1];
+            if (e.hash == hash && std::string_view(keys_).substr(e.from, e.size) == key) return cell - 1;
+        }
+    }
+    qint64& lines(qint64 e) { return entries_[size_t(e)].lines; }
+    sums& figure(qint64 e, size_t f) { return figures_[size_t(e) * width_ + f]; }
+
+private:
+    struct entry {
+        size_t hash;
+        quint32 from, size;
+        qint64 lines = 0;
+    };
+    void grow() {
+        std::vector<quint32> cells(std::max<size_t>(64, cells_.size() * 2), 0);
+        const size_t mask = cells.size() - 1;
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            size_t at = entries_[e].hash & mask;
+            while (cells[at] != 0) at = (at + 1) & mask;
+            cells[at] = quint32(e + 1);
+        }
+        cells_.swap(cells);
+    }
+    size_t width_;
+    std::string keys_;
+    std::vector<entry> entries_;
+    std::vector<sums> figures_;
+    std::vector<quint32> cells_;
+};
 
 std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const db::dialect& d = c.sql();
     const bool postgres = d.reads_on_server();
     const size_t nk = r.keys.size(), nf = r.figures.size();
+    // Paired lines: read apart, summed per the columns they pair by, and paired here.
+    const paired_lines& pl = r.from.paired;
+    const bool pairs = !pl.table.isEmpty();
+    const size_t nm = pairs ? pl.on.size() : 0;
+    if (pairs && (per_document(r) || nm == 0 ||
+                  std::any_of(r.figures.begin(), r.figures.end(),
+                              [](const figure& f) { return f.paired && (bucketed(f) || f.lookup >= 0); })))
+        return std::nullopt;
     QStringList kinds;
     db::binds span_values{r.from.company};
     for (const int k : r.from.kinds) {
@@ -922,6 +1022,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         QStringList tables{r.from.documents};
         if (!r.from.lines.isEmpty()) tables << r.from.lines;
         if (has_lookup(r)) tables << r.lookup.table;
+        if (pairs) tables << pl.table;
         QStringList marks;
         db::binds names;
         for (const QString& t : tables) {
@@ -937,6 +1038,13 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const std::vector<db::row_set> head = c.query_all(first[0]);
     std::vector<bool> key_padded(nk, false);
     bool code_padded = false;
+    // Each column pairs as the server compares it: whole numbers, or texts (a fixed-width one on
+    // either side without the blanks at its end). A range reads the paired lines whose first
+    // column lies between the least and the greatest value of the range's documents, where both
+    // hold whole numbers of the documents (PostgreSQL; SQLite reads one range after another, each
+    // pairing with every paired line).
+    std::vector<bool> match_padded(nm, false);
+    bool paired_bound = false;
     if (postgres) {
         QHash<QString, column_rule> rules;
         const db::row_set& columns = head[1];
@@ -959,6 +1067,15 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             for (const QString& column : r.lookup.read_columns)
                 if (!fits(r.lookup.table, column, nullptr)) return std::nullopt;
         }
+        for (size_t m = 0; m < nm; ++m) {
+            const auto [alias, column] = alias_and_column(pl.on[m].first);
+            const auto a = rules.constFind(table_of(alias) + u'.' + column);
+            const auto b = rules.constFind(pl.table + u'.' + pl.on[m].second);
+            if (a == rules.cend() || b == rules.cend() || a->whole != b->whole) return std::nullopt;
+            if (!a->whole && !(a->text && a->bytes && b->text && b->bytes)) return std::nullopt;
+            match_padded[m] = a->padded || b->padded;
+            if (m == 0) paired_bound = a->whole && alias == u"s"_s;
+        }
     }
     const std::vector<qint64> bounds =
         db::serial_bounds(head[0].value_at(0, 0).toLongLong(), head[0].value_at(0, 1).toLongLong(), serial_parts);
@@ -969,8 +1086,11 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         select << column_of(d, k);
         group << column_of(d, k);
     }
+    if (pairs)
+        for (const auto& [value, column] : pl.on) select << source_column(d, value);
+    const int nkm = int(nk + nm);  // the keys, then the columns the paired lines pair by
     std::vector<int> range_at(nf, -1);
-    int at = int(nk);
+    int at = nkm;
     // A read of buckets groups each range's rows by their bucket too: each figure of some
     // buckets then adds up the sums of its buckets. A read per document first (per_document())
     // sums each figure over its buckets there instead, a document's own figure taken once.
@@ -986,7 +1106,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<std::pair<QString, db::binds>> read_as;
     for (size_t n = 0; n < nf; ++n) {
         const figure& f = r.figures[n];
-        if (f.lookup >= 0) continue;  // summed over the look-up's rows
+        if (f.lookup >= 0 || f.paired) continue;  // summed over the look-up's rows, or paired lines
         db::binds v_values;
         const QString v = value_of(r, f, by_document, v_values);
         QString sql;
@@ -995,6 +1115,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             static const char* const aggregate[] = {"SUM", "COUNT", "MAX", "MAX"};
             const QString of = f.per_document ? u"MAX"_s : QString::fromLatin1(aggregate[int(f.kind)]);
             sql = u"%1(%2)"_s.arg(of, v);
+        } else if (pairs) {
+            sql = row_figure(f.kind, v);
         } else {
             switch (f.kind) {
                 case figure_kind::sum:
@@ -1011,7 +1133,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         }
         const auto same = std::find(read_as.begin(), read_as.end(), std::pair{sql, v_values});
         if (same != read_as.end()) {
-            range_at[n] = int(nk) + (bucket_at >= 0 ? 1 : 0) + int(same - read_as.begin());
+            range_at[n] = nkm + (bucket_at >= 0 ? 1 : 0) + int(same - read_as.begin());
             continue;
         }
         range_at[n] = at++;
@@ -1024,10 +1146,35 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         }
         figure_values.insert(figure_values.end(), v_values.begin(), v_values.end());
     }
+    // A read with paired lines reads each row of the range as it is (no grouping on the server:
+    // nearly every row pairs by columns of its own), one row each.
+    const int count_at = pairs ? at++ : -1;
+    if (pairs) select << u"1"_s;
+    // The paired lines, per the columns they pair by: how many, and each of their figures, of the
+    // range's documents (`{bound}`).
+    QString paired_sql;
+    db::binds paired_values;
+    std::vector<int> paired_at(nf, -1);
+    if (pairs) {
+        QStringList columns;
+        for (size_t m = 0; m < nm; ++m) columns << u"p."_s + d.quote(pl.on[m].second);
+        columns << u"1"_s;
+        for (size_t n = 0; n < nf; ++n) {
+            const figure& f = r.figures[n];
+            if (!f.paired) continue;
+            const QString v = value_of(r, f, false, paired_values);
+            paired_at[n] = int(columns.size());
+            columns << row_figure(f.kind, v);
+        }
+        paired_values.push_back(r.from.company);
+        paired_values.insert(paired_values.end(), pl.filter.values.begin(), pl.filter.values.end());
+        paired_sql = u"SELECT %1 FROM %2 p WHERE p.company = ?%3{bound}"_s.arg(
+            columns.join(u", "_s), d.quote(pl.table), pl.filter.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(pl.filter.sql));
+    }
     // Grouped by the place of each key (and the bucket) among the columns: an expression with
     // marks of its own is not written twice.
     group.clear();
-    for (int k = 0; k < int(nk) + (bucket_at >= 0 ? 1 : 0); ++k) group << QString::number(k + 1);
+    for (int k = 0; k < nkm + (bucket_at >= 0 ? 1 : 0); ++k) group << QString::number(k + 1);
     const std::pair<QString, db::binds> serial_workers{d.one_process_reads(), {}};
     std::vector<db::reads> lists;
     const bool with_lookup = has_lookup(r);
@@ -1037,10 +1184,42 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         if (r.lookup.outer) lists.back().insert(lists.back().begin(), none_read(d, r, false));
         if (!serial_workers.first.isEmpty()) lists.back().insert(lists.back().begin(), serial_workers);
     }
-    for (size_t n = 0; n + 1 < bounds.size(); ++n) {
+    // A read with paired lines reads each range's paired lines on a connection of their own,
+    // those of every range before the ranges themselves (so that `c`, reading a refused
+    // connection's lists in their order, never reads a range before its lines).
+    const size_t ranges = bounds.size() - 1, first_lines = lists.size();
+    // The documents no range holds are read as one more list (SQLite, and documents alone), whose
+    // paired lines are read whole.
+    const bool unranged = !postgres || r.from.lines.isEmpty();
+    const size_t meeting_count = ranges + (unranged ? 1 : 0);
+    if (pairs)
+        for (size_t n = 0; n < meeting_count; ++n) {
+            db::reads list;
+            if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
+            db::binds bound_values = paired_values;
+            QString bound;
+            if (paired_bound && n < ranges) {
+                // The lines whose first column lies between the least and the greatest value of
+                // the range's documents.
+                const QString documents = u"SELECT %2(%1) FROM %3 s WHERE s.company = ?%4 AND s.serial > ? AND s.serial <= ?"_s;
+                const QString value = source_column(d, pl.on[0].first);
+                const QString kinds_in = kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s));
+                bound = u" AND p.%1 >= (%2) AND p.%1 <= (%3)"_s.arg(
+                    d.quote(pl.on[0].second), documents.arg(value, u"MIN"_s, d.quote(r.from.documents), kinds_in),
+                    documents.arg(value, u"MAX"_s, d.quote(r.from.documents), kinds_in));
+                for (int twice = 0; twice < 2; ++twice) {
+                    bound_values.insert(bound_values.end(), span_values.begin(), span_values.end());
+                    bound_values.push_back(bounds[n]);
+                    bound_values.push_back(bounds[n + 1]);
+                }
+            }
+            list.push_back({QString(paired_sql).replace(u"{bound}"_s, bound), bound_values});
+            lists.push_back(std::move(list));
+        }
+    for (size_t n = 0; n < ranges; ++n) {
         db::binds values = figure_values;
         const std::pair<qint64, qint64> range{bounds[n], bounds[n + 1]};
-        QString where = from_where(d, r.from, false, values, &range) + u" AND s.serial > ? AND s.serial <= ?"_s;
+        QString where = from_where(d, r.from, false, values, &range, false) + u" AND s.serial > ? AND s.serial <= ?"_s;
         values.push_back(bounds[n]);
         values.push_back(bounds[n + 1]);
         if (!r.from.lines.isEmpty()) {
@@ -1052,26 +1231,28 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
         list.push_back({by_document
                             ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
-                            : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
+                        : pairs ? u"SELECT %1 %2"_s.arg(select.join(u", "_s), where)
+                                : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
                         values});
         lists.push_back(std::move(list));
     }
     // The documents no range holds: those of no serial (which join no line), and on SQLite those
     // whose serial is stored as a text or a blob (which compares above every number).
-    if (!postgres || r.from.lines.isEmpty()) {
+    if (unranged) {
         db::binds values = figure_values;
         const QString where =
-            from_where(d, r.from, false, values) +
+            from_where(d, r.from, false, values, nullptr, false) +
             (postgres ? u" AND s.serial IS NULL"_s : u" AND (s.serial IS NULL OR typeof(s.serial) IN ('text', 'blob'))"_s);
         db::reads list;
         if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
         list.push_back({by_document
                             ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
-                            : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
+                        : pairs ? u"SELECT %1 %2"_s.arg(select.join(u", "_s), where)
+                                : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
                         values});
         lists.push_back(std::move(list));
     }
-    const size_t first_range = with_lookup ? 1 : 0;
+    const size_t first_range = pairs ? first_lines + meeting_count : first_lines;
     const bool any_padded = std::find(key_padded.begin(), key_padded.end(), true) != key_padded.end();
     // Each list's last read holds its rows (a setting's read before it).
     std::vector<std::unordered_map<std::string, first_group>> made(lists.size());
@@ -1080,6 +1261,10 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     // keys are not copied), and those of a code already there are freed on the range's thread.
     std::unordered_map<std::string, first_group> all;
     std::mutex adding;
+    // A group's figures added to another's.
+    auto add_figures = [&](first_group& into, const first_group& from) {
+        for (size_t f = 0; f < nf; ++f) add_to(into.figures[f], from.figures[f], r.figures[f].kind);
+    };
     auto merge = [&](std::unordered_map<std::string, first_group>& mine) {
         std::vector<std::unordered_map<std::string, first_group>::node_type> spent;
         {
@@ -1096,8 +1281,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                     all.insert(std::move(node));
                     continue;
                 }
-                for (size_t f = 0; f < nf; ++f)
-                    add_to(found->second.figures[f], node.mapped().figures[f], r.figures[f].kind);
+                add_figures(found->second, node.mapped());
                 spent.push_back(std::move(node));
             }
         }
@@ -1105,10 +1289,108 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<char> unfit(lists.size(), 0);
     lookup_rows lookup;
     std::vector<text> none;
+    // The columns row `i` pairs by, from column `from` on, packed as compared (each value a text
+    // or a whole number, tagged apart): false where one is NULL (it pairs with nothing), or of
+    // another kind (`unfit`).
+    auto pack_paired = [&](std::string& out, int i, int from, bool& unfit_here, auto&& is_null, auto&& is_text,
+                           auto&& is_whole, auto&& text_of) {
+        for (size_t m = 0; m < nm; ++m) {
+            const int col = from + int(m);
+            if (is_null(i, col)) return false;
+            const bool as_text = is_text(i, col);
+            if (!as_text && !is_whole(i, col)) {
+                unfit_here = true;
+                return false;
+            }
+            std::string_view t = text_of(i, col);
+            if (match_padded[m])
+                while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+            const quint32 n = quint32(t.size());
+            out.push_back(as_text ? '\1' : '\2');
+            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            out.append(t);
+        }
+        return true;
+    };
+    using paired_map = paired_table;
+    // Each range's paired lines and, where the range's groups came before them, those rows as
+    // the server wrote them.
+    struct held_rows {
+        held_rows(const db::pg_rows& got, int columns) : count(got.count()), width(columns) {
+            starts.reserve(size_t(count) * size_t(width) + 1);
+            for (int i = 0; i < count; ++i)
+                for (int col = 0; col < width; ++col) {
+                    const bool null = got.is_null(i, col);
+                    starts.push_back(null ? -1 : qint64(texts.size()));
+                    if (!null) texts.append(got.text(i, col));
+                    ends.push_back(qint64(texts.size()));
+                }
+        }
+        bool is_null(int i, int col) const { return starts[cell(i, col)] < 0; }
+        std::string_view text(int i, int col) const {
+            const size_t at = cell(i, col);
+            return std::string_view(texts).substr(size_t(starts[at]), size_t(ends[at] - starts[at]));
+        }
+        size_t cell(int i, int col) const { return size_t(i) * size_t(width) + size_t(col); }
+        int count, width;
+        std::string texts;
+        std::vector<qint64> starts, ends;
+    };
+    struct range_meeting {
+        explicit range_meeting(size_t figures) : lines(figures) {}
+        std::mutex m;
+        bool lines_read = false;
+        paired_table lines;
+        std::optional<held_rows> rows;
+    };
+    std::vector<std::unique_ptr<range_meeting>> meetings;
+    for (size_t n = 0; pairs && n < meeting_count; ++n) meetings.push_back(std::make_unique<range_meeting>(nf));
+    auto take_paired = [&](size_t list, paired_map& into, int count, auto&& is_null, auto&& is_text, auto&& is_whole,
+                           auto&& text_of) {
+        std::string packed;
+        for (int i = 0; i < count; ++i) {
+            packed.clear();
+            bool unfit_here = false;
+            if (!pack_paired(packed, i, 0, unfit_here, is_null, is_text, is_whole, text_of)) {
+                if (unfit_here) {
+                    unfit[list] = 1;
+                    return;
+                }
+                continue;
+            }
+            const qint64 e = into.find(packed, true);
+            into.lines(e) += whole_of(text_of(i, int(nm)));
+            for (size_t f = 0; f < nf; ++f) {
+                if (paired_at[f] < 0 || is_null(i, paired_at[f])) continue;
+                const figure& fig = r.figures[f];
+                paired_table::sums& into_figure = into.figure(e, f);
+                const std::string_view got = text_of(i, paired_at[f]);
+                if (fig.kind == figure_kind::count) {
+                    into_figure.count += utf8_text(got).toLongLong();
+                    continue;
+                }
+                __int128 u = 0;
+                if (!db::plain_decimal_units(got, u) && !exact_units(utf8_text(got), u)) {
+                    unfit[list] = 1;
+                    return;
+                }
+                if (fig.negated) u = -u;
+                if (fig.kind == figure_kind::sum)
+                    into_figure.units += u;
+                else if (!into_figure.any || u > into_figure.units)
+                    into_figure.units = u;
+                into_figure.any = true;
+            }
+        }
+    };
     // One list's rows, however they were read: `count` rows, each value NULL or not, a text (the
-    // server's, or false where SQLite stored another kind) and its text.
-    auto take = [&](size_t list, int count, auto&& is_null, auto&& is_text, auto&& text_of) {
-        if (list < first_range) {
+    // server's, or false where SQLite stored another kind), a whole number, and its text; a
+    // range's rows of a read with paired lines pair with the range's `met` as they are read: a
+    // figure of the source counts its group's sum once per paired line, a figure of the paired
+    // lines their sum once per row of the group.
+    auto take = [&](size_t list, int count, auto&& is_null, auto&& is_text, auto&& is_whole, auto&& text_of,
+                    const paired_map* met = nullptr) {
+        if (list < first_lines) {
             for (int i = 0; i < count; ++i) {
                 if (is_null(i, 0)) continue;
                 if (!is_text(i, 0)) {
@@ -1124,6 +1406,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         }
         std::unordered_map<std::string, first_group>& mine = made[list];
         std::string packed_keys;  // the keys as compared, as pack_into() packs them
+        std::string paired_on;    // the columns the paired lines pair by, as compared
         for (int i = 0; i < count; ++i) {
             packed_keys.clear();
             for (size_t k = 0; k < nk; ++k) {
@@ -1143,6 +1426,21 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
                 packed_keys.append(t);
             }
+            // The paired lines of the row's columns (none: the row counts nowhere).
+            qint64 paired = -1;
+            if (pairs) {
+                bool unfit_here = false;
+                paired_on.clear();
+                if (!pack_paired(paired_on, i, int(nk), unfit_here, is_null, is_text, is_whole, text_of)) {
+                    if (unfit_here) {
+                        unfit[list] = 1;
+                        return;
+                    }
+                    continue;
+                }
+                paired = const_cast<paired_map*>(met)->find(paired_on, false);
+                if (paired < 0) continue;
+            }
             auto it = mine.find(packed_keys);
             if (it == mine.end()) {
                 first_group fresh;
@@ -1155,6 +1453,19 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 it = mine.emplace(packed_keys, std::move(fresh)).first;
             }
             first_group& g = it->second;
+            const qint64 rows = pairs ? whole_of(text_of(i, count_at)) : 1;
+            paired_map* lines_met = const_cast<paired_map*>(met);
+            if (paired >= 0)
+                for (size_t f = 0; f < nf; ++f) {
+                    const figure& fig = r.figures[f];
+                    if (!fig.paired) continue;
+                    const paired_table::sums& of_lines = lines_met->figure(paired, f);
+                    tally t;
+                    t.units = fig.kind == figure_kind::sum ? of_lines.units * rows : of_lines.units;  // a greatest value stays
+                    t.count = of_lines.count * rows;
+                    t.any = of_lines.any;
+                    add_to(g.figures[f], t, fig.kind);
+                }
             qint64 bucket = 0;
             bool has_bucket = false;
             if (bucket_at >= 0 && !is_null(i, bucket_at)) {
@@ -1178,6 +1489,11 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                     if (fig.negated) t.units = -t.units;
                     t.any = true;
                 }
+                if (paired >= 0) {
+                    const qint64 lines = lines_met->lines(paired);
+                    if (fig.kind == figure_kind::sum) t.units *= lines;
+                    t.count *= lines;
+                }
                 add_to(g.figures[f], t, fig.kind);
             }
         }
@@ -1191,6 +1507,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         // The rows as the server wrote them: no value is made of the year's groups.
         db::read_beside(c, lists.size(), [&](db::connection& on, size_t list) {
             const db::reads& reads = lists[list];
+            const bool lines_list = pairs && list >= first_lines && list < first_range;
             // The settings of a range's own connection end with its transaction; `c` keeps its own.
             for (size_t k = 0; k + 1 < reads.size(); ++k) {
                 const bool setting = reads[k].first == serial_workers.first;
@@ -1202,14 +1519,79 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                             [&](int i, int col) { return got.text(i, col); });
                 });
             }
+            if (lines_list) {
+                // A range's paired lines; then its groups, where they came first.
+                range_meeting& m = *meetings[list - first_lines];
+                db::read_pg_rows(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
+                    take_paired(
+                        list, m.lines, got.count(), [&](int i, int col) { return got.is_null(i, col); },
+                        [](int, int) { return true; }, [](int, int) { return false; },
+                        [&](int i, int col) { return got.text(i, col); });
+                });
+                std::optional<held_rows> waiting;
+                {
+                    const std::lock_guard<std::mutex> hold(m.m);
+                    m.lines_read = true;
+                    waiting.swap(m.rows);
+                }
+                if (waiting)
+                    take(
+                        list + meeting_count, waiting->count, [&](int i, int col) { return waiting->is_null(i, col); },
+                        [](int, int) { return true; }, [](int, int) { return false; },
+                        [&](int i, int col) { return waiting->text(i, col); }, &m.lines);
+                return;
+            }
             db::read_pg_rows(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
+                range_meeting* m = pairs && list >= first_range ? meetings[list - first_range].get() : nullptr;
+                if (m) {
+                    // Rows that came before their range's paired lines are kept as the server
+                    // wrote them, for the lines' thread to pair.
+                    const std::lock_guard<std::mutex> hold(m->m);
+                    if (!m->lines_read) {
+                        m->rows.emplace(got, int(select.size()));
+                        return;
+                    }
+                }
                 take(
                     list, got.count(), [&](int i, int col) { return got.is_null(i, col); },
-                    [](int, int) { return true; }, [&](int i, int col) { return got.text(i, col); });
+                    [](int, int) { return true; }, [](int, int) { return false; },
+                    [&](int i, int col) { return got.text(i, col); }, m ? &m->lines : nullptr);
             });
         });
     } else {
         db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
+            // The values of a row set: NULL, a text, a whole number, and each as its text.
+            auto is_text = [](const db::row_set& rows) {
+                return [&rows](int i, int col) { return rows.value_at(i, col).typeId() == QMetaType::QString; };
+            };
+            auto is_whole = [](const db::row_set& rows) {
+                return [&rows](int i, int col) {
+                    const int type = rows.value_at(i, col).typeId();
+                    return type == QMetaType::LongLong || type == QMetaType::Int;
+                };
+            };
+            auto text_of = [](const db::row_set& rows) {
+                return [&rows, held = std::string()](int i, int col) mutable -> std::string_view {
+                    held = rows.text_at(i, col).toStdString();
+                    return held;
+                };
+            };
+            if (pairs && list >= first_lines && list < first_range) {
+                // A range's paired lines, read before every range (in the order of the lists).
+                range_meeting& m = *meetings[list - first_lines];
+                const db::row_set& lines = got.back();
+                take_paired(
+                    list, m.lines, lines.record_count(), [&](int i, int col) { return lines.value_at(i, col).isNull(); },
+                    is_text(lines), is_whole(lines), text_of(lines));
+                m.lines_read = true;
+                got.back() = db::row_set();
+                return;
+            }
+            range_meeting* m = pairs && list >= first_range ? meetings[list - first_range].get() : nullptr;
+            if (m && !m->lines_read) {
+                unfit[list] = 1;
+                return;
+            }
             if (got.size() > 1) {
                 const db::row_set& of_none = got[got.size() - 2];
                 take_none(
@@ -1222,11 +1604,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             const db::row_set& rows = got.back();
             take(
                 list, rows.record_count(), [&](int i, int col) { return rows.value_at(i, col).isNull(); },
-                [&](int i, int col) { return rows.value_at(i, col).typeId() == QMetaType::QString; },
-                [&, held = std::string()](int i, int col) mutable -> std::string_view {
-                    held = rows.text_at(i, col).toStdString();
-                    return held;
-                });
+                is_text(rows), is_whole(rows), text_of(rows), m ? &m->lines : nullptr);
             got.back() = db::row_set();
         });
     }
@@ -1437,6 +1815,7 @@ source documents_of(const document_list& l) {
     source out = l.from;
     out.lines.clear();
     out.joins.clear();
+    out.paired = {};
     return out;
 }
 

@@ -54,6 +54,25 @@ struct bound_filter {
     QString range_column = {};
 };
 
+// Lines of another table paired with each row of the source, such as the lines of the document
+// a document names that hold the same item: the statement joins them after the source's joins,
+//   JOIN <table> p ON p.company = s.company AND p.<column> = <alias>.<column> .. AND <filter>
+// so that a row of the source counts once for each line it pairs with, and figures of `paired`
+// read their values over `p`. Slices step through that join. Ranges read the paired lines apart,
+// on a connection of their own for each range: those whose first column lies between the least
+// and the greatest value of the range's documents (PostgreSQL, where both are whole numbers of
+// `s`; else every one), summed here per the columns compared; each row of the range then pairs
+// with them as it is read, a figure of the source counting its value once per paired line met,
+// a figure of the paired lines their sum once per row. Each column compared is a column of `s`
+// or `sr` and a column of `p` of the same kind: whole numbers, or texts compared as the back-end
+// compares them (on PostgreSQL bytes, a fixed-width one on either side without the blanks at its
+// end); any other gives way to the statement, as does a read per document.
+struct paired_lines {
+    QString table;                             // read as `p`; empty: none
+    std::vector<std::pair<QString, QString>> on;  // (a column of `s` or `sr` as alias.column, the column of `p`)
+    bound_filter filter = {};                  // over `p` alone
+};
+
 // Which documents, and which of their lines, the read groups.
 struct source {
     int company = 0;
@@ -67,6 +86,7 @@ struct source {
     QString date_column = QStringLiteral("date");
     QString from, to;         // the period, each end bound where given
     std::vector<bound_filter> fixed;
+    paired_lines paired = {};
 };
 
 // A grouping key: a text column of the documents or of their lines, grouped as stored. SQLite
@@ -135,6 +155,8 @@ struct figure {
     // it once per document, such as its header discount): counted once per document of the
     // group, however many of its lines the group holds. It takes no `when`, buckets nor `less`.
     bool per_document = false;
+    // A figure of the paired lines (source::paired): its value over `p` alone; no buckets.
+    bool paired = false;
 };
 
 // One term of the order: a shown column or a figure. NULL orders as the back-end orders it (SQLite
