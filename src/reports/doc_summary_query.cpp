@@ -293,7 +293,12 @@ db::row_set named_set(db::connection& c, int company, const summary_list& l, db:
 
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
     const summary_list l = summary_of(c, company, f);
-    std::vector<QVector<QVariant>> rows = query::run(c, l.list).take_rows();
+    // Most of a year is read in ranges of the serials at once where the back-end allows: a
+    // server spends most of such a read writing the documents' rows out as texts.
+    query::list_parts parts;
+    parts.long_read = long_period(f.date_from, f.date_to);
+    parts.documents = l.list.where;
+    std::vector<QVector<QVariant>> rows = query::run_in_parts(c, l.list, parts, [](size_t, const db::row_set&) {}).take_rows();
     amount_sums sums;
     named_rows(c, company, l, rows, &sums);
     return {db::row_set(l.columns, std::move(rows)), sums.totals(f.returns)};
