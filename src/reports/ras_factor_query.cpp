@@ -2,11 +2,12 @@
 
 #include <QHash>
 #include <QSet>
-#include <array>
 #include <algorithm>
 #include <mutex>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
@@ -15,7 +16,9 @@
 #include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
+#include "platform/db/sliced_read.h"
 #include "reports/line_sums.h"
+#include "reports/stepped_rows.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
 
@@ -56,8 +59,8 @@ QString person_name(const db::dialect& d, const QString& alias) {
 // A linked treasury line as the averaging reads it.
 struct linked_line {
     int no_sanad = 0, situation = 0, vagozar = 0;
-    __int128 amount = 0;  // scale-6 units
-    QString settle_date;
+    quint32 settle_date = 0;  // its place among the lines' texts
+    __int128 amount = 0;      // scale-6 units
 };
 
 // The links of `year` (0 this year's, -1 the next year's to this year's invoices), by the
@@ -76,36 +79,93 @@ QString linked_lines_sql(const db::connection& c, report_side side) {
            "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s));
 }
 
-// One row of that read (its values in the order of its columns) as the averaging counts it;
-// nothing for a line it does not count.
-std::optional<linked_line> linked_of(const QVector<QVariant>& row) {
-    enum { invoice, no_sanad, situation, vagozar, amount, vosol, resead };
-    linked_line l;
-    l.no_sanad = row[no_sanad].toInt();
-    l.situation = row[situation].toInt();
-    l.vagozar = row[vagozar].toInt();
-    if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) return std::nullopt;
-    l.amount = units_of(row[amount]);
-    l.settle_date = row[l.no_sanad <= 2 ? vosol : resead].toString().trimmed();
-    return l;
+// The texts that many rows of a read share (dates, codes), each made once; a row names a text by
+// its place here, 0 standing for NULL (an empty text).
+class shared_texts {
+public:
+    shared_texts() { texts_.emplace_back(); }
+    quint32 add(std::string_view utf8) {
+        const auto found = places_.find(utf8);
+        if (found != places_.end()) return found->second;
+        const quint32 at = quint32(texts_.size());
+        texts_.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+        places_.emplace(std::string(utf8), at);
+        return at;
+    }
+    const QString& at(quint32 i) const { return texts_[i]; }
+    size_t size() const { return texts_.size(); }
+    std::vector<QString> take() { return std::move(texts_); }
+
+private:
+    struct hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<QString> texts_;
+    std::unordered_map<std::string, quint32, hash, std::equal_to<>> places_;
+};
+
+// An invoice key that is a plain number (digits, no leading zero): that number. Such keys are
+// kept and compared as numbers, every other by its text.
+std::optional<qint64> plain_number(std::string_view t) {
+    if (t.empty() || t.size() > 18 || (t.size() > 1 && t[0] == '0')) return std::nullopt;
+    qint64 v = 0;
+    for (const char ch : t) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        v = v * 10 + (ch - '0');
+    }
+    return v;
 }
 
-// The counted links of that read, by the invoice key of each (its first column): the rows are
-// converted in parts at once, then put into the table in their order.
-QHash<QString, std::vector<linked_line>> linked_lines(const db::row_set& rows) {
-    QHash<QString, std::vector<linked_line>> out;
-    std::vector<std::optional<linked_line>> made(size_t(rows.record_count()));
-    db::in_row_parts(rows.record_count(), db::rows_per_part(7), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) made[size_t(i)] = linked_of(rows.row_at(int(i)));
-    });
-    for (int i = 0; i < rows.record_count(); ++i)
-        if (made[size_t(i)]) out[rows.row_at(i)[0].toString()].push_back(std::move(*made[size_t(i)]));
-    return out;
-}
+// The counted links of a read of linked_lines_sql, by the invoice key each names.
+class invoice_links {
+public:
+    // A row of the read (its columns in the read's order); a line not counted is passed over.
+    template <class Row>
+    void add(const Row& r) {
+        std::string held, held_key;
+        linked_line l;
+        l.no_sanad = int(r.whole(1));
+        l.situation = int(r.whole(2));
+        l.vagozar = int(r.whole(3));
+        if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) return;
+        l.amount = r.units(4);
+        l.settle_date = dates_.add(r.utf8(l.no_sanad <= 2 ? 5 : 6, held));
+        const std::string_view key = r.utf8(0, held_key);
+        if (const auto number = plain_number(key))
+            numbered_.emplace_back(*number, l);
+        else
+            named_[QString::fromUtf8(key.data(), qsizetype(key.size()))].push_back(l);
+    }
+    void read(db::connection& on, int company, report_side side, int year) {
+        each_read_row(on, linked_lines_sql(on, side), {company, year}, 7, [&](const auto& r) { add(r); });
+        done();
+    }
+    // Once every row is added.
+    void done() {
+        std::sort(numbered_.begin(), numbered_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // `each(line)` for every line naming the invoice of key `number` (a plain number, else -1)
+    // or, when it is none, `text`.
+    template <class Each>
+    void each(qint64 number, const QString& text, Each each) const {
+        if (number >= 0) {
+            auto at = std::lower_bound(numbered_.begin(), numbered_.end(), number,
+                                       [](const auto& a, qint64 n) { return a.first < n; });
+            for (; at != numbered_.end() && at->first == number; ++at) each(at->second);
+            return;
+        }
+        const auto found = named_.constFind(text);
+        if (found != named_.cend())
+            for (const linked_line& l : *found) each(l);
+    }
+    const QString& date(const linked_line& l) const { return dates_.at(l.settle_date); }
 
-QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int company, report_side side, int year) {
-    return linked_lines(c.query(linked_lines_sql(c, side), {company, year}));
-}
+private:
+    shared_texts dates_;
+    std::vector<std::pair<qint64, linked_line>> numbered_;
+    QHash<QString, std::vector<linked_line>> named_;
+};
 
 }  // namespace
 
@@ -181,39 +241,24 @@ QString situation_name(int situation) {
 
 namespace {
 
-// The invoices of run_ras_factor, in serial order, with their buyers and agents looked up once
-// per code rather than joined once per invoice (SQLite joins by a look-up per row, which took half
-// the report's time; PostgreSQL sorted the joined rows, names and all, on disk). An invoice whose
-// buyer no person row holds is left out; an agent no row holds is named ''.
+// One invoice of run_ras_factor as it is held while the listing lives: its texts shared with the
+// other invoices (by their places in the list's texts), its printed number as a number when it
+// is a plain one, and its figures once worked out. A year's invoices were held as rows of
+// values (about a kilobyte each) before.
 struct invoice_row {
     qint64 serial = 0;
-    QString factor, invoice_date, person, date_pool;
+    qint64 factor_number = -1;  // the printed number when it is a plain number
+    QString factor;             // else its text
+    quint32 invoice_date = 0, buyer = 0, agent = 0, person = 0, date_pool = 0;
     __int128 total = 0, menus = 0;
-    const QVector<QVariant>* buyer = nullptr;  // name, no_person, char_name
-    QString agent_name;
+    __int128 ras = 0, diff_day = 0, zarib = 0;
+
+    QString factor_text() const { return factor_number >= 0 ? QString::number(factor_number) : factor; }
 };
 
-struct invoice_list {
-    std::vector<invoice_row> rows;
-    QHash<QString, QVector<QVariant>> persons;  // what the rows' buyer pointers point into
-};
-
-// The rows with a buyer in serial order (those of one serial as they came), sorted here: the
-// database sorted every invoice's values to give them so. Their keys are sorted and each row moved
-// once.
-std::vector<invoice_row> named_in_serial_order(std::vector<invoice_row>& rows) {
-    std::vector<std::pair<qint64, size_t>> keys;
-    keys.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].buyer) keys.emplace_back(rows[i].serial, i);
-    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
-    std::vector<invoice_row> out;
-    out.reserve(keys.size());
-    for (const auto& [serial, at] : keys) out.push_back(std::move(rows[at]));
-    return out;
-}
-
-// The read of the period's invoices, in no order (it is made below), for invoices_named_once.
+// The read of the period's invoices, in no order (it is made below). `plus` ("+" on SQLite)
+// goes before the final mark and the date, so that SQLite reads each slice of the invoices by
+// its row numbers (by an index of the dates every slice stepped through the whole year).
 QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date) {
     return u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
            "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
@@ -221,6 +266,32 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
            "0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(
                date, where.where(d));
 }
+
+// The invoices of one part of that read, with texts of their own.
+struct invoice_part {
+    shared_texts texts;
+    std::vector<invoice_row> rows;
+
+    template <class Row>
+    void add(const Row& r) {
+        std::string held;
+        invoice_row v;
+        v.serial = r.whole(0);
+        const std::string_view factor = r.utf8(1, held);
+        if (const auto number = plain_number(factor))
+            v.factor_number = *number;
+        else
+            v.factor = QString::fromUtf8(factor.data(), qsizetype(factor.size()));
+        v.invoice_date = texts.add(r.utf8(2, held));
+        v.buyer = r.null(3) ? 0 : texts.add(r.utf8(3, held));
+        v.agent = r.null(4) ? 0 : texts.add(r.utf8(4, held));
+        v.person = texts.add(r.utf8(5, held));
+        v.date_pool = texts.add(r.utf8(6, held));
+        v.total = r.units(7);
+        v.menus = r.units(8);
+        rows.push_back(std::move(v));
+    }
+};
 
 // What the report shows of a buyer or an agent: the name, the number and the name on the cheques.
 QStringList person_columns(const db::dialect& d) {
@@ -241,89 +312,89 @@ private:
     QHash<QString, QVector<QVariant>> rows_;
 };
 
-// The buyers and agents of `count` invoices by their codes: `add(i, codes)` puts invoice i's
-// codes in `codes`; the invoices are gathered in parts at once and each person is read once. When
-// the persons were `read` whole already, those.
-template <class Add>
-QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, qsizetype count, qsizetype per_part,
-                                                Add add, std::optional<QHash<QString, QVector<QVariant>>> read) {
-    if (read) return std::move(*read);
-    QSet<QString> codes;
-    std::mutex gathered;
-    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
-        QSet<QString> here;
-        for (qsizetype i = from; i < to; ++i) add(i, here);
-        const std::lock_guard<std::mutex> hold(gathered);
-        codes.unite(here);
-    });
-    return rows_by_code(c, company, u"file_person"_s, u"serial"_s, person_columns(c.sql()), codes);
-}
+// The invoices of a calculation: their texts, each invoice by the places of its texts, and the
+// buyers and agents they name. Only those with a buyer are listed (`order`, by serial): an
+// invoice whose buyer no person row holds is left out; an agent no row holds is named ''.
+struct invoice_list {
+    std::vector<QString> texts;
+    std::vector<invoice_row> rows;
+    QHash<QString, QVector<QVariant>> persons;
+    std::vector<const QVector<QVariant>*> person_of;  // by the place of a code: its row, or none
+    std::vector<quint32> order;
+};
 
-
-// The invoices of a read of invoices_sql with their buyers and agents, gathered, converted and
-// named in parts at once.
-invoice_list invoices_named_once(db::connection& c, int company, std::vector<QVector<QVariant>> headers,
+// The parts' invoices put together with one set of texts, named and ordered. `read_persons`: the
+// persons read whole already, else those the invoices name are read by their codes.
+invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_part> parts,
                                  std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
-    const qsizetype count = qsizetype(headers.size());
-    const qsizetype per_part = db::rows_per_part(9);
     invoice_list out;
-    out.persons = persons_named(
-        c, company, count, per_part,
-        [&](qsizetype i, QSet<QString>& here) {
-            for (const int k : {3, 4})
-                if (!headers[size_t(i)][k].isNull()) here.insert(headers[size_t(i)][k].toString());
-        },
-        std::move(read_persons));
-    const auto& persons = out.persons;
-    std::vector<invoice_row> made(static_cast<size_t>(count));
-    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            // Each header goes as its invoice is made: a year's headers and invoices were held
-            // whole at once.
-            const QVector<QVariant> h = std::move(headers[size_t(i)]);
-            const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
-            if (buyer == persons.cend()) continue;
-            const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
-            invoice_row& r = made[size_t(i)];
-            r.serial = h[0].toLongLong();
-            r.factor = h[1].toString();
-            r.invoice_date = h[2].toString().trimmed();
-            r.person = h[5].toString();
-            r.date_pool = h[6].toString();
-            r.total = units_of(h[7]);
-            r.menus = units_of(h[8]);
-            r.buyer = &*buyer;
-            if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
+    QHash<QString, quint32> places;
+    out.texts.emplace_back();
+    size_t count = 0;
+    for (const invoice_part& p : parts) count += p.rows.size();
+    out.rows.reserve(count);
+    for (invoice_part& p : parts) {
+        std::vector<quint32> place(p.texts.size(), 0);
+        for (quint32 i = 1; i < p.texts.size(); ++i) {
+            const QString& t = p.texts.at(i);
+            auto found = places.constFind(t);
+            if (found == places.cend()) {
+                found = places.insert(t, quint32(out.texts.size()));
+                out.texts.push_back(t);
+            }
+            place[i] = *found;
         }
-    });
-    out.rows = named_in_serial_order(made);
+        for (invoice_row& r : p.rows) {
+            for (quint32* at : {&r.invoice_date, &r.buyer, &r.agent, &r.person, &r.date_pool}) *at = place[*at];
+            out.rows.push_back(std::move(r));
+        }
+        p = invoice_part();
+    }
+    if (read_persons) {
+        out.persons = std::move(*read_persons);
+    } else {
+        std::vector<char> named(out.texts.size(), 0);
+        for (const invoice_row& r : out.rows) named[r.buyer] = named[r.agent] = 1;
+        QSet<QString> codes;
+        for (size_t i = 1; i < named.size(); ++i)
+            if (named[i]) codes.insert(out.texts[i]);
+        out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s, person_columns(c.sql()), codes);
+    }
+    out.person_of.assign(out.texts.size(), nullptr);
+    for (size_t i = 1; i < out.texts.size(); ++i) {
+        const auto found = out.persons.constFind(out.texts[i]);
+        if (found != out.persons.cend()) out.person_of[i] = &*found;
+    }
+    // In serial order (those of one serial as they came): the database sorted every invoice's
+    // values to give them so.
+    std::vector<std::pair<qint64, quint32>> keys;
+    keys.reserve(out.rows.size());
+    for (size_t i = 0; i < out.rows.size(); ++i)
+        if (out.person_of[out.rows[i].buyer]) keys.emplace_back(out.rows[i].serial, quint32(i));
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    out.order.reserve(keys.size());
+    for (const auto& key : keys) out.order.push_back(key.second);
     return out;
 }
-
-
-// One invoice of the listing as worked out: its place among the invoices read, and its figures.
-struct worked_invoice {
-    size_t at = 0;
-    __int128 ras = 0, diff_day = 0, zarib = 0;
-};
 
 }  // namespace
 
 struct ras_listing::held {
     bool sale = true;
     invoice_list invoices;
-    std::vector<worked_invoice> worked;
+    std::vector<quint32> listed;  // the invoices listed, by serial
 
-    QVector<QVariant> row(const worked_invoice& w) const {
-        const invoice_row& inv = invoices.rows[w.at];
-        const QVector<QVariant>& buyer = *inv.buyer;
+    QVector<QVariant> row(quint32 at) const {
+        const invoice_row& inv = invoices.rows[at];
+        const QVector<QVariant>& buyer = *invoices.person_of[inv.buyer];
+        const QVector<QVariant>* agent = inv.agent ? invoices.person_of[inv.agent] : nullptr;
         QVector<QVariant> row;
         row.reserve(sale ? 15 : 13);
-        row << inv.serial << inv.factor << inv.invoice_date << buyer[0].toString().trimmed() << inv.date_pool.trimmed()
-            << inv.person;
-        if (sale) row << units_text(w.diff_day) << units_text(w.zarib);
-        row << buyer[1].toInt() << buyer[2].toString() << inv.agent_name << units_text(inv.total) << units_text(w.ras)
-            << units_text(inv.menus) << (sale ? 1 : 2);
+        row << inv.serial << inv.factor_text() << invoices.texts[inv.invoice_date].trimmed()
+            << buyer[0].toString().trimmed() << invoices.texts[inv.date_pool].trimmed() << invoices.texts[inv.person];
+        if (sale) row << units_text(inv.diff_day) << units_text(inv.zarib);
+        row << buyer[1].toInt() << buyer[2].toString() << (agent ? (*agent)[0].toString().trimmed() : QString())
+            << units_text(inv.total) << units_text(inv.ras) << units_text(inv.menus) << (sale ? 1 : 2);
         return row;
     }
 };
@@ -331,16 +402,16 @@ struct ras_listing::held {
 ras_listing::ras_listing() : d(std::make_unique<held>()) {}
 ras_listing::~ras_listing() = default;
 
-int ras_listing::count() const { return int(d->worked.size()); }
+int ras_listing::count() const { return int(d->listed.size()); }
 
 db::row_set ras_listing::rows(int from, int count) const {
-    const qsizetype all = qsizetype(d->worked.size());
+    const qsizetype all = qsizetype(d->listed.size());
     const qsizetype first = std::clamp<qsizetype>(from, 0, all);
     const qsizetype n = count < 0 ? all - first : std::min<qsizetype>(count, all - first);
     std::vector<QVector<QVariant>> made(static_cast<size_t>(n));
     // Each row depends on its invoice alone: a long run of them is made in parts at once.
     db::in_row_parts(n, db::rows_per_part(15), [&](qsizetype a, qsizetype b) {
-        for (qsizetype i = a; i < b; ++i) made[size_t(i)] = d->row(d->worked[size_t(first + i)]);
+        for (qsizetype i = a; i < b; ++i) made[size_t(i)] = d->row(d->listed[size_t(first + i)]);
     });
     QStringList columns = {u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"date_pool"_s, u"person"_s};
     if (d->sale) columns << u"diff_day"_s << u"zarib"_s;
@@ -353,107 +424,137 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                           db::connection* next, int page_rows) {
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
+    const bool postgres = c.kind() == db::backend::postgres;
     const QString date = u"s."_s + d.quote(u"date"_s);
+    const QString plus = postgres ? QString() : u"+"_s;
     report_filter where({u"s.person"_s, u"s.person_sale"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND "
-                    "%1 >= ? AND %1 <= ?"_s.arg(date),
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND %2s.final = 1 AND "
+                    "%2%1 >= ? AND %2%1 <= ?"_s.arg(date, plus),
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // The invoices, this year's links and, for every buyer's invoices, the persons, at once on
-    // PostgreSQL, each on a connection of its own (SQLite reads them one after another): the links
-    // and persons are put in their tables as they are read, while the invoices may still be read.
-    // A buyer's or an agent's invoices name few persons, which are read by their codes after.
-    invoice_list invoices;
-    QHash<QString, std::vector<linked_line>> lines;
+    // The invoices, this year's links and, for every buyer's invoices, the persons, at once, each
+    // stepped through as it is read into the compact invoices and links (the year's rows are never
+    // held as values): on PostgreSQL each list on a connection of its own, on SQLite the invoices
+    // in slices of their row numbers with the links and persons beside. A buyer's or an agent's
+    // invoices name few persons, which are read by their codes after.
     const bool all_persons = f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty();
     const std::pair<QString, db::binds> persons_read =
         code_rows_read(d, company, u"file_person"_s, u"serial"_s, person_columns(d));
-    std::optional<QHash<QString, QVector<QVariant>>> persons;
-    std::vector<db::reads> lists{{{invoices_sql(d, where, date), where.values()}},
-                                 {{linked_lines_sql(c, f.side), {company, 0}}}};
-    if (all_persons) lists.push_back({persons_read});
-    std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
-        if (list == 1) {
-            lines = linked_lines(rows[0]);
-        } else if (list == 2) {
-            persons_beside people;
-            for (int i = 0; i < rows[0].record_count(); ++i) {
-                const QVector<QVariant>& row = rows[0].row_at(i);
-                people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
+    const QString invoices_read = invoices_sql(d, where, date);
+    const db::binds invoice_values = where.values();
+    std::vector<invoice_part> parts;
+    invoice_links lines;
+    persons_beside people;
+    if (postgres) {
+        db::read_beside(c, all_persons ? 3 : 2, [&](db::connection& on, size_t list) {
+            if (list == 0) {
+                db::read_pg_rows(on, invoices_read, invoice_values, [&](const db::pg_rows& r) {
+                    std::mutex made;
+                    std::vector<std::pair<qsizetype, invoice_part>> got;
+                    db::in_row_parts(r.count(), db::rows_per_part(9), [&](qsizetype from, qsizetype to) {
+                        invoice_part part;
+                        part.rows.reserve(size_t(to - from));
+                        for (qsizetype i = from; i < to; ++i) part.add(pg_row(r, int(i)));
+                        const std::lock_guard hold(made);
+                        got.emplace_back(from, std::move(part));
+                    });
+                    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                    for (auto& g : got) parts.push_back(std::move(g.second));
+                });
+            } else if (list == 1) {
+                lines.read(on, company, f.side, 0);
+            } else {
+                const db::row_set rows = on.query(persons_read.first, persons_read.second);
+                for (int i = 0; i < rows.record_count(); ++i) {
+                    const QVector<QVariant>& row = rows.row_at(i);
+                    people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
+                }
             }
-            persons = people.take();
-        } else {
-            return;
-        }
-        rows[0] = db::row_set();
-    });
-    std::vector<QVector<QVariant>> headers = read[0].take_rows();
-    read.clear();
-    invoices = invoices_named_once(c, company, std::move(headers), std::move(persons));
-    QHash<QString, std::vector<linked_line>> later;
-    if (next) later = linked_lines(*next, company, f.side, -1);
+        });
+    } else {
+        parts.resize(size_t(db::read_slices));
+        std::vector<std::vector<db::column_texts>> texts(parts.size(), std::vector<db::column_texts>(9));
+        std::vector<db::column_texts> line_texts(7), person_texts(4);
+        std::vector<db::read_beside_slices> beside{
+            {linked_lines_sql(c, f.side), {company, 0},
+             [&](const db::streamed_row& r) { lines.add(sqlite_row(r, line_texts)); }}};
+        if (all_persons)
+            beside.push_back({persons_read.first, persons_read.second, [&](const db::streamed_row& r) {
+                                  QVector<QVariant> row;
+                                  row.reserve(r.columns() - 1);
+                                  for (int k = 1; k < r.columns(); ++k) row << r.value(k, person_texts[size_t(k)]);
+                                  people.add(r.value(0, person_texts[0]).toString(), std::move(row));
+                              }});
+        db::each_row_in_slices(
+            c, invoices_read, invoice_values, u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) { parts[size_t(slice)].add(sqlite_row(r, texts[size_t(slice)])); },
+            db::read_slices, beside);
+        lines.done();
+    }
+    std::optional<QHash<QString, QVector<QVariant>>> persons;
+    if (all_persons) persons = people.take();
+    invoice_list invoices = invoices_named_once(c, company, std::move(parts), std::move(persons));
+    invoice_links later;
+    if (next) later.read(*next, company, f.side, -1);
 
     ras_result out;
     // Each invoice's figures depend on nothing but its own links: they are worked out in parts at
     // once, each part adding up its own totals (exact, so the order of adding changes nothing).
-    const std::vector<invoice_row>& all = invoices.rows;
-    std::vector<worked_invoice> worked(all.size());
-    std::vector<char> kept(all.size(), 0);
+    const std::vector<quint32>& order = invoices.order;
+    std::vector<char> kept(order.size(), 0);
     __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
     qint64 sum_agreed = 0;
     std::mutex sums_lock;
-    db::in_row_parts(qsizetype(all.size()), db::rows_per_part(15), [&](qsizetype from, qsizetype to) {
+    db::in_row_parts(qsizetype(order.size()), db::rows_per_part(15), [&](qsizetype from, qsizetype to) {
         __int128 part_ras = 0, part_menus = 0, part_factor = 0;
         qint64 part_agreed = 0;
         for (qsizetype i = from; i < to; ++i) {
-            const invoice_row& inv = all[size_t(i)];
-            const QString& invoice_date = inv.invoice_date;
-            const QString key = sale ? inv.factor : QString::number(inv.serial);
+            invoice_row& inv = invoices.rows[order[size_t(i)]];
+            const QString& invoice_date = invoices.texts[inv.invoice_date];
+            // The key the links name the invoice by: the printed number on the sales side, the
+            // serial on the purchase side.
+            const qint64 number = sale ? inv.factor_number : inv.serial;
+            const QString text = sale ? inv.factor : (inv.serial >= 0 ? QString() : QString::number(inv.serial));
             const __int128 total = inv.total;
             const __int128 menus = inv.menus;
             const __int128 net = total - menus;
-            static const std::vector<linked_line> none;
-            const auto found = lines.constFind(key);
-            const std::vector<linked_line>& own = found == lines.cend() ? none : *found;
             if (sale && f.only_ok) {
                 __int128 settled = 0;
-                for (const linked_line& l : own)
+                lines.each(number, text, [&](const linked_line& l) {
                     settled += ras_kind(l.no_sanad, l.situation, l.vagozar)->paid ? l.amount : -l.amount;
+                });
                 if (settled == 0 || settled != net) continue;
             }
             // The weighted days, in amount units × days.
             __int128 weight = 0;
-            for (const linked_line& l : own) {
+            lines.each(number, text, [&](const linked_line& l) {
                 const ras_line_kind k = *ras_kind(l.no_sanad, l.situation, l.vagozar);
+                const int days = ras_line_days(f.side, 0, invoice_date, lines.date(l));
                 if (sale) {
                     const __int128 amount = l.amount < 0 ? -l.amount : l.amount;
-                    weight += (k.receipt ? 1 : -1) * amount * ras_line_days(f.side, 0, invoice_date, l.settle_date);
+                    weight += (k.receipt ? 1 : -1) * amount * days;
                 } else {
-                    weight += (k.receipt ? -1 : 1) * l.amount * ras_line_days(f.side, 0, invoice_date, l.settle_date);
+                    weight += (k.receipt ? -1 : 1) * l.amount * days;
                 }
-            }
-            const auto next_found = later.constFind(key);
-            if (next_found != later.cend())
-                for (const linked_line& l : *next_found) {
-                    const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
-                    const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
-                    weight += sign * l.amount * ras_line_days(f.side, fiscal_year, invoice_date, l.settle_date);
-                }
+            });
+            later.each(number, text, [&](const linked_line& l) {
+                const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
+                const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
+                weight += sign * l.amount * ras_line_days(f.side, fiscal_year, invoice_date, later.date(l));
+            });
             // ras in scale-6 units, two places kept.
-            worked_invoice& w = worked[size_t(i)];
-            w.at = size_t(i);
-            w.ras = net > 0 ? ratio_units(weight, net, 2) : 0;
-            const QString& date_pool = inv.date_pool;
+            inv.ras = net > 0 ? ratio_units(weight, net, 2) : 0;
+            const QString& date_pool = invoices.texts[inv.date_pool];
             qint64 agreed = 0;
             if (sale && !empty_date(date_pool)) {
                 agreed = ras_days(invoice_date, date_pool);
                 const __int128 one = 1000000;
-                w.diff_day = ratio_units(w.ras - agreed * one, one, 0);
-                w.zarib = agreed == 0 ? 0 : ratio_units(w.ras, agreed * one, 0);
+                inv.diff_day = ratio_units(inv.ras - agreed * one, one, 0);
+                inv.zarib = agreed == 0 ? 0 : ratio_units(inv.ras, agreed * one, 0);
             }
             part_agreed += agreed;
-            part_ras += w.ras;
+            part_ras += inv.ras;
             part_menus += menus;
             part_factor += total;
             kept[size_t(i)] = 1;
@@ -466,9 +567,10 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     });
     auto listing = std::make_shared<ras_listing>();
     listing->d->sale = sale;
-    listing->d->worked.reserve(all.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        if (kept[i]) listing->d->worked.push_back(worked[i]);
+    listing->d->listed.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (kept[i]) listing->d->listed.push_back(order[i]);
+    invoices.order = {};
     listing->d->invoices = std::move(invoices);
     out.rows = listing->rows(0, page_rows);
     out.listing = std::move(listing);

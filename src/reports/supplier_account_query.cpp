@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/db/transaction.h"
 #include "reports/query/grouped_read.h"
 #include "reports/ras_factor_query.h"
+#include "reports/stepped_rows.h"
 #include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -60,36 +64,40 @@ std::pair<QString, db::binds> links_read(const db::dialect& d, int company, cons
 
 // The serial a link's invoice number names: the number written as the serial is written
 // (digits, a minus sign before them, no leading zero); a text of any other form names no invoice.
-std::optional<qint64> serial_named(const QString& text) {
-    const qsizetype first = text.startsWith(u'-') ? 1 : 0;
-    if (text.size() == first || (text.size() > first + 1 && text[first] == u'0')) return std::nullopt;
-    for (qsizetype i = first; i < text.size(); ++i)
-        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
-    bool ok = false;
-    const qint64 serial = text.toLongLong(&ok);
-    if (!ok || (serial == 0 && first == 1)) return std::nullopt;
-    return serial;
+std::optional<qint64> serial_named(std::string_view text) {
+    const size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == first || (text.size() > first + 1 && text[first] == '0')) return std::nullopt;
+    if (text.size() - first > 19) return std::nullopt;
+    __int128 v = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
+    }
+    if (first == 1) v = -v;
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) return std::nullopt;
+    if (v == 0 && first == 1) return std::nullopt;
+    return qint64(v);
 }
 
-// Received and paid per purchase invoice serial, from the rows of links_read.
-QHash<qint64, received_paid> link_sums(const db::row_set& rows, const supplier_options& o) {
+// Received and paid per purchase invoice serial, summed from the links of a read of links_read
+// on `on` as they are read (a year's links were held as a row set of a million rows first).
+QHash<qint64, received_paid> link_sums(db::connection& on, const std::pair<QString, db::binds>& read,
+                                       const supplier_options& o) {
     QHash<qint64, received_paid> out;
-    for (int i = 0; i < rows.record_count(); ++i) {
-        const supplier_line_side side = supplier_side(rows.value_at(i, u"no_sanad"_s).toInt(),
-                                                      rows.value_at(i, u"situation"_s).toInt(),
-                                                      rows.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
-        if (!side.received && !side.paid) continue;
-        const std::optional<qint64> serial = serial_named(rows.text_at(i, u"kharid"_s));
-        if (!serial) continue;
-        received_paid& r = out[*serial];
-        (side.received ? r.res : r.pay) += units_of(rows.value_at(i, u"amount"_s));
-    }
+    each_read_row(on, read.first, read.second, 5, [&](const auto& r) {
+        const supplier_line_side side = supplier_side(int(r.whole(1)), int(r.whole(2)), int(r.whole(3)), o.with_notes);
+        if (!side.received && !side.paid) return;
+        std::string held;
+        const std::optional<qint64> serial = serial_named(r.utf8(0, held));
+        if (!serial) return;
+        received_paid& sums = out[*serial];
+        (side.received ? sums.res : sums.pay) += r.units(4);
+    });
     return out;
 }
 
 QHash<qint64, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
-    const auto [sql, values] = links_read(c.sql(), company, o, year);
-    return link_sums(c.query(sql, values), o);
+    return link_sums(c, links_read(c.sql(), company, o, year), o);
 }
 
 // Final, uncancelled returns of `kind` up to the date: person, factor (the returned invoice's
@@ -187,9 +195,14 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
             .arg(next ? u", TRIM(COALESCE(factor, '')) AS factor"_s : QString(), date);
     // The unsettled invoices, the returns and the links at once, each on a connection of its own
     // where the back-end allows.
-    const std::vector<db::row_set> read = db::query_beside(c, {{{keys_sql, {company, o.date_to}}},
-                                                               {returns_read(d, company, 8, o.date_to)},
-                                                               {links_read(d, company, o, 0)}});
+    const auto returns = returns_read(d, company, 8, o.date_to);
+    std::vector<db::row_set> read(2);
+    QHash<qint64, received_paid> links;
+    db::read_beside(c, 3, [&](db::connection& on, size_t list) {
+        if (list == 0) read[0] = on.query(keys_sql, {company, o.date_to});
+        if (list == 1) read[1] = on.query(returns.first, returns.second);
+        if (list == 2) links = link_sums(on, links_read(d, company, o, 0), o);
+    });
     std::vector<QVector<QVariant>> group_rows;
     group_rows.reserve(size_t(grouped.record_count()));
     for (int i = 0; i < grouped.record_count(); ++i) {
@@ -203,7 +216,6 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     QHash<QString, __int128> returned;
     for (const return_row& r : returns_of(read[1])) returned[r.person] += r.amount;
     QHash<QString, __int128> returned_later;
-    const QHash<qint64, received_paid> links = link_sums(read[2], o);
     QHash<qint64, received_paid> later;
     if (next) later = link_sums(*next, company, o, -1);
     // What the links received and paid of each supplier's unsettled invoices, summed per supplier
@@ -214,8 +226,7 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
         const QVector<QVariant>& k = keys.row_at(i);
         const QString person = k[1].toString();
         const qint64 serial = k[0].toLongLong();
-        for (const QHash<qint64, received_paid>* h :
-             {&links, static_cast<const QHash<qint64, received_paid>*>(&later)}) {
+        for (const QHash<qint64, received_paid>* h : {&std::as_const(links), &std::as_const(later)}) {
             const auto it = h->constFind(serial);
             if (it == h->cend()) continue;
             received_paid& sum = settled[person];
@@ -304,10 +315,15 @@ invoice_lookups read_lookups(db::connection& c, int company, const supplier_opti
         links.first += marks.isEmpty() ? u" AND 1 = 0"_s : u" AND TRIM(k.kharid) IN (%1)"_s.arg(marks.join(u", "_s));
     }
     // The returns and the links at once, each on a connection of its own where the back-end allows.
-    const std::vector<db::row_set> read = db::query_beside(c, {{returns}, {links}});
+    db::row_set returned;
     invoice_lookups l;
-    for (const return_row& r : returns_of(read[0])) l.returned_now[r.person + u'\t' + r.factor] += r.amount;
-    l.links = link_sums(read[1], o);
+    db::read_beside(c, 2, [&](db::connection& on, size_t list) {
+        if (list == 0)
+            returned = on.query(returns.first, returns.second);
+        else
+            l.links = link_sums(on, links, o);
+    });
+    for (const return_row& r : returns_of(returned)) l.returned_now[r.person + u'\t' + r.factor] += r.amount;
     if (next) {
         for (const return_row& r : returns_of(*next, company, 6, o.date_to))
             l.returned_next[r.person + u'\t' + r.factor] += r.amount;

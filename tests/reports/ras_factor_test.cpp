@@ -230,6 +230,44 @@ TEST_P(ras_factor_test, the_details_list_the_counted_lines_of_an_invoice_by_date
               u"1000"_s);
 }
 
+// A link names its invoice by the exact text of the printed number (the serial on the purchase
+// side), trimmed: "007" is not "7" and "070" not "70", whether the key reads as a number or not.
+TEST_P(ras_factor_test, a_link_counts_for_the_invoice_whose_key_it_names_letter_for_letter) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+           "menus, date_pool, company) VALUES (20, 1, '7', '1402/02/01', '1001', '', 1, 0, 1000, 0, '    /  /  ', 1), "
+           "(21, 1, '007', '1402/02/01', '1001', '', 1, 0, 1000, 0, '    /  /  ', 1), "
+           "(22, 1, 'A7', '1402/02/01', '1001', '', 1, 0, 1000, 0, '    /  /  ', 1), "
+           "(23, 1, '70', '1402/02/01', '1001', '', 1, 0, 1000, 0, '    /  /  ', 1), "
+           "(30, 2, 'K30', '1402/02/01', '1001', '', 1, 0, 1000, 0, '    /  /  ', 1)"_s.arg(date));
+    // The cash lines settle 10, 20, 30 and 40 days after the invoices, each of 1,000.
+    const struct {
+        int serial, kind;
+        const char *settled, *zavlin, *kharid;
+    } lines[] = {{9001, 1, "1402/02/11", "7", ""},     {9002, 1, "1402/02/21", " 007 ", ""},
+                 {9003, 1, "1402/02/31", "A7", ""},    {9004, 1, "1402/03/10", "070", ""},
+                 {9005, 2, "1402/02/11", "", "30"},    {9006, 2, "1402/02/21", "", "0030"}};
+    for (const auto& l : lines) {
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, resead_date, "
+               "vosol_date, company) VALUES (?, ?, '', 0, '1', 0, '1402/02/01', ?, ?, 1)"_s.arg(date),
+               {l.serial, l.kind, QString::fromLatin1(l.settled), QString::fromLatin1(l.settled)});
+        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, kharid, amount, %1, "
+               "no_kharid_zavlin, vagozar, company) VALUES (?, ?, '', ?, ?, 1000, 0, 0, 0, 1)"_s.arg(
+                   c.sql().quote(u"year"_s)),
+               {l.serial, l.kind, QString::fromLatin1(l.zavlin), QString::fromLatin1(l.kharid)});
+    }
+    const reports::ras_result sales = reports::run_ras_factor(c, 1, period(report_side::sale), 1402);
+    EXPECT_EQ(column(sales.rows, u"factor"_s), u"501 502 503 504 7 007 A7 70"_s);
+    EXPECT_EQ(column(sales.rows, u"ras"_s), u"5 20.5 5 0 10 20 30 0"_s);
+    EXPECT_EQ(sales.sum_ras, u"90.5"_s);
+    // The purchase line of "30" counts (a day less), that of "0030" names no invoice.
+    const reports::ras_result purchases = reports::run_ras_factor(c, 1, period(report_side::kharid), 1402);
+    EXPECT_EQ(column(purchases.rows, u"serial"_s), u"10 30"_s);
+    EXPECT_EQ(column(purchases.rows, u"ras"_s), u"88 9"_s);
+    EXPECT_EQ(column(purchases.rows, u"factor"_s).split(u' ').last(), u"K30"_s);
+}
+
 // A calculation asked for its first page holds that page and the sums of every invoice; its
 // listing gives the rows of the whole calculation, page after page, every filter and both sides.
 TEST_P(ras_factor_test, the_first_page_and_the_listing_give_the_whole_calculation) {

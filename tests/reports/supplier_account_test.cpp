@@ -174,6 +174,39 @@ TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_cha
     EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"(no row)"_s);
 }
 
+// A link names an invoice by its serial written as the serial is written, trimmed: "012",
+// "12.0", "+12" and "-0" name none, " 12 " names invoice 12. The list and the summary add the
+// same payments.
+TEST_P(supplier_account_test, a_link_names_its_invoice_by_the_serial_as_written) {
+    db::connection& c = conn();
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    const auto paid = [&](const db::row_set& rows, const QString& key, const QString& value) {
+        return figures(rows, key, value).split(u' ').last();
+    };
+    const QString before = paid(reports::run_settlement(c, 1, f), u"serial"_s, u"12"_s);
+    const reports::supplier_summary summary_before = reports::run_supplier_summary(c, 1, until_autumn());
+    int serial = 40;
+    for (const char* key : {"012", "12.0", "+12", "-0", " 12 "}) {
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, bank, company) "
+               "VALUES (?, 2, '', 0, '1', 0, '1402/06/01', 5, 1)"_s.arg(c.sql().quote(u"date"_s)),
+               {serial});
+        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+               "vagozar, company) VALUES (?, 2, '', ?, 100, 0, 0, 0, 1)"_s.arg(c.sql().quote(u"year"_s)),
+               {serial, QString::fromLatin1(key)});
+        ++serial;
+    }
+    const db::row_set after = reports::run_settlement(c, 1, f);
+    EXPECT_EQ(paid(after, u"serial"_s, u"12"_s).toLongLong(), before.toLongLong() + 100);
+    for (int i = 0; i < after.record_count(); ++i)
+        if (after.value_at(i, u"serial"_s).toString() == u"12"_s) {
+            const QString person = after.value_at(i, u"person"_s).toString();
+            const reports::supplier_summary summary = reports::run_supplier_summary(c, 1, until_autumn());
+            EXPECT_EQ(paid(summary.rows, u"person"_s, person).toLongLong(),
+                      paid(summary_before.rows, u"person"_s, person).toLongLong() + 100);
+        }
+}
+
 TEST_P(supplier_account_test, unsettled_invoices_leave_out_settled_and_paid_ones) {
     reports::settlement_filters f;
     f.options = until_autumn();
