@@ -241,6 +241,22 @@ QString situation_name(int situation) {
 
 namespace {
 
+// A sales invoice's agreed days (from its date to its agreed payment date, 0 without one) and,
+// against its average `ras`, the difference and the ratio, in scale-6 units.
+struct agreed_ratio {
+    qint64 days = 0;
+    __int128 diff_day = 0, zarib = 0;
+};
+agreed_ratio agreed_days(__int128 ras, const QString& invoice_date, const QString& date_pool) {
+    agreed_ratio out;
+    if (empty_date(date_pool)) return out;
+    out.days = ras_days(invoice_date, date_pool);
+    const __int128 one = 1000000;
+    out.diff_day = ratio_units(ras - out.days * one, one, 0);
+    out.zarib = out.days == 0 ? 0 : ratio_units(ras, out.days * one, 0);
+    return out;
+}
+
 // One invoice of run_ras_factor as it is held while the listing lives: its texts shared with the
 // other invoices (by their places in the list's texts), its printed number as a number when it
 // is a plain one, and its figures once worked out. A year's invoices were held as rows of
@@ -251,7 +267,7 @@ struct invoice_row {
     QString factor;             // else its text
     quint32 invoice_date = 0, buyer = 0, agent = 0, person = 0, date_pool = 0;
     __int128 total = 0, menus = 0;
-    __int128 ras = 0, diff_day = 0, zarib = 0;
+    __int128 ras = 0;  // scale-6 units, two places kept
 
     QString factor_text() const { return factor_number >= 0 ? QString::number(factor_number) : factor; }
 };
@@ -313,26 +329,30 @@ private:
 };
 
 // The invoices of a calculation: their texts, each invoice by the places of its texts, and the
-// buyers and agents they name. Only those with a buyer are listed (`order`, by serial): an
-// invoice whose buyer no person row holds is left out; an agent no row holds is named ''.
+// buyers and agents they name. The invoices stay in the parts they were read in (`parts`; put
+// together, a year's invoices were held twice for a moment); an invoice is named by its part and
+// its place there (`at`). Only those with a buyer are listed (`order`, by serial): an invoice
+// whose buyer no person row holds is left out; an agent no row holds is named ''.
 struct invoice_list {
     std::vector<QString> texts;
-    std::vector<invoice_row> rows;
+    std::vector<std::vector<invoice_row>> parts;
     QHash<QString, QVector<QVariant>> persons;
     std::vector<const QVector<QVariant>*> person_of;  // by the place of a code: its row, or none
-    std::vector<quint32> order;
+    std::vector<quint64> order;
+
+    static quint64 at(size_t part, size_t row) { return quint64(part) << 32 | quint64(row); }
+    invoice_row& row(quint64 at) { return parts[size_t(at >> 32)][size_t(at & 0xffffffffu)]; }
+    const invoice_row& row(quint64 at) const { return parts[size_t(at >> 32)][size_t(at & 0xffffffffu)]; }
 };
 
-// The parts' invoices put together with one set of texts, named and ordered. `read_persons`: the
-// persons read whole already, else those the invoices name are read by their codes.
+// The parts' invoices given one set of texts, named and ordered. `read_persons`: the persons read
+// whole already, else those the invoices name are read by their codes.
 invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_part> parts,
                                  std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
     invoice_list out;
     QHash<QString, quint32> places;
     out.texts.emplace_back();
-    size_t count = 0;
-    for (const invoice_part& p : parts) count += p.rows.size();
-    out.rows.reserve(count);
+    out.parts.reserve(parts.size());
     for (invoice_part& p : parts) {
         std::vector<quint32> place(p.texts.size(), 0);
         for (quint32 i = 1; i < p.texts.size(); ++i) {
@@ -344,17 +364,18 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
             }
             place[i] = *found;
         }
-        for (invoice_row& r : p.rows) {
+        for (invoice_row& r : p.rows)
             for (quint32* at : {&r.invoice_date, &r.buyer, &r.agent, &r.person, &r.date_pool}) *at = place[*at];
-            out.rows.push_back(std::move(r));
-        }
+        p.rows.shrink_to_fit();
+        out.parts.push_back(std::move(p.rows));
         p = invoice_part();
     }
     if (read_persons) {
         out.persons = std::move(*read_persons);
     } else {
         std::vector<char> named(out.texts.size(), 0);
-        for (const invoice_row& r : out.rows) named[r.buyer] = named[r.agent] = 1;
+        for (const auto& part : out.parts)
+            for (const invoice_row& r : part) named[r.buyer] = named[r.agent] = 1;
         QSet<QString> codes;
         for (size_t i = 1; i < named.size(); ++i)
             if (named[i]) codes.insert(out.texts[i]);
@@ -367,10 +388,10 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
     }
     // In serial order (those of one serial as they came): the database sorted every invoice's
     // values to give them so.
-    std::vector<std::pair<qint64, quint32>> keys;
-    keys.reserve(out.rows.size());
-    for (size_t i = 0; i < out.rows.size(); ++i)
-        if (out.person_of[out.rows[i].buyer]) keys.emplace_back(out.rows[i].serial, quint32(i));
+    std::vector<std::pair<qint64, quint64>> keys;
+    for (size_t k = 0; k < out.parts.size(); ++k)
+        for (size_t i = 0; i < out.parts[k].size(); ++i)
+            if (out.person_of[out.parts[k][i].buyer]) keys.emplace_back(out.parts[k][i].serial, invoice_list::at(k, i));
     if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
     out.order.reserve(keys.size());
     for (const auto& key : keys) out.order.push_back(key.second);
@@ -382,17 +403,20 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
 struct ras_listing::held {
     bool sale = true;
     invoice_list invoices;
-    std::vector<quint32> listed;  // the invoices listed, by serial
+    std::vector<quint64> listed;  // the invoices listed, by serial
 
-    QVector<QVariant> row(quint32 at) const {
-        const invoice_row& inv = invoices.rows[at];
+    QVector<QVariant> row(quint64 at) const {
+        const invoice_row& inv = invoices.row(at);
         const QVector<QVariant>& buyer = *invoices.person_of[inv.buyer];
         const QVector<QVariant>* agent = inv.agent ? invoices.person_of[inv.agent] : nullptr;
         QVector<QVariant> row;
         row.reserve(sale ? 15 : 13);
         row << inv.serial << inv.factor_text() << invoices.texts[inv.invoice_date].trimmed()
             << buyer[0].toString().trimmed() << invoices.texts[inv.date_pool].trimmed() << invoices.texts[inv.person];
-        if (sale) row << units_text(inv.diff_day) << units_text(inv.zarib);
+        if (sale) {
+            const agreed_ratio r = agreed_days(inv.ras, invoices.texts[inv.invoice_date], invoices.texts[inv.date_pool]);
+            row << units_text(r.diff_day) << units_text(r.zarib);
+        }
         row << buyer[1].toInt() << buyer[2].toString() << (agent ? (*agent)[0].toString().trimmed() : QString())
             << units_text(inv.total) << units_text(inv.ras) << units_text(inv.menus) << (sale ? 1 : 2);
         return row;
@@ -501,7 +525,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     ras_result out;
     // Each invoice's figures depend on nothing but its own links: they are worked out in parts at
     // once, each part adding up its own totals (exact, so the order of adding changes nothing).
-    const std::vector<quint32>& order = invoices.order;
+    const std::vector<quint64>& order = invoices.order;
     std::vector<char> kept(order.size(), 0);
     __int128 sum_ras = 0, sum_menus = 0, sum_factor = 0;
     qint64 sum_agreed = 0;
@@ -510,7 +534,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         __int128 part_ras = 0, part_menus = 0, part_factor = 0;
         qint64 part_agreed = 0;
         for (qsizetype i = from; i < to; ++i) {
-            invoice_row& inv = invoices.rows[order[size_t(i)]];
+            invoice_row& inv = invoices.row(order[size_t(i)]);
             const QString& invoice_date = invoices.texts[inv.invoice_date];
             // The key the links name the invoice by: the printed number on the sales side, the
             // serial on the purchase side.
@@ -545,14 +569,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
             });
             // ras in scale-6 units, two places kept.
             inv.ras = net > 0 ? ratio_units(weight, net, 2) : 0;
-            const QString& date_pool = invoices.texts[inv.date_pool];
-            qint64 agreed = 0;
-            if (sale && !empty_date(date_pool)) {
-                agreed = ras_days(invoice_date, date_pool);
-                const __int128 one = 1000000;
-                inv.diff_day = ratio_units(inv.ras - agreed * one, one, 0);
-                inv.zarib = agreed == 0 ? 0 : ratio_units(inv.ras, agreed * one, 0);
-            }
+            const qint64 agreed = sale ? agreed_days(inv.ras, invoice_date, invoices.texts[inv.date_pool]).days : 0;
             part_agreed += agreed;
             part_ras += inv.ras;
             part_menus += menus;
