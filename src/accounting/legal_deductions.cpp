@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QSet>
+
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "reports/line_sums.h"
 #include "reports/report_period.h"
 #include "platform/db/connection.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/driver_values.h"
 #include "platform/db/row_parts.h"
@@ -16,6 +19,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value_text.h"
 
 namespace accounting {
 
@@ -24,16 +28,46 @@ namespace {
 // The ranges of serials in which a period of every person's invoices is read on PostgreSQL.
 constexpr int range_parts = 4;
 
-core::money money_of(const db::row_set& r, const char* column) {
-    return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
-}
-
 deductions deductions_of(const db::row_set& r, bool receipts) {
     const QString sfx = receipts ? QStringLiteral("_sign") : QString();
     auto m = [&](const char* column) {
         return core::money::from_db(r.value(QString::fromLatin1(column) + sfx)).value_or(core::money());
     };
     return deductions{m("menus"), m("pish"), m("maliat"), m("bimeh"), m("car")};
+}
+
+// The texts many rows of the register repeat (a date, a person's name, the accounts), held once
+// each: a year's rows held a copy of each per row.
+class shared_texts {
+public:
+    QString operator()(const QString& t) {
+        const auto found = held_.constFind(t);
+        if (found != held_.cend()) return *found;
+        held_.insert(t);
+        return t;
+    }
+
+private:
+    QSet<QString> held_;
+};
+
+// One listed invoice from the values of a row of the list's read, in its columns' order: serial,
+// factor, date, sum_amount_f, hasab_menus, moein, taf, the five deductions (or their receipts),
+// person_name.
+deduction_row row_of(const QVector<QVariant>& v, shared_texts& shared) {
+    const auto money = [](const QVariant& value) { return core::money::from_db(value).value_or(core::money()); };
+    deduction_row x;
+    x.serial = v[0].toLongLong();
+    x.factor = db::value_text(v[1]).trimmed();
+    x.date = shared(db::value_text(v[2]));
+    x.person_name = shared(db::value_text(v[12]).trimmed());
+    x.moein = shared(db::value_text(v[5]).trimmed());
+    x.taf = shared(db::value_text(v[6]).trimmed());
+    x.amount = money(v[3]);
+    x.hasab_menus = v[4].toLongLong();
+    x.read = x.typed = deductions{money(v[7]), money(v[8]), money(v[9]), money(v[10]), money(v[11])};
+    x.sum_menus = x.read.sum();
+    return x;
 }
 
 // The five columns, of the deductions or of their receipts.
@@ -93,23 +127,11 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         "WHERE %2%4");
     const QString order = QStringLiteral(" ORDER BY s.serial");
     // The rows of one read, in its order.
-    const auto rows_of = [&f](db::row_set& r) {
+    const auto rows_of = [](const db::row_set& r) {
         std::vector<deduction_row> out;
         out.reserve(size_t(r.record_count()));
-        for (r.move_first(); !r.eof(); r.move_next()) {
-            deduction_row x;
-            x.serial = r.integer(QStringLiteral("serial"));
-            x.factor = r.text(QStringLiteral("factor")).trimmed();
-            x.date = r.text(QStringLiteral("date"));
-            x.person_name = r.text(QStringLiteral("person_name")).trimmed();
-            x.moein = r.text(QStringLiteral("moein")).trimmed();
-            x.taf = r.text(QStringLiteral("taf")).trimmed();
-            x.amount = money_of(r, "sum_amount_f");
-            x.hasab_menus = r.integer(QStringLiteral("hasab_menus"));
-            x.read = x.typed = deductions_of(r, f.receipts);
-            x.sum_menus = x.read.sum();
-            out.push_back(std::move(x));
-        }
+        shared_texts shared;
+        for (int i = 0; i < r.record_count(); ++i) out.push_back(row_of(r.row_at(i), shared));
         return out;
     };
     const QString fields = five(f.receipts, QStringLiteral("s."));
@@ -129,10 +151,22 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
             ranges.push_back(
                 {{sql.arg(date, where, fields, QStringLiteral(" AND s.serial > ? AND s.serial <= ?")) + order, bound}});
         }
+        // Each range's rows are made from the texts the server wrote, as they came: the ranges' rows
+        // were held as values at once first.
         std::vector<std::vector<deduction_row>> made(ranges.size());
-        db::query_beside(c, ranges, [&](size_t range, std::vector<db::row_set>& got) {
-            made[range] = rows_of(got[0]);
-            got[0] = db::row_set();
+        db::read_beside(c, ranges.size(), [&](db::connection& on, size_t range) {
+            db::read_pg_rows(on, ranges[range][0].first, ranges[range][0].second, [&](const db::pg_rows& r) {
+                shared_texts shared;
+                made[range].reserve(size_t(r.count()));
+                QVector<QVariant> row(13);
+                for (int i = 0; i < r.count(); ++i) {
+                    for (int k = 0; k < row.size(); ++k) {
+                        const std::string_view t = r.text(i, k);
+                        row[k] = r.is_null(i, k) ? QVariant() : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
+                    }
+                    made[range].push_back(row_of(row, shared));
+                }
+            });
         });
         std::vector<deduction_row> out;
         for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
@@ -146,30 +180,23 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
     if (c.kind() == db::backend::sqlite && f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 &&
         f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
         const QString unordered = sql.arg(date, where, fields, QString());
-        const QStringList columns =
-            c.query(QStringLiteral("SELECT * FROM (") + unordered + QStringLiteral(") AS q WHERE 0 = 1"), v).columns();
-        std::vector<std::vector<QVector<QVariant>>> parts(db::year_slices);
+        const int columns = 13;
+        std::vector<std::vector<deduction_row>> made(db::year_slices);
+        std::vector<shared_texts> shared(db::year_slices);
         std::vector<char> whole(db::year_slices, 1);
-        std::vector<std::vector<db::column_texts>> texts(db::year_slices,
-                                                         std::vector<db::column_texts>(size_t(columns.size())));
+        std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
+        // Each row is made as it is read: a year's rows were held as values first.
         db::each_row_in_slices(
             c, unordered, v, QStringLiteral("sale_book"), QStringLiteral("s.rowid"),
             [&](int part, const db::streamed_row& r) {
                 qint64 serial = 0;
                 if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
-                QVector<QVariant> row(columns.size());
-                for (int k = 0; k < row.size(); ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
-                parts[size_t(part)].push_back(std::move(row));
+                QVector<QVariant> row(columns);
+                for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
+                made[size_t(part)].push_back(row_of(row, shared[size_t(part)]));
             },
             db::year_slices);
         if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) {
-            std::vector<std::vector<deduction_row>> made(parts.size());
-            db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
-                for (qsizetype k = from; k < to; ++k) {
-                    db::row_set rows(columns, std::move(parts[size_t(k)]));
-                    made[size_t(k)] = rows_of(rows);
-                }
-            });
             std::vector<deduction_row> out;
             for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
             std::stable_sort(out.begin(), out.end(),

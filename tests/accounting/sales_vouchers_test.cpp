@@ -307,6 +307,62 @@ TEST_P(sales_vouchers_test, deductions_register_lists_a_years_invoices_once_in_s
     }
 }
 
+// A year's register, read in parts (ranges of the serials on PostgreSQL, slices on SQLite) with
+// its repeated texts shared, holds every row as the register read by one statement does, field
+// for field, for either kind of invoice, the deductions and their receipts.
+TEST_P(sales_vouchers_test, deductions_register_of_a_year_holds_the_rows_one_statement_reads) {
+    db::connection& c = conn();
+    for (qint64 serial = 60; serial >= 1; --serial)
+        add_document(c, serial, serial % 3 == 0 ? 1 : 2, serial * 10, serial * 10 + 7,
+                     {{QStringLiteral("menus"), serial % 7}, {QStringLiteral("car"), serial % 3},
+                      {QStringLiteral("maliat_sign"), serial % 2}, {QStringLiteral("pish"), serial % 5},
+                      {QStringLiteral("moein"), QStringLiteral(" M%1 ").arg(serial % 4)},
+                      {QStringLiteral("taf"), QStringLiteral("T%1").arg(serial % 2)},
+                      {QStringLiteral("factor"), QStringLiteral(" F%1").arg(serial)},
+                      {QStringLiteral("hasab_menus"), serial % 4 == 0 ? serial : 0}});
+    auto fields = [](const std::vector<accounting::deduction_row>& rows) {
+        QStringList out;
+        for (const accounting::deduction_row& x : rows)
+            out << QStringList{QString::number(x.serial), x.factor, x.date, x.person_name, x.moein, x.taf,
+                               QString::number(x.amount.rials()), QString::number(x.hasab_menus),
+                               QString::number(x.read.menus.rials()), QString::number(x.read.pish.rials()),
+                               QString::number(x.read.maliat.rials()), QString::number(x.read.bimeh.rials()),
+                               QString::number(x.read.car.rials()), QString::number(x.sum_menus.rials()),
+                               QString::number(int(x.typed == x.read))}
+                       .join(QLatin1Char('|'));
+        return out;
+    };
+    for (const int kind : {1, 2})
+        for (const bool receipts : {false, true}) {
+            SCOPED_TRACE(kind * 2 + int(receipts));
+            accounting::deduction_filter f;
+            f.date1 = QStringLiteral("1402/01/01");
+            f.date2 = QStringLiteral("1402/12/29");
+            f.kind = kind;
+            f.receipts = receipts;
+            const QStringList year = fields(accounting::list_deductions(c, 1, f));
+            f.serial1 = 0;  // a bounded list is read by the one statement
+            const QStringList statement = fields(accounting::list_deductions(c, 1, f));
+            EXPECT_EQ(year.size(), kind == 1 ? 20 : 40);
+            EXPECT_EQ(year, statement);
+            if (kind == 2 && !year.isEmpty()) {
+                // Invoice 8: its texts trimmed, its figures in their places.
+                const auto of = [&](const char* serial) {
+                    for (const QString& row : year)
+                        if (row.startsWith(QLatin1String(serial) + QLatin1Char('|'))) return row.split(QLatin1Char('|'));
+                    return QStringList();
+                };
+                const QStringList eight = of("8");
+                EXPECT_EQ(eight.mid(0, 2), (QStringList{QStringLiteral("8"), QStringLiteral("F8")}));
+                EXPECT_EQ(eight.mid(4, 4), (QStringList{QStringLiteral("M0"), QStringLiteral("T0"), QStringLiteral("87"),
+                                                        QStringLiteral("8")}));
+                EXPECT_EQ(eight.mid(8, 6).join(QLatin1Char(' ')),
+                          receipts ? QStringLiteral("0 0 0 0 0 0") : QStringLiteral("1 3 0 0 2 6"));
+                EXPECT_EQ(of("7").value(10), receipts ? QStringLiteral("1") : QStringLiteral("0"));
+            }
+        }
+}
+
 TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
     db::connection& c = conn();
     add_document(c, 1, 1, 1000, 1090, {{QStringLiteral("moein"), QStringLiteral("101-01")},
