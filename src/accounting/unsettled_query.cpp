@@ -168,16 +168,20 @@ QString invoices_sql(const db::dialect& d, const invoice_where& w, bool with_row
 // stored), whatever their kind, as settled_ctes counts them. The company's treasury lines are
 // grouped once per document and cheque and joined to the links by hashing: looked up link by link
 // through the serial index, they took most of the read. Binds: with, with, company, date, company.
-QString settled_per_number_sql(const db::dialect& d) {
+// With `parts`, only the treasury documents whose serial leaves a remainder (bound) divided by
+// `parts`: binds with, with, company, date, remainder, company, remainder.
+QString settled_per_number_sql(const db::dialect& d, int parts = 1) {
+    const QString range = parts > 1 ? u" AND MOD(%1.serial, %2) = ?"_s.arg(u"%1"_s, QString::number(parts)) : QString();
     return u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
-           " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?"
+           " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?%5"
            " GROUP BY n.serial, n.no_sanad, n.check_hasab)"
            " SELECT k.zavlin,"
            " CAST(SUM(CASE WHEN t.r = 1 OR (t.e = 1 AND k.vagozar = 0) THEN k.amount ELSE 0 END) AS bigint),"
            " CAST(SUM(CASE WHEN t.p = 1 OR (t.e = 1 AND k.vagozar = 1) THEN k.amount ELSE 0 END) AS bigint)"
            " FROM nagad_sanad_factor k JOIN lines t ON t.serial = k.serial AND t.no_sanad = k.no_sanad"
-           " AND t.check_hasab = k.number_check WHERE k.company = ? AND k.%4 = 0 GROUP BY k.zavlin"_s.arg(
-               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s));
+           " AND t.check_hasab = k.number_check WHERE k.company = ? AND k.%4 = 0%6 GROUP BY k.zavlin"_s.arg(
+               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s), range.arg(u"n"_s),
+               range.arg(u"k"_s));
 }
 
 // The final returns of the invoices (kind 7) up to the date, per number and buyer as stored: what
@@ -267,16 +271,26 @@ struct listed_row {
     qint64 returned = 0, res = 0, pay = 0;
 };
 
-// The texts of one part of a read, numbered in the order met (each made into a text once).
+// The texts of one part of a read, numbered in the order met (each made into a text once). A
+// column's text is most often the one of the row before (a date, a warehouse), looked up first.
 struct part_texts {
     QHash<QByteArray, int> numbers;
     std::vector<QString> texts;
-    int number(std::string_view utf8) {
+    std::array<std::pair<std::string, int>, 16> last{};
+
+    int number(int column, std::string_view utf8) {
+        std::pair<std::string, int>& l = last[size_t(column)];
+        if (l.second > 0 && l.first == utf8) return l.second - 1;
         const auto it = numbers.constFind(QByteArray::fromRawData(utf8.data(), qsizetype(utf8.size())));
-        if (it != numbers.cend()) return *it;
-        const int n = int(texts.size());
-        texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-        numbers.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), n);
+        int n = 0;
+        if (it != numbers.cend()) {
+            n = *it;
+        } else {
+            n = int(texts.size());
+            texts.push_back(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+            numbers.insert(QByteArray(utf8.data(), qsizetype(utf8.size())), n);
+        }
+        l = {std::string(utf8), n + 1};
         return n;
     }
 };
@@ -292,13 +306,13 @@ listed_invoice invoice_of(const Values& v, part_texts& t, bool with_row) {
         const std::string_view n = v.text(1);
         inv.number = QString::fromUtf8(n.data(), qsizetype(n.size()));
     }
-    inv.date = t.number(v.null(2) ? std::string_view() : v.text(2));
-    if (!v.null(3)) inv.buyer = t.number(v.text(3));
-    if (!v.null(4)) inv.agent = t.number(v.text(4));
+    inv.date = t.number(2, v.null(2) ? std::string_view() : v.text(2));
+    if (!v.null(3)) inv.buyer = t.number(3, v.text(3));
+    if (!v.null(4)) inv.agent = t.number(4, v.text(4));
     inv.money_ok = int(v.whole(5));
-    inv.date_pool = t.number(v.text(6));
-    inv.center = t.number(v.text(7));
-    inv.stock = t.number(v.text(8));
+    inv.date_pool = t.number(6, v.text(6));
+    inv.center = t.number(7, v.text(7));
+    inv.stock = t.number(8, v.text(8));
     inv.amount = v.whole(9);
     inv.menus = v.whole(10);
     if (with_row) inv.row = v.whole(11);
@@ -546,6 +560,10 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
         std::erase_if(lists, [](const std::vector<size_t>& l) { return l.empty(); });
         parts.resize(lists.size());
         texts.resize(lists.size());
+        // The links' sums in two parts of the treasury documents, each on a connection of its own
+        // (the server summed a year's links on one core), added together per number.
+        constexpr int settled_parts = 2;
+        std::array<QHash<QString, received_paid>, settled_parts> settled_part;
         // The lookups' rows as the server wrote them, each value as a text (number or not).
         auto each = [](db::connection& on, const QString& sql, const db::binds& values, auto&& add) {
             db::read_pg_rows(on, sql, values, [&](const db::pg_rows& r) {
@@ -557,7 +575,7 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
                     });
             });
         };
-        db::read_beside(c, lists.size() + 2, [&](db::connection& on, size_t list) {
+        db::read_beside(c, lists.size() + 1 + settled_parts, [&](db::connection& on, size_t list) {
             if (list < lists.size()) {
                 std::vector<listed_invoice>& own = parts[list];
                 for (const size_t range : lists[list])
@@ -567,13 +585,35 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
                                          for (int i = 0; i < r.count(); ++i)
                                              own.push_back(invoice_of(server_values{r, i}, texts[list], false));
                                      });
-            } else if (list == lists.size()) {
-                each(on, settled_per_number_sql(d), settled_values, [&](const auto& v) { k.add_settled(v); });
+            } else if (list < lists.size() + settled_parts) {
+                const size_t part = list - lists.size();
+                const db::binds values{with, with, company, f.date, int(part), company, int(part)};
+                QHash<QString, received_paid>& own = settled_part[part];
+                db::read_pg_rows(on, settled_per_number_sql(d, settled_parts), values, [&](const db::pg_rows& r) {
+                    own.reserve(r.count());
+                    for (int i = 0; i < r.count(); ++i) {
+                        if (r.is_null(i, 0)) continue;
+                        const std::string_view n = r.text(i, 0);
+                        received_paid sums;
+                        r.whole_number(i, 1, sums.res);
+                        r.whole_number(i, 2, sums.pay);
+                        own.insert(QString::fromUtf8(n.data(), qsizetype(n.size())), sums);
+                    }
+                });
             } else {
                 each(on, returned_sql(d), returned_values, [&](const auto& v) { k.add_returned(v); });
                 each(on, persons_sql(d), persons_values, [&](const auto& v) { k.add_person(v); });
             }
         });
+        k.settled = std::move(settled_part[0]);
+        for (size_t p = 1; p < settled_part.size(); ++p) {
+            for (auto it = settled_part[p].cbegin(); it != settled_part[p].cend(); ++it) {
+                received_paid& sums = k.settled[it.key()];
+                sums.res += it->res;
+                sums.pay += it->pay;
+            }
+            settled_part[p] = {};
+        }
     }
     // The parts' texts numbered as the listing's.
     for (size_t p = 0; p < parts.size(); ++p) {
@@ -632,59 +672,69 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
     }
     // Each invoice once for each of its buyer's person rows and, of those, once for each of its
     // agent's (once with no name when it has none), as the joins gave them. An invoice whose
-    // buyer no person row holds is left out.
-    std::vector<std::pair<int, int>> persons_of(s.texts.size(), {-1, 0});  // first and count, by code
-    auto persons = [&](int code) -> std::pair<int, int> {
-        if (code < 0) return {0, 0};
-        std::pair<int, int>& p = persons_of[size_t(code)];
-        if (p.first < 0) {
-            p = {int(s.persons.size()), 0};
-            const auto it = k.persons.constFind(s.texts[size_t(code)]);
-            if (it != k.persons.cend())
-                for (const person_shown& one : *it) {
-                    s.persons.push_back(one);
-                    ++p.second;
-                }
-        }
-        return p;
-    };
-    const int first_block = int(s.blocks.size());
-    s.rows.reserve(s.rows.size() + order.size());
-    for (const auto& [part, at] : order) {
-        listed_invoice& inv = parts[size_t(part)][size_t(at)];
-        inv.year = fiscal_year;
-        const auto [buyer, buyers] = persons(inv.buyer);
-        if (buyers == 0) continue;
-        const auto [agent, agents] = persons(inv.agent);
-        received_paid settled;
-        qint64 returned = 0;
-        if (!inv.no_number) {
-            settled = k.settled.value(inv.number);
-            returned = k.returned.value({inv.number, s.texts[size_t(inv.buyer)]});
-        }
-        const QString factor = blanks_trimmed(inv.number);
-        const received_paid lk = later.links.isEmpty() ? received_paid{} : later.links.value(factor);
-        listed_row r;
-        r.block = first_block + part;
-        r.at = at;
-        r.res = settled.res + lk.res;
-        r.pay = settled.pay + lk.pay;
-        for (int b = buyer; b < buyer + buyers; ++b) {
-            r.buyer = b;
-            r.returned = returned;
-            if (!later.returned.isEmpty())
-                r.returned += later.returned.value(factor + u'\t' + s.persons[size_t(b)].code);
-            if (agents == 0) {
-                r.agent = -1;
-                s.rows.push_back(r);
-                continue;
-            }
-            for (int a = agent; a < agent + agents; ++a) {
-                r.agent = a;
-                s.rows.push_back(r);
-            }
-        }
+    // buyer no person row holds is left out. The persons of every code first, then the rows in
+    // parts at once.
+    std::vector<std::pair<int, int>> persons_of(s.texts.size(), {0, 0});  // first and count, by code
+    for (size_t code = 0; code < s.texts.size(); ++code) {
+        const auto it = k.persons.constFind(s.texts[code]);
+        if (it == k.persons.cend()) continue;
+        persons_of[code] = {int(s.persons.size()), int(it->size())};
+        s.persons.insert(s.persons.end(), it->begin(), it->end());
     }
+    auto persons = [&](int code) { return code < 0 ? std::pair<int, int>{0, 0} : persons_of[size_t(code)]; };
+    const int first_block = int(s.blocks.size());
+    const qsizetype count = qsizetype(order.size());
+    const qsizetype per_part = db::rows_per_part(balance_columns.size());
+    // Where each invoice's rows begin.
+    std::vector<qsizetype> first(size_t(count) + 1, 0);
+    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+        for (qsizetype o = from; o < to; ++o) {
+            const listed_invoice& inv = parts[size_t(order[size_t(o)].first)][size_t(order[size_t(o)].second)];
+            first[size_t(o) + 1] = qsizetype(persons(inv.buyer).second) * std::max(persons(inv.agent).second, 1);
+        }
+    });
+    first[0] = qsizetype(s.rows.size());
+    for (size_t o = 0; o < size_t(count); ++o) first[o + 1] += first[o];
+    s.rows.resize(size_t(first.back()));
+    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+        for (qsizetype o = from; o < to; ++o) {
+            const auto [part, at] = order[size_t(o)];
+            listed_invoice& inv = parts[size_t(part)][size_t(at)];
+            inv.year = fiscal_year;
+            const auto [buyer, buyers] = persons(inv.buyer);
+            if (buyers == 0) continue;
+            const auto [agent, agents] = persons(inv.agent);
+            received_paid settled;
+            qint64 returned = 0;
+            if (!inv.no_number) {
+                settled = k.settled.value(inv.number);
+                if (!k.returned.isEmpty()) returned = k.returned.value({inv.number, s.texts[size_t(inv.buyer)]});
+            }
+            const QString factor = blanks_trimmed(inv.number);
+            const received_paid lk = later.links.isEmpty() ? received_paid{} : later.links.value(factor);
+            listed_row r;
+            r.block = first_block + part;
+            r.at = at;
+            r.res = settled.res + lk.res;
+            r.pay = settled.pay + lk.pay;
+            size_t next = size_t(first[size_t(o)]);
+            for (int b = buyer; b < buyer + buyers; ++b) {
+                r.buyer = b;
+                r.returned = returned;
+                if (!later.returned.isEmpty())
+                    r.returned += later.returned.value(factor + u'\t' + s.persons[size_t(b)].code);
+                if (agents == 0) {
+                    r.agent = -1;
+                    s.rows[next++] = r;
+                    continue;
+                }
+                for (int a = agent; a < agent + agents; ++a) {
+                    r.agent = a;
+                    s.rows[next++] = r;
+                }
+            }
+        }
+    });
     for (std::vector<listed_invoice>& part : parts) s.blocks.push_back(std::move(part));
 }
 
