@@ -186,9 +186,15 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
 
     connect(model_, &data_grid_model::cell_edited, this,
             [this](int row, int column) { emit after_column_update(row, column_name(column)); });
+    // A column is chosen by its header alone: the view's own handler would also select every cell
+    // of the column (every row then reads as chosen) and move the current cell to the top row on
+    // screen. The chosen columns are drawn as selected by the delegate instead.
+    QObject::disconnect(horizontalHeader(), &QHeaderView::sectionPressed, nullptr, nullptr);
+    QObject::disconnect(horizontalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         click_header(column_name(logical), QApplication::keyboardModifiers() & Qt::ControlModifier);
     });
+    connect(model_, &QAbstractItemModel::headerDataChanged, viewport(), qOverload<>(&QWidget::update));
     // Rows are chosen by their header here, not by the view's own handler: under right-to-left
     // layout that one finds no column for the row and chooses nothing. A click chooses the row
     // alone, Ctrl+click adds or drops it, Shift+click or a drag over the header chooses the rows

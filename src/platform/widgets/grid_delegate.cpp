@@ -84,6 +84,7 @@ QString unmasked_text(const QLineEdit* edit) {
 
 void grid_delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (grid_->grid_model().column_selected(index.column())) option->state |= QStyle::State_Selected;
     if (option->direction == Qt::RightToLeft && needs_left_to_right(option->text))
         option->text = QChar(0x2066) + option->text + QChar(0x2069);  // LRI ... PDI
 }
@@ -158,7 +159,7 @@ void grid_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&second, index.sibling(index.row(), below));
     const QRect r = option.rect.adjusted(3, 1, -3, -1);
     const int half = r.height() / 2;
-    const bool selected = option.state & QStyle::State_Selected;
+    const bool selected = first.state & QStyle::State_Selected;
     auto draw = [&](const QStyleOptionViewItem& o, const QRect& line, const QString& text) {
         painter->save();
         painter->setFont(o.font);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -359,6 +360,42 @@ TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell
     g.set_row_selection(false);
     press(header->viewport(), header_point(2));
     EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a grid of single cells chooses no row";
+}
+
+// A click on a column's header chooses that column alone: it selects no cell (no row reads as
+// chosen, even with every column chosen), leaves the current cell where the user stood, and the
+// column's cells are drawn as selected.
+TEST(widgets_data_grid_rows, a_header_click_chooses_its_column_and_leaves_the_rows_and_current_cell) {
+    data_grid g;
+    design(g);
+    for (int r = 0; r < 30; ++r) g.add_row({QString::number(r), {}, QStringLiteral("1"), {}, {}});
+    g.setLayoutDirection(Qt::RightToLeft);
+    g.resize(700, 300);
+    g.show();
+    QCoreApplication::processEvents();
+    g.set_current(25, QStringLiteral("part"));
+    QCoreApplication::processEvents();
+    QHeaderView* header = g.horizontalHeader();
+    const auto header_point = [&](int column) {
+        return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    };
+    const QString chosen = g.column_name(2);
+    const QModelIndexList before = g.selectionModel()->selectedIndexes();
+    press(header->viewport(), header_point(2));
+    EXPECT_EQ(g.chosen_column(), chosen);
+    EXPECT_EQ(g.current_row(), 25) << "the current cell stays where the user stood";
+    EXPECT_EQ(g.selectionModel()->selectedIndexes(), before) << "no cell is selected by a header";
+    // The chosen column's cells are drawn as selected cells are; the others are not.
+    const QImage shown = g.viewport()->grab().toImage();
+    const auto colour_of = [&](int row, int column) {
+        const QRect r = g.visualRect(g.model()->index(row, column));
+        return shown.pixelColor(r.left() + 2, r.top() + 2);
+    };
+    EXPECT_NE(colour_of(24, 2), colour_of(24, 1));
+    EXPECT_EQ(colour_of(24, 2), colour_of(23, 2));
+    for (int c = 0; c < g.column_count(); ++c) g.set_column_selected(g.column_name(c), true);
+    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "every column chosen chooses no row";
+    EXPECT_EQ(g.current_row(), 25);
 }
 
 // In a grid of a single column a clicked cell is selected whole, yet it is no chosen row: only
