@@ -745,7 +745,7 @@ public:
             return;
         }
         if (note_documents_ && last_document_[sl] != document) {
-            documents_[sl].insert(document);
+            documents_[sl].push_back(document);
             last_document_[sl] = document;
         }
         const size_t hash = std::hash<std::string>{}(packed_keys);
@@ -828,7 +828,7 @@ public:
     }
 
     // The rows of `s` that gave a row, per slice (noted where asked).
-    const std::vector<std::unordered_set<qint64>>& documents() const { return documents_; }
+    std::vector<std::vector<qint64>>& documents() { return documents_; }
 
     // The result, once every slice was read; none where a row could not be added up here.
     std::optional<db::row_set> finish_read() {
@@ -879,7 +879,7 @@ private:
     std::vector<char> unfit_;
     std::vector<std::string> buffers_;
     std::vector<std::vector<read_value>> read_values_;
-    std::vector<std::unordered_set<qint64>> documents_;
+    std::vector<std::vector<qint64>> documents_;
     std::vector<std::optional<qint64>> last_document_;
     lookup_rows lookup_;
     std::vector<text> none_;
@@ -890,10 +890,42 @@ private:
 // in four.
 int slices_of(const grouped_read& r) { return r.from.lines.isEmpty() ? db::read_slices : db::year_slices; }
 
+// The row numbers of documents, each asked for at once: a bit per row number over their span, or
+// where they lie too far apart for one, a set.
+class document_rows {
+public:
+    explicit document_rows(const std::vector<std::vector<qint64>>& parts) {
+        size_t count = 0;
+        qint64 low = 0, high = -1;
+        for (const auto& part : parts)
+            for (const qint64 row : part) {
+                if (count++ == 0 || row < low) low = row;
+                if (count == 1 || row > high) high = row;
+            }
+        if (count > 0 && quint64(high - low) < quint64(16 * count + 4096)) {
+            first_ = low;
+            held_.assign(size_t(high - low) + 1, false);
+            for (const auto& part : parts)
+                for (const qint64 row : part) held_[size_t(row - low)] = true;
+            return;
+        }
+        for (const auto& part : parts) sparse_.insert(part.begin(), part.end());
+    }
+    bool holds(qint64 row) const {
+        if (held_.empty()) return sparse_.count(row) > 0;
+        return row >= first_ && quint64(row - first_) < quint64(held_.size()) && held_[size_t(row - first_)];
+    }
+
+private:
+    qint64 first_ = 0;
+    std::vector<bool> held_;
+    std::unordered_set<qint64> sparse_;
+};
+
 // A grouped read in slices, each row's SQL over its source; `noted`, where given, told the rows
 // of `s` that gave a row.
 std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r,
-                                     std::vector<std::unordered_set<qint64>>* noted = nullptr) {
+                                     std::optional<document_rows>* noted = nullptr) {
     const db::dialect& d = c.sql();
     QStringList select;
     db::binds values;
@@ -905,7 +937,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r,
     db::each_row_in_slices(
         c, sql, values, r.from.documents, u"s.rowid"_s,
         [&](int slice, const db::streamed_row& row) { grouping.take(slice, row); }, slices, beside);
-    if (noted && grouping.fit()) *noted = grouping.documents();
+    if (noted && grouping.fit()) noted->emplace(grouping.documents());
     return grouping.finish_read();
 }
 
@@ -1919,7 +1951,7 @@ QStringList list_columns(const document_list& l) {
 std::optional<db::row_set> list_in_slices(db::connection& c, const document_list& l,
                                           const std::vector<const grouped_read*>& of_documents = {},
                                           std::vector<db::row_set>* grouped = nullptr,
-                                          const std::vector<std::unordered_set<qint64>>* lined_rows = nullptr) {
+                                          const document_rows* lined_rows = nullptr) {
     const db::dialect& d = c.sql();
     const size_t nc = l.columns.size(), nn = l.names.size();
     const int serial_at = int(nc + nn), rowid_at = serial_at + 1, kind_at = serial_at + 2;
@@ -2041,11 +2073,7 @@ std::optional<db::row_set> list_in_slices(db::connection& c, const document_list
         if (!g->fit()) return std::nullopt;
     const bool only_lined = !l.from.lines.isEmpty();
     auto has_lines_of = [&](const listed_row& r) {
-        if (lined_rows) {
-            for (const auto& part : *lined_rows)
-                if (part.count(r.rowid) > 0) return true;
-            return false;
-        }
+        if (lined_rows) return lined_rows->holds(r.rowid);
         if (r.no_serial) return false;
         for (const auto& part : lined)
             if (part.count({r.serial, r.kind}) > 0) return true;
@@ -2300,7 +2328,7 @@ read_together run(db::connection& c, const document_list& l, const std::vector<g
         // commit).
         auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
         const qint64 state = version();
-        std::vector<std::unordered_set<qint64>> lined;
+        std::optional<document_rows> lined;
         bool lines_read = false;
         if (of_lines && !l.from.lines.isEmpty()) {
             std::optional<db::row_set> rows = in_slices(c, reads[*of_lines], &lined);
@@ -2309,7 +2337,7 @@ read_together run(db::connection& c, const document_list& l, const std::vector<g
                 lines_read = true;
             }
         }
-        list = list_in_slices(c, l, documents_reads, &grouped, lines_read ? &lined : nullptr);
+        list = list_in_slices(c, l, documents_reads, &grouped, lines_read ? &*lined : nullptr);
         if (list && lines_read && version() != state) list.reset();
         // The lines' read stands on its own, whether or not the list could use it.
         if (lines_read) done[*of_lines] = 1;
