@@ -1,7 +1,8 @@
 // Profit and loss over the year of sales of sales_year.h (100,000 final invoices of 5 lines, each
 // with its accounting-final warehouse issue valued at four fifths of the invoice, or
 // ZAVLIN_BENCH_INVOICES invoices). profit_ms: the per-item profit of the whole year with its
-// totals; profit_invoice_ms: the per-invoice list of the year. Each figure is the best of three
+// totals; profit_invoice_ms: what the per-invoice screen reads on opening, the first page of the
+// year's invoices with the count and the totals of every one. Each figure is the best of three
 // runs, beside its peak memory. SQLite, and PostgreSQL where the test cluster runs ("pg_"
 // figures). A database kept by an earlier run (ZAVLIN_BENCH_KEEP) is read again without writing it
 // anew when ZAVLIN_BENCH_REUSE_SQLITE names its file or ZAVLIN_BENCH_REUSE_PG its database on the
@@ -28,7 +29,7 @@ bench::report_reads reads(db::connection& c, int company) {
         return reports::run_profit(c, company, pf, reports::profit_key::part).rows.record_count();
     });
     q.emplace_back("profit_invoice", [&c, company, pf] {
-        return reports::run_profit(c, company, pf, reports::profit_key::factor).rows.record_count();
+        return reports::run_profit_invoice_page(c, company, pf).rows.record_count();
     });
     return q;
 }

@@ -136,6 +136,9 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
             reports::profit_filters f;
             f.date_from = year_from;
             f.date_to = year_to;
+            // The invoices' screen opens on its first page with the count and totals of every one.
+            if (key == reports::profit_key::factor)
+                return reports::run_profit_invoice_page(c, company, f).rows.record_count();
             return reports::run_profit(c, company, f, key).rows.record_count();
         });
     q.emplace_back("profit_months", [&c, company] { return reports::run_profit_months(c, company).record_count(); });

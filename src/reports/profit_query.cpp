@@ -6,6 +6,7 @@
 #include "platform/db/row_parts.h"
 #include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 #include <mutex>
@@ -152,6 +153,41 @@ query::line_list profit_invoice_list(const db::dialect& d, int company, const pr
     l.where = {where.where(d), where.values()};
     l.order = {date, u"s.serial"_s};
     return l;
+}
+
+profit_invoice_page run_profit_invoice_page(db::connection& c, int company, const profit_filters& f, int rows) {
+    const db::dialect& d = c.sql();
+    query::list_sums sums;
+    sums.values = {{u"s.sum_amount"_s}, {u"b.sum_amount"_s}};
+    sums.long_read = true;
+    sums.span = serial_span(company, true);
+    sums.serial = sums.line_serial = u"s.serial"_s;
+    auto [first, totals] = query::run_with_sums(c, profit_invoice_list(d, company, f), query::list_page{0, rows}, sums);
+    profit_invoice_page out;
+    out.rows = finish(std::move(first), false).rows;
+    out.count = totals.lines;
+    out.totals.sales = totals.sums[0].decimal_text();
+    out.totals.cost = totals.sums[1].decimal_text();
+    out.totals.profit = difference(out.totals.sales, out.totals.cost);
+    return out;
+}
+
+db::row_set run_profit_invoices_after(db::connection& c, int company, const profit_filters& f, const db::row_set& last,
+                                      int count) {
+    // The list goes on after the last row read: its date and serial are its place.
+    query::list_mark mark;
+    mark.read = last.record_count();
+    if (const int at = last.record_count() - 1; at >= 0) {
+        mark.keys = {last.value_at(at, u"date"_s), last.value_at(at, u"serial"_s)};
+        mark.skip = 1;
+        // The rows before it of the same date and serial were read as well (an invoice of two
+        // issue or buyer rows).
+        for (int i = at - 1; i >= 0 && last.value_at(i, u"date"_s) == mark.keys[0] &&
+                             last.value_at(i, u"serial"_s) == mark.keys[1];
+             --i)
+            ++mark.skip;
+    }
+    return finish(query::run_after(c, profit_invoice_list(c.sql(), company, f), mark, count), false).rows;
 }
 
 namespace {

@@ -66,6 +66,21 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
 // pairs' exact sums, NULL of none), for a test.
 query::grouped_read profit_items_read(const db::dialect& d, int company, const profit_filters& f);
 
+// The invoice rows of the period (run_profit's rows by invoice) a page at a time: the first
+// `rows`, with how many there are and the totals of every one; then `count` rows (count < 0:
+// every other one) after `last`, every row read before in its order: the rows the whole list
+// holds after them.
+struct profit_invoice_page {
+    db::row_set rows;
+    qint64 count = 0;
+    profit_totals totals;
+};
+inline constexpr int profit_page_rows = 500;
+profit_invoice_page run_profit_invoice_page(db::connection& c, int company, const profit_filters& f,
+                                            int rows = profit_page_rows);
+db::row_set run_profit_invoices_after(db::connection& c, int company, const profit_filters& f, const db::row_set& last,
+                                      int count);
+
 // The invoice rows run_profit reads (its columns up to sum_amount), as an ordered list by date and
 // serial (for a test).
 query::line_list profit_invoice_list(const db::dialect& d, int company, const profit_filters& f);

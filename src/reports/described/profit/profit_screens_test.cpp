@@ -81,6 +81,51 @@ TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_lett
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// A year of more invoices than a page: the screen shows the first page with the totals of every
+// invoice and reads the others as the grid asks, in the whole list's order; a letter picks among
+// every invoice.
+TEST_P(profit_screens_test, a_long_invoice_list_shows_its_first_page_and_the_rest_as_the_grid_asks) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 700) "_s;
+    c.exec(numbers + u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, "
+                     "person_sale, center, sanad_stock, sum_amount, company) SELECT 5000 + k, 1, '' || k, "
+                     "'1403/06/' || CASE WHEN k % 28 < 9 THEN '0' ELSE '' END || (k % 28 + 1), 1, 0, 0, "
+                     "CASE WHEN k % 3 = 0 THEN '1002' ELSE '1001' END, '', '', 60000 + k, 10 + k % 5, 1 FROM n"_s.arg(date));
+    c.exec(numbers + u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                     "SELECT 60000 + k, 2, '1403/06/01', 1, 1, 0, 8, 1 FROM n"_s.arg(date));
+    reports::profit_filters f;
+    f.date_from = u"1403/01/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const reports::profit_result whole = reports::run_profit(c, 1, f, profit_key::factor);
+    ASSERT_EQ(whole.rows.record_count(), 705);
+    auto serials = [](const db::row_set& rows) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, u"serial"_s).toString();
+        return out;
+    };
+    auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::factor);
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), reports::profit_page_rows);
+    EXPECT_TRUE(g->has_rest());
+    // 5,003 and 4,734 of the fixture's invoices, 8,400 and 5,600 of the new ones.
+    EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"13,403"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"10,334"_s);
+    EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"3,069"_s);
+    g->fetch_rest();
+    EXPECT_FALSE(g->has_rest());
+    EXPECT_EQ(serials(g->source()), serials(whole.rows));
+    // Run again: a letter picks among every invoice, not the first page's only.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(g->row_count(), reports::profit_page_rows);
+    screen->filter_letter(u"ر"_s);
+    EXPECT_EQ(g->row_count(), 2 + 700 / 3);
+    screen->filter_letter(u"همه"_s);
+    EXPECT_EQ(g->row_count(), 705);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_and_opens_the_person) {
     auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::person);
     ASSERT_EQ(screen->grid(1)->row_count(), 3);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "library/grid_rest.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
@@ -21,8 +22,10 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/data_grid_model.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/cardex_query.h"
 #include "reports/described_reports.h"
@@ -251,6 +254,8 @@ void sale_sood_screen::add_letters() {
 
 void sale_sood_screen::filter_letter(const QString& letter) {
     if (!result_) return;
+    // The letters choose among every invoice of the run.
+    if (grid(1)->has_rest() && library::read_rest(this, grid(1)) != library::rest_outcome::whole) return;
     letter_ = letter;
     grid(1)->bind(rows_with_letter(result_->rows, letter, true));
 }
@@ -272,9 +277,47 @@ report_frame::calc_job sale_sood_screen::prepare_calc() {
     const profit_filters f = filters();
     const int company = session().company;
     const profit_key key = key_;
+    if (key == profit_key::factor) {
+        auto page = std::make_shared<profit_invoice_page>();
+        return {[f, company, page](db::connection& c) { *page = run_profit_invoice_page(c, company, f); },
+                [this, f, page] {
+                    auto shown = std::make_shared<profit_result>();
+                    shown->rows = std::move(page->rows);
+                    shown->totals = page->totals;
+                    shown_ = f;
+                    count_ = std::max<qint64>(page->count, shown->rows.record_count());
+                    show_result(shown);
+                    // The first page shows from its first row, so that a grid left at the end of
+                    // the rows before does not read on at once.
+                    grid(1)->scrollToTop();
+                    offer_rest();
+                }};
+    }
     auto out = std::make_shared<profit_result>();
     return {[f, company, key, out](db::connection& c) { *out = run_profit(c, company, f, key); },
             [this, out] { show_result(out); }};
+}
+
+void sale_sood_screen::read_more(int rows) {
+    if (!result_ || result_->rows.record_count() >= count_) return;
+    const wait_cursor busy(rows != 0);
+    session_state& s = session();
+    db::row_set& kept = result_->rows;
+    const int wanted = widgets::rest_rows(rows, profit_page_rows, int(count_ - kept.record_count()));
+    const db::row_set more = run_profit_invoices_after(*s.conn, s.company, shown_, kept, wanted);
+    // Fewer rows than counted: some went since, and the list ends here.
+    if (more.record_count() < wanted) count_ = kept.record_count() + more.record_count();
+    for (int i = 0; i < more.record_count(); ++i) kept.add_row(more.row_at(i));
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void sale_sood_screen::offer_rest() {
+    if (key_ == profit_key::factor && result_ && result_->rows.record_count() < count_)
+        grid(1)->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                                int(count_));
+    else
+        grid(1)->set_fetch_rest(nullptr);
 }
 
 void sale_sood_screen::show_result(std::shared_ptr<profit_result> r) {

@@ -49,14 +49,20 @@ private:
     void add_letters();
     void show_result(std::shared_ptr<profit_result> r);
     bool has_invoice_tab() const;
+    // The invoice screen reads its first page with the totals of every invoice, and the rest as
+    // the grid is scrolled, idles or a tool needs every row (`count_`: the invoices counted).
+    void read_more(int rows);
+    void offer_rest();
 
     profit_key key_;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     QCheckBox* only_agent_ = nullptr;
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
     QLineEdit* pattern_ = nullptr;
-    std::shared_ptr<profit_result> result_;
+    std::shared_ptr<profit_result> result_;  // the rows read so far
     QString letter_;
+    profit_filters shown_;  // the filters of the invoices shown
+    qint64 count_ = 0;
 };
 
 // The monthly profit comparison `sale_sood_month`: the twelve months of the fiscal year with
