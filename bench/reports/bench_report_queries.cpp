@@ -328,8 +328,8 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         return purchase::stock_level_rows(c, company, purchase::stock_level_kind::minimum, f).record_count();
     });
     // The unsettled invoices and the settlement list of every buyer, as their screens open with
-    // no buyer chosen: the invoices' list worked out with the totals of the open ones and its
-    // first page made; the settlement list whole.
+    // no buyer chosen: each list worked out (the invoices' with the totals of the open ones) and
+    // its first page made.
     q.emplace_back("unsettled_all", [&c, company] {
         accounting::unsettled_filter u;
         u.date = year_to;
@@ -342,7 +342,8 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
     q.emplace_back("settlement_list", [&c, company] {
         accounting::unsettled_filter u;
         u.date = year_to;
-        return accounting::settlement_list(c, company, u, QStringLiteral("serial")).record_count();
+        const accounting::settlement_listing l = accounting::settlement_list_pages(c, company, u, QStringLiteral("serial"));
+        return l.listing.rows(l.order, 0, accounting::invoice_page_rows).record_count() > 0 ? int(l.order.size()) : 0;
     });
     q.emplace_back("return_balances", [&c, company] {
         accounting::returns_filter r;

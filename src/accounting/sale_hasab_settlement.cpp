@@ -175,44 +175,62 @@ unsettled_filter sale_hasab_money_ok::filters() const {
     return f;
 }
 
+namespace {
+
+// The list's rows as the settlement grid shows them and as its printed list takes them.
+std::pair<std::vector<QStringList>, db::row_set> settlement_rows(const db::row_set& r) {
+    auto v = [&](int i, const char* column) { return r.value_at(i, QString::fromLatin1(column)).toString(); };
+    std::vector<QStringList> shown;
+    std::vector<QVector<QVariant>> work;
+    shown.reserve(size_t(r.record_count()));
+    work.reserve(size_t(r.record_count()));
+    for (int i = 0; i < r.record_count(); ++i) {
+        shown.push_back({v(i, "money_ok"), v(i, "sum_mandeh"), v(i, "sum_amount_f"), v(i, "center"), v(i, "stock"),
+                         v(i, "person_name"), v(i, "date"), v(i, "factor"), v(i, "serial")});
+        const int ok = r.value_at(i, u"money_ok"_s).toInt();
+        work.push_back({r.value_at(i, u"serial"_s), v(i, "factor"), v(i, "date"), v(i, "stock"), v(i, "person_name"), u""_s,
+                        v(i, "center"), r.value_at(i, u"sum_amount_f"_s), r.value_at(i, u"sum_mandeh"_s), ok,
+                        ok == 1 ? u"بله"_s : QString()});
+    }
+    return {std::move(shown),
+            db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s, u"person_sale"_s, u"center"_s,
+                         u"amount"_s, u"mandeh"_s, u"ok"_s, u"mok"_s},
+                        std::move(work))};
+}
+
+}  // namespace
+
 reports::report_frame::calc_job sale_hasab_money_ok::calculation(std::optional<db::connection_params> next) {
     const unsettled_filter f = filters();
     const QString sort = sort_columns.value(sort_index(), u"serial"_s);
     const int company = session().company;
-    auto out = std::make_shared<db::row_set>();
+    auto out = std::make_shared<settlement_listing>();
     return {[f, sort, company, next, out](db::connection& c) {
                 std::unique_ptr<db::connection> other;
                 if (next) other = db::connection::open(*next);
-                *out = settlement_list(c, company, f, sort, other.get());
+                *out = settlement_list_pages(c, company, f, sort, other.get());
             },
             [this, f, out] {
                 calculated_ = f;
-                rows_ = out;
-                const db::row_set& r = *out;
-                auto v = [&](int i, const char* column) { return r.value_at(i, QString::fromLatin1(column)).toString(); };
-                std::vector<QStringList> shown;
-                std::vector<QVector<QVariant>> work;
-                for (int i = 0; i < r.record_count(); ++i) {
-                    shown.push_back({v(i, "money_ok"), v(i, "sum_mandeh"), v(i, "sum_amount_f"), v(i, "center"),
-                                     v(i, "stock"), v(i, "person_name"), v(i, "date"), v(i, "factor"), v(i, "serial")});
-                    const int ok = r.value_at(i, u"money_ok"_s).toInt();
-                    work.push_back({r.value_at(i, u"serial"_s), v(i, "factor"), v(i, "date"), v(i, "stock"),
-                                    v(i, "person_name"), u""_s, v(i, "center"), r.value_at(i, u"sum_amount_f"_s),
-                                    r.value_at(i, u"sum_mandeh"_s), ok, ok == 1 ? u"بله"_s : QString()});
-                }
-                show_rows(shown, db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s,
-                                              u"person_sale"_s, u"center"_s, u"amount"_s, u"mandeh"_s, u"ok"_s,
-                                              u"mok"_s},
-                                             std::move(work)));
+                // The first page; the others are made as the grid asks (from the calculation, no
+                // read of the database).
+                auto [shown, work] = settlement_rows(out->listing.rows(out->order, 0, invoice_page_rows));
+                list_rest rest;
+                rest.whole = int(out->order.size());
+                rest.read = [out](int from, int count) {
+                    return settlement_rows(out->listing.rows(out->order, from, count));
+                };
+                show_rows(shown, std::move(work), std::move(rest));
             }};
 }
 
 std::vector<qint64> sale_hasab_money_ok::write_marks(db::connection& c, int company, db::connection* next) {
-    // The grid's rows are the calculation's rows in the same order.
+    // The grid's rows are the calculation's rows in the same order, every one read before a save.
+    const db::row_set& work = work_rows();
     std::vector<settlement_mark> marks;
-    for (int i = 0; i < grid(1)->row_count() && i < rows_->record_count(); ++i)
-        marks.push_back({rows_->value_at(i, u"serial"_s).toLongLong(), mark(i), rows_->value_at(i, u"money_ok"_s).toInt(),
-                         rows_->value_at(i, u"sum_mandeh"_s).toLongLong()});
+    for (int i = 0; i < grid(1)->row_count() && i < work.record_count(); ++i)
+        marks.push_back({work.value_at(i, u"serial"_s).toLongLong(), mark(i), work.value_at(i, u"ok"_s).toInt(),
+                         work.value_at(i, u"mandeh"_s).toLongLong()});
     return save_settlement_marks(c, company, rights_guard::of(session()), calculated_, marks, next);
 }
 

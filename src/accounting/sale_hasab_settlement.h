@@ -57,8 +57,7 @@ protected:
     std::vector<qint64> write_marks(db::connection& c, int company, db::connection* next_year) override;
 
 private:
-    std::shared_ptr<db::row_set> rows_;  // the last calculation, as read
-    unsettled_filter calculated_;        // the filters of the last calculation
+    unsettled_filter calculated_;  // the filters of the last calculation
 };
 
 }  // namespace accounting

@@ -171,7 +171,9 @@ QString invoices_sql(const db::dialect& d, const invoice_where& w, bool with_row
 // With `parts`, only the treasury documents whose serial leaves a remainder (bound) divided by
 // `parts`: binds with, with, company, date, remainder, company, remainder.
 QString settled_per_number_sql(const db::dialect& d, int parts = 1) {
-    const QString range = parts > 1 ? u" AND MOD(%1.serial, %2) = ?"_s.arg(u"%1"_s, QString::number(parts)) : QString();
+    auto range = [parts](const QString& alias) {
+        return parts > 1 ? u" AND MOD(%1.serial, %2) = ?"_s.arg(alias, QString::number(parts)) : QString();
+    };
     return u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
            " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?%5"
            " GROUP BY n.serial, n.no_sanad, n.check_hasab)"
@@ -180,8 +182,8 @@ QString settled_per_number_sql(const db::dialect& d, int parts = 1) {
            " CAST(SUM(CASE WHEN t.p = 1 OR (t.e = 1 AND k.vagozar = 1) THEN k.amount ELSE 0 END) AS bigint)"
            " FROM nagad_sanad_factor k JOIN lines t ON t.serial = k.serial AND t.no_sanad = k.no_sanad"
            " AND t.check_hasab = k.number_check WHERE k.company = ? AND k.%4 = 0%6 GROUP BY k.zavlin"_s.arg(
-               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s), range.arg(u"n"_s),
-               range.arg(u"k"_s));
+               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s), range(u"n"_s),
+               range(u"k"_s));
 }
 
 // The final returns of the invoices (kind 7) up to the date, per number and buyer as stored: what
@@ -926,8 +928,8 @@ invoice_totals totals_of(const db::row_set& rows) {
     return t;
 }
 
-db::row_set settlement_list(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
-                            db::connection* next) {
+settlement_listing settlement_list_pages(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
+                                         db::connection* next) {
     auto s = std::make_shared<invoice_listing::state>();
     year_balances(c, company, f, 0, {next}, *s);
     const invoice_listing::state& l = *s;
@@ -943,7 +945,8 @@ db::row_set settlement_list(db::connection& c, int company, const unsettled_filt
         for (const listed_row& r : l.rows) keys.push_back(key(r));
         return keys;
     };
-    if (l.rows.empty()) return db::row_set(balance_columns, {});
+    settlement_listing out;
+    if (l.rows.empty()) return out;
     by(keys_of([&](const listed_row& r) { return l.invoice(r).serial; }));
     if (sort == u"factor"_s)
         by(keys_of([&](const listed_row& r) { return blanks_trimmed(l.invoice(r).number); }));
@@ -962,9 +965,15 @@ db::row_set settlement_list(db::connection& c, int company, const unsettled_filt
         }));
     else if (sort == u"sum_amount_f"_s)
         by(keys_of([&](const listed_row& r) { return l.invoice(r).amount; }));
-    invoice_listing listing;
-    listing.state_ = std::move(s);
-    return listing.rows(order, 0, -1);
+    out.order = std::move(order);
+    out.listing.state_ = std::move(s);
+    return out;
+}
+
+db::row_set settlement_list(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
+                            db::connection* next) {
+    const settlement_listing l = settlement_list_pages(c, company, f, sort, next);
+    return l.listing.rows(l.order, 0, -1);
 }
 
 std::vector<qint64> save_settlement_marks(db::connection& c, int company, const rights_guard& rights,

@@ -92,7 +92,8 @@ private:
                                                  const QStringList&, int, const unsettled_filter&);
     friend db::row_set invoice_balances(db::connection&, int, const unsettled_filter&, int,
                                         const std::vector<db::connection*>&);
-    friend db::row_set settlement_list(db::connection&, int, const unsettled_filter&, const QString&, db::connection*);
+    friend struct settlement_listing settlement_list_pages(db::connection&, int, const unsettled_filter&, const QString&,
+                                                          db::connection*);
 };
 // The rows a screen shows at once and reads as it needs more.
 inline constexpr int invoice_page_rows = 500;
@@ -111,6 +112,14 @@ invoice_totals totals_of(const db::row_set& rows);
 // person, sum_mandeh, sum_amount_f; anything else keeps the serial order).
 db::row_set settlement_list(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
                             db::connection* next = nullptr);
+// The same list worked out once, its rows made a page at a time: `listing.rows(order, from,
+// count)` are the rows of settlement_list from the `from`th.
+struct settlement_listing {
+    invoice_listing listing;
+    std::vector<int> order;
+};
+settlement_listing settlement_list_pages(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
+                                         db::connection* next = nullptr);
 
 // The user's marks on a calculated settlement list, written back in one transaction. Before
 // writing, the list is worked out again inside the transaction: when an invoice changed its mark

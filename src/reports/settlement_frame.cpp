@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "library/grid_rest.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -112,7 +113,12 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     // blank button could not be told for what it does.
     button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
         ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
-    button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
+    button(
+        u"m_select"_s, u"جستجو"_s,
+        [this] {
+            if (read_whole()) search_settlement_column(this, grid(1));
+        },
+        {"ImageList1", 35});
     // The fields stand above the invoices.
     filters_above_tabs();
     guarded(this, u"load"_s, [this, person_kind_shown = d.person_kind_shown, blank = d.year_blank_led] {
@@ -161,8 +167,9 @@ report_frame::calc_job settlement_frame::prepare_calc() {
     return job;
 }
 
-void settlement_frame::show_rows(const std::vector<QStringList>& rows, db::row_set work) {
+void settlement_frame::show_rows(const std::vector<QStringList>& rows, db::row_set work, list_rest rest) {
     widgets::data_grid* g = grid(1);
+    g->set_fetch_rest(nullptr);
     g->set_redraw(false);
     g->clear_rows();
     for (const QStringList& r : rows) g->add_row(r);
@@ -171,6 +178,47 @@ void settlement_frame::show_rows(const std::vector<QStringList>& rows, db::row_s
     keep_marks();
     work_ = std::move(work);
     listed_ = true;
+    read_ = int(rows.size());
+    rest_ = std::move(rest);
+    offer_rest();
+}
+
+void settlement_frame::read_more(int rows) {
+    const int left = rest_.whole - read_;
+    if (!rest_.read || left <= 0) return;
+    auto [more, work] = rest_.read(read_, widgets::rest_rows(rows, 500, left));
+    widgets::data_grid* g = grid(1);
+    g->set_redraw(false);
+    for (const QStringList& r : more) {
+        g->add_row(r);
+        baseline_.push_back(mark(g->row_count() - 1));
+    }
+    g->set_redraw(true);
+    std::vector<QVector<QVariant>> kept = work_.take_rows(), added = work.take_rows();
+    kept.insert(kept.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    work_ = db::row_set(work.columns(), std::move(kept));
+    // Fewer rows than asked: the list ends here.
+    read_ = more.empty() ? rest_.whole : read_ + int(more.size());
+    offer_rest();
+}
+
+void settlement_frame::offer_rest() {
+    widgets::data_grid* g = grid(1);
+    if (rest_.read && read_ < rest_.whole)
+        g->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
+                          rest_.whole);
+    else
+        g->set_fetch_rest(nullptr);
+}
+
+bool settlement_frame::read_whole() {
+    widgets::data_grid* g = grid(1);
+    return !g->has_rest() || library::read_rest(this, g) == library::rest_outcome::whole;
+}
+
+const db::row_set& settlement_frame::work_rows() {
+    read_whole();
+    return work_;
 }
 
 void settlement_frame::keep_marks() {
@@ -182,11 +230,13 @@ bool settlement_frame::mark(int row) const { return settlement_marked(grid(1), r
 
 void settlement_frame::set_mark(int row, bool settled) { set_settlement_mark(grid(1), row, settled); }
 
-void settlement_frame::copy_mark() { copy_settlement_mark(this, grid(1)); }
+void settlement_frame::copy_mark() {
+    if (read_whole()) copy_settlement_mark(this, grid(1));
+}
 
 bool settlement_frame::save() {
     widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0 || !listed_) return false;
+    if (g->row_count() == 0 || !listed_ || !read_whole()) return false;
     session_state& s = session();
     std::unique_ptr<db::connection> next;
     if (with_next_year_) {

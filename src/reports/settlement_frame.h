@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,6 +16,14 @@ class QComboBox;
 class QLineEdit;
 
 namespace reports {
+
+// The rows of a settlement list after its first page: `read(from, count)` gives `count` of them
+// from the `from`th (count < 0: every one left), as settlement_frame::show_rows takes them;
+// `whole` is the list's length.
+struct settlement_rest {
+    int whole = 0;
+    std::function<std::pair<std::vector<QStringList>, db::row_set>(int from, int count)> read;
+};
 
 // The frame of the invoice settlement screens (sales and purchase): the final invoices up to
 // the closing date with their totals and remaining amounts, each with its settlement mark
@@ -51,8 +60,12 @@ public:
     // Marks changed since the calculation or the last save: closing the screen asks first.
     bool has_unsaved_edits() const override;
     bool may_close_at_exit() override;
-    // The rows of the printed list as the last calculation read them.
-    const db::row_set& work_rows() const { return work_; }
+    // The rows of the printed list as the last calculation read them, every one (a list shown by
+    // its first page reads the others first).
+    const db::row_set& work_rows();
+    // A list shown by its first page reads the rows it has not shown yet, with the progress
+    // window; false when the user stopped it or it failed (the rows read so far stay).
+    bool read_whole();
 
 protected:
     settlement_frame(session_state& s, const design& d, QWidget* parent);
@@ -63,9 +76,12 @@ protected:
     // Writes the marks of the rows as last calculated (`mark(i)` of each grid row); returns the
     // serials that changed since, when nothing was written.
     virtual std::vector<qint64> write_marks(db::connection& c, int company, db::connection* next_year) = 0;
+    using list_rest = settlement_rest;
     // A calculation's result: the list's rows (the design's columns in order) and the printed rows;
-    // the marks shown become the saved state.
-    void show_rows(const std::vector<QStringList>& rows, db::row_set work);
+    // the marks shown become the saved state. With `rest`, these are the list's first rows and the
+    // others are read as the grid is scrolled or idles, and before a save, a copy of the mark, a
+    // search or a print, which act on every row.
+    void show_rows(const std::vector<QStringList>& rows, db::row_set work, list_rest rest = {});
 
     // The filters as typed.
     QString date_to() const;
@@ -82,6 +98,8 @@ protected:
 
 private:
     void keep_marks();
+    void read_more(int rows);
+    void offer_rest();
 
     lookup_lists lists_;
     widgets::jalali_date_edit* date_ = nullptr;
@@ -90,6 +108,8 @@ private:
     QComboBox *money_ok_ = nullptr, *sort_ = nullptr;
     QCheckBox *with_sanad_ = nullptr, *new_year_ = nullptr;
     db::row_set work_;
+    list_rest rest_;              // the list's rows not shown yet
+    int read_ = 0;                // of the list, the rows shown
     std::vector<bool> baseline_;  // the marks as calculated or last saved
     bool listed_ = false;         // a calculation has filled the list
     bool with_next_year_ = false; // the last calculation read the next fiscal year too

@@ -311,6 +311,65 @@ TEST_P(unsettled_screens_test, settlement_marks_saved_unless_another_user_change
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// A settlement list longer than a page shows its first page and reads the others as the grid is
+// scrolled; a copy of the mark, a save and the printed list act on every invoice, each read first.
+TEST_P(unsettled_screens_test, a_long_settlement_list_shows_its_first_page_and_saves_every_invoice) {
+    s.rights.insert(u"MENU_SALE_UPDATEABLE"_s);
+    {
+        db::transaction tx(conn());
+        for (int serial = 1000; serial < 1620; ++serial)
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, "
+                        "sum_amount_f, company) VALUES (?, 1, ?, '1402/04/01', '10', 1, 0, 0, 10, 1)"_s.arg(
+                            conn().sql().quote(u"date"_s)),
+                        {serial, u"L%1"_s.arg(serial)});
+        tx.commit();
+    }
+    test_db::idle_reads_held held;
+    auto* screen = new accounting::sale_hasab_money_ok(s);
+    screen->show();
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(g->row_count(), accounting::invoice_page_rows);
+    EXPECT_TRUE(g->has_rest());
+    // The rows in serial order, as the whole list gives them, whether scrolled to or read at once.
+    g->fetch_rest_rows(1);
+    EXPECT_GT(g->row_count(), accounting::invoice_page_rows);
+    EXPECT_EQ(screen->work_rows().record_count(), 623);
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_FALSE(g->has_rest());
+    accounting::unsettled_filter f = screen->filters();
+    const db::row_set whole = accounting::settlement_list(conn(), 1, f, u"serial"_s);
+    ASSERT_EQ(whole.record_count(), 623);
+    for (const int i : {0, 499, 500, 622}) {
+        EXPECT_EQ(g->text(i, u"serial"_s), whole.value_at(i, u"serial"_s).toString()) << i;
+        EXPECT_EQ(screen->work_rows().value_at(i, u"mandeh"_s).toLongLong(), whole.value_at(i, u"sum_mandeh"_s).toLongLong());
+    }
+    // Calculated again: the copy of the first row's tick reaches the invoices not yet shown, and
+    // the save writes them all.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_TRUE(g->has_rest());
+    screen->set_mark(0, true);
+    g->set_current(0, u"money"_s);
+    prompts.answers = {true};
+    screen->copy_mark();
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_TRUE(screen->mark(622));
+    ASSERT_TRUE(screen->save());
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND money_ok = 1"_s).toInt(), 623);
+    // A save from the first page alone reads the others first and writes their marks as read.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_TRUE(g->has_rest());
+    screen->set_mark(0, false);
+    ASSERT_TRUE(screen->save());
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sale_book WHERE no_sanad = 1 AND money_ok = 1"_s).toInt(), 622);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
+}
+
 // The search button asks for phrases until the user cancels: an empty phrase asks again, a phrase
 // goes from the first row to the first cell of the chosen column holding it (letter case counts),
 // one found nowhere is said and leaves the list on its first row. No chosen column: it says so.

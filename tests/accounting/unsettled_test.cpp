@@ -275,6 +275,24 @@ TEST_P(unsettled_test, settlement_list_orders_by_each_key) {
         EXPECT_EQ(column(accounting::settlement_list(conn(), 1, filter(), q(t.sort)), "serial"), t.serials) << t.sort;
 }
 
+// The settlement list worked out once and made a page at a time gives the rows of the whole list
+// in every order, page after page, value for value.
+TEST_P(unsettled_test, the_settlement_list_by_pages_is_the_whole_list) {
+    db::connection& c = conn();
+    add_buyer_30(c);
+    for (const char* sort : {"serial", "factor", "date", "stock", "center", "person", "sum_mandeh", "sum_amount_f", "x"}) {
+        const QStringList whole = test_db::row_texts(accounting::settlement_list(c, 1, filter(), q(sort)));
+        const accounting::settlement_listing l = accounting::settlement_list_pages(c, 1, filter(), q(sort));
+        ASSERT_EQ(int(l.order.size()), whole.size()) << sort;
+        for (const int page : {1, 3, 500}) {
+            QStringList read;
+            for (int from = 0; from < int(l.order.size()); from += page)
+                read << test_db::row_texts(l.listing.rows(l.order, from, page));
+            EXPECT_EQ(read, whole) << sort << page;
+        }
+    }
+}
+
 TEST_P(unsettled_test, settlement_list_sorts_and_saves_only_what_nobody_changed) {
     accounting::unsettled_filter f = filter();
     f.money_ok = 0;
