@@ -408,8 +408,9 @@ const QStringList invoice_columns = {u"serial"_s,    u"factor"_s,       u"date"_
                                      u"sum_mandeh"_s, u"no_sanad"_s};
 
 // The rows of the list from the rows of invoice_list's read of every column, in their order. It
-// only reads the lookups, so the parts of a read make their rows at once.
-std::vector<QVector<QVariant>> invoice_rows(const db::row_set& invoices, const invoice_lookups& l) {
+// only reads the lookups, so the parts of a read make their rows at once; each read row goes as
+// its row is made (a year's rows were held both as read and as made).
+std::vector<QVector<QVariant>> invoice_rows(db::row_set invoices, const invoice_lookups& l) {
     // An invoice's row of the list from the columns of its read: serial, factor, date, stock,
     // person_name, person, no_person, money_ok, date_pool, char_name, sum_amount_f, sum_menus.
     const auto row_of = [&l](const QVector<QVariant>& got) -> QVector<QVariant> {
@@ -436,9 +437,10 @@ std::vector<QVector<QVariant>> invoice_rows(const db::row_set& invoices, const i
                 text_of(mandeh(factor, sums.res, sums.pay, ret, menus)),
                 2};
     };
-    std::vector<QVector<QVariant>> rows(size_t(invoices.record_count()));
+    std::vector<QVector<QVariant>> read = invoices.take_rows();
+    std::vector<QVector<QVariant>> rows(read.size());
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(17), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) rows[size_t(i)] = row_of(invoices.row_at(int(i)));
+        for (qsizetype i = from; i < to; ++i) rows[size_t(i)] = row_of(std::exchange(read[size_t(i)], {}));
     });
     return rows;
 }
@@ -458,12 +460,11 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
     const QString person = f.person.trimmed();
     if (person.isEmpty()) {
         const invoice_lookups l = read_lookups(c, company, f.options, next);
-        const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false));
-        return db::row_set(invoice_columns, invoice_rows(invoices, l));
+        return db::row_set(invoice_columns, invoice_rows(query::run(c, invoice_list(c.sql(), company, f, false)), l));
     }
-    const db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false), query::way::statement);
-    return db::row_set(invoice_columns,
-                       invoice_rows(invoices, read_lookups(c, company, f.options, next, supplier_of(person, invoices))));
+    db::row_set invoices = query::run(c, invoice_list(c.sql(), company, f, false), query::way::statement);
+    const invoice_lookups l = read_lookups(c, company, f.options, next, supplier_of(person, invoices));
+    return db::row_set(invoice_columns, invoice_rows(std::move(invoices), l));
 }
 
 }  // namespace
@@ -517,13 +518,13 @@ db::row_set unsettled_pages::rows(db::connection& c, int from, int count) const 
     const qint64 first = serials[size_t(from)];
     const auto at = serials.begin() + from;
     int passed = int(at - std::lower_bound(serials.begin(), at, first));
-    const db::row_set invoices =
+    db::row_set invoices =
         query::run(c, invoice_list(c.sql(), state_->company, state_->filters, false, {{first, serials[size_t(to - 1)]}}),
                    query::way::statement);
     std::vector<QVector<QVariant>> rows;
     rows.reserve(size_t(to - from));
     const int mandeh_at = int(invoice_columns.indexOf(u"sum_mandeh"_s)), money_ok_at = 7;
-    for (QVector<QVariant>& r : invoice_rows(invoices, state_->lookups)) {
+    for (QVector<QVariant>& r : invoice_rows(std::move(invoices), state_->lookups)) {
         const bool settled = units_of(r[mandeh_at]) == 0 || r[money_ok_at].toInt() == 1;
         if (settled != state_->only_ok) continue;
         if (passed > 0 && r[0].toLongLong() == first) {
