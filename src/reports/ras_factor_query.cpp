@@ -283,6 +283,9 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
                date, where.where(d));
 }
 
+// The ranges of serials in which the invoices are read on PostgreSQL.
+constexpr int invoice_ranges = 4;
+
 // The invoices of one part of that read, with texts of their own.
 struct invoice_part {
     shared_texts texts;
@@ -471,22 +474,29 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     invoice_links lines;
     persons_beside people;
     if (postgres) {
-        db::read_beside(c, all_persons ? 3 : 2, [&](db::connection& on, size_t list) {
-            if (list == 0) {
-                db::read_pg_rows(on, invoices_read, invoice_values, [&](const db::pg_rows& r) {
+        // The invoices in ranges of their serials, each on a connection of its own: one
+        // connection receiving a year's invoices took most of the report's time.
+        const auto [span, span_values] = serial_span(company, sale);
+        const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), invoice_ranges);
+        const size_t ranges = bounds.size() - 1;
+        const QString ranged = invoices_read + u" AND s.serial > ? AND s.serial <= ?"_s;
+        std::vector<std::vector<std::pair<qsizetype, invoice_part>>> got(ranges);
+        db::read_beside(c, ranges + (all_persons ? 2 : 1), [&](db::connection& on, size_t list) {
+            if (list < ranges) {
+                db::binds values = invoice_values;
+                values.push_back(bounds[list]);
+                values.push_back(bounds[list + 1]);
+                db::read_pg_rows(on, ranged, values, [&](const db::pg_rows& r) {
                     std::mutex made;
-                    std::vector<std::pair<qsizetype, invoice_part>> got;
                     db::in_row_parts(r.count(), db::rows_per_part(9), [&](qsizetype from, qsizetype to) {
                         invoice_part part;
                         part.rows.reserve(size_t(to - from));
                         for (qsizetype i = from; i < to; ++i) part.add(pg_row(r, int(i)));
                         const std::lock_guard hold(made);
-                        got.emplace_back(from, std::move(part));
+                        got[list].emplace_back(from, std::move(part));
                     });
-                    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-                    for (auto& g : got) parts.push_back(std::move(g.second));
                 });
-            } else if (list == 1) {
+            } else if (list == ranges) {
                 lines.read(on, company, f.side, 0);
             } else {
                 const db::row_set rows = on.query(persons_read.first, persons_read.second);
@@ -496,6 +506,10 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                 }
             }
         });
+        for (auto& range : got) {
+            std::sort(range.begin(), range.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (auto& part : range) parts.push_back(std::move(part.second));
+        }
     } else {
         parts.resize(size_t(db::read_slices));
         std::vector<std::vector<db::column_texts>> texts(parts.size(), std::vector<db::column_texts>(9));
