@@ -287,9 +287,13 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
 constexpr int invoice_ranges = 4;
 
 // The invoices of one part of that read, with texts of their own.
+// The invoices are kept in runs of a fixed length, each of its own allocation: a vector grown
+// by doubling to a year's invoices held up to twice their room, and the memory it let go stayed
+// with the thread that read them.
 struct invoice_part {
+    static constexpr size_t run_rows = 4096;
     shared_texts texts;
-    std::vector<invoice_row> rows;
+    std::vector<std::vector<invoice_row>> runs;
 
     template <class Row>
     void add(const Row& r) {
@@ -308,7 +312,11 @@ struct invoice_part {
         v.date_pool = texts.add(r.utf8(6, held));
         v.total = r.units(7);
         v.menus = r.units(8);
-        rows.push_back(std::move(v));
+        if (runs.empty() || runs.back().size() == run_rows) {
+            runs.emplace_back();
+            runs.back().reserve(run_rows);
+        }
+        runs.back().push_back(std::move(v));
     }
 };
 
@@ -355,7 +363,6 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
     invoice_list out;
     QHash<QString, quint32> places;
     out.texts.emplace_back();
-    out.parts.reserve(parts.size());
     for (invoice_part& p : parts) {
         std::vector<quint32> place(p.texts.size(), 0);
         for (quint32 i = 1; i < p.texts.size(); ++i) {
@@ -367,10 +374,11 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
             }
             place[i] = *found;
         }
-        for (invoice_row& r : p.rows)
-            for (quint32* at : {&r.invoice_date, &r.buyer, &r.agent, &r.person, &r.date_pool}) *at = place[*at];
-        p.rows.shrink_to_fit();
-        out.parts.push_back(std::move(p.rows));
+        for (std::vector<invoice_row>& run : p.runs) {
+            for (invoice_row& r : run)
+                for (quint32* at : {&r.invoice_date, &r.buyer, &r.agent, &r.person, &r.date_pool}) *at = place[*at];
+            out.parts.push_back(std::move(run));
+        }
         p = invoice_part();
     }
     if (read_persons) {
@@ -490,7 +498,6 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     std::mutex made;
                     db::in_row_parts(r.count(), db::rows_per_part(9), [&](qsizetype from, qsizetype to) {
                         invoice_part part;
-                        part.rows.reserve(size_t(to - from));
                         for (qsizetype i = from; i < to; ++i) part.add(pg_row(r, int(i)));
                         const std::lock_guard hold(made);
                         got[list].emplace_back(from, std::move(part));
