@@ -70,6 +70,19 @@ deduction_row row_of(const QVector<QVariant>& v, shared_texts& shared) {
     return x;
 }
 
+// The rows of several reads, one after another, in one vector of their room.
+std::vector<deduction_row> joined(std::vector<std::vector<deduction_row>>& parts) {
+    size_t count = 0;
+    for (const auto& p : parts) count += p.size();
+    std::vector<deduction_row> out;
+    out.reserve(count);
+    for (auto& p : parts) {
+        std::move(p.begin(), p.end(), std::back_inserter(out));
+        p = {};
+    }
+    return out;
+}
+
 // The five columns, of the deductions or of their receipts.
 QString five(bool receipts, const QString& prefix = {}) {
     QStringList out;
@@ -168,9 +181,7 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
                 }
             });
         });
-        std::vector<deduction_row> out;
-        for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
-        return out;
+        return joined(made);
     }
     // SQLite steps through such a period in parts of the invoices at once, each part's rows made
     // at once, put in serial order here (those of one serial in the order of the parts and of
@@ -181,7 +192,11 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
         const QString unordered = sql.arg(date, where, fields, QString());
         const int columns = 13;
-        std::vector<std::vector<deduction_row>> made(db::year_slices);
+        // Each part's rows in runs of a fixed length, each of its own allocation: a vector grown by
+        // doubling to a year's rows held up to twice their room, and the memory it let go stayed
+        // with the thread that read them.
+        constexpr size_t run_rows = 4096;
+        std::vector<std::vector<std::vector<deduction_row>>> made(db::year_slices);
         std::vector<shared_texts> shared(db::year_slices);
         std::vector<char> whole(db::year_slices, 1);
         std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
@@ -193,12 +208,20 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
                 if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
                 QVector<QVariant> row(columns);
                 for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
-                made[size_t(part)].push_back(row_of(row, shared[size_t(part)]));
+                auto& runs = made[size_t(part)];
+                if (runs.empty() || runs.back().size() == run_rows) {
+                    runs.emplace_back();
+                    runs.back().reserve(run_rows);
+                }
+                runs.back().push_back(row_of(row, shared[size_t(part)]));
             },
             db::year_slices);
         if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) {
-            std::vector<deduction_row> out;
-            for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
+            std::vector<std::vector<deduction_row>> runs;
+            for (auto& part : made)
+                for (auto& run : part) runs.push_back(std::move(run));
+            made.clear();
+            std::vector<deduction_row> out = joined(runs);
             std::stable_sort(out.begin(), out.end(),
                              [](const deduction_row& a, const deduction_row& b) { return a.serial < b.serial; });
             return out;
