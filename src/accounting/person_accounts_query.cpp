@@ -10,6 +10,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -167,33 +168,47 @@ public:
     void add(size_t part, const QString& person, const QString& number, qint64 kind) {
         parts_[part][kind == 7 ? 1 : 0].push_back({person.trimmed(), number.trimmed()});
     }
+    // How many groups each_named hands its numbers out in.
+    static constexpr int groups = 8;
     // Each buyer's invoice numbers (kind 1) and return numbers (7), each once, handed to
-    // `visit(person, kind, number)`, and only those `named(kind, person, number)` accepts: the
-    // numbers that a link or a return names, a few of the year's. The parts are sifted at once
+    // `visit(group, person, kind, number)`, and only those `named(kind, person, number)` accepts:
+    // the numbers that a link or a return names, a few of the year's. The parts are sifted at once
     // and their numbers freed as they go; a year's numbers, kept per buyer in sets and looked up
-    // again part by part for each buyer, took longer to gather and to free than to read.
+    // again part by part for each buyer, took longer to gather and to free than to read. The
+    // numbers are shared out in `groups` groups by their buyer and number, each group told apart
+    // and visited on a thread of its own (calls for different groups run at once; a buyer and
+    // number is always of one group).
     template <class Named, class Visit>
     void each_named(const Named& named, Visit&& visit) {
-        std::vector<std::vector<const std::pair<QString, QString>*>> kept(parts_.size() * 2);
+        using kept_number = std::pair<const std::pair<QString, QString>*, size_t>;  // and its hash
+        // Per part and kind, the numbers kept of each group.
+        std::vector<std::array<std::vector<kept_number>, groups>> kept(parts_.size() * 2);
         db::in_row_parts(qsizetype(kept.size()), 1, [&](qsizetype from, qsizetype to) {
             for (qsizetype k = from; k < to; ++k) {
                 const int kind = k % 2 == 0 ? 1 : 7;
                 for (const auto& pair : parts_[size_t(k / 2)][size_t(k % 2)])
-                    if (named(kind, pair.first, pair.second)) kept[size_t(k)].push_back(&pair);
+                    if (named(kind, pair.first, pair.second)) {
+                        const size_t h = qHash(std::pair<QStringView, QStringView>(pair.first, pair.second));
+                        kept[size_t(k)][h % groups].push_back({&pair, h});
+                    }
             }
         });
-        // The numbers seen of each kind, as views of the parts' own texts.
-        std::array<QSet<std::pair<QStringView, QStringView>>, 2> seen;
-        for (size_t k = 0; k < kept.size(); ++k) {
-            const int kind = k % 2 == 0 ? 1 : 7;
-            QSet<std::pair<QStringView, QStringView>>& of_kind = seen[k % 2];
-            for (const auto* pair : kept[k]) {
-                const std::pair<QStringView, QStringView> both(pair->first, pair->second);
-                const qsizetype before = of_kind.size();
-                of_kind.insert(both);
-                if (of_kind.size() != before) visit(pair->first, kind, pair->second);
+        db::in_row_parts(groups, 1, [&](qsizetype from, qsizetype to) {
+            for (qsizetype g = from; g < to; ++g) {
+                // The numbers of the group seen of each kind, as views of the parts' own texts.
+                std::array<QSet<std::pair<QStringView, QStringView>>, 2> seen;
+                for (size_t k = 0; k < kept.size(); ++k) {
+                    const int kind = k % 2 == 0 ? 1 : 7;
+                    QSet<std::pair<QStringView, QStringView>>& of_kind = seen[k % 2];
+                    for (const kept_number& n : kept[k][size_t(g)]) {
+                        const std::pair<QStringView, QStringView> both(n.first->first, n.first->second);
+                        const qsizetype before = of_kind.size();
+                        of_kind.insert(both);
+                        if (of_kind.size() != before) visit(int(g), n.first->first, kind, n.first->second);
+                    }
+                }
             }
-        }
+        });
         db::in_row_parts(qsizetype(parts_.size()), 1, [&](qsizetype from, qsizetype to) {
             for (qsizetype k = from; k < to; ++k) parts_[size_t(k)] = {};
         });
@@ -317,11 +332,27 @@ account_reads read_beside(db::connection& c, int company, const person_account_o
     const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
     // The returns, a few documents, are read after the buyers on the buyers' connection rather
     // than on one of their own: opening a connection cost more than reading them.
-    std::vector<db::reads> lists{{{buyers_sql, buyers_values}, {returns_sql, returns_values}},
-                                 {{links_sql, links_values}}};
-    for (int k = 0; k < number_parts; ++k) lists.push_back({numbers_read(c, company, o, number_parts, k)});
+    // The numbers, most of the rows, are taken from the server's texts as they come.
     account_reads out(number_parts);
-    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& read) {
+    db::read_beside(c, 2 + number_parts, [&](db::connection& on, size_t list) {
+        if (list >= 2) {
+            const auto [sql, values] = numbers_read(c, company, o, number_parts, int(list) - 2);
+            db::read_pg_rows(on, sql, values, [&](const db::pg_rows& r) {
+                auto text = [&r](int row, int column) {
+                    const std::string_view t = r.text(row, column);
+                    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+                };
+                for (int i = 0; i < r.count(); ++i) {
+                    qint64 kind = 0;
+                    r.whole_number(i, 2, kind);
+                    out.numbers.add(list - 2, text(i, 0), text(i, 1), kind);
+                }
+            });
+            return;
+        }
+        const std::vector<db::row_set> read =
+            list == 0 ? on.query_all({{buyers_sql, buyers_values}, {returns_sql, returns_values}})
+                      : std::vector<db::row_set>{on.query(links_sql, links_values)};
         for (size_t at = 0; at < read.size(); ++at) {
             const db::row_set& r = read[at];
             for (int i = 0; i < r.record_count(); ++i) {
@@ -330,13 +361,10 @@ account_reads read_beside(db::connection& c, int company, const person_account_o
                     out.buyers.push_back({row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()});
                 else if (list == 0)
                     out.returns[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
-                else if (list == 1)
-                    out.add_link(row[0], row[1], row[2], row[3]);
                 else
-                    out.numbers.add(list - 2, row[0].toString(), row[1].toString(), row[2].toLongLong());
+                    out.add_link(row[0], row[1], row[2], row[3]);
             }
         }
-        read.clear();
     });
     return out;
 }
@@ -358,27 +386,38 @@ db::row_set person_accounts(db::connection& c, int company, const person_account
     struct named_sums {
         qint64 returned = 0, returned_next = 0, res = 0, pay = 0;
     };
-    QHash<QString, named_sums> of_buyer;
+    std::array<QHash<QString, named_sums>, numbers_by_buyer::groups> of_group;
     auto has_link = [&](const QString& f) {
         return r.invoice_links.contains(f) || next_links.contains(key(f, u"0"_s)) || next_links.contains(key(f, u"-1"_s));
     };
+    // The numbers any return names, to look a buyer's return up only for them; a key of a
+    // return whose parts cannot be told apart looks every number up.
+    QSet<QString> returned_numbers;
+    bool every_number = false;
+    for (const QHash<QString, qint64>* returns : {&r.returns, &next_returns})
+        for (auto it = returns->cbegin(); it != returns->cend(); ++it) {
+            const qsizetype at = it.key().indexOf(u'\x1f');
+            if (at < 0 || it.key().indexOf(u'\x1f', at + 1) >= 0) every_number = true;
+            returned_numbers.insert(it.key().mid(at + 1));
+        }
+    auto may_be_returned = [&](const QString& f) { return every_number || returned_numbers.contains(f); };
     r.numbers.each_named(
         [&](int kind, const QString& person, const QString& f) {
             if (kind == 7) return r.return_links.contains(f);
             if (has_link(f)) return true;
-            if (!returned_any) return false;
+            if (!returned_any || !may_be_returned(f)) return false;
             const QString k = key(person, f);
             return r.returns.contains(k) || next_returns.contains(k);
         },
-        [&](const QString& person, int kind, const QString& f) {
-            named_sums& n = of_buyer[person];
+        [&](int group, const QString& person, int kind, const QString& f) {
+            named_sums& n = of_group[size_t(group)][person];
             if (kind == 7) {
                 const money m = r.return_links.value(f);
                 n.res += m.res;
                 n.pay += m.pay;
                 return;
             }
-            if (returned_any) {
+            if (returned_any && may_be_returned(f)) {
                 const QString k = key(person, f);
                 n.returned += r.returns.value(k);
                 n.returned_next += next_returns.value(k);
@@ -391,6 +430,16 @@ db::row_set person_accounts(db::connection& c, int company, const person_account
             n.res += x.res;
             n.pay += x.pay;
         });
+    // What each buyer's numbers brought, over the groups.
+    QHash<QString, named_sums> of_buyer = std::move(of_group[0]);
+    for (size_t g = 1; g < of_group.size(); ++g)
+        for (auto it = of_group[g].cbegin(); it != of_group[g].cend(); ++it) {
+            named_sums& n = of_buyer[it.key()];
+            n.returned += it->returned;
+            n.returned_next += it->returned_next;
+            n.res += it->res;
+            n.pay += it->pay;
+        }
     // The buyers in order, one row for each run of them with the same code (trimmed).
     std::vector<QVector<QVariant>> rows;
     for (size_t i = 0; i < r.buyers.size();) {
