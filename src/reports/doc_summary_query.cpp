@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <tuple>
 #include <stdexcept>
 
 #include "library/jalali_calendar.h"
@@ -283,6 +285,25 @@ void named_rows(db::connection& c, int company, const summary_list& l, std::vect
     });
 }
 
+// The least serial of the documents of a short period (some weeks or months within one year),
+// where the first page starts: walked from the year's first serial, the page of a period late in
+// the year passed over every document before it. Worked out over the period's documents alone
+// (the serial under a sum, so that no index of the serial is walked for it); a longer period
+// walks from the first serial, as its least serial costs more to find than it saves. None where
+// the period has no document of a serial.
+std::optional<QVariant> least_serial(db::connection& c, const summary_list& l, const summary_filters& f) {
+    constexpr int most_days = 100;
+    QString from = f.date_from, to = f.date_to;
+    if (from.trimmed().size() != 10 || to.trimmed().size() != 10 || from.left(4) != to.left(4) || from > to ||
+        days_between_jalali(from, to) >= most_days)
+        return std::nullopt;
+    const db::row_set least = c.query(
+        db::named(c.sql(), u"SELECT MIN(s.{serial} + 0) FROM {sale_book} s WHERE %1"_s).arg(l.list.where.sql),
+        l.list.where.values);
+    if (least.empty() || least.value_at(0, 0).isNull()) return std::nullopt;
+    return least.value_at(0, 0);
+}
+
 db::row_set named_set(db::connection& c, int company, const summary_list& l, db::row_set read) {
     std::vector<QVector<QVariant>> rows = read.take_rows();
     named_rows(c, company, l, rows);
@@ -306,7 +327,19 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
 
 summary_page summary_first_page(db::connection& c, int company, const summary_filters& f, int rows) {
     const summary_list l = summary_of(c, company, f);
-    auto [first, totals] = query::run_with_sums(c, l.list, query::list_page{0, rows}, summary_sums(c.sql(), company, f));
+    const query::list_sums counted = summary_sums(c.sql(), company, f);
+    db::row_set first;
+    query::list_totals totals;
+    if (const std::optional<QVariant> least = least_serial(c, l, f)) {
+        // The first page starts at the period's least serial, beside none of the documents
+        // before it.
+        totals = query::run_with_sums(c, l.list, query::list_page{0, 0}, counted).second;
+        query::list_mark mark;
+        mark.keys = {*least};
+        if (totals.lines > 0) first = query::run_after(c, l.list, mark, rows);
+    } else {
+        std::tie(first, totals) = query::run_with_sums(c, l.list, query::list_page{0, rows}, counted);
+    }
     amount_sums sums;
     for (int k = 0; k < 6; ++k) sums.sums[k] = totals.sums[size_t(k)];
     return {named_set(c, company, l, std::move(first)), sums.totals(f.returns), totals.lines};

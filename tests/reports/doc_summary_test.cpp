@@ -404,7 +404,8 @@ TEST_P(doc_summary_test, agent_lists_name_the_sales_agents_trimmed_and_the_purch
 // documents stored out of serial order, a serial held by both kinds of return, a buyer's code held
 // by two person rows (the one stored last names him, on a page read by its codes as in the whole
 // list of persons), a buyer of no row and one of no code beside a person of no code; a year (read
-// in parts at once) and a few days, every warehouse and one of them, the returns and the purchase
+// in parts at once), a few days, a month late in the year (whose first page starts at its least
+// serial) and one of no document, every warehouse and one of them, the returns and the purchase
 // side; the first page and the pages after it, or all of the rest at once.
 TEST_P(doc_summary_test, a_summary_read_in_pages_is_the_summary_read_whole) {
     constexpr int count = 1300;
@@ -456,6 +457,8 @@ TEST_P(doc_summary_test, a_summary_read_in_pages_is_the_summary_read_whole) {
     } cases[] = {
         {"a year", "1403/01/01", "1403/12/29", "", false, report_side::sale, {7, 500}, count + 5},
         {"a few days", "1403/03/09", "1403/03/11", "", false, report_side::sale, {2, 500}, 110},
+        {"a month late in the year", "1403/10/01", "1403/10/30", "", false, report_side::sale, {3, 500}, 109},
+        {"a month of no document", "1403/12/20", "1403/12/29", "", false, report_side::sale, {500}, 0},
         {"one warehouse", "1403/01/01", "1403/12/29", "2", false, report_side::sale, {500}, 436},
         {"the returns", "1403/01/01", "1403/12/29", "", true, report_side::sale, {1, 2}, 4},
         {"the purchases", "1403/01/01", "1403/12/29", "", false, report_side::kharid, {1}, 2},
