@@ -84,7 +84,16 @@ QString unmasked_text(const QLineEdit* edit) {
 
 void grid_delegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (grid_->grid_model().column_selected(index.column())) option->state |= QStyle::State_Selected;
+    // A chosen column is shaded, the cell's own colour mixed with the selection's, so that the
+    // rows highlighted by a search still stand out in it.
+    if (grid_->grid_model().column_selected(index.column()) && !(option->state & QStyle::State_Selected)) {
+        const QColor own = option->backgroundBrush.style() == Qt::NoBrush ? option->palette.color(QPalette::Base)
+                                                                          : option->backgroundBrush.color();
+        const QColor mark = option->palette.color(QPalette::Highlight);
+        const auto mix = [](int a, int b) { return (a * 2 + b) / 3; };
+        option->backgroundBrush =
+            QBrush(QColor(mix(own.red(), mark.red()), mix(own.green(), mark.green()), mix(own.blue(), mark.blue())));
+    }
     if (option->direction == Qt::RightToLeft && needs_left_to_right(option->text))
         option->text = QChar(0x2066) + option->text + QChar(0x2069);  // LRI ... PDI
 }
@@ -159,7 +168,7 @@ void grid_delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&second, index.sibling(index.row(), below));
     const QRect r = option.rect.adjusted(3, 1, -3, -1);
     const int half = r.height() / 2;
-    const bool selected = first.state & QStyle::State_Selected;
+    const bool selected = option.state & QStyle::State_Selected;
     auto draw = [&](const QStyleOptionViewItem& o, const QRect& line, const QString& text) {
         painter->save();
         painter->setFont(o.font);

@@ -364,7 +364,7 @@ TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell
 
 // A click on a column's header chooses that column alone: it selects no cell (no row reads as
 // chosen, even with every column chosen), leaves the current cell where the user stood, and the
-// column's cells are drawn as selected.
+// column's cells are shaded.
 TEST(widgets_data_grid_rows, a_header_click_chooses_its_column_and_leaves_the_rows_and_current_cell) {
     data_grid g;
     design(g);
@@ -385,7 +385,7 @@ TEST(widgets_data_grid_rows, a_header_click_chooses_its_column_and_leaves_the_ro
     EXPECT_EQ(g.chosen_column(), chosen);
     EXPECT_EQ(g.current_row(), 25) << "the current cell stays where the user stood";
     EXPECT_EQ(g.selectionModel()->selectedIndexes(), before) << "no cell is selected by a header";
-    // The chosen column's cells are drawn as selected cells are; the others are not.
+    // The chosen column's cells are shaded; the others are not.
     const QImage shown = g.viewport()->grab().toImage();
     const auto colour_of = [&](int row, int column) {
         const QRect r = g.visualRect(g.model()->index(row, column));
@@ -393,8 +393,15 @@ TEST(widgets_data_grid_rows, a_header_click_chooses_its_column_and_leaves_the_ro
     };
     EXPECT_NE(colour_of(24, 2), colour_of(24, 1));
     EXPECT_EQ(colour_of(24, 2), colour_of(23, 2));
+    // A row highlighted by a search stands out inside the chosen column too.
+    g.selectionModel()->select(g.model()->index(23, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+    const QImage marked = g.viewport()->grab().toImage();
+    const QRect in_column = g.visualRect(g.model()->index(23, 2)), beside = g.visualRect(g.model()->index(24, 2));
+    EXPECT_NE(marked.pixelColor(in_column.left() + 2, in_column.top() + 2),
+              marked.pixelColor(beside.left() + 2, beside.top() + 2));
     for (int c = 0; c < g.column_count(); ++c) g.set_column_selected(g.column_name(c), true);
-    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "every column chosen chooses no row";
+    EXPECT_EQ(g.chosen_rows(), (QList<int>{23})) << "every column chosen chooses no more rows";
     EXPECT_EQ(g.current_row(), 25);
 }
 
