@@ -488,20 +488,15 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
         const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), invoice_ranges);
         const size_t ranges = bounds.size() - 1;
         const QString ranged = invoices_read + u" AND s.serial > ? AND s.serial <= ?"_s;
-        std::vector<std::vector<std::pair<qsizetype, invoice_part>>> got(ranges);
+        std::vector<invoice_part> got(ranges);
         db::read_beside(c, ranges + (all_persons ? 2 : 1), [&](db::connection& on, size_t list) {
             if (list < ranges) {
                 db::binds values = invoice_values;
                 values.push_back(bounds[list]);
                 values.push_back(bounds[list + 1]);
+                // Each range made into invoices in its own thread, with texts of its own.
                 db::read_pg_rows(on, ranged, values, [&](const db::pg_rows& r) {
-                    std::mutex made;
-                    db::in_row_parts(r.count(), db::rows_per_part(9), [&](qsizetype from, qsizetype to) {
-                        invoice_part part;
-                        for (qsizetype i = from; i < to; ++i) part.add(pg_row(r, int(i)));
-                        const std::lock_guard hold(made);
-                        got[list].emplace_back(from, std::move(part));
-                    });
+                    for (int i = 0; i < r.count(); ++i) got[list].add(pg_row(r, i));
                 });
             } else if (list == ranges) {
                 lines.read(on, company, f.side, 0);
@@ -513,10 +508,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                 }
             }
         });
-        for (auto& range : got) {
-            std::sort(range.begin(), range.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto& part : range) parts.push_back(std::move(part.second));
-        }
+        parts = std::move(got);
     } else {
         parts.resize(size_t(db::read_slices));
         std::vector<std::vector<db::column_texts>> texts(parts.size(), std::vector<db::column_texts>(9));
