@@ -25,8 +25,12 @@ namespace accounting {
 
 namespace {
 
-// The ranges of serials in which a period of every person's invoices is read on PostgreSQL.
-constexpr int range_parts = 4;
+// The ranges of serials in which a period of every person's invoices is read on PostgreSQL, and
+// the connections that read them, each its share of consecutive ranges one after another: the
+// server's answer to a range is held whole until its rows are made, and four answers of a
+// quarter of the year at once held more than the rows made of them.
+constexpr int range_parts = 16;
+constexpr size_t range_readers = 4;
 
 deductions deductions_of(const db::row_set& r, bool receipts) {
     const QString sfx = receipts ? QStringLiteral("_sign") : QString();
@@ -167,19 +171,22 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         // Each range's rows are made from the texts the server wrote, as they came: the ranges' rows
         // were held as values at once first.
         std::vector<std::vector<deduction_row>> made(ranges.size());
-        db::read_beside(c, ranges.size(), [&](db::connection& on, size_t range) {
-            db::read_pg_rows(on, ranges[range][0].first, ranges[range][0].second, [&](const db::pg_rows& r) {
-                shared_texts shared;
-                made[range].reserve(size_t(r.count()));
-                QVector<QVariant> row(13);
-                for (int i = 0; i < r.count(); ++i) {
-                    for (int k = 0; k < row.size(); ++k) {
-                        const std::string_view t = r.text(i, k);
-                        row[k] = r.is_null(i, k) ? QVariant() : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
+        const size_t readers = std::min(range_readers, ranges.size());
+        const size_t per_reader = (ranges.size() + readers - 1) / readers;
+        db::read_beside(c, readers, [&](db::connection& on, size_t reader) {
+            shared_texts shared;
+            for (size_t range = reader * per_reader; range < std::min(ranges.size(), (reader + 1) * per_reader); ++range)
+                db::read_pg_rows(on, ranges[range][0].first, ranges[range][0].second, [&](const db::pg_rows& r) {
+                    made[range].reserve(size_t(r.count()));
+                    QVector<QVariant> row(13);
+                    for (int i = 0; i < r.count(); ++i) {
+                        for (int k = 0; k < row.size(); ++k) {
+                            const std::string_view t = r.text(i, k);
+                            row[k] = r.is_null(i, k) ? QVariant() : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
+                        }
+                        made[range].push_back(row_of(row, shared));
                     }
-                    made[range].push_back(row_of(row, shared));
-                }
-            });
+                });
         });
         return joined(made);
     }
@@ -200,13 +207,14 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         std::vector<shared_texts> shared(db::year_slices);
         std::vector<char> whole(db::year_slices, 1);
         std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
+        std::vector<QVector<QVariant>> values(db::year_slices, QVector<QVariant>(columns));
         // Each row is made as it is read: a year's rows were held as values first.
         db::each_row_in_slices(
             c, unordered, v, QStringLiteral("sale_book"), QStringLiteral("s.rowid"),
             [&](int part, const db::streamed_row& r) {
                 qint64 serial = 0;
                 if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
-                QVector<QVariant> row(columns);
+                QVector<QVariant>& row = values[size_t(part)];
                 for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
                 auto& runs = made[size_t(part)];
                 if (runs.empty() || runs.back().size() == run_rows) {
