@@ -279,10 +279,12 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         o.date_to = year_to;
         return reports::run_supplier_summary(c, company, o).rows.record_count();
     });
+    // The settlement list in serial order opens on its first page, every invoice worked out.
     add("kharid_hasab_money_ok", [&c, company] {
         reports::settlement_filters f;
         f.options.date_to = year_to;
-        return reports::run_settlement(c, company, f).record_count();
+        const reports::unsettled_pages pages = reports::settlement_pages(c, company, f);
+        return pages.rows(c, 0, reports::unsettled_page_rows).record_count() > 0 ? pages.count() : 0;
     });
     // The unsettled invoices open on their first page with the count and totals of every one.
     add("kharid_hasab_factor", [&c, company] {

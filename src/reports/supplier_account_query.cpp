@@ -498,7 +498,7 @@ db::row_set run_settlement(db::connection& c, int company, const settlement_filt
 struct unsettled_pages::state {
     int company = 0;
     settlement_filters filters;
-    bool only_ok = false;
+    std::optional<bool> only_ok;  // the view: settled or unsettled only; none, every invoice
     invoice_lookups lookups;
     std::vector<qint64> serials;
 };
@@ -526,7 +526,7 @@ db::row_set unsettled_pages::rows(db::connection& c, int from, int count) const 
     const int mandeh_at = int(invoice_columns.indexOf(u"sum_mandeh"_s)), money_ok_at = 7;
     for (QVector<QVariant>& r : invoice_rows(std::move(invoices), state_->lookups)) {
         const bool settled = units_of(r[mandeh_at]) == 0 || r[money_ok_at].toInt() == 1;
-        if (settled != state_->only_ok) continue;
+        if (state_->only_ok && settled != *state_->only_ok) continue;
         if (passed > 0 && r[0].toLongLong() == first) {
             --passed;
             continue;
@@ -537,8 +537,12 @@ db::row_set unsettled_pages::rows(db::connection& c, int from, int count) const 
     return db::row_set(invoice_columns, std::move(rows));
 }
 
-unsettled_pages unsettled_list(db::connection& c, int company, const settlement_filters& f, bool only_ok,
-                               db::connection* next) {
+namespace {
+
+// The calculation of unsettled_list and settlement_pages: `only_ok` the view (none: every
+// invoice).
+std::pair<std::shared_ptr<unsettled_pages::state>, supplier_totals> listed_pages(
+    db::connection& c, int company, const settlement_filters& f, std::optional<bool> only_ok, db::connection* next) {
     auto s = std::make_shared<unsettled_pages::state>();
     s->company = company;
     s->filters = f;
@@ -561,7 +565,7 @@ unsettled_pages unsettled_list(db::connection& c, int company, const settlement_
         const __int128 ret = s->lookups.returned(r[5].toString(), r[1].toString());
         const received_paid sums = s->lookups.settled(serial);
         const bool settled = mandeh(factor, sums.res, sums.pay, ret, menus) == 0 || r[2].toInt() == 1;
-        if (settled != only_ok) continue;
+        if (only_ok && settled != *only_ok) continue;
         t_factor += factor;
         t_menus += menus;
         t_return += ret;
@@ -569,10 +573,24 @@ unsettled_pages unsettled_list(db::connection& c, int company, const settlement_
         t_pay += sums.pay;
         s->serials.push_back(serial);
     }
+    return {std::move(s), {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
+                           text_of(t_menus), text_of(t_return), text_of(t_factor)}};
+}
+
+}  // namespace
+
+unsettled_pages unsettled_list(db::connection& c, int company, const settlement_filters& f, bool only_ok,
+                               db::connection* next) {
+    auto [state, totals] = listed_pages(c, company, f, only_ok, next);
     unsettled_pages out;
-    out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
-                  text_of(t_menus), text_of(t_return), text_of(t_factor)};
-    out.state_ = std::move(s);
+    out.totals = std::move(totals);
+    out.state_ = std::move(state);
+    return out;
+}
+
+unsettled_pages settlement_pages(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
+    unsettled_pages out;
+    out.state_ = listed_pages(c, company, f, std::nullopt, next).first;
     return out;
 }
 

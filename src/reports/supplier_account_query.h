@@ -121,14 +121,20 @@ public:
     int count() const;
     // `count` rows of the list from the `from`th (0 first; count < 0: every row from there).
     db::row_set rows(db::connection& c, int from, int count) const;
+    // What the pages are read with, as the calculation left it.
+    struct state;
 
 private:
-    struct state;
     std::shared_ptr<const state> state_;
     friend unsettled_pages unsettled_list(db::connection&, int, const settlement_filters&, bool, db::connection*);
+    friend unsettled_pages settlement_pages(db::connection&, int, const settlement_filters&, db::connection*);
 };
 unsettled_pages unsettled_list(db::connection& c, int company, const settlement_filters& f, bool only_ok,
                                db::connection* next = nullptr);
+// The settlement list in serial order read the same way: every invoice of the filter, settled or
+// not (no totals), its pages the rows run_settlement lists in that order.
+unsettled_pages settlement_pages(db::connection& c, int company, const settlement_filters& f,
+                                 db::connection* next = nullptr);
 
 // The purchase returns up to the date (kind 8, and kind 6 of earlier years' purchases; with
 // `only_old_year` kind 6 only), by serial: serial, factor, date, person_name, person, no_person,

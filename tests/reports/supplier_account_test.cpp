@@ -422,6 +422,25 @@ TEST_P(supplier_account_test, the_unsettled_list_read_in_pages_gives_the_rows_an
         EXPECT_EQ(texts(pages.rows(c, pages.count() - 2, 5)), expected.mid(expected.size() - 2));
         EXPECT_TRUE(texts(pages.rows(c, pages.count(), 5)).isEmpty());
     }
+    // The settlement list read in pages holds the rows of the whole list, of every invoice, the
+    // settled or the unsettled ones, every supplier's or one's.
+    for (const int money_ok : {-1, 0, 1})
+        for (const QString& person : {QString(), u"3002"_s}) {
+            SCOPED_TRACE(money_ok);
+            SCOPED_TRACE(person.toStdString());
+            reports::settlement_filters g = f;
+            g.money_ok = money_ok;
+            g.person = person;
+            const QStringList whole = texts(reports::run_settlement(c, 1, g));
+            ASSERT_FALSE(whole.isEmpty());
+            const reports::unsettled_pages pages = reports::settlement_pages(c, 1, g);
+            EXPECT_EQ(pages.count(), whole.size());
+            for (const int page : {1, 2, 7, 500}) {
+                QStringList paged;
+                for (int from = 0; from < pages.count(); from += page) paged << texts(pages.rows(c, from, page));
+                EXPECT_EQ(paged, whole) << page;
+            }
+        }
     // One supplier's list, whose returns and links are read for his invoices alone, holds the
     // rows the list of every supplier holds for him.
     for (const QString& code : codes) {

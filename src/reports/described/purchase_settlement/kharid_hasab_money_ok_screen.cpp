@@ -58,43 +58,71 @@ settlement_filters kharid_hasab_money_ok_screen::filters() const {
     return f;
 }
 
+namespace {
+
+// The list's rows as the settlement grid shows them and as its printed list takes them.
+std::pair<std::vector<QStringList>, db::row_set> settlement_rows(const db::row_set& r) {
+    auto v = [&](int i, const char* column) { return r.value_at(i, QString::fromLatin1(column)); };
+    std::vector<QStringList> shown;
+    std::vector<QVector<QVariant>> work;
+    shown.reserve(size_t(r.record_count()));
+    work.reserve(size_t(r.record_count()));
+    for (int i = 0; i < r.record_count(); ++i) {
+        shown.push_back({v(i, "money_ok").toString(), v(i, "sum_mandeh").toString(), v(i, "sum_amount_f").toString(),
+                         v(i, "person_name").toString(), v(i, "date").toString(), v(i, "factor").toString(),
+                         v(i, "serial").toString()});
+        const int ok = v(i, "money_ok").toInt();
+        work.push_back({v(i, "serial"), v(i, "factor"), v(i, "date"), u""_s, v(i, "person_name"), QVariant(), u""_s,
+                        v(i, "sum_amount_f"), v(i, "sum_mandeh"), ok, ok == 1 ? u"بله"_s : QString()});
+    }
+    return {std::move(shown), db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s,
+                                           u"person_sale"_s, u"center"_s, u"amount"_s, u"check_number"_s, u"ok"_s,
+                                           u"mok"_s},
+                                          std::move(work))};
+}
+
+}  // namespace
+
 report_frame::calc_job kharid_hasab_money_ok_screen::calculation(std::optional<db::connection_params> next) {
     const settlement_filters f = filters();
     const int company = session().company;
+    // In serial order the list opens on its first page and reads the others as the grid asks
+    // (the invoices of a page's serials, worked out with the calculation's figures); in any
+    // other order it is read whole.
+    const bool paged = f.sort == u"serial"_s;
     auto out = std::make_shared<db::row_set>();
-    return {[f, company, next, out](db::connection& c) {
+    auto pages = std::make_shared<unsettled_pages>();
+    return {[f, company, next, out, pages, paged](db::connection& c) {
                 std::unique_ptr<db::connection> other;
                 if (next) other = db::connection::open(*next);
-                *out = run_settlement(c, company, f, other.get());
-            },
-            [this, f, out] {
-                calculated_ = f;
-                rows_ = out;
-                const db::row_set& r = *out;
-                auto v = [&](int i, const char* column) { return r.value_at(i, QString::fromLatin1(column)); };
-                std::vector<QStringList> shown;
-                std::vector<QVector<QVariant>> work;
-                for (int i = 0; i < r.record_count(); ++i) {
-                    shown.push_back({v(i, "money_ok").toString(), v(i, "sum_mandeh").toString(),
-                                     v(i, "sum_amount_f").toString(), v(i, "person_name").toString(),
-                                     v(i, "date").toString(), v(i, "factor").toString(), v(i, "serial").toString()});
-                    const int ok = v(i, "money_ok").toInt();
-                    work.push_back({v(i, "serial"), v(i, "factor"), v(i, "date"), u""_s, v(i, "person_name"), QVariant(),
-                                    u""_s, v(i, "sum_amount_f"), v(i, "sum_mandeh"), ok, ok == 1 ? u"بله"_s : QString()});
+                if (paged) {
+                    *pages = settlement_pages(c, company, f, other.get());
+                    *out = pages->rows(c, 0, unsettled_page_rows);
+                } else {
+                    *out = run_settlement(c, company, f, other.get());
                 }
-                show_rows(shown, db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s,
-                                              u"person_sale"_s, u"center"_s, u"amount"_s, u"check_number"_s, u"ok"_s,
-                                              u"mok"_s},
-                                             std::move(work)));
+            },
+            [this, f, out, pages, paged] {
+                calculated_ = f;
+                auto [shown, work] = settlement_rows(*out);
+                list_rest rest;
+                if (paged && pages->count() > out->record_count()) {
+                    rest.whole = pages->count();
+                    rest.read = [this, pages](int from, int count) {
+                        return settlement_rows(pages->rows(*session().conn, from, count));
+                    };
+                }
+                show_rows(shown, std::move(work), std::move(rest));
             }};
 }
 
 std::vector<qint64> kharid_hasab_money_ok_screen::write_marks(db::connection& c, int company, db::connection* next) {
-    // The grid's rows are the calculation's rows in the same order.
+    // The grid's rows are the calculation's rows in the same order, every one read before a save.
+    const db::row_set& work = work_rows();
     std::vector<settlement_mark> marks;
-    for (int i = 0; i < grid(1)->row_count() && i < rows_->record_count(); ++i)
-        marks.push_back({rows_->value_at(i, u"serial"_s).toLongLong(), mark(i), rows_->value_at(i, u"money_ok"_s).toInt(),
-                         rows_->text_at(i, u"sum_mandeh"_s)});
+    for (int i = 0; i < grid(1)->row_count() && i < work.record_count(); ++i)
+        marks.push_back({work.value_at(i, u"serial"_s).toLongLong(), mark(i), work.value_at(i, u"ok"_s).toInt(),
+                         work.text_at(i, u"check_number"_s)});
     return save_settlement(c, company, rights_guard::of(session()), calculated_, marks, next);
 }
 

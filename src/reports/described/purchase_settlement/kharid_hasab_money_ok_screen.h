@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "reports/settlement_frame.h"
 #include "reports/supplier_account_query.h"
 
@@ -24,8 +22,7 @@ protected:
     std::vector<qint64> write_marks(db::connection& c, int company, db::connection* next_year) override;
 
 private:
-    std::shared_ptr<db::row_set> rows_;  // the last calculation, as read
-    settlement_filters calculated_;      // the filters of the last calculation
+    settlement_filters calculated_;  // the filters of the last calculation
 };
 
 }  // namespace reports

@@ -22,6 +22,7 @@
 #include "keyed_stub.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "library/record_screen.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
@@ -85,6 +86,69 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     EXPECT_EQ(drawn.count(u"بله"_s), 1);
     EXPECT_TRUE(drawn.contains(u"12,600"_s));  // remaining amounts 6600 + 4000 + 2000
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// A settlement list longer than a page shows its first page and reads the others as the grid is
+// scrolled, each as the whole list gives it; a copy of the mark and a save act on every invoice,
+// each read first.
+TEST_P(supplier_screens_test, a_long_settlement_list_shows_its_first_page_and_saves_every_invoice) {
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
+    {
+        db::transaction tx(conn());
+        for (int serial = 1000; serial < 1620; ++serial)
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, "
+                        "sum_amount_f, company) VALUES (?, 2, ?, '1402/04/01', '2001', 1, 0, 0, 10, 1)"_s.arg(
+                            conn().sql().quote(u"date"_s)),
+                        {serial, u"L%1"_s.arg(serial)});
+        tx.commit();
+    }
+    test_db::idle_reads_held held;
+    auto* screen = new reports::kharid_hasab_money_ok_screen(s);
+    screen->show();
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(g->row_count(), reports::unsettled_page_rows);
+    EXPECT_TRUE(g->has_rest());
+    g->fetch_rest_rows(1);
+    EXPECT_GT(g->row_count(), reports::unsettled_page_rows);
+    EXPECT_EQ(screen->work_rows().record_count(), 623);
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_FALSE(g->has_rest());
+    const db::row_set whole = reports::run_settlement(conn(), 1, screen->filters());
+    ASSERT_EQ(whole.record_count(), 623);
+    for (int i = 0; i < whole.record_count(); ++i) {
+        ASSERT_EQ(g->text(i, u"serial"_s), whole.value_at(i, u"serial"_s).toString()) << i;
+        ASSERT_EQ(g->text(i, u"money_check"_s), whole.value_at(i, u"sum_mandeh"_s).toString()) << i;
+        ASSERT_EQ(screen->work_rows().text_at(i, u"check_number"_s), whole.text_at(i, u"sum_mandeh"_s)) << i;
+    }
+    // Calculated again: the copy of the first row's tick reaches the invoices not yet shown, and
+    // the save writes them all.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_TRUE(g->has_rest());
+    screen->set_mark(0, true);
+    g->set_current(0, u"money"_s);
+    prompts.answers = {true};
+    screen->copy_mark();
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_TRUE(screen->mark(622));
+    ASSERT_TRUE(screen->save());
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sale_book WHERE no_sanad = 2 AND serial >= 1000 AND money_ok = 1"_s)
+                  .toInt(),
+              620);
+    // A save from the first page alone reads the others first and writes their marks as read.
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_TRUE(g->has_rest());
+    screen->set_mark(g->row_count() - 1, false);
+    ASSERT_TRUE(screen->save());
+    EXPECT_EQ(g->row_count(), 623);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sale_book WHERE no_sanad = 2 AND serial >= 1000 AND money_ok = 1"_s)
+                  .toInt(),
+              619);
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
 }
 
 // The supplier box passes only the name last chosen from its list: a name typed, even another
