@@ -13,8 +13,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QColor workspace_colour() {
-    return QApplication::palette().color(QPalette::Dark);
+// The palette's role standing for each system colour index of a colour value.
+QPalette::ColorRole system_role(quint32 index) {
+    switch (index) {
+        case 0: case 10: case 11: case 15: return QPalette::Button;      // scroll bar, borders, button face
+        case 1: case 4: return QPalette::Window;                         // desktop, menu
+        case 2: case 13: return QPalette::Highlight;                     // active caption, highlight
+        case 3: case 16: return QPalette::Mid;                           // inactive caption, button shadow
+        case 5: return QPalette::Base;                                   // window
+        case 6: case 21: return QPalette::Shadow;                        // window frame, dark shadow
+        case 7: case 19: return QPalette::WindowText;                    // menu text, inactive caption text
+        case 8: return QPalette::Text;                                   // window text
+        case 9: case 14: return QPalette::HighlightedText;               // caption text, highlighted text
+        case 12: return QPalette::Dark;                                  // the work area's background
+        case 17: return QPalette::PlaceholderText;                       // grey text
+        case 18: return QPalette::ButtonText;                            // button text
+        case 20: return QPalette::Light;                                 // button highlight
+        case 22: return QPalette::Midlight;                              // light edge
+        case 23: return QPalette::ToolTipText;                           // tip text
+        case 24: return QPalette::ToolTipBase;                           // tip background
+        default: return QPalette::Window;
+    }
 }
 
 }  // namespace
@@ -42,14 +61,22 @@ void CMdiBackground::set_Client(QMdiArea* client) {
     Refresh();
 }
 
-QColor CMdiBackground::Color(int index) const {
-    if (index < 0 || index > 1) return QColor(0, 0, 0);
-    return colors_[index].isValid() ? colors_[index] : workspace_colour();
+QColor CMdiBackground::colour_of(quint32 value) {
+    if (value & 0x80000000u) return QApplication::palette().color(system_role(value & 0xFFu));
+    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
 }
 
-void CMdiBackground::set_Color(int index, const QColor& c) {
+QColor CMdiBackground::Color(int index) const {
+    return colour_of(ColorValue(index));
+}
+
+quint32 CMdiBackground::ColorValue(int index) const {
+    return index < 0 || index > 1 ? 0u : colors_[index];
+}
+
+void CMdiBackground::set_Color(int index, quint32 value) {
     if (index < 0 || index > 1) return;
-    colors_[index] = c;
+    colors_[index] = value;
     changed();
 }
 

@@ -26,10 +26,16 @@ public:
     QMdiArea* Client() const { return client_; }
     void set_Client(QMdiArea* client);
     // Index 0: the solid colour and the gradient's first colour; 1: the gradient's last colour.
-    // Both start as the system's workspace colour, looked up afresh at each painting so that a
-    // change of the desktop's colours is followed; an invalid colour goes back to it.
+    // Each is a 32-bit colour value: red in the low byte, green in the next, blue in the third;
+    // with the top bit set the low bits name a system colour by its index, looked up afresh at
+    // each painting so that a change of the desktop's colours is followed. Both start as
+    // `workspace_value`, the system colour of the work area's background.
+    static constexpr quint32 workspace_value = 0x8000000C;
     QColor Color(int index) const;
-    void set_Color(int index, const QColor& c);
+    quint32 ColorValue(int index) const;
+    void set_Color(int index, quint32 value);
+    // The colour a 32-bit colour value stands for now.
+    static QColor colour_of(quint32 value);
     QPixmap Graphic() const { return graphic_; }
     void set_Graphic(const QPixmap& picture);
     int GraphicPosition() const { return position_; }
@@ -53,7 +59,7 @@ private:
     QPointer<QMdiArea> client_;
     QPixmap graphic_;
     QPixmap surface_;
-    QColor colors_[2];  // invalid: the system's workspace colour
+    quint32 colors_[2] = {workspace_value, workspace_value};
     bool auto_refresh_ = false;
     int back_style_ = 0;
     int position_ = 0;

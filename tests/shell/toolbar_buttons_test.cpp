@@ -394,7 +394,7 @@ TEST(cmdi_background, gradient_bands_and_picture_positions) {
     bg.set_AutoRefresh(true);
     QPixmap picture(40, 20);
     picture.fill(Qt::green);
-    bg.set_Color(0, Qt::black);
+    bg.set_Color(0, 0x000000);
     bg.set_Graphic(picture);
     bg.set_GraphicPosition(1);
     QImage img = bg.surface().toImage();
@@ -407,7 +407,7 @@ TEST(cmdi_background, gradient_bands_and_picture_positions) {
     bg.set_GraphicPosition(2);
     img = bg.surface().toImage();
     EXPECT_EQ(img.pixelColor(s.width() - 1, s.height() - 1), QColor(Qt::green));  // the last partial tiles are covered
-    bg.set_Color(7, Qt::white);  // an index other than 0 or 1 stores nothing
+    bg.set_Color(7, 0xFFFFFF);  // an index other than 0 or 1 stores nothing
     EXPECT_EQ(bg.Color(7), QColor(0, 0, 0));
     EXPECT_EQ(bg.Color(0), QColor(Qt::black));
 }
@@ -428,10 +428,32 @@ TEST(cmdi_background, the_system_colour_is_looked_up_at_each_painting) {
         EXPECT_EQ(bg.Color(0), theme);
         EXPECT_EQ(bg.surface().toImage().pixelColor(1, 1), theme);
     }
-    bg.set_Color(0, Qt::black);
-    bg.set_Color(0, QColor());  // back to the system colour
+    bg.set_Color(0, 0x000000);
+    bg.set_Color(0, CMdiBackground::workspace_value);  // back to the system colour
     EXPECT_EQ(bg.surface().toImage().pixelColor(1, 1), QColor(200, 40, 90));
     QApplication::setPalette(before);
+}
+
+// A colour is a 32-bit value, red in the low byte; with the top bit set it names a system
+// colour by its index. Both colours start as the work area's system colour.
+TEST(cmdi_background, colours_are_values_with_red_low_and_system_colours_by_index) {
+    CMdiBackground bg;
+    EXPECT_EQ(bg.ColorValue(0), 0x8000000Cu);
+    EXPECT_EQ(bg.ColorValue(1), 0x8000000Cu);
+    const QPalette p = QApplication::palette();
+    const std::vector<std::pair<quint32, QColor>> cases{
+        {0x000000FF, QColor(255, 0, 0)},
+        {0x0000FF00, QColor(0, 255, 0)},
+        {0x00FF8040, QColor(0x40, 0x80, 0xFF)},
+        {0x8000000C, p.color(QPalette::Dark)},
+        {0x80000005, p.color(QPalette::Base)},
+        {0x8000000F, p.color(QPalette::Button)},
+    };
+    for (const auto& [value, colour] : cases) {
+        bg.set_Color(1, value);
+        EXPECT_EQ(bg.ColorValue(1), value);
+        EXPECT_EQ(bg.Color(1), colour) << Qt::hex << value;
+    }
 }
 
 TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {
