@@ -17,19 +17,19 @@
 
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/button_pictures.h"
-#include "platform/widgets/named_controls.h"
 #include "platform/widgets/input_rules.h"
+#include "platform/widgets/named_controls.h"
 #include "session/company_store.h"
 #include "session/login_rules.h"
 #include "session/rights_catalogue.h"
 #include "session/server_roles.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
-#include "library/show_form.h"
 
 namespace session {
 
@@ -503,8 +503,8 @@ void carbar::clear_user() {
 }
 
 void carbar::set_fields_enabled(bool on) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mname, Mpass_word, mattach, list_company})
+    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mserial, mname, Mpass_word,
+                                                      mattach, list_company})
         w->setEnabled(on);
 }
 

@@ -500,7 +500,13 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     ASSERT_TRUE(dialog->in_user_step());
     add_company(QStringLiteral("الف"));
     carbar u(state, true);
+    // The emptied screen holds its fields off, the serial with them, and offers New alone.
+    u.empty_file();
+    for (const char* name : {"mserial", "mname", "Mpass_word", "mcomputer_name", "mattach"})
+        EXPECT_FALSE(u.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_EQ(child<QLineEdit>(&u, "mserial")->text(), QStringLiteral("0"));
     u.m_append();
+    EXPECT_TRUE(child<QLineEdit>(&u, "mserial")->isEnabled());
     // The password and the computer name are typed at the left and stand at the right once left;
     // the zoom factor does not follow a typed digit.
     for (const char* name : {"Mpass_word", "mcomputer_name"}) {
