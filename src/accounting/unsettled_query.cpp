@@ -778,7 +778,7 @@ std::vector<int> invoice_listing::kept(settled_view v, const QString& letter) co
         const listed_row& r = s.rows[i];
         const listed_invoice& inv = s.invoice(r);
         if (!view_accepts(v, inv.amount - r.res + r.pay - inv.menus - r.returned, inv.money_ok)) continue;
-        if (!any_letter && !letter_accepts(l, s.persons[size_t(r.buyer)].char_name)) continue;
+        if (!any_letter && !initial_accepts(l, s.persons[size_t(r.buyer)].char_name)) continue;
         out.push_back(int(i));
     }
     return out;
@@ -892,7 +892,7 @@ bool view_accepts(settled_view v, qint64 mandeh, int money_ok) {
     return true;
 }
 
-bool letter_accepts(const QString& letter, const QString& char_name) {
+bool initial_accepts(const QString& letter, const QString& char_name) {
     const QString l = letter.trimmed();
     if (l.isEmpty() || l == u"همه"_s) return true;
     const QString c = char_name.trimmed();
@@ -905,7 +905,7 @@ db::row_set shown_invoices(const db::row_set& rows, settled_view v, const QStrin
     std::vector<QVector<QVariant>> kept;
     for (int i = 0; i < rows.record_count(); ++i) {
         if (ok >= 0 && !view_accepts(v, rows.value_at(i, mandeh).toLongLong(), rows.value_at(i, ok).toInt())) continue;
-        if (!letter_accepts(letter, initial >= 0 ? rows.value_at(i, initial).toString() : QString())) continue;
+        if (!initial_accepts(letter, initial >= 0 ? rows.value_at(i, initial).toString() : QString())) continue;
         kept.push_back(rows.row_at(i));
     }
     return rows.with_rows(std::move(kept));

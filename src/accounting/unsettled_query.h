@@ -57,7 +57,7 @@ enum class settled_view { open, settled, all };
 bool view_accepts(settled_view v, qint64 mandeh, int money_ok);
 // Whether a buyer of initial `char_name` is kept by the letter ("همه" or empty: every letter;
 // "ك" both forms of kaf).
-bool letter_accepts(const QString& letter, const QString& char_name);
+bool initial_accepts(const QString& letter, const QString& char_name);
 
 // The totals of a list's amount columns, as whole rials.
 struct invoice_totals {
