@@ -160,11 +160,13 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     });
 
     // ---- tax and additions ----
+    // What the screen reads on opening: the invoices' first page with their count and totals, the
+    // items and sellers whole.
     add("kharid_book_arzesh", [&c, company] {
         reports::frame_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_kharid_vat(c, company, f).invoices.record_count();
+        return int(reports::open_analysis(c, reports::invoice_analysis::kharid_vat, company, f).invoices.count);
     });
     // The totals per addition with the first page of the invoices of the first, as the screen
     // shows them.

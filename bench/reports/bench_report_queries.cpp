@@ -152,11 +152,13 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.date_to = year_to;
         return reports::run_sale_vat(c, company, f).invoices.record_count();
     });
+    // What the screen reads on opening: the invoices' first page with their count and totals, the
+    // items and buyers whole.
     q.emplace_back("discounts", [&c, company] {
         reports::frame_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_sale_discounts(c, company, f).invoices.record_count();
+        return int(reports::open_analysis(c, reports::invoice_analysis::discount, company, f).invoices.count);
     });
     q.emplace_back("centre_lines", [&c, company] {
         reports::place_filters f;

@@ -10,7 +10,10 @@
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
+#include "reports/query/line_list.h"
+#include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
 
@@ -304,6 +307,36 @@ db::row_set summed_view(const db::row_set& read, const QStringList& columns, int
     });
 }
 
+// The documents of the purchase tax analysis (the final, not cancelled purchase invoices that
+// carry tax or levy) and of the discount analysis (the final, not cancelled sales invoices).
+analysis_source documents_of(invoice_analysis k, int company, const frame_filters& f) {
+    if (k == invoice_analysis::kharid_vat)
+        return analysis_documents(company, {2},
+                                  u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+    return analysis_documents(company, {1}, u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+}
+
+// The items and buyers (sellers) views of those analyses from their grouped reads.
+void sum_views(invoice_analysis k, const db::row_set& items, const db::row_set& buyers, db::row_set& items_view,
+               db::row_set& buyers_view) {
+    if (k == invoice_analysis::kharid_vat) {
+        items_view = summed_view(items,
+                                 {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                                  u"sum_arzesh2"_s, u"part_name"_s},
+                                 5);
+        buyers_view = summed_view(buyers,
+                                  {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                                   u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
+                                  6);
+        return;
+    }
+    items_view =
+        summed_view(items, {u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s}, 4);
+    buyers_view = summed_view(
+        buyers,
+        {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"person_name"_s}, 4);
+}
+
 // A person's name over the look-up `t`, with the columns it reads.
 QStringList person_name(const sql_parts& p) { return {p.name(u"t"_s)}; }
 const QStringList person_columns{u"family"_s, u"name"_s, u"laghab"_s};
@@ -312,8 +345,7 @@ const QStringList person_columns{u"family"_s, u"name"_s, u"laghab"_s};
 
 analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame_filters& f) {
     const sql_parts p{d};
-    const analysis_source from = analysis_documents(
-        company, {2}, u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+    const analysis_source from = documents_of(invoice_analysis::kharid_vat, company, f);
     std::vector<query::listed> columns = stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_arzesh",
                                                  "sum_arzesh1", "sum_arzesh2", "sum_amount", "sum_amount_f"});
     // The invoices' other charges show as their discount.
@@ -342,21 +374,13 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
                               row << r[12] << r[13] << r[14] << r[11];
                               return row;
                           });
-    out.items = summed_view(read.reads[0],
-                            {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
-                             u"sum_arzesh2"_s, u"part_name"_s},
-                            5);
-    out.buyers = summed_view(read.reads[1],
-                             {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
-                              u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
-                             6);
+    sum_views(invoice_analysis::kharid_vat, read.reads[0], read.reads[1], out.items, out.buyers);
     return out;
 }
 
 analysis_reads discount_reads(const db::dialect& d, int company, const frame_filters& f) {
     const sql_parts p{d};
-    const analysis_source from =
-        analysis_documents(company, {1}, u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+    const analysis_source from = documents_of(invoice_analysis::discount, company, f);
     return {invoices_named(d, from,
                            stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_takhfif",
                                       "sum_takhfif_s", "sum_amount_f"})),
@@ -370,12 +394,110 @@ discount_result run_sale_discounts(db::connection& c, int company, const frame_f
     query::read_together read = query::run(c, reads.invoices, {reads.items, reads.buyers});
     discount_result out;
     out.invoices = std::move(read.list);
-    out.items = summed_view(read.reads[0],
-                            {u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s}, 4);
-    out.buyers = summed_view(
-        read.reads[1],
-        {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"person_name"_s}, 4);
+    sum_views(invoice_analysis::discount, read.reads[0], read.reads[1], out.items, out.buyers);
     return out;
+}
+
+namespace {
+
+// The invoice view of an analysis as a list read a page at a time: the documents of the source
+// that have lines, in serial order, with the view's columns in its order (the names' texts over
+// the buyer's row `f`, the agent's `a` and the centre's `cn`, each a LEFT JOIN as in the whole
+// view's statement, so that a code two rows hold lists its invoice twice there too), and the
+// view's summed columns, which the count and the totals take over the same joined rows.
+struct invoice_view {
+    query::line_list list;
+    query::list_sums sums;
+    QStringList summed;  // the view's column of each sum
+};
+
+invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int company, const frame_filters& f) {
+    const sql_parts p{d};
+    const bool purchase = k == invoice_analysis::kharid_vat;
+    const analysis_source from = documents_of(k, company, f);
+    std::vector<query::listed> columns =
+        purchase ? stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_arzesh", "sum_arzesh1",
+                              "sum_arzesh2", "sum_amount", "sum_amount_f"})
+                 : stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_takhfif", "sum_takhfif_s",
+                              "sum_amount_f"});
+    // The purchase invoices' other charges show as their discount.
+    if (purchase) columns.push_back({u"sum_takhfif"_s, u"s.sum_sayer"_s});
+    invoice_view v;
+    QStringList select;
+    for (const query::listed& c : columns) select << u"(%1) AS %2"_s.arg(c.sql, d.quote(c.name));
+    select << u"%1 AS %2"_s.arg(p.name(u"f"_s), d.quote(u"person_name"_s))
+           << u"%1 AS %2"_s.arg(p.name(u"a"_s), d.quote(u"person_sale_name"_s))
+           << u"%1 AS %2"_s.arg(p.text(u"cn"_s, u"center_name"_s), d.quote(u"center_name"_s));
+    // The kind follows the names.
+    if (purchase) select << u"(s.no_sanad) AS %1"_s.arg(d.quote(u"no_sanad"_s));
+    query::line_list& l = v.list;
+    l.tables = {{u"sale_book"_s, u"s"_s, query::list_join::first},
+                {u"file_person"_s, u"f"_s, query::list_join::left,
+                 u"f.company = s.company AND f.%1 = s.%2"_s.arg(p.q(u"serial"_s), p.q(u"person"_s))},
+                {u"file_person"_s, u"a"_s, query::list_join::left,
+                 u"a.company = s.company AND a.%1 = s.%2"_s.arg(p.q(u"serial"_s), p.q(u"person_sale"_s))},
+                {u"center"_s, u"cn"_s, query::list_join::left,
+                 u"cn.company = s.company AND cn.%1 = s.%2"_s.arg(p.q(u"center_code"_s), p.q(u"center"_s))}};
+    l.columns = select;
+    l.where = {from.where(d) + u" AND "_s + p.has_lines(), from.values()};
+    l.order = {u"s."_s + p.q(u"serial"_s)};
+    // A page of every buyer, agent and centre walks the documents by serial (SQLite; its planner
+    // would take the period's index and sort the period's documents for their first rows).
+    if (f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty() && f.center.trimmed().isEmpty())
+        l.walk_index = u"sale_book__serial"_s;
+    const std::vector<std::pair<QString, QString>> summed =
+        purchase ? std::vector<std::pair<QString, QString>>{{u"sum_amount_f"_s, u"sum_amount_f"_s},
+                                                            {u"sum_arzesh"_s, u"sum_arzesh"_s},
+                                                            {u"sum_arzesh2"_s, u"sum_arzesh2"_s},
+                                                            {u"sum_arzesh1"_s, u"sum_arzesh1"_s},
+                                                            {u"sum_amount"_s, u"sum_amount"_s},
+                                                            {u"sum_takhfif"_s, u"sum_sayer"_s}}
+                 : std::vector<std::pair<QString, QString>>{{u"sum_takhfif"_s, u"sum_takhfif"_s},
+                                                            {u"sum_takhfif_s"_s, u"sum_takhfif_s"_s},
+                                                            {u"sum_amount_f"_s, u"sum_amount_f"_s}};
+    for (const auto& [shown, column] : summed) {
+        v.summed << shown;
+        v.sums.values.push_back({u"s."_s + p.q(column)});
+    }
+    v.sums.long_read = long_period(f.date_from, f.date_to);
+    v.sums.span = serial_span(company, !purchase);
+    v.sums.serial = v.sums.line_serial = u"s."_s + p.q(u"serial"_s);
+    // SQLite's slices read the same rows by a condition no index serves, each its own documents
+    // by their row numbers.
+    QStringList unindexed;
+    for (size_t n = 0; n < from.kinds.size(); ++n) unindexed << u"?"_s;
+    v.sums.sliced = {u"(s.company = ?) IS TRUE AND (s.no_sanad IN (%1)) IS TRUE AND (%2) IS TRUE AND %3 AND %4"_s.arg(
+                         unindexed.join(u", "_s), from.fixed, from.frame.where_unindexed(d), p.has_lines()),
+                     from.values()};
+    return v;
+}
+
+}  // namespace
+
+analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
+    const invoice_view v = invoices_paged(c.sql(), k, company, f);
+    analysis_opening out;
+    auto [first, totals] = query::run_with_sums(c, v.list, query::list_page{0, rows}, v.sums);
+    out.invoices.rows = std::move(first);
+    out.invoices.count = std::max<qint64>(totals.lines, out.invoices.rows.record_count());
+    for (qsizetype n = 0; n < v.summed.size(); ++n)
+        out.invoices.totals.insert(v.summed[n], totals.sums[size_t(n)].decimal_text());
+    const analysis_reads reads = k == invoice_analysis::kharid_vat ? purchase_tax_reads(c.sql(), company, f)
+                                                                   : discount_reads(c.sql(), company, f);
+    sum_views(k, query::run(c, reads.items), query::run(c, reads.buyers), out.items, out.buyers);
+    return out;
+}
+
+db::row_set invoices_after(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
+                           const summary_place& place, int count) {
+    const invoice_view v = invoices_paged(c.sql(), k, company, f);
+    query::list_mark mark;
+    mark.read = place.read;
+    if (place.read > 0) {
+        mark.keys = {place.serial};
+        mark.skip = place.of_serial;
+    }
+    return query::run_after(c, v.list, mark, count);
 }
 
 QString column_total(const db::row_set& rows, const QString& column) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/doc_summary_query.h"
 #include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
@@ -60,6 +62,27 @@ struct analysis_reads {
 };
 analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame_filters& f);
 analysis_reads discount_reads(const db::dialect& d, int company, const frame_filters& f);
+
+// The purchase tax and the discount analyses as their screens open them: the invoice view's first
+// `rows` invoices with the count and the exact total of each summed column of every invoice, the
+// items and buyers (sellers) views whole; then the invoices after those read, in the same order
+// with the same values as the whole view of run_kharid_vat and run_sale_discounts.
+enum class invoice_analysis { kharid_vat, discount };
+inline constexpr int analysis_page_rows = 500;
+struct invoice_page {
+    db::row_set rows;
+    qint64 count = 0;
+    QHash<QString, QString> totals;  // by the view's column, decimal texts
+};
+struct analysis_opening {
+    invoice_page invoices;
+    db::row_set items, buyers;
+};
+analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
+                               int rows = analysis_page_rows);
+// `count` invoices (count < 0: every one) after `place` (the serials of the rows read so far).
+db::row_set invoices_after(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
+                           const summary_place& place, int count);
 
 // The exact sum of a column of a row set, as a decimal text.
 QString column_total(const db::row_set& rows, const QString& column);

@@ -847,6 +847,130 @@ TEST_P(analysis_test, purchase_tax_views_add_up_invoices_and_lines_over_the_span
     EXPECT_EQ(views(), statements()) << "fractional quantities";
 }
 
+// Each row as its values' types and texts, for comparing two reads cell by cell.
+std::string typed_rows(const db::row_set& rows) {
+    QStringList out{rows.columns().join(u',')};
+    for (int i = 0; i < rows.record_count(); ++i) {
+        QStringList row;
+        for (const QVariant& x : rows.row_at(i))
+            row << QString::fromLatin1(x.typeName()) + u':' + (x.isNull() ? u"NULL"_s : x.toString());
+        out << row.join(u' ');
+    }
+    return out.join(u'\n').toStdString();
+}
+
+// Two reads of an invoice view alike: the same serials in the same order, and the same rows cell
+// by cell (the rows of one invoice joined to two rows of its buyer's code come in the order the
+// server joins them, which the whole view's statement leaves open).
+void expect_same_invoices(const db::row_set& got, const db::row_set& want) {
+    auto serials = [](const db::row_set& rows) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, u"serial"_s).toString();
+        return out.join(u' ').toStdString();
+    };
+    EXPECT_EQ(serials(got), serials(want));
+    auto sorted = [](const db::row_set& rows) {
+        QStringList lines = QString::fromStdString(typed_rows(rows)).split(u'\n');
+        std::sort(lines.begin() + 1, lines.end());
+        return lines.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(sorted(got), sorted(want));
+}
+
+// The purchase tax and discount analyses as their screens open them (the invoices' first page
+// with the count and totals of every invoice, then the pages after it) give the whole views'
+// rows cell by cell and their totals, for pages of any length: invoices stored out of order, a
+// serial stored twice, invoices without lines, a buyer code two person rows hold (its invoices
+// listed once per row, as the whole view lists them), fractional amounts, over a year (summed in
+// ranges or slices) and a few days, for every buyer and a picked one.
+TEST_P(analysis_test, an_invoice_view_read_in_pages_is_the_whole_view) {
+    db::connection& c = conn();
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1002', 'دوم', 'همان', '', 1)"_s);
+    for (const int kind : {1, 2}) {
+        constexpr qint64 count = 90;
+        for (qint64 k = 0; k < count; ++k) {
+            const qint64 serial = 300 + (41 * k) % count;
+            const QString date =
+                u"1403/%1/%2"_s.arg(1 + serial % 12, 2, 10, QChar(u'0')).arg(1 + serial % 28, 2, 10, QChar(u'0'));
+            const QString person = serial % 3 == 0 ? u"1001"_s : serial % 3 == 1 ? u"1002"_s : u"7777"_s;
+            for (int copies = serial == 333 ? 2 : 1; copies > 0; --copies)
+                c.exec(
+                    u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, person_sale, "
+                    "stock, center, sum_amount, sum_amount_f, sum_takhfif, sum_takhfif_s, sum_arzesh, sum_arzesh1, "
+                    "sum_arzesh2, sum_sayer, company) VALUES (?, ?, ?, ?, 1, 0, ?, ?, '1', ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, 1)"_s,
+                    {serial, kind, QString::number(serial), date, person, serial % 4 == 0 ? u"1002"_s : u""_s,
+                     serial % 2 == 0 ? u"01"_s : u"09"_s, 1000 + serial, QString::number(2000 + serial) + u".25"_s,
+                     serial % 5, serial % 7, 2 * serial + 1, serial, serial + 1, serial % 9});
+            if (serial % 10 == 3) continue;  // no lines
+            c.exec(
+                u"INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, takhfif, "
+                "takhfif_s, sum_arzesh_row, sum_arzesh_row1, sum_arzesh_row2, company) VALUES (?, ?, 1, ?, ?, ?, 1, "
+                "?, ?, 1, ?, 1, 2, 1)"_s,
+                {serial, kind, date, serial % 2 == 0 ? u"P1"_s : u"P2"_s, 1 + serial % 3, 10 * serial, serial % 4,
+                 serial % 6 + 3});
+        }
+    }
+    auto few_days = year();
+    few_days.date_from = u"1403/03/01"_s;
+    few_days.date_to = u"1403/03/10"_s;
+    auto one_buyer = year();
+    one_buyer.person = u"1002"_s;
+    const struct {
+        const char* name;
+        reports::frame_filters f;
+    } frames[] = {{"year", year()}, {"few days", few_days}, {"one buyer", one_buyer}};
+    for (const reports::invoice_analysis k :
+         {reports::invoice_analysis::discount, reports::invoice_analysis::kharid_vat}) {
+        const bool purchase = k == reports::invoice_analysis::kharid_vat;
+        for (const auto& [name, f] : frames) {
+            db::row_set invoices, items, buyers;
+            if (purchase) {
+                const reports::vat_result whole = reports::run_kharid_vat(c, 1, f);
+                std::tie(invoices, items, buyers) = std::tuple(whole.invoices, whole.items, whole.buyers);
+            } else {
+                const reports::discount_result whole = reports::run_sale_discounts(c, 1, f);
+                std::tie(invoices, items, buyers) = std::tuple(whole.invoices, whole.items, whole.buyers);
+            }
+            ASSERT_GT(invoices.record_count(), 1) << name;
+            for (const int page : {1, 2, 7, 500}) {
+                SCOPED_TRACE(std::string(name) + (purchase ? " purchase" : " discount") + " page " +
+                             std::to_string(page));
+                const reports::analysis_opening opened = reports::open_analysis(c, k, 1, f, page);
+                EXPECT_EQ(opened.invoices.count, invoices.record_count());
+                EXPECT_EQ(opened.invoices.rows.record_count(), std::min(page, invoices.record_count()));
+                const QStringList summed = purchase
+                                               ? QStringList{u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh2"_s,
+                                                             u"sum_arzesh1"_s,  u"sum_amount"_s, u"sum_takhfif"_s}
+                                               : QStringList{u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"sum_amount_f"_s};
+                for (const QString& column : summed)
+                    EXPECT_EQ(opened.invoices.totals.value(column), column_total(invoices, column))
+                        << column.toStdString();
+                EXPECT_EQ(typed_rows(opened.items), typed_rows(items));
+                EXPECT_EQ(typed_rows(opened.buyers), typed_rows(buyers));
+                db::row_set read = opened.invoices.rows;
+                reports::summary_place place;
+                place.passed(read);
+                for (int step = 0; step < 200 && place.read < opened.invoices.count; ++step) {
+                    const db::row_set more = reports::invoices_after(c, k, 1, f, place, page);
+                    ASSERT_GT(more.record_count(), 0);
+                    place.passed(more);
+                    for (int i = 0; i < more.record_count(); ++i) read.add_row(more.row_at(i));
+                }
+                EXPECT_EQ(reports::invoices_after(c, k, 1, f, place, page).record_count(), 0);
+                expect_same_invoices(read, invoices);
+                // The rest at once.
+                reports::summary_place first;
+                first.passed(opened.invoices.rows);
+                db::row_set at_once = opened.invoices.rows;
+                const db::row_set rest = reports::invoices_after(c, k, 1, f, first, -1);
+                for (int i = 0; i < rest.record_count(); ++i) at_once.add_row(rest.row_at(i));
+                expect_same_invoices(at_once, invoices);
+            }
+        }
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(analysis_test);
 INSTANTIATE_TEST_SUITE_P(db, analysis_sqlite_test, testing::Values(db::backend::sqlite), test_db::backend_label);
 

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,6 +14,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -355,25 +356,68 @@ report_frame::calc_job sale_analysis_screen::prepare_calc() {
     const frame_filters f = filters();
     frame_condition(f);
     const int company = session().company;
+    if (kind_ != kind::vat) {
+        const invoice_analysis k =
+            kind_ == kind::kharid_vat ? invoice_analysis::kharid_vat : invoice_analysis::discount;
+        auto opening = std::make_shared<analysis_opening>();
+        return {[f, company, opening, k](db::connection& c) { *opening = open_analysis(c, k, company, f); },
+                [this, f, opening] { show_opening(f, std::move(*opening)); }};
+    }
     auto out = std::make_shared<std::vector<db::row_set>>();
-    return {[f, company, out, k = kind_](db::connection& c) {
-                if (k == kind::vat) {
-                    vat_result r = run_sale_vat(c, company, f);
-                    *out = {r.invoices, r.items, r.buyers, r.return_invoices, r.return_items, r.return_buyers};
-                } else if (k == kind::kharid_vat) {
-                    vat_result r = run_kharid_vat(c, company, f);
-                    *out = {r.invoices, r.items, r.buyers};
-                } else {
-                    discount_result r = run_sale_discounts(c, company, f);
-                    *out = {r.invoices, r.items, r.buyers};
-                }
+    return {[f, company, out](db::connection& c) {
+                vat_result r = run_sale_vat(c, company, f);
+                *out = {r.invoices, r.items, r.buyers, r.return_invoices, r.return_items, r.return_buyers};
             },
             [this, out] { show_result(*out); }};
+}
+
+void sale_analysis_screen::show_opening(const frame_filters& f, analysis_opening opening) {
+    shown_ = f;
+    place_ = {};
+    place_.passed(opening.invoices.rows);
+    count_ = std::max<qint64>(opening.invoices.count, place_.read);
+    widgets::data_grid* invoices = grid(views_[0].grid);
+    invoices->set_redraw(false);
+    invoices->bind(std::move(opening.invoices.rows));
+    invoices->set_redraw(true);
+    // The first page shows from its first row, so that a grid left at the end of the rows
+    // before does not read on at once.
+    invoices->scrollToTop();
+    offer_rest();
+    for (const auto& [label, column] : views_[0].totals)
+        set_total(label, opening.invoices.totals.value(column, u"0"_s), amount_format);
+    show_result({db::row_set(), std::move(opening.items), std::move(opening.buyers)});
+}
+
+void sale_analysis_screen::read_more(int rows) {
+    if (!shown_ || place_.read >= count_) return;
+    const wait_cursor busy(rows != 0);
+    session_state& s = session();
+    const int wanted = widgets::rest_rows(rows, analysis_page_rows, int(count_ - place_.read));
+    const invoice_analysis k = kind_ == kind::kharid_vat ? invoice_analysis::kharid_vat : invoice_analysis::discount;
+    const db::row_set more = invoices_after(*s.conn, k, s.company, *shown_, place_, wanted);
+    // Fewer rows than counted: some went since, and the list ends here.
+    if (more.record_count() < wanted) count_ = place_.read + more.record_count();
+    place_.passed(more);
+    grid(views_[0].grid)->append_bound(more);
+    offer_rest();
+}
+
+void sale_analysis_screen::offer_rest() {
+    widgets::data_grid* invoices = grid(views_[0].grid);
+    if (shown_ && place_.read < count_)
+        invoices->set_fetch_rest(
+            [this](int rows) { guarded(this, grid(views_[0].grid)->objectName(), [this, rows] { read_more(rows); }); },
+            int(count_));
+    else
+        invoices->set_fetch_rest(nullptr);
 }
 
 void sale_analysis_screen::show_result(const std::vector<db::row_set>& sets) {
     // The frame has given every grid its saved layout again (one it has) before this.
     for (size_t i = 0; i < views_.size() && i < sets.size(); ++i) {
+        // The invoices read a page at a time are shown already.
+        if (i == 0 && kind_ != kind::vat) continue;
         widgets::data_grid* g = grid(views_[i].grid);
         g->set_redraw(false);
         g->bind(sets[i]);
@@ -397,6 +441,7 @@ void sale_analysis_screen::clear_filters() {
     date2_->set_date_text(p.to);
     // The tax analyses empty their three invoice views, the discount analysis its invoice view.
     const int emptied = kind_ == kind::discount ? 1 : 3;
+    shown_.reset();
     for (int n = 1; n <= emptied; ++n) {
         grid(n)->bind(db::row_set());
         reload_layout(n);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <optional>
 #include <vector>
 
 #include "library/lookup_catalogue.h"
@@ -38,6 +39,11 @@ private:
         std::vector<std::pair<QString, QString>> totals;  // label, column summed
     };
     void show_result(const std::vector<db::row_set>& sets);
+    // The purchase tax and discount analyses show their invoices' first page and read the rest
+    // as the grid asks.
+    void show_opening(const frame_filters& f, analysis_opening opening);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
+    void offer_rest();
     QString code_of(const QString& picker) const;
     QString person_code() const;  // the serial last chosen in `person_list`, empty for all
 
@@ -50,6 +56,9 @@ private:
     QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;  // `mperson_code`, `mperson_name`
     QComboBox* natures_ = nullptr;  // the purchase screen's nature box `min_out`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
+    std::optional<frame_filters> shown_;  // of the invoices shown, while they are read a page at a time
+    summary_place place_;
+    qint64 count_ = 0;
 };
 
 }  // namespace reports

@@ -1,15 +1,12 @@
 // The tax and discount analyses offscreen, on both back-ends, against the book fixture
 // (book_fixture.h): the person list, the tabs, the purchase natures and the zero figures.
-#include "reports/report_screens.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <QDialog>
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -20,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,35 +26,37 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "book_screen_test.h"
+#include "keyed_stub.h"
 #include "library/listed_rows.h"
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
-#include "platform/report/report_page.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value_text.h"
 #include "platform/report/layout_store.h"
+#include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
-#include "reports/described/attribute_books/attribute_book_screen.h"
+#include "report_screen_test.h"
 #include "reports/book_printing.h"
-#include "reports/kharid_book_query.h"
+#include "reports/described/attribute_books/attribute_book_screen.h"
+#include "reports/described/doc_summary/sale_summary_screen.h"
 #include "reports/described/invoice_books/kharid_book_screen.h"
+#include "reports/described/invoice_books/sale_book_screen.h"
+#include "reports/described/proforma_book/sale_book_pish_screen.h"
+#include "reports/described/sale_analysis/sale_analysis_screen.h"
+#include "reports/kharid_book_query.h"
 #include "reports/profit_printing.h"
 #include "reports/report_frame.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_screen_parts.h"
-#include "reports/described/sale_analysis/sale_analysis_screen.h"
-#include "reports/described/proforma_book/sale_book_pish_screen.h"
-#include "platform/db/value_text.h"
-#include "reports/described/invoice_books/sale_book_screen.h"
-#include "reports/described/doc_summary/sale_summary_screen.h"
+#include "reports/report_screens.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sodor_haval.h"
-#include "keyed_stub.h"
 
 namespace {
 
@@ -246,6 +246,82 @@ TEST_P(sale_analysis_test, analysis_grids_show_the_zero_figures_of_their_first_c
     };
     EXPECT_EQ(buyer_cell("sum_takhfif"), QString());
     screen->close();
+}
+
+// A long purchase tax or discount analysis shows its first invoices with the totals of every
+// invoice, and reads the others as the grid is scrolled, by a tool or while idle: in the end the
+// grid holds the whole invoice view, row for row.
+TEST_P(sale_analysis_test, a_long_analysis_shows_its_first_invoices_and_reads_the_rest_when_needed) {
+    using namespace Qt::StringLiterals;
+    const int extra = reports::analysis_page_rows + reports::analysis_page_rows / 4;
+    {
+        db::transaction tx(conn());
+        for (const int kind : {1, 2})
+            for (int k = 0; k < extra; ++k) {
+                conn().exec(
+                    u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, "
+                    u"center, sum_amount, sum_amount_f, sum_takhfif, sum_arzesh, sum_arzesh1, sum_arzesh2, "
+                    u"sum_sayer, company) VALUES (?, ?, ?, '1403/11/01', 1, 0, '1001', '1', '01', 10, ?, ?, 3, "
+                    u"1, 2, ?, 1)"_s,
+                    {100 + k, kind, QString::number(100 + k), 11 + k, k % 7, k % 3});
+                conn().exec(
+                    u"INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                    u"takhfif, company) VALUES (?, ?, 1, '1403/11/01', 'P1', 1, 10, 10, 1, 1)"_s,
+                    {100 + k, kind});
+            }
+        tx.commit();
+    }
+    for (const auto k :
+         {reports::sale_analysis_screen::kind::discount, reports::sale_analysis_screen::kind::kharid_vat}) {
+        const bool purchase = k == reports::sale_analysis_screen::kind::kharid_vat;
+        SCOPED_TRACE(purchase ? "purchase tax" : "discounts");
+        auto* screen = new reports::sale_analysis_screen(s, k);
+        screen->resize(1200, 800);
+        screen->show();
+        set_year(screen);
+        const reports::frame_filters f = screen->filters();
+        const db::row_set whole = purchase ? reports::run_kharid_vat(conn(), 1, f).invoices
+                                           : reports::run_sale_discounts(conn(), 1, f).invoices;
+        ASSERT_GE(whole.record_count(), extra);
+        const std::vector<std::pair<QString, QString>> totals =
+            purchase ? std::vector<std::pair<QString, QString>>{{u"sum_amount_f1"_s, u"sum_amount_f"_s},
+                                                                {u"sum_takhfif1"_s, u"sum_takhfif"_s}}
+                     : std::vector<std::pair<QString, QString>>{{u"sum_takhfif1"_s, u"sum_takhfif"_s},
+                                                                {u"sum_amount_f1"_s, u"sum_amount_f"_s}};
+        for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+            SCOPED_TRACE(rest_read_names[int(how)]);
+            test_db::idle_reads_held held;
+            ASSERT_TRUE(screen->calculate());
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+            widgets::data_grid* g = screen->grid(1);
+            EXPECT_EQ(g->row_count(), reports::analysis_page_rows);
+            EXPECT_TRUE(g->has_rest());
+            for (const auto& [label, column] : totals)
+                EXPECT_EQ(screen->total_label(label)->text().remove(u','), reports::column_total(whole, column))
+                    << label.toStdString();
+            if (how == rest_read::by_scrolling) {
+                for (int turn = 0; turn < 4 && g->has_rest(); ++turn) {
+                    QApplication::processEvents();
+                    g->scrollToBottom();
+                }
+            } else if (how == rest_read::by_tool) {
+                g->fetch_rest();
+            } else {
+                held.let_go();
+                EXPECT_TRUE(test_db::read_while_idle(g));
+            }
+            ASSERT_EQ(g->row_count(), whole.record_count());
+            EXPECT_FALSE(g->has_rest());
+            for (int i = 0; i < whole.record_count(); ++i)
+                for (const QString& column : whole.columns())
+                    ASSERT_EQ(g->source().text_at(i, column), whole.text_at(i, column)) << i << column.toStdString();
+        }
+        screen->clear();
+        EXPECT_EQ(screen->grid(1)->row_count(), 0);
+        EXPECT_FALSE(screen->grid(1)->has_rest());
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        screen->close();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_analysis_test);
