@@ -146,11 +146,13 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
                    [&c, company] { return reports::best_parts(c, company, year_from, year_to, 20).record_count(); });
     q.emplace_back("best_buyers",
                    [&c, company] { return reports::best_persons(c, company, year_from, year_to, 20).record_count(); });
+    // What the screen reads on opening: both invoice views' first page with their count and
+    // totals, the items and buyers whole.
     q.emplace_back("vat", [&c, company] {
         reports::frame_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
-        return reports::run_sale_vat(c, company, f).invoices.record_count();
+        return int(reports::open_sale_vat(c, company, f).invoices.count);
     });
     // What the screen reads on opening: the invoices' first page with their count and totals, the
     // items and buyers whole.

@@ -208,66 +208,81 @@ db::row_set invoices_with_lines(db::connection& c, const analysis_source& from, 
 
 }  // namespace
 
-vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) {
+namespace {
+
+// The sales tax analysis's documents: the final, not cancelled sales invoices (or returns) that
+// carry tax or levy.
+analysis_source vat_source(int company, bool returns, const frame_filters& f) {
+    return analysis_documents(company, returns ? std::vector<int>{5, 7} : std::vector<int>{1},
+                              u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
+}
+
+// The sales tax analysis's invoice view's columns (the returns' amounts negated).
+QString vat_invoice_columns(const db::dialect& d, bool returns) {
+    const sql_parts p{d};
+    return db::named(d,
+                     u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, %1s.sum_arzesh AS "
+                     u"sum_arzesh, %1s.sum_arzesh1 AS sum_arzesh1, %1s.sum_arzesh2 AS sum_arzesh2, %1s.sum_amount AS "
+                     u"sum_amount, %1s.sum_amount_f AS sum_amount_f, %1(s.sum_takhfif + s.sum_takhfif_s) AS "
+                     u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5")
+        .arg(returns ? u"-"_s : QString(), p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s),
+             p.identity(u"f"_s));
+}
+
+// The sales tax analysis's items and buyers views of the invoices (or returns) of `from`.
+void vat_sums(db::connection& c, const analysis_source& from, bool returns, db::row_set& items_view,
+              db::row_set& buyers_view) {
     const sql_parts p{c.sql()};
+    // Per item: the amount net of the line discounts, the discounts together.
+    const db::row_set items = items_summed(c, from,
+                                           {u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s, u"takhfif_s"_s,
+                                            u"sum_arzesh_row"_s, u"sum_arzesh_row1"_s, u"sum_arzesh_row2"_s});
+    items_view = remade(items,
+                        {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                         u"sum_arzesh2"_s, u"part_name"_s},
+                        [returns](const QVector<QVariant>& r) {
+                            core::exact_total net = sum_of(r, {2});
+                            net.add_units(-sum_of(r, {3, 4}).units());
+                            return QVector<QVariant>{r[0],
+                                                     view_sum(r[1], returns),
+                                                     view_sum(net, returns),
+                                                     view_sum(sum_of(r, {3, 4}), returns),
+                                                     view_sum(r[5], returns),
+                                                     view_sum(r[6], returns),
+                                                     view_sum(r[7], returns),
+                                                     r[8]};
+                        });
+    QStringList names{p.name(u"t"_s)}, read_columns{u"family"_s, u"name"_s, u"laghab"_s};
+    for (const char* column : {"ostan", "city", "address", "economy", "shenaseh"}) {
+        names << u"t."_s + p.q(QString::fromLatin1(column));
+        read_columns << QString::fromLatin1(column);
+    }
+    const db::row_set buyers = persons_summed(c, from,
+                                              {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s,
+                                               u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s},
+                                              names, read_columns);
+    buyers_view =
+        remade(buyers,
+               {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                u"sum_arzesh2"_s, u"person_name"_s, u"ostan"_s, u"city"_s, u"address"_s, u"economy"_s, u"shenaseh"_s},
+               [returns](const QVector<QVariant>& r) {
+                   QVector<QVariant> row{r[0], view_sum(r[1], returns), view_sum(r[2], returns),
+                                         view_sum(sum_of(r, {3, 4}), returns)};
+                   for (const int k : {5, 6, 7}) row << view_sum(r[k], returns);
+                   for (int k = 8; k < 14; ++k) row << r[k];
+                   return row;
+               });
+}
+
+}  // namespace
+
+vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) {
     vat_result out;
     for (const bool returns : {false, true}) {
-        const analysis_source from =
-            analysis_documents(company, returns ? std::vector<int>{5, 7} : std::vector<int>{1},
-                               u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
-        const QString m = returns ? u"-"_s : QString();
-        const QString invoice_columns =
-            db::named(c,
-                      u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, %1s.sum_arzesh AS "
-                      u"sum_arzesh, %1s.sum_arzesh1 AS sum_arzesh1, %1s.sum_arzesh2 AS sum_arzesh2, %1s.sum_amount AS "
-                      u"sum_amount, %1s.sum_amount_f AS sum_amount_f, %1(s.sum_takhfif + s.sum_takhfif_s) AS "
-                      u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5")
-                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s),
-                     p.identity(u"f"_s));
-        (returns ? out.return_invoices : out.invoices) = invoices_with_lines(c, from, invoice_columns);
-        // Per item: the amount net of the line discounts, the discounts together.
-        const db::row_set items =
-            items_summed(c, from,
-                         {u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s, u"takhfif_s"_s, u"sum_arzesh_row"_s,
-                          u"sum_arzesh_row1"_s, u"sum_arzesh_row2"_s});
-        (returns ? out.return_items : out.items) =
-            remade(items,
-                   {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
-                    u"sum_arzesh2"_s, u"part_name"_s},
-                   [returns](const QVector<QVariant>& r) {
-                       core::exact_total net = sum_of(r, {2});
-                       net.add_units(-sum_of(r, {3, 4}).units());
-                       return QVector<QVariant>{r[0],
-                                                view_sum(r[1], returns),
-                                                view_sum(net, returns),
-                                                view_sum(sum_of(r, {3, 4}), returns),
-                                                view_sum(r[5], returns),
-                                                view_sum(r[6], returns),
-                                                view_sum(r[7], returns),
-                                                r[8]};
-                   });
-        QStringList names{p.name(u"t"_s)}, read_columns{u"family"_s, u"name"_s, u"laghab"_s};
-        for (const char* column : {"ostan", "city", "address", "economy", "shenaseh"}) {
-            names << u"t."_s + p.q(QString::fromLatin1(column));
-            read_columns << QString::fromLatin1(column);
-        }
-        const db::row_set buyers =
-            persons_summed(c, from,
-                           {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"sum_arzesh"_s,
-                            u"sum_arzesh1"_s, u"sum_arzesh2"_s},
-                           names, read_columns);
-        (returns ? out.return_buyers : out.buyers) =
-            remade(buyers,
-                   {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_arzesh"_s,
-                    u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"person_name"_s, u"ostan"_s, u"city"_s, u"address"_s,
-                    u"economy"_s, u"shenaseh"_s},
-                   [returns](const QVector<QVariant>& r) {
-                       QVector<QVariant> row{r[0], view_sum(r[1], returns), view_sum(r[2], returns),
-                                             view_sum(sum_of(r, {3, 4}), returns)};
-                       for (const int k : {5, 6, 7}) row << view_sum(r[k], returns);
-                       for (int k = 8; k < 14; ++k) row << r[k];
-                       return row;
-                   });
+        const analysis_source from = vat_source(company, returns, f);
+        (returns ? out.return_invoices : out.invoices) =
+            invoices_with_lines(c, from, vat_invoice_columns(c.sql(), returns));
+        vat_sums(c, from, returns, returns ? out.return_items : out.items, returns ? out.return_buyers : out.buyers);
     }
     return out;
 }
@@ -408,13 +423,16 @@ namespace {
 struct invoice_view {
     query::line_list list;
     query::list_sums sums;
-    QStringList summed;  // the view's column of each sum
+    std::vector<std::pair<QString, std::vector<int>>> summed;  // the view's columns, with the sums they add
+    bool negated = false;                                      // the view shows the amounts with their sign turned
 };
 
 invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int company, const frame_filters& f) {
     const sql_parts p{d};
     const bool purchase = k == invoice_analysis::kharid_vat;
-    const analysis_source from = documents_of(k, company, f);
+    const bool vat = k == invoice_analysis::sale_vat || k == invoice_analysis::sale_vat_returns;
+    const bool returns = k == invoice_analysis::sale_vat_returns;
+    const analysis_source from = vat ? vat_source(company, returns, f) : documents_of(k, company, f);
     std::vector<query::listed> columns =
         purchase ? stored(p, {"serial", "factor", "date", "person", "person_sale", "sum_arzesh", "sum_arzesh1",
                               "sum_arzesh2", "sum_amount", "sum_amount_f"})
@@ -424,12 +442,16 @@ invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int compan
     if (purchase) columns.push_back({u"sum_takhfif"_s, u"s.sum_sayer"_s});
     invoice_view v;
     QStringList select;
-    for (const query::listed& c : columns) select << u"(%1) AS %2"_s.arg(c.sql, d.quote(c.name));
-    select << u"%1 AS %2"_s.arg(p.name(u"f"_s), d.quote(u"person_name"_s))
-           << u"%1 AS %2"_s.arg(p.name(u"a"_s), d.quote(u"person_sale_name"_s))
-           << u"%1 AS %2"_s.arg(p.text(u"cn"_s, u"center_name"_s), d.quote(u"center_name"_s));
-    // The kind follows the names.
-    if (purchase) select << u"(s.no_sanad) AS %1"_s.arg(d.quote(u"no_sanad"_s));
+    if (vat) {
+        select << vat_invoice_columns(d, returns);
+    } else {
+        for (const query::listed& c : columns) select << u"(%1) AS %2"_s.arg(c.sql, d.quote(c.name));
+        select << u"%1 AS %2"_s.arg(p.name(u"f"_s), d.quote(u"person_name"_s))
+               << u"%1 AS %2"_s.arg(p.name(u"a"_s), d.quote(u"person_sale_name"_s))
+               << u"%1 AS %2"_s.arg(p.text(u"cn"_s, u"center_name"_s), d.quote(u"center_name"_s));
+        // The kind follows the names.
+        if (purchase) select << u"(s.no_sanad) AS %1"_s.arg(d.quote(u"no_sanad"_s));
+    }
     query::line_list& l = v.list;
     l.tables = {{u"sale_book"_s, u"s"_s, query::list_join::first},
                 {u"file_person"_s, u"f"_s, query::list_join::left,
@@ -445,20 +467,33 @@ invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int compan
     // would take the period's index and sort the period's documents for their first rows).
     if (f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty() && f.center.trimmed().isEmpty())
         l.walk_index = u"sale_book__serial"_s;
-    const std::vector<std::pair<QString, QString>> summed =
-        purchase ? std::vector<std::pair<QString, QString>>{{u"sum_amount_f"_s, u"sum_amount_f"_s},
-                                                            {u"sum_arzesh"_s, u"sum_arzesh"_s},
-                                                            {u"sum_arzesh2"_s, u"sum_arzesh2"_s},
-                                                            {u"sum_arzesh1"_s, u"sum_arzesh1"_s},
-                                                            {u"sum_amount"_s, u"sum_amount"_s},
-                                                            {u"sum_takhfif"_s, u"sum_sayer"_s}}
-                 : std::vector<std::pair<QString, QString>>{{u"sum_takhfif"_s, u"sum_takhfif"_s},
-                                                            {u"sum_takhfif_s"_s, u"sum_takhfif_s"_s},
-                                                            {u"sum_amount_f"_s, u"sum_amount_f"_s}};
-    for (const auto& [shown, column] : summed) {
-        v.summed << shown;
-        v.sums.values.push_back({u"s."_s + p.q(column)});
+    // Each summed column of the view, with the stored columns it adds up.
+    using summed_column = std::pair<QString, QStringList>;
+    const std::vector<summed_column> summed =
+        purchase ? std::vector<summed_column>{{u"sum_amount_f"_s, {u"sum_amount_f"_s}},
+                                              {u"sum_arzesh"_s, {u"sum_arzesh"_s}},
+                                              {u"sum_arzesh2"_s, {u"sum_arzesh2"_s}},
+                                              {u"sum_arzesh1"_s, {u"sum_arzesh1"_s}},
+                                              {u"sum_amount"_s, {u"sum_amount"_s}},
+                                              {u"sum_takhfif"_s, {u"sum_sayer"_s}}}
+        : vat    ? std::vector<summed_column>{{u"sum_amount_f"_s, {u"sum_amount_f"_s}},
+                                              {u"sum_arzesh"_s, {u"sum_arzesh"_s}},
+                                              {u"sum_arzesh2"_s, {u"sum_arzesh2"_s}},
+                                              {u"sum_arzesh1"_s, {u"sum_arzesh1"_s}},
+                                              {u"sum_amount"_s, {u"sum_amount"_s}},
+                                              {u"sum_takhfif"_s, {u"sum_takhfif"_s, u"sum_takhfif_s"_s}}}
+                 : std::vector<summed_column>{{u"sum_takhfif"_s, {u"sum_takhfif"_s}},
+                                              {u"sum_takhfif_s"_s, {u"sum_takhfif_s"_s}},
+                                              {u"sum_amount_f"_s, {u"sum_amount_f"_s}}};
+    for (const auto& [shown, columns_added] : summed) {
+        std::vector<int> at;
+        for (const QString& column : columns_added) {
+            at.push_back(int(v.sums.values.size()));
+            v.sums.values.push_back({u"s."_s + p.q(column)});
+        }
+        v.summed.push_back({shown, at});
     }
+    v.negated = returns;
     v.sums.long_read = long_period(f.date_from, f.date_to);
     v.sums.span = serial_span(company, !purchase);
     v.sums.serial = v.sums.line_serial = u"s."_s + p.q(u"serial"_s);
@@ -474,17 +509,40 @@ invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int compan
 
 }  // namespace
 
-analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
+invoice_page first_invoices(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
     const invoice_view v = invoices_paged(c.sql(), k, company, f);
-    analysis_opening out;
+    invoice_page out;
     auto [first, totals] = query::run_with_sums(c, v.list, query::list_page{0, rows}, v.sums);
-    out.invoices.rows = std::move(first);
-    out.invoices.count = std::max<qint64>(totals.lines, out.invoices.rows.record_count());
-    for (qsizetype n = 0; n < v.summed.size(); ++n)
-        out.invoices.totals.insert(v.summed[n], totals.sums[size_t(n)].decimal_text());
+    out.rows = std::move(first);
+    out.count = std::max<qint64>(totals.lines, out.rows.record_count());
+    for (const auto& [shown, at] : v.summed) {
+        core::exact_total t;
+        for (const int k : at) t += totals.sums[size_t(k)];
+        if (v.negated) {
+            core::exact_total turned;
+            turned.add_units(-t.units());
+            t = turned;
+        }
+        out.totals.insert(shown, t.decimal_text());
+    }
+    return out;
+}
+
+analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
+    analysis_opening out;
+    out.invoices = first_invoices(c, k, company, f, rows);
     const analysis_reads reads = k == invoice_analysis::kharid_vat ? purchase_tax_reads(c.sql(), company, f)
                                                                    : discount_reads(c.sql(), company, f);
     sum_views(k, query::run(c, reads.items), query::run(c, reads.buyers), out.items, out.buyers);
+    return out;
+}
+
+vat_opening open_sale_vat(db::connection& c, int company, const frame_filters& f, int rows) {
+    vat_opening out;
+    out.invoices = first_invoices(c, invoice_analysis::sale_vat, company, f, rows);
+    out.return_invoices = first_invoices(c, invoice_analysis::sale_vat_returns, company, f, rows);
+    vat_sums(c, vat_source(company, false, f), false, out.items, out.buyers);
+    vat_sums(c, vat_source(company, true, f), true, out.return_items, out.return_buyers);
     return out;
 }
 

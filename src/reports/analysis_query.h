@@ -63,11 +63,12 @@ struct analysis_reads {
 analysis_reads purchase_tax_reads(const db::dialect& d, int company, const frame_filters& f);
 analysis_reads discount_reads(const db::dialect& d, int company, const frame_filters& f);
 
-// The purchase tax and the discount analyses as their screens open them: the invoice view's first
-// `rows` invoices with the count and the exact total of each summed column of every invoice, the
-// items and buyers (sellers) views whole; then the invoices after those read, in the same order
-// with the same values as the whole view of run_kharid_vat and run_sale_discounts.
-enum class invoice_analysis { kharid_vat, discount };
+// The analyses as their screens open them: each invoice view's first `rows` invoices with the
+// count and the exact total of each summed column of every invoice, the items and buyers
+// (sellers) views whole; then the invoices after those read, in the same order with the same
+// values as the whole views of run_kharid_vat, run_sale_discounts and run_sale_vat.
+// The sales tax analysis opens both of its invoice views so (the invoices and the returns).
+enum class invoice_analysis { kharid_vat, discount, sale_vat, sale_vat_returns };
 inline constexpr int analysis_page_rows = 500;
 struct invoice_page {
     db::row_set rows;
@@ -78,8 +79,16 @@ struct analysis_opening {
     invoice_page invoices;
     db::row_set items, buyers;
 };
+// Of the purchase tax or the discount analysis.
 analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
                                int rows = analysis_page_rows);
+invoice_page first_invoices(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
+                            int rows = analysis_page_rows);
+struct vat_opening {
+    invoice_page invoices, return_invoices;
+    db::row_set items, buyers, return_items, return_buyers;
+};
+vat_opening open_sale_vat(db::connection& c, int company, const frame_filters& f, int rows = analysis_page_rows);
 // `count` invoices (count < 0: every one) after `place` (the serials of the rows read so far).
 db::row_set invoices_after(db::connection& c, invoice_analysis k, int company, const frame_filters& f,
                            const summary_place& place, int count);

@@ -877,16 +877,16 @@ void expect_same_invoices(const db::row_set& got, const db::row_set& want) {
     EXPECT_EQ(sorted(got), sorted(want));
 }
 
-// The purchase tax and discount analyses as their screens open them (the invoices' first page
-// with the count and totals of every invoice, then the pages after it) give the whole views'
-// rows cell by cell and their totals, for pages of any length: invoices stored out of order, a
-// serial stored twice, invoices without lines, a buyer code two person rows hold (its invoices
-// listed once per row, as the whole view lists them), fractional amounts, over a year (summed in
-// ranges or slices) and a few days, for every buyer and a picked one.
+// The analyses as their screens open them (each invoice view's first page with the count and
+// totals of every invoice, then the pages after it) give the whole views' rows cell by cell and
+// their totals, for pages of any length: invoices stored out of order, a serial stored twice and
+// one held by both kinds of sales returns, invoices without lines, a buyer code two person rows
+// hold (its invoices listed once per row, as the whole view lists them), fractional amounts, over
+// a year (summed in ranges or slices) and a few days, for every buyer and a picked one.
 TEST_P(analysis_test, an_invoice_view_read_in_pages_is_the_whole_view) {
     db::connection& c = conn();
     c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1002', 'دوم', 'همان', '', 1)"_s);
-    for (const int kind : {1, 2}) {
+    for (const int kind : {1, 2, 5, 7}) {
         constexpr qint64 count = 90;
         for (qint64 k = 0; k < count; ++k) {
             const qint64 serial = 300 + (41 * k) % count;
@@ -920,50 +920,71 @@ TEST_P(analysis_test, an_invoice_view_read_in_pages_is_the_whole_view) {
         const char* name;
         reports::frame_filters f;
     } frames[] = {{"year", year()}, {"few days", few_days}, {"one buyer", one_buyer}};
-    for (const reports::invoice_analysis k :
-         {reports::invoice_analysis::discount, reports::invoice_analysis::kharid_vat}) {
-        const bool purchase = k == reports::invoice_analysis::kharid_vat;
-        for (const auto& [name, f] : frames) {
-            db::row_set invoices, items, buyers;
-            if (purchase) {
-                const reports::vat_result whole = reports::run_kharid_vat(c, 1, f);
-                std::tie(invoices, items, buyers) = std::tuple(whole.invoices, whole.items, whole.buyers);
-            } else {
-                const reports::discount_result whole = reports::run_sale_discounts(c, 1, f);
-                std::tie(invoices, items, buyers) = std::tuple(whole.invoices, whole.items, whole.buyers);
-            }
-            ASSERT_GT(invoices.record_count(), 1) << name;
+    using reports::invoice_analysis;
+    for (const auto& [name, f] : frames) {
+        const reports::discount_result discounts = reports::run_sale_discounts(c, 1, f);
+        const reports::vat_result purchases = reports::run_kharid_vat(c, 1, f), sales = reports::run_sale_vat(c, 1, f);
+        {
+            SCOPED_TRACE(name);
+            // The items and buyers views as the screens open them.
+            const reports::analysis_opening d = reports::open_analysis(c, invoice_analysis::discount, 1, f);
+            const reports::analysis_opening p = reports::open_analysis(c, invoice_analysis::kharid_vat, 1, f);
+            const reports::vat_opening v = reports::open_sale_vat(c, 1, f);
+            const std::pair<const db::row_set*, const db::row_set*> alike[] = {
+                {&d.items, &discounts.items},
+                {&d.buyers, &discounts.buyers},
+                {&p.items, &purchases.items},
+                {&p.buyers, &purchases.buyers},
+                {&v.items, &sales.items},
+                {&v.buyers, &sales.buyers},
+                {&v.return_items, &sales.return_items},
+                {&v.return_buyers, &sales.return_buyers}};
+            for (const auto& [got, want] : alike) EXPECT_EQ(typed_rows(*got), typed_rows(*want));
+            EXPECT_EQ(v.invoices.count, sales.invoices.record_count());
+            EXPECT_EQ(v.return_invoices.count, sales.return_invoices.record_count());
+        }
+        const QStringList taxes{u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh2"_s,
+                                u"sum_arzesh1"_s,  u"sum_amount"_s, u"sum_takhfif"_s};
+        const struct {
+            invoice_analysis k;
+            const char* view;
+            const db::row_set& invoices;
+            QStringList summed;
+        } views[] = {
+            {invoice_analysis::discount,
+             "discounts",
+             discounts.invoices,
+             {u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"sum_amount_f"_s}},
+            {invoice_analysis::kharid_vat, "purchase tax", purchases.invoices, taxes},
+            {invoice_analysis::sale_vat, "sales tax", sales.invoices, taxes},
+            {invoice_analysis::sale_vat_returns, "sales tax returns", sales.return_invoices, taxes},
+        };
+        for (const auto& view : views) {
+            const db::row_set& invoices = view.invoices;
+            ASSERT_GT(invoices.record_count(), 1) << name << view.view;
             for (const int page : {1, 2, 7, 500}) {
-                SCOPED_TRACE(std::string(name) + (purchase ? " purchase" : " discount") + " page " +
-                             std::to_string(page));
-                const reports::analysis_opening opened = reports::open_analysis(c, k, 1, f, page);
-                EXPECT_EQ(opened.invoices.count, invoices.record_count());
-                EXPECT_EQ(opened.invoices.rows.record_count(), std::min(page, invoices.record_count()));
-                const QStringList summed = purchase
-                                               ? QStringList{u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh2"_s,
-                                                             u"sum_arzesh1"_s,  u"sum_amount"_s, u"sum_takhfif"_s}
-                                               : QStringList{u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"sum_amount_f"_s};
-                for (const QString& column : summed)
-                    EXPECT_EQ(opened.invoices.totals.value(column), column_total(invoices, column))
-                        << column.toStdString();
-                EXPECT_EQ(typed_rows(opened.items), typed_rows(items));
-                EXPECT_EQ(typed_rows(opened.buyers), typed_rows(buyers));
-                db::row_set read = opened.invoices.rows;
+                SCOPED_TRACE(std::string(name) + ", " + view.view + ", page " + std::to_string(page));
+                const reports::invoice_page opened = reports::first_invoices(c, view.k, 1, f, page);
+                EXPECT_EQ(opened.count, invoices.record_count());
+                EXPECT_EQ(opened.rows.record_count(), std::min(page, invoices.record_count()));
+                for (const QString& column : view.summed)
+                    EXPECT_EQ(opened.totals.value(column), column_total(invoices, column)) << column.toStdString();
+                db::row_set read = opened.rows;
                 reports::summary_place place;
                 place.passed(read);
-                for (int step = 0; step < 200 && place.read < opened.invoices.count; ++step) {
-                    const db::row_set more = reports::invoices_after(c, k, 1, f, place, page);
+                for (int step = 0; step < 1000 && place.read < opened.count; ++step) {
+                    const db::row_set more = reports::invoices_after(c, view.k, 1, f, place, page);
                     ASSERT_GT(more.record_count(), 0);
                     place.passed(more);
                     for (int i = 0; i < more.record_count(); ++i) read.add_row(more.row_at(i));
                 }
-                EXPECT_EQ(reports::invoices_after(c, k, 1, f, place, page).record_count(), 0);
+                EXPECT_EQ(reports::invoices_after(c, view.k, 1, f, place, page).record_count(), 0);
                 expect_same_invoices(read, invoices);
                 // The rest at once.
                 reports::summary_place first;
-                first.passed(opened.invoices.rows);
-                db::row_set at_once = opened.invoices.rows;
-                const db::row_set rest = reports::invoices_after(c, k, 1, f, first, -1);
+                first.passed(opened.rows);
+                db::row_set at_once = opened.rows;
+                const db::row_set rest = reports::invoices_after(c, view.k, 1, f, first, -1);
                 for (int i = 0; i < rest.record_count(); ++i) at_once.add_row(rest.row_at(i));
                 expect_same_invoices(at_once, invoices);
             }

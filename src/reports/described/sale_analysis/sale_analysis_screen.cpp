@@ -356,68 +356,88 @@ report_frame::calc_job sale_analysis_screen::prepare_calc() {
     const frame_filters f = filters();
     frame_condition(f);
     const int company = session().company;
-    if (kind_ != kind::vat) {
-        const invoice_analysis k =
-            kind_ == kind::kharid_vat ? invoice_analysis::kharid_vat : invoice_analysis::discount;
-        auto opening = std::make_shared<analysis_opening>();
-        return {[f, company, opening, k](db::connection& c) { *opening = open_analysis(c, k, company, f); },
-                [this, f, opening] { show_opening(f, std::move(*opening)); }};
-    }
-    auto out = std::make_shared<std::vector<db::row_set>>();
-    return {[f, company, out](db::connection& c) {
-                vat_result r = run_sale_vat(c, company, f);
-                *out = {r.invoices, r.items, r.buyers, r.return_invoices, r.return_items, r.return_buyers};
+    struct opened {
+        std::vector<first_page> pages;
+        std::vector<db::row_set> sets;
+    };
+    auto out = std::make_shared<opened>();
+    return {[f, company, out, k = kind_](db::connection& c) {
+                if (k == kind::vat) {
+                    vat_opening r = open_sale_vat(c, company, f);
+                    out->pages = {{0, invoice_analysis::sale_vat, std::move(r.invoices)},
+                                  {3, invoice_analysis::sale_vat_returns, std::move(r.return_invoices)}};
+                    out->sets = {{}, r.items, r.buyers, {}, r.return_items, r.return_buyers};
+                    return;
+                }
+                const invoice_analysis read =
+                    k == kind::kharid_vat ? invoice_analysis::kharid_vat : invoice_analysis::discount;
+                analysis_opening r = open_analysis(c, read, company, f);
+                out->pages = {{0, read, std::move(r.invoices)}};
+                out->sets = {{}, r.items, r.buyers};
             },
-            [this, out] { show_result(*out); }};
+            [this, f, out] { show_opening(f, std::move(out->pages), out->sets); }};
 }
 
-void sale_analysis_screen::show_opening(const frame_filters& f, analysis_opening opening) {
+void sale_analysis_screen::show_opening(const frame_filters& f, std::vector<first_page> pages,
+                                        const std::vector<db::row_set>& sets) {
+    show_result(sets);
     shown_ = f;
-    place_ = {};
-    place_.passed(opening.invoices.rows);
-    count_ = std::max<qint64>(opening.invoices.count, place_.read);
-    widgets::data_grid* invoices = grid(views_[0].grid);
-    invoices->set_redraw(false);
-    invoices->bind(std::move(opening.invoices.rows));
-    invoices->set_redraw(true);
-    // The first page shows from its first row, so that a grid left at the end of the rows
-    // before does not read on at once.
-    invoices->scrollToTop();
-    offer_rest();
-    for (const auto& [label, column] : views_[0].totals)
-        set_total(label, opening.invoices.totals.value(column, u"0"_s), amount_format);
-    show_result({db::row_set(), std::move(opening.items), std::move(opening.buyers)});
+    paged_.clear();
+    for (first_page& p : pages) {
+        const view& shown = views_[p.view];
+        paged_view paged{shown.grid, p.read, {}, 0};
+        paged.place.passed(p.page.rows);
+        paged.count = std::max<qint64>(p.page.count, paged.place.read);
+        widgets::data_grid* g = grid(shown.grid);
+        g->set_redraw(false);
+        g->bind(std::move(p.page.rows));
+        g->set_redraw(true);
+        // The first page shows from its first row, so that a grid left at the end of the rows
+        // before does not read on at once.
+        g->scrollToTop();
+        for (const auto& [label, column] : shown.totals)
+            set_total(label, p.page.totals.value(column, u"0"_s), amount_format);
+        paged_.push_back(std::move(paged));
+        offer_rest(shown.grid);
+    }
 }
 
-void sale_analysis_screen::read_more(int rows) {
-    if (!shown_ || place_.read >= count_) return;
+sale_analysis_screen::paged_view* sale_analysis_screen::paged(int number) {
+    for (paged_view& p : paged_)
+        if (p.grid == number) return &p;
+    return nullptr;
+}
+
+void sale_analysis_screen::read_more(int number, int rows) {
+    paged_view* p = paged(number);
+    if (!shown_ || !p || p->place.read >= p->count) return;
     const wait_cursor busy(rows != 0);
     session_state& s = session();
-    const int wanted = widgets::rest_rows(rows, analysis_page_rows, int(count_ - place_.read));
-    const invoice_analysis k = kind_ == kind::kharid_vat ? invoice_analysis::kharid_vat : invoice_analysis::discount;
-    const db::row_set more = invoices_after(*s.conn, k, s.company, *shown_, place_, wanted);
+    const int wanted = widgets::rest_rows(rows, analysis_page_rows, int(p->count - p->place.read));
+    const db::row_set more = invoices_after(*s.conn, p->read, s.company, *shown_, p->place, wanted);
     // Fewer rows than counted: some went since, and the list ends here.
-    if (more.record_count() < wanted) count_ = place_.read + more.record_count();
-    place_.passed(more);
-    grid(views_[0].grid)->append_bound(more);
-    offer_rest();
+    if (more.record_count() < wanted) p->count = p->place.read + more.record_count();
+    p->place.passed(more);
+    grid(number)->append_bound(more);
+    offer_rest(number);
 }
 
-void sale_analysis_screen::offer_rest() {
-    widgets::data_grid* invoices = grid(views_[0].grid);
-    if (shown_ && place_.read < count_)
-        invoices->set_fetch_rest(
-            [this](int rows) { guarded(this, grid(views_[0].grid)->objectName(), [this, rows] { read_more(rows); }); },
-            int(count_));
+void sale_analysis_screen::offer_rest(int number) {
+    const paged_view* p = paged(number);
+    widgets::data_grid* g = grid(number);
+    if (shown_ && p && p->place.read < p->count)
+        g->set_fetch_rest([this, number, name = g->objectName()](
+                              int rows) { guarded(this, name, [this, number, rows] { read_more(number, rows); }); },
+                          int(p->count));
     else
-        invoices->set_fetch_rest(nullptr);
+        g->set_fetch_rest(nullptr);
 }
 
 void sale_analysis_screen::show_result(const std::vector<db::row_set>& sets) {
     // The frame has given every grid its saved layout again (one it has) before this.
     for (size_t i = 0; i < views_.size() && i < sets.size(); ++i) {
-        // The invoices read a page at a time are shown already.
-        if (i == 0 && kind_ != kind::vat) continue;
+        // The invoices read a page at a time are shown apart.
+        if (sets[i].columns().isEmpty()) continue;
         widgets::data_grid* g = grid(views_[i].grid);
         g->set_redraw(false);
         g->bind(sets[i]);
@@ -441,7 +461,8 @@ void sale_analysis_screen::clear_filters() {
     date2_->set_date_text(p.to);
     // The tax analyses empty their three invoice views, the discount analysis its invoice view.
     const int emptied = kind_ == kind::discount ? 1 : 3;
-    shown_.reset();
+    // An emptied grid reads no more of its invoices.
+    std::erase_if(paged_, [emptied](const paged_view& p) { return p.grid <= emptied; });
     for (int n = 1; n <= emptied; ++n) {
         grid(n)->bind(db::row_set());
         reload_layout(n);

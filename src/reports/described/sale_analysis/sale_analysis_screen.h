@@ -39,11 +39,16 @@ private:
         std::vector<std::pair<QString, QString>> totals;  // label, column summed
     };
     void show_result(const std::vector<db::row_set>& sets);
-    // The purchase tax and discount analyses show their invoices' first page and read the rest
-    // as the grid asks.
-    void show_opening(const frame_filters& f, analysis_opening opening);
-    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
-    void offer_rest();
+    // The invoice views show their first page and read the rest as the grid asks; `sets` holds
+    // the other views' rows (by view, empty for an invoice view).
+    struct first_page {
+        size_t view;
+        invoice_analysis read;
+        invoice_page page;
+    };
+    void show_opening(const frame_filters& f, std::vector<first_page> pages, const std::vector<db::row_set>& sets);
+    void read_more(int number, int rows);  // of grid `number`; see widgets::data_grid::set_fetch_rest
+    void offer_rest(int number);
     QString code_of(const QString& picker) const;
     QString person_code() const;  // the serial last chosen in `person_list`, empty for all
 
@@ -56,9 +61,16 @@ private:
     QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;  // `mperson_code`, `mperson_name`
     QComboBox* natures_ = nullptr;  // the purchase screen's nature box `min_out`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
-    std::optional<frame_filters> shown_;  // of the invoices shown, while they are read a page at a time
-    summary_place place_;
-    qint64 count_ = 0;
+    // The invoice views read a page at a time, and the filters they were read by.
+    struct paged_view {
+        int grid;
+        invoice_analysis read;
+        summary_place place;
+        qint64 count = 0;
+    };
+    paged_view* paged(int number);  // of grid `number`, or none
+    std::vector<paged_view> paged_;
+    std::optional<frame_filters> shown_;
 };
 
 }  // namespace reports

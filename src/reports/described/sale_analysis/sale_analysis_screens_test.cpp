@@ -248,9 +248,9 @@ TEST_P(sale_analysis_test, analysis_grids_show_the_zero_figures_of_their_first_c
     screen->close();
 }
 
-// A long purchase tax or discount analysis shows its first invoices with the totals of every
-// invoice, and reads the others as the grid is scrolled, by a tool or while idle: in the end the
-// grid holds the whole invoice view, row for row.
+// A long analysis shows its first invoices with the totals of every invoice, and reads the others
+// as the grid is scrolled, by a tool or while idle: in the end the grid holds the whole invoice
+// view, row for row. Emptied, it reads no more.
 TEST_P(sale_analysis_test, a_long_analysis_shows_its_first_invoices_and_reads_the_rest_when_needed) {
     using namespace Qt::StringLiterals;
     const int extra = reports::analysis_page_rows + reports::analysis_page_rows / 4;
@@ -271,17 +271,18 @@ TEST_P(sale_analysis_test, a_long_analysis_shows_its_first_invoices_and_reads_th
             }
         tx.commit();
     }
-    for (const auto k :
-         {reports::sale_analysis_screen::kind::discount, reports::sale_analysis_screen::kind::kharid_vat}) {
-        const bool purchase = k == reports::sale_analysis_screen::kind::kharid_vat;
-        SCOPED_TRACE(purchase ? "purchase tax" : "discounts");
+    using kind = reports::sale_analysis_screen::kind;
+    for (const kind k : {kind::discount, kind::kharid_vat, kind::vat}) {
+        const bool purchase = k == kind::kharid_vat;
+        SCOPED_TRACE(purchase ? "purchase tax" : k == kind::vat ? "sales tax" : "discounts");
         auto* screen = new reports::sale_analysis_screen(s, k);
         screen->resize(1200, 800);
         screen->show();
         set_year(screen);
         const reports::frame_filters f = screen->filters();
-        const db::row_set whole = purchase ? reports::run_kharid_vat(conn(), 1, f).invoices
-                                           : reports::run_sale_discounts(conn(), 1, f).invoices;
+        const db::row_set whole = purchase         ? reports::run_kharid_vat(conn(), 1, f).invoices
+                                  : k == kind::vat ? reports::run_sale_vat(conn(), 1, f).invoices
+                                                   : reports::run_sale_discounts(conn(), 1, f).invoices;
         ASSERT_GE(whole.record_count(), extra);
         const std::vector<std::pair<QString, QString>> totals =
             purchase ? std::vector<std::pair<QString, QString>>{{u"sum_amount_f1"_s, u"sum_amount_f"_s},
