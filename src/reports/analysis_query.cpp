@@ -494,7 +494,10 @@ invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int compan
         v.summed.push_back({shown, at});
     }
     v.negated = returns;
-    v.sums.long_read = long_period(f.date_from, f.date_to);
+    // The tax analyses' invoices are those that carry tax, often few of a year's: the server
+    // finds them by one statement over its covering index faster than by ranges of serials,
+    // where each range takes every document of its serials from the table.
+    v.sums.long_read = !vat && long_period(f.date_from, f.date_to);
     v.sums.span = serial_span(company, !purchase);
     v.sums.serial = v.sums.line_serial = u"s."_s + p.q(u"serial"_s);
     // SQLite's slices read the same rows by a condition no index serves, each its own documents
