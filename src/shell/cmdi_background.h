@@ -34,6 +34,8 @@ public:
     QColor Color(int index) const;
     quint32 ColorValue(int index) const;
     void set_Color(int index, quint32 value);
+    // A named colour is no colour value (Qt::black would be read as the value 2).
+    void set_Color(int index, Qt::GlobalColor) = delete;
     // The colour a 32-bit colour value stands for now.
     static QColor colour_of(quint32 value);
     QPixmap Graphic() const { return graphic_; }

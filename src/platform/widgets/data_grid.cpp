@@ -188,7 +188,7 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
             [this](int row, int column) { emit after_column_update(row, column_name(column)); });
     // A column is chosen by its header alone: the view's own handler would also select every cell
     // of the column (every row then reads as chosen) and move the current cell to the top row on
-    // screen. The chosen columns are drawn as selected by the delegate instead.
+    // screen. The delegate shades the chosen columns instead.
     QObject::disconnect(horizontalHeader(), &QHeaderView::sectionPressed, nullptr, nullptr);
     QObject::disconnect(horizontalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
