@@ -299,7 +299,8 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
         for (size_t n = 0; n + 1 < bounds.size(); ++n)
             lists.push_back({sums_statement(d, l, s, std::pair{bounds[n], bounds[n + 1]})});
     } else {
-        lists[0].push_back(sums_statement(d, l, s));
+        // Beside the page, at once.
+        lists.push_back({sums_statement(d, l, s)});
     }
     std::vector<db::row_set> read = db::query_beside(c, lists);
     for (size_t n = 1; n < read.size(); ++n) {
