@@ -497,10 +497,11 @@ reports::query::line_list posting_control_lines(const db::dialect& d, int compan
     const QString date = d.quote(n("date"));
     // The purchase list takes the invoices whose cancellation mark is 0; the sales list also those
     // without one.
-    auto base = [&](const QString& plus) {
-        return QStringLiteral("s.company = ? AND %4 AND %5s.%2 = 1 AND s.no_sanad = %3 AND %5s.%1 >= ? AND %5s.%1 <= ?")
-            .arg(date, d.quote(n("final")), f.purchase ? n("2") : n("1"),
-                 f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"), plus);
+    auto base = [&](bool walked) {
+        auto mark = [&](const QString& column) { return walked ? d.unindexed(n("s.") + column) : n("s.") + column; };
+        return QStringLiteral("s.company = ? AND %4 AND %2 = 1 AND s.no_sanad = %3 AND %1 >= ? AND %1 <= ?")
+            .arg(mark(date), mark(d.quote(n("final"))), f.purchase ? n("2") : n("1"),
+                 f.purchase ? n("s.batel = 0") : n("(s.batel = 0 OR s.batel IS NULL)"));
     };
     reports::query::line_list l;
     QString rest = n(" AND fp.serial = s.person AND fp.company = s.company AND st.serial = s.stock AND st.company = s.company");
@@ -510,7 +511,7 @@ reports::query::line_list posting_control_lines(const db::dialect& d, int compan
         // The printed numbers that more than one invoice of the range carries.
         rest += QStringLiteral(" AND s.factor IN (SELECT s.factor FROM sale_book s WHERE %1 GROUP BY s.factor"
                                " HAVING COUNT(*) > 1)")
-                    .arg(base(QString()));
+                    .arg(base(false));
         values.insert(values.end(), {company, f.date1, f.date2});
         l.order = {n("s.factor"), n("s.serial")};
     } else {
@@ -518,10 +519,10 @@ reports::query::line_list posting_control_lines(const db::dialect& d, int compan
         if (f.issued) rest += *f.issued ? QStringLiteral(" AND s.sanad_stock <> 0") : QStringLiteral(" AND s.sanad_stock = 0");
         l.walk_index = n("sale_book__serial");
     }
-    l.where = {base(QString()) + rest, values};
+    l.where = {base(false) + rest, values};
     if (counted && !d.reads_on_server()) {
         l.walked = l.where;
-        l.where.sql = base(n("+")) + rest;
+        l.where.sql = base(true) + rest;
     }
     const QString total = f.purchase ? n("sum_amount") : n("sum_amount_f");
     l.tables = {{n("sale_book"), n("s"), reports::query::list_join::first},

@@ -68,15 +68,14 @@ bool serial_by_number(const attribute_book_kind& k) {
     return k.side == report_side::kharid && (k.facet == book_facet::dish || k.facet == book_facet::serial);
 }
 
-// The book's condition; `walked_by_date`: the final flag is written as an expression, which no
-// index serves (see page_condition).
+// The book's condition, the final flag written as `final_flag` (out of every index's reach for
+// the walk by date, see page_condition).
 report_filter book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company,
-                             bool walked_by_date) {
+                             const QString& final_flag = u"s.final"_s) {
     report_filter r(condition_columns());
     using op = report_filter::op;
     const bool sale = k.side == report_side::sale;
-    const QString final_flag = walked_by_date ? u"+s.final = 1"_s : u"s.final = 1"_s;
-    r.add_fixed(final_flag + (sale ? u" AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
+    r.add_fixed(final_flag + u" = 1"_s + (sale ? u" AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
                                    : u" AND (s.no_sanad = 2 OR s.no_sanad = 8) AND s.company = ?"_s),
                 {company});
     r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s, u"sr.dollar"_s});
@@ -166,7 +165,7 @@ report_filter book_condition(const attribute_book_kind& k, const attribute_book_
     date_bound(f.guarantee_end_from, u"ss.date2"_s, op::ge, u"mdate_out1"_s);
     date_bound(f.guarantee_end_to, u"ss.date2"_s, op::le, u"mdate_out2"_s);
     // The flag written for the walk by date counts as the plain flag.
-    if (r.written_length() - (walked_by_date ? 1 : 0) > attribute_book_max_condition)
+    if (r.written_length() - (final_flag.size() - qsizetype(u"s.final"_s.size())) > attribute_book_max_condition)
         throw refusal(u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s);
     return r;
 }
@@ -174,7 +173,7 @@ report_filter book_condition(const attribute_book_kind& k, const attribute_book_
 }  // namespace
 
 report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company) {
-    return book_condition(k, f, company, false);
+    return book_condition(k, f, company);
 }
 
 namespace {
@@ -281,7 +280,7 @@ query::line_list book_list(const db::dialect& d, const attribute_book_kind& k, c
 
     const QString line_keys =
         db::named(d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
-    const report_filter where = book_condition(k, f, company, false);
+    const report_filter where = book_condition(k, f, company);
     // A serial book lists the lines of the documents that hold unit serials: those documents are
     // found from the serials' table, which holds few rows (none where no item carries serials),
     // instead of every line of the period being joined to it first. SQLite, which knows nothing
@@ -306,7 +305,7 @@ query::line_list book_list(const db::dialect& d, const attribute_book_kind& k, c
     // index of its own (the seller or buyer, the warehouse, the number or the serial), whose few
     // invoices that index finds.
     // A serial book's page is found from the serials too, not by walking the period's dates.
-    const report_filter walked = book_condition(k, f, company, true);
+    const report_filter walked = book_condition(k, f, company, d.unindexed(u"s.final"_s));
     l.walked = bound(walked);
     bool walk = !serials;
     for (const QString* t : {&f.person, &f.stock, &f.factor_from, &f.factor_to, &f.serial_from, &f.serial_to})

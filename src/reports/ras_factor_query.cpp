@@ -14,11 +14,9 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/reads_beside.h"
+#include "platform/db/parted_read.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
 #include "reports/line_sums.h"
-#include "reports/stepped_rows.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
 
@@ -121,8 +119,7 @@ std::optional<qint64> plain_number(std::string_view t) {
 class invoice_links {
 public:
     // A row of the read (its columns in the read's order); a line not counted is passed over.
-    template <class Row>
-    void add(const Row& r) {
+    void add(const db::read_row& r) {
         std::string held, held_key;
         linked_line l;
         l.no_sanad = int(r.whole(1));
@@ -138,7 +135,7 @@ public:
             named_[QString::fromUtf8(key.data(), qsizetype(key.size()))].push_back(l);
     }
     void read(db::connection& on, int company, report_side side, int year) {
-        each_read_row(on, linked_lines_sql(on, side), {company, year}, 7, [&](const auto& r) { add(r); });
+        db::each_read_row(on, linked_lines_sql(on, side), {company, year}, 7, [&](const db::read_row& r) { add(r); });
         done();
     }
     // Once every row is added.
@@ -272,9 +269,9 @@ struct invoice_row {
     QString factor_text() const { return factor_number >= 0 ? QString::number(factor_number) : factor; }
 };
 
-// The read of the period's invoices, in no order (it is made below). `plus` ("+" on SQLite)
-// goes before the final mark and the date, so that SQLite reads each slice of the invoices by
-// its row numbers (by an index of the dates every slice stepped through the whole year).
+// The read of the period's invoices, in no order (it is made below). The final mark and the date
+// are out of the planner's reach by an index (unindexed), so that SQLite reads each slice of the
+// invoices by its row numbers (by an index of the dates every slice stepped through the whole year).
 QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date) {
     return u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
            "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
@@ -283,8 +280,8 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
                date, where.where(d));
 }
 
-// The ranges of serials in which the invoices are read on PostgreSQL.
-constexpr int invoice_ranges = 4;
+// The parts in which the invoices are read at once.
+constexpr int invoice_parts = 4;
 
 // The invoices of one part of that read, with texts of their own.
 // The invoices are kept in runs of a fixed length, each of its own allocation: a vector grown
@@ -295,8 +292,7 @@ struct invoice_part {
     shared_texts texts;
     std::vector<std::vector<invoice_row>> runs;
 
-    template <class Row>
-    void add(const Row& r) {
+    void add(const db::read_row& r) {
         std::string held;
         invoice_row v;
         v.serial = r.whole(0);
@@ -459,76 +455,53 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                           db::connection* next, int page_rows) {
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
-    const bool postgres = c.kind() == db::backend::postgres;
     const QString date = u"s."_s + d.quote(u"date"_s);
-    const QString plus = postgres ? QString() : u"+"_s;
     report_filter where({u"s.person"_s, u"s.person_sale"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND %2s.final = 1 AND "
-                    "%2%1 >= ? AND %2%1 <= ?"_s.arg(date, plus),
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND %2 = 1 AND "
+                    "%1 >= ? AND %1 <= ?"_s.arg(d.unindexed(date), d.unindexed(u"s.final"_s)),
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // The invoices, this year's links and, for every buyer's invoices, the persons, at once, each
-    // stepped through as it is read into the compact invoices and links (the year's rows are never
-    // held as values): on PostgreSQL each list on a connection of its own, on SQLite the invoices
-    // in slices of their row numbers with the links and persons beside. A buyer's or an agent's
-    // invoices name few persons, which are read by their codes after.
+    // The invoices in parts at once, with this year's links and, for every buyer's invoices, the
+    // persons read beside them, each stepped through as it is read into the compact invoices and
+    // links (the year's rows are never held as values; one connection receiving a year's invoices
+    // took most of the report's time). A buyer's or an agent's invoices name few persons, which
+    // are read by their codes after.
     const bool all_persons = f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty();
     const std::pair<QString, db::binds> persons_read =
         code_rows_read(d, company, u"file_person"_s, u"serial"_s, person_columns(d));
-    const QString invoices_read = invoices_sql(d, where, date);
-    const db::binds invoice_values = where.values();
-    std::vector<invoice_part> parts;
+    std::vector<invoice_part> parts(static_cast<size_t>(invoice_parts));
     invoice_links lines;
     persons_beside people;
-    if (postgres) {
-        // The invoices in ranges of their serials, each on a connection of its own: one
-        // connection receiving a year's invoices took most of the report's time.
-        const auto [span, span_values] = serial_span(company, sale);
-        const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), invoice_ranges);
-        const size_t ranges = bounds.size() - 1;
-        const QString ranged = invoices_read + u" AND s.serial > ? AND s.serial <= ?"_s;
-        std::vector<invoice_part> got(ranges);
-        db::read_beside(c, ranges + (all_persons ? 2 : 1), [&](db::connection& on, size_t list) {
-            if (list < ranges) {
-                db::binds values = invoice_values;
-                values.push_back(bounds[list]);
-                values.push_back(bounds[list + 1]);
-                // Each range made into invoices in its own thread, with texts of its own.
-                db::read_pg_rows(on, ranged, values, [&](const db::pg_rows& r) {
-                    for (int i = 0; i < r.count(); ++i) got[list].add(pg_row(r, i));
-                });
-            } else if (list == ranges) {
-                lines.read(on, company, f.side, 0);
-            } else {
-                const db::row_set rows = on.query(persons_read.first, persons_read.second);
-                for (int i = 0; i < rows.record_count(); ++i) {
-                    const QVector<QVariant>& row = rows.row_at(i);
-                    people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
-                }
-            }
-        });
-        parts = std::move(got);
-    } else {
-        parts.resize(size_t(db::read_slices));
-        std::vector<std::vector<db::column_texts>> texts(parts.size(), std::vector<db::column_texts>(9));
-        std::vector<db::column_texts> line_texts(7), person_texts(4);
-        std::vector<db::read_beside_slices> beside{
-            {linked_lines_sql(c, f.side), {company, 0},
-             [&](const db::streamed_row& r) { lines.add(sqlite_row(r, line_texts)); }}};
-        if (all_persons)
-            beside.push_back({persons_read.first, persons_read.second, [&](const db::streamed_row& r) {
-                                  QVector<QVariant> row;
-                                  row.reserve(r.columns() - 1);
-                                  for (int k = 1; k < r.columns(); ++k) row << r.value(k, person_texts[size_t(k)]);
-                                  people.add(r.value(0, person_texts[0]).toString(), std::move(row));
-                              }});
-        db::each_row_in_slices(
-            c, invoices_read, invoice_values, u"sale_book"_s, u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) { parts[size_t(slice)].add(sqlite_row(r, texts[size_t(slice)])); },
-            db::read_slices, beside);
-        lines.done();
-    }
+    db::parted_read invoices_read;
+    invoices_read.sql = invoices_sql(d, where, date);
+    invoices_read.values = where.values();
+    invoices_read.columns = 9;
+    invoices_read.table = u"sale_book"_s;
+    invoices_read.alias = u"s"_s;
+    invoices_read.key = u"serial"_s;
+    invoices_read.key_span = serial_span(company, sale);
+    invoices_read.parts = invoice_parts;
+    std::vector<db::read_beside_parts> beside{
+        {linked_lines_sql(c, f.side), {company, 0}, 7, [&](const db::read_row& r) { lines.add(r); }}};
+    if (all_persons)
+        beside.push_back({persons_read.first, persons_read.second, 4, [&](const db::read_row& r) {
+                              std::string held;
+                              auto text = [&](int i) {
+                                  const std::string_view t = r.utf8(i, held);
+                                  return QString::fromUtf8(t.data(), qsizetype(t.size()));
+                              };
+                              QVector<QVariant> row;
+                              row.reserve(3);
+                              row << text(1);
+                              row << (r.null(2) ? QVariant() : QVariant(r.whole(2)));
+                              row << text(3);
+                              people.add(text(0), std::move(row));
+                          }});
+    // Each part made into invoices in its own thread, with texts of its own.
+    db::each_row_in_parts(
+        c, invoices_read, [&](int part, const db::read_row& r) { parts[size_t(part)].add(r); }, beside);
+    lines.done();
     std::optional<QHash<QString, QVector<QVariant>>> persons;
     if (all_persons) persons = people.take();
     invoice_list invoices = invoices_named_once(c, company, std::move(parts), std::move(persons));

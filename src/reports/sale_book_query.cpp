@@ -46,13 +46,13 @@ void add_item_filters(report_filter& r, const sale_book_filters& f) {
     if (f.only_services) r.add(u"t.khadamat"_s, op::eq, 1);
 }
 
-// The book's condition; `walked`: the final flag is written as an expression, which no index
-// serves (see book_list).
-report_filter book_condition(const sale_book_filters& f, int company, bool walked) {
+// The book's condition, the final flag written as `final_flag` (out of every index's reach for a
+// walk, see book_list).
+report_filter book_condition(const sale_book_filters& f, int company, const QString& final_flag = u"s.final"_s) {
     report_filter r(book_columns());
     using op = report_filter::op;
     r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s});
-    r.add_fixed((walked ? u"+s.final = 1"_s : u"s.final = 1"_s) + u" AND s.no_sanad = ? AND s.company = ?"_s,
+    r.add_fixed(final_flag + u" = 1 AND s.no_sanad = ? AND s.company = ?"_s,
                 {f.kind, company});
     // The sales book lists the lines sold, by their own dates; the pro-forma book every line of
     // the pro-formas of the period, by the pro-forma's date.
@@ -158,7 +158,7 @@ report_filter book_condition(const sale_book_filters& f, int company, bool walke
 }  // namespace
 
 report_filter sale_book_condition(const sale_book_filters& f, int company) {
-    return book_condition(f, company, false);
+    return book_condition(f, company);
 }
 
 namespace {
@@ -297,7 +297,7 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
     // index instead, sorts only the lines of one invoice at a time, and stops after the page's
     // lines. A short period is found by its dates, and its few lines sorted.
     if (by_serial && walked_by_serial(f)) {
-        const report_filter walked = book_condition(f, company, true);
+        const report_filter walked = book_condition(f, company, d.unindexed(u"s.final"_s));
         l.walk_index = u"sale_book__serial"_s;
         l.walked = {line_keys + walked.where(d), walked.values()};
     }

@@ -13,12 +13,12 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parted_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/transaction.h"
 #include "reports/query/grouped_read.h"
 #include "reports/ras_factor_query.h"
-#include "reports/stepped_rows.h"
 #include "platform/db/sql_text.h"
 
 using namespace Qt::StringLiterals;
@@ -84,7 +84,7 @@ std::optional<qint64> serial_named(std::string_view text) {
 QHash<qint64, received_paid> link_sums(db::connection& on, const std::pair<QString, db::binds>& read,
                                        const supplier_options& o) {
     QHash<qint64, received_paid> out;
-    each_read_row(on, read.first, read.second, 5, [&](const auto& r) {
+    db::each_read_row(on, read.first, read.second, 5, [&](const db::read_row& r) {
         const supplier_line_side side = supplier_side(int(r.whole(1)), int(r.whole(2)), int(r.whole(3)), o.with_notes);
         if (!side.received && !side.paid) return;
         std::string held;

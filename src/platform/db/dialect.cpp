@@ -54,6 +54,7 @@ public:
     QString varying_text(const QString& expr) const override { return expr; }
     QString exact_number(const QString& expr) const override { return expr; }
     QString walk_by(const QString& index) const override { return QStringLiteral(" INDEXED BY ") + index; }
+    QString unindexed(const QString& expr) const override { return QStringLiteral("+") + expr; }
     QString one_process_reads() const override { return {}; }
     bool reads_on_server() const override { return false; }
     QString blob_type() const override { return QStringLiteral("BLOB"); }
@@ -115,6 +116,7 @@ public:
     QString varying_text(const QString& expr) const override { return QStringLiteral("CAST(%1 AS varchar)").arg(expr); }
     QString exact_number(const QString& expr) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr); }
     QString walk_by(const QString&) const override { return {}; }
+    QString unindexed(const QString& expr) const override { return expr; }
     QString one_process_reads() const override {
         return QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)");
     }

@@ -58,6 +58,11 @@ public:
     // Appended to a table of a FROM: the index (quoted) a read is to walk the table by, where
     // the back-end takes such a hint (SQLite); PostgreSQL plans every read itself.
     virtual QString walk_by(const QString& index) const = 0;
+    // An expression (a column) written so that the planner reaches the rows by no index on it:
+    // SQLite takes a unary plus for that (a condition on a mark nearly every row carries, which an
+    // index would serve worse than the table's own order); PostgreSQL plans by its statistics, and
+    // the expression stays as it is.
+    virtual QString unindexed(const QString& expr) const = 0;
     // The setting, for the rest of a transaction, that keeps each of its reads on its own
     // server process (no parallel workers); empty where reads have none (SQLite).
     virtual QString one_process_reads() const = 0;

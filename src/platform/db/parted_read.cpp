@@ -1,0 +1,61 @@
+#include "platform/db/parted_read.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
+
+namespace db {
+
+void each_read_row(connection& on, const QString& sql, const binds& values, int columns, const row_step& each) {
+    if (on.sql().reads_on_server()) {
+        read_pg_rows(on, sql, values, [&](const pg_rows& r) {
+            for (int i = 0; i < r.count(); ++i) each(read_row(r, i));
+        });
+        return;
+    }
+    std::vector<column_texts> texts(static_cast<size_t>(columns));
+    on.each_row(sql, values, [&](const streamed_row& r) { each(read_row(r, texts)); });
+}
+
+void each_row_in_parts(connection& c, const parted_read& r, const std::function<void(int part, const read_row&)>& each,
+                       const std::vector<read_beside_parts>& beside) {
+    const int parts = std::max(r.parts, 1);
+    if (c.sql().reads_on_server()) {
+        const row_set span = c.query(r.key_span.first, r.key_span.second);
+        const std::vector<qint64> bounds =
+            serial_bounds(span.value_at(0, 0).toLongLong(), span.value_at(0, 1).toLongLong(), parts);
+        const size_t ranges = bounds.size() - 1;
+        // The outer bounds lie beyond any value of the key, of a whole number column of any width.
+        const QString ranged =
+            r.sql + QStringLiteral(" AND %1.%2 > CAST(? AS bigint) AND %1.%2 <= CAST(? AS bigint)").arg(r.alias, r.key);
+        read_beside(c, ranges + beside.size(), [&](connection& on, size_t list) {
+            if (list >= ranges) {
+                const read_beside_parts& b = beside[list - ranges];
+                each_read_row(on, b.sql, b.values, b.columns, b.each);
+                return;
+            }
+            binds values = r.values;
+            values.push_back(bounds[list]);
+            values.push_back(bounds[list + 1]);
+            read_pg_rows(on, ranged, values, [&](const pg_rows& rows) {
+                for (int i = 0; i < rows.count(); ++i) each(int(list), read_row(rows, i));
+            });
+        });
+        return;
+    }
+    std::vector<std::vector<column_texts>> texts(size_t(parts), std::vector<column_texts>(size_t(r.columns)));
+    std::vector<std::vector<column_texts>> beside_texts;
+    std::vector<read_beside_slices> slices_beside;
+    beside_texts.reserve(beside.size());
+    for (const read_beside_parts& b : beside) {
+        beside_texts.emplace_back(size_t(b.columns));
+        std::vector<column_texts>& t = beside_texts.back();
+        slices_beside.push_back({b.sql, b.values, [&t, &b](const streamed_row& row) { b.each(read_row(row, t)); }});
+    }
+    each_row_in_slices(
+        c, r.sql, r.values, r.table, c.sql().row_locator(r.alias),
+        [&](int slice, const streamed_row& row) { each(slice, read_row(row, texts[size_t(slice)])); }, parts,
+        slices_beside);
+}
+
+}  // namespace db

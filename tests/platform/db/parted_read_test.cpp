@@ -1,0 +1,151 @@
+// A read of a table's rows in parts, handed on row by row: the parts together give exactly the
+// rows of the whole read, values read alike on both back-ends, the reads beside whole, and inside
+// a transaction every part sees its uncommitted rows.
+
+#include "platform/db/parted_read.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/db/transaction.h"
+#include "test_db.h"
+
+namespace {
+
+// A row as the test compares it: serial, whether the name is NULL, its text, the amount in
+// millionths (as a text), the count as a whole number.
+using seen = std::tuple<qint64, bool, std::string, std::string, qint64>;
+
+seen seen_of(const db::read_row& r) {
+    std::string held;
+    const std::string_view name = r.utf8(1, held);
+    const __int128 u = r.units(2);
+    return {r.whole(0), r.null(1), std::string(name), std::to_string(qint64(u / 1000)) + "/" +
+                                                          std::to_string(qint64(u % 1000)),
+            r.whole(3)};
+}
+
+class parted_read_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped()) return;
+        db::connection& c = conn();
+        c.exec(QStringLiteral("CREATE TABLE h (serial INTEGER, kind INTEGER, name VARCHAR(20), amount NUMERIC(15,3), "
+                              "n INTEGER)"));
+        c.exec(QStringLiteral("CREATE TABLE p (code VARCHAR(10), label VARCHAR(20))"));
+        db::transaction tr(c);
+        // Serials stored out of order, with gaps and a negative one; names NULL, blank or with
+        // letters of their own.
+        for (int i = 0; i < 900; ++i) {
+            const int serial = i == 0 ? -5 : (i * 37) % 1811 + 3;
+            c.exec(QStringLiteral("INSERT INTO h (serial, kind, name, amount, n) VALUES (?, ?, ?, ?, ?)"),
+                   {serial, i % 4 == 0 ? 2 : 1,
+                    i % 9 == 0 ? QVariant() : QVariant(i % 5 == 0 ? QStringLiteral(" ") : QStringLiteral("نام %1").arg(i)),
+                    QStringLiteral("%1.%2").arg(i * 3 - 100).arg(i % 1000, 3, 10, QLatin1Char('0')), i % 11});
+        }
+        for (int i = 0; i < 50; ++i)
+            c.exec(QStringLiteral("INSERT INTO p (code, label) VALUES (?, ?)"),
+                   {QStringLiteral("C%1").arg(i), QStringLiteral("L%1").arg(i)});
+        tr.commit();
+    }
+    db::parted_read read_of(int parts) const {
+        db::parted_read r;
+        r.sql = QStringLiteral("SELECT h.serial, h.name, h.amount, h.n FROM h WHERE h.kind = ?");
+        r.values = {1};
+        r.columns = 4;
+        r.table = QStringLiteral("h");
+        r.alias = QStringLiteral("h");
+        r.key = QStringLiteral("serial");
+        r.key_span = {QStringLiteral("SELECT MIN(h.serial), MAX(h.serial) FROM h"), {}};
+        r.parts = parts;
+        return r;
+    }
+    std::multiset<seen> whole() {
+        std::multiset<seen> out;
+        const db::parted_read r = read_of(1);
+        db::each_read_row(conn(), r.sql, r.values, r.columns, [&](const db::read_row& row) { out.insert(seen_of(row)); });
+        return out;
+    }
+    // Every row read in `parts` parts, and how many parts got rows; the labels read beside.
+    std::multiset<seen> parted(int parts, int& used, std::vector<std::string>* labels = nullptr) {
+        std::vector<std::vector<seen>> got(size_t(std::max(parts, 1)));
+        std::vector<db::read_beside_parts> beside;
+        if (labels)
+            beside.push_back({QStringLiteral("SELECT p.code, p.label FROM p WHERE p.code <> ?"), {QStringLiteral("C7")}, 2,
+                              [labels](const db::read_row& r) {
+                                  std::string a, b;
+                                  labels->push_back(std::string(r.utf8(0, a)) + "=" + std::string(r.utf8(1, b)));
+                              }});
+        db::each_row_in_parts(
+            conn(), read_of(parts), [&](int part, const db::read_row& r) { got.at(size_t(part)).push_back(seen_of(r)); },
+            beside);
+        std::multiset<seen> out;
+        used = 0;
+        for (const auto& p : got) {
+            used += p.empty() ? 0 : 1;
+            out.insert(p.begin(), p.end());
+        }
+        return out;
+    }
+};
+
+TEST_P(parted_read_test, the_parts_together_read_the_rows_of_the_whole_read) {
+    const std::multiset<seen> all = whole();
+    ASSERT_EQ(all.size(), size_t(675));
+    for (const int parts : {4, 3, 7, 1}) {
+        SCOPED_TRACE(parts);
+        int used = 0;
+        std::vector<std::string> labels;
+        EXPECT_EQ(parted(parts, used, &labels), all);
+        EXPECT_EQ(used, parts);  // each part read rows of its own
+        std::sort(labels.begin(), labels.end());
+        ASSERT_EQ(labels.size(), size_t(49));
+        EXPECT_EQ(labels.front(), "C0=L0");
+    }
+}
+
+TEST_P(parted_read_test, values_read_as_they_are_stored) {
+    // Serial 3 + 37 = 40 is the row i = 1; serial -5 (i = 0, kind 2) is not read.
+    const std::multiset<seen> all = whole();
+    int found = 0;
+    for (const seen& s : all) {
+        if (std::get<0>(s) == 40) {
+            ++found;
+            EXPECT_FALSE(std::get<1>(s));
+            EXPECT_EQ(std::get<2>(s), "نام 1");
+            EXPECT_EQ(std::get<3>(s), std::to_string(-97001) + "/0");  // -97.001 in millionths / 1000
+            EXPECT_EQ(std::get<4>(s), 1);
+        }
+        if (std::get<0>(s) == (9 * 37) % 1811 + 3) {  // i = 9: a NULL name
+            ++found;
+            EXPECT_TRUE(std::get<1>(s));
+            EXPECT_EQ(std::get<2>(s), "");
+        }
+    }
+    EXPECT_EQ(found, 2);
+}
+
+TEST_P(parted_read_test, inside_a_transaction_every_part_sees_its_uncommitted_rows) {
+    db::connection& c = conn();
+    db::transaction tr(c);
+    c.exec(QStringLiteral("INSERT INTO h (serial, kind, name, amount, n) VALUES (?, ?, ?, ?, ?)"),
+           {5000, 1, QStringLiteral("new"), QStringLiteral("1.5"), 2});
+    const std::multiset<seen> all = whole();
+    ASSERT_EQ(all.size(), size_t(676));
+    int used = 0;
+    std::vector<std::string> labels;
+    EXPECT_EQ(parted(4, used, &labels), all);
+    EXPECT_EQ(labels.size(), size_t(49));
+    tr.rollback();
+}
+
+}  // namespace
+
+ZAVLIN_BOTH_BACKENDS(parted_read_test);
