@@ -500,11 +500,13 @@ void carbar::clear_user() {
     current_serial_ = 0;
     loaded_.reset();
     set_fields_enabled(false);
+    // The serial goes off with the fields and stays off: neither New nor a user shown turns it on.
+    mserial->setEnabled(false);
 }
 
 void carbar::set_fields_enabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mserial, mname, Mpass_word,
-                                                      mattach, list_company})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{mactive, mmessage, mcomputer_name, mname, Mpass_word, mattach, list_company})
         w->setEnabled(on);
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "library/admin_login_dialog.h"
+#include "library/show_form.h"
 
 namespace session {
 
@@ -11,7 +12,9 @@ namespace {
 
 class dialog_prompts : public session_prompts {
 public:
-    void run_modal(QDialog* screen) override { screen->exec(); }
+    // A screen the session opens by itself (the first run's company and users screens, help)
+    // gets the frame's rules as every other screen does: Esc, typing, placement, pictures.
+    void run_modal(QDialog* screen) override { show_form(screen, form_kind::dialog); }
     QString pick_folder(QWidget* parent, const QString& title, const QString& start) override {
         return QFileDialog::getExistingDirectory(parent, title, start);
     }

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDate>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -494,6 +497,25 @@ TEST(session_login_first_run, an_empty_program_folder_gets_a_server_file_for_the
     set_prompts(nullptr);
 }
 
+// A screen the session runs by itself (the first run's company and users screens) gets the
+// frame's rules as every screen does: an editable list completes no entry into what is typed
+// (the toolkit's own completion would, and a typed new user name could be saved as another's).
+TEST(session_prompts_frame, a_screen_run_by_the_session_completes_no_entry_into_a_typed_name) {
+    session::set_prompts(nullptr);
+    QDialog screen;
+    auto* names = new QComboBox(&screen);
+    names->setEditable(true);
+    names->addItems({QStringLiteral("مدير سيستم"), QStringLiteral("حسابدار")});
+    ASSERT_EQ(names->completer()->completionMode(), QCompleter::InlineCompletion);  // the toolkit's
+    QCompleter::CompletionMode shown = QCompleter::InlineCompletion;
+    QTimer::singleShot(0, &screen, [&] {
+        shown = names->completer()->completionMode();
+        screen.reject();
+    });
+    session::prompts().run_modal(&screen);
+    EXPECT_NE(shown, QCompleter::InlineCompletion);
+}
+
 TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_saves_every_right) {
     auto dialog = open_dialog();
     dialog->press_ok();
@@ -506,7 +528,8 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
         EXPECT_FALSE(u.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(child<QLineEdit>(&u, "mserial")->text(), QStringLiteral("0"));
     u.m_append();
-    EXPECT_TRUE(child<QLineEdit>(&u, "mserial")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&u, "mserial")->isEnabled());
+    EXPECT_TRUE(child<QLineEdit>(&u, "Mpass_word")->isEnabled());
     // The password and the computer name are typed at the left and stand at the right once left;
     // the zoom factor does not follow a typed digit.
     for (const char* name : {"Mpass_word", "mcomputer_name"}) {
