@@ -40,6 +40,8 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
     setObjectName(QStringLiteral("stock_rename_code"));
     set_placement(this, {2});
+    // The dialog handles no key itself: Esc leaves it open; its exit button closes it.
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("تغيير كد و نام كالا & انبارداري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);

@@ -440,6 +440,27 @@ TEST_P(frame_rules_test, exit_button_and_esc_as_each_screen_is_set) {
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// A dialog that handles no key of its own stays open on Esc (the item code change).
+TEST_P(frame_rules_test, a_dialog_without_key_handling_stays_open_on_escape) {
+    for (const char* name : {"stock_rename_code"}) {
+        QPointer<QWidget> screen = open(QString::fromLatin1(name)).release();
+        ASSERT_TRUE(screen) << name;
+        show_form(screen.data(), form_kind::child);
+        QApplication::processEvents();
+        QWidget* target = screen.data();
+        for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+            if (e->isVisible() && e->isEnabled()) {
+                target = e;
+                break;
+            }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen && screen->isVisible()) << name;
+        delete screen.data();
+    }
+}
+
 // Totals with no amount: the document frame's totals show "0"; a screen whose design leaves a
 // total blank says so for that total, or blanks it for a new document.
 TEST_P(frame_rules_test, empty_totals_show_zero_as_each_screen_is_set) {
