@@ -41,9 +41,9 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
         form_->page(page)->addRow(opener_button(this, name, caption, screen, d.right));
     }
     QGridLayout* openers = opener_buttons(this, below, d.right, d.opener_columns);
-    // Save and close are the first and second pictures of the dialogs' list, without captions.
-    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
-    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
+    // Save and close are the first and second pictures of the dialogs' list, without captions or tips.
+    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString());
+    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString());
     connect(command1_, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
     auto* bottom = new QHBoxLayout;

@@ -1466,6 +1466,11 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     };
     for (const auto& [page, b] : placed)
         EXPECT_TRUE(tabs->widget(page)->isAncestorOf(field<QPushButton>(screen, b))) << b;
+    // Save and close are pictures alone: no caption, no tip.
+    for (const char* b : {"Command1", "Command2"}) {
+        EXPECT_TRUE(field<QPushButton>(screen, b)->text().isEmpty()) << b;
+        EXPECT_TRUE(field<QPushButton>(screen, b)->toolTip().isEmpty()) << b;
+    }
     EXPECT_TRUE(field<QCheckBox>(screen, "control_kharid")->isChecked());
     EXPECT_TRUE(field<QCheckBox>(screen, "add_new_date1")->isChecked());
     // The purge is offered to the screen's every user (this one has no right of the purchase
