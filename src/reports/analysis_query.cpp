@@ -512,11 +512,18 @@ invoice_view invoices_paged(const db::dialect& d, invoice_analysis k, int compan
 
 }  // namespace
 
-invoice_page first_invoices(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
+namespace {
+
+// The first page of the invoices with their count and totals, and `documents` (grouped reads of
+// the documents alone) read beside them where the back-end allows.
+invoice_page first_invoices_with(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows,
+                                 const std::vector<query::grouped_read>& documents, std::vector<db::row_set>& read) {
     const invoice_view v = invoices_paged(c.sql(), k, company, f);
     invoice_page out;
-    auto [first, totals] = query::run_with_sums(c, v.list, query::list_page{0, rows}, v.sums);
-    out.rows = std::move(first);
+    query::page_with_reads first = query::run_with_sums(c, v.list, query::list_page{0, rows}, v.sums, documents);
+    const query::list_totals& totals = first.totals;
+    read = std::move(first.reads);
+    out.rows = std::move(first.page);
     out.count = std::max<qint64>(totals.lines, out.rows.record_count());
     for (const auto& [shown, at] : v.summed) {
         core::exact_total t;
@@ -531,12 +538,21 @@ invoice_page first_invoices(db::connection& c, invoice_analysis k, int company, 
     return out;
 }
 
+}  // namespace
+
+invoice_page first_invoices(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
+    std::vector<db::row_set> none;
+    return first_invoices_with(c, k, company, f, rows, {}, none);
+}
+
 analysis_opening open_analysis(db::connection& c, invoice_analysis k, int company, const frame_filters& f, int rows) {
     analysis_opening out;
-    out.invoices = first_invoices(c, k, company, f, rows);
     const analysis_reads reads = k == invoice_analysis::kharid_vat ? purchase_tax_reads(c.sql(), company, f)
                                                                    : discount_reads(c.sql(), company, f);
-    sum_views(k, query::run(c, reads.items), query::run(c, reads.buyers), out.items, out.buyers);
+    // The buyers (sellers) are read beside the invoices' page and totals.
+    std::vector<db::row_set> buyers;
+    out.invoices = first_invoices_with(c, k, company, f, rows, {reads.buyers}, buyers);
+    sum_views(k, query::run(c, reads.items), buyers.at(0), out.items, out.buyers);
     return out;
 }
 

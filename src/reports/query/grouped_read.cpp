@@ -1648,7 +1648,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
 
 // ---- the statement ----
 
-// The rows of the description's statement as read, each value as the other ways give it.
+}  // namespace
+
 db::row_set statement_rows(const grouped_read& r, const db::row_set& read) {
     const size_t ns = r.columns.size(), per_figure = slots_of(r), nf = r.figures.size() * per_figure;
     std::vector<QVector<QVariant>> rows(size_t(read.record_count()));
@@ -1681,6 +1682,8 @@ db::row_set statement_rows(const grouped_read& r, const db::row_set& read) {
     step_rows(r, rows);
     return db::row_set(result_columns(r), std::move(rows));
 }
+
+namespace {
 
 db::row_set by_statement(db::connection& c, const grouped_read& r) {
     const auto [sql, values] = statement(c.sql(), r);

@@ -210,6 +210,8 @@ db::row_set run(db::connection& c, const grouped_read& read, way how = way::auto
 // The statement of the description and its values, as the server reads it (for a test, or a
 // caller that runs it inside a statement of its own).
 std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& read);
+// The rows of that statement as the server gave them, each value as run() gives it.
+db::row_set statement_rows(const grouped_read& read, const db::row_set& rows);
 
 // ---- a list of documents ----
 

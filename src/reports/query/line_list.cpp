@@ -256,6 +256,12 @@ std::pair<QString, db::binds> sums_statement(const db::dialect& d, const line_li
 
 std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_list& l, const list_page& page,
                                                   const list_sums& s) {
+    page_with_reads read = run_with_sums(c, l, page, s, {});
+    return {std::move(read.page), std::move(read.totals)};
+}
+
+page_with_reads run_with_sums(db::connection& c, const line_list& l, const list_page& page, const list_sums& s,
+                              const std::vector<grouped_read>& documents) {
     const db::dialect& d = c.sql();
     list_totals totals;
     totals.sums.resize(s.values.size());
@@ -286,7 +292,9 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
             totals.lines += p.lines;
             for (size_t k = 0; k < p.sums.size(); ++k) totals.sums[k] += p.sums[k];
         }
-        return {run(c, l, list_page{page.from, totals.lines == 0 ? 0 : page.count}), std::move(totals)};
+        page_with_reads out{run(c, l, list_page{page.from, totals.lines == 0 ? 0 : page.count}), std::move(totals), {}};
+        for (const grouped_read& r : documents) out.reads.push_back(run(c, r));
+        return out;
     }
     std::vector<db::reads> lists{{statement(d, l, page)}};
     if (s.long_read) {
@@ -302,13 +310,20 @@ std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_
         // Beside the page, at once.
         lists.push_back({sums_statement(d, l, s)});
     }
+    const size_t summed = lists.size();
+    for (const grouped_read& r : documents) lists.push_back({statement(d, r)});
     std::vector<db::row_set> read = db::query_beside(c, lists);
+    page_with_reads out;
+    for (size_t n = 0; n < documents.size(); ++n) out.reads.push_back(statement_rows(documents[n], read[summed + n]));
+    read.resize(summed);
     for (size_t n = 1; n < read.size(); ++n) {
         if (read[n].record_count() == 0) continue;
         totals.lines += read[n].value_at(0, 0).toLongLong();
         for (size_t k = 0; k < s.values.size(); ++k) totals.sums[k].add(read[n].value_at(0, int(k) + 1));
     }
-    return {std::move(read[0]), std::move(totals)};
+    out.page = std::move(read[0]);
+    out.totals = std::move(totals);
+    return out;
 }
 
 }  // namespace reports::query

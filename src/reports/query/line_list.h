@@ -143,6 +143,16 @@ struct list_totals {
 // no page (its rows are then the columns alone).
 std::pair<db::row_set, list_totals> run_with_sums(db::connection& c, const line_list& l, const list_page& page,
                                                   const list_sums& sums);
+// The same, with grouped reads of documents alone answered as run() answers them: on PostgreSQL
+// each its statement beside the page and the totals, in their snapshot; elsewhere by run() after
+// them.
+struct page_with_reads {
+    db::row_set page;
+    list_totals totals;
+    std::vector<db::row_set> reads;
+};
+page_with_reads run_with_sums(db::connection& c, const line_list& l, const list_page& page, const list_sums& sums,
+                              const std::vector<grouped_read>& documents);
 // The statement of the totals (every line, or one range of serials), for a test.
 std::pair<QString, db::binds> sums_statement(const db::dialect& d, const line_list& l, const list_sums& sums,
                                              std::optional<std::pair<qint64, qint64>> serials = std::nullopt);
