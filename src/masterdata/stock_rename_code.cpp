@@ -98,8 +98,9 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(name_part_, &QCheckBox::clicked, this, [this] { code_part_->setChecked(!name_part_->isChecked()); });
     connect(part_list_, &QComboBox::activated, this,
             [this](int i) { part_old_->setText(part_list_->itemData(i).toString().trimmed()); });
-    // A typed name that is no item of the list is refused on leaving.
-    require_in_list(part_list_, this);
+    // A typed name must be the item picked: another item's name is refused on leaving, so that
+    // the old code shown is always the one the change applies to.
+    require_current_item(part_list_, this);
     auto* help = new QPushButton(this);
     help->setObjectName(QStringLiteral("help"));
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));

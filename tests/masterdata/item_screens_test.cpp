@@ -885,6 +885,31 @@ TEST_P(item_screens_test, code_change_takes_the_item_picked_where_names_repeat) 
     EXPECT_EQ(name_of("300"), QStringLiteral("مهره"));  // the code, then the name, of the one picked
 }
 
+// Another item's name typed over the one picked is refused on leaving: the list and the old code
+// shown stay on the item picked, which is the one a change applies to.
+TEST_P(item_screens_test, code_change_refuses_another_items_name_typed_over_the_one_picked) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    stock_rename_code dialog(session);
+    auto* items = field<QComboBox>(dialog, "part_list");
+    const int picked = items->findData(QStringLiteral("100"));
+    ASSERT_GE(picked, 0);
+    items->setCurrentIndex(picked);
+    emit items->activated(picked);
+    said.messages.clear();
+    items->setEditText(QStringLiteral("مهره"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(items, &out);
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    EXPECT_EQ(items->currentIndex(), picked);
+    EXPECT_EQ(field(dialog, "part_old")->text(), QStringLiteral("100"));
+    // The picked item's own name passes.
+    said.messages.clear();
+    items->setEditText(QStringLiteral("پيچ"));
+    QApplication::sendEvent(items, &out);
+    EXPECT_TRUE(said.messages.isEmpty());
+}
+
 // The attribute lists' buttons are their pictures alone; the main window's record boxes follow
 // the first list, never the second.
 TEST_P(item_screens_test, attribute_list_buttons_are_pictures_and_the_first_list_shows_its_position) {

@@ -11,6 +11,7 @@
 #include "library/path_rules.h"
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -123,7 +124,13 @@ std::optional<QByteArray> person_attachments_store::data(const QString& code, in
 
 std::optional<QString> person_attachments_store::copy_out(const QString& code, int radif, const QString& folder,
                                                           const QString& path_text) {
-    const std::optional<QByteArray> bytes = data(code, radif);
+    // A failed read of the stored file is a failed copy, told as one.
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = data(code, radif);
+    } catch (const db::db_error&) {
+        throw refusal(attachment_copy_failed);
+    }
     if (!bytes) return std::nullopt;
     const QString target = attachment_file_in(folder, attachment_extension(path_text));
     QSaveFile out(target);  // written whole or not at all

@@ -598,6 +598,9 @@ void person_screen::empty_file() {
              {"mlaghab", "mcity", "mostan", "mmantageh", "mnahiyeh", "mtabag", "mfaliat", "mbakhsh", "martabat"})
             show_blank_entry(combos_.value(QString::fromLatin1(name)));
     set_stored_code(QString());
+    // A new person's entry ended (saved or cancelled) on no person: the files grid is open again,
+    // and does nothing until a person is shown.
+    attachments_grid_->setEnabled(true);
 }
 
 void person_screen::show_blank_entry(QComboBox* box) {

@@ -120,14 +120,23 @@ QWidget* person_screen::build_search_tab() {
     groups->setInsertPolicy(QComboBox::NoInsert);
     combos_.insert(QStringLiteral("file_mix_list"), groups);
     // A group is chosen from the list or typed as its name: the natural screen holds the text to
-    // the group last chosen, the legal one to the list's current group.
+    // the group last chosen; on the legal one the list follows a group name typed in full, so that
+    // the search reads the group shown.
     connect(groups, &QComboBox::activated, this, [this, groups](int i) { set_chosen(groups, groups->itemText(i)); });
     refuse_leaving(groups, [this, groups] {
         const QString typed = groups->currentText().trimmed();
         if (typed.isEmpty()) return true;
+        if (natural()) return typed == chosen_.value(groups).trimmed();
         const int at = groups->currentIndex();
-        const QString held = natural() ? chosen_.value(groups) : at >= 0 ? groups->itemText(at) : QString();
-        return typed == held.trimmed();
+        if (at >= 0 && groups->itemText(at).trimmed() == typed) return true;
+        for (int i = 0; i < groups->count(); ++i) {
+            if (groups->itemText(i).trimmed() != typed) continue;
+            const QString shown = groups->currentText();
+            groups->setCurrentIndex(i);
+            groups->setEditText(shown);
+            return true;
+        }
+        return false;
     }, text::list_entry_invalid());
     f.add(QStringLiteral("مجموع اشخاص"), groups);
     mdate1_ = new widgets::jalali_date_edit(page);
@@ -285,7 +294,8 @@ QWidget* person_screen::build_part_list(QWidget* page) {
             mpart_code_.clear();
         },
         take, text::list_entry_invalid());
-    filter_by_words_on_f9(items, QStringLiteral("name"));
+    // F9 only narrows the list; the key goes on and the narrowed rows show when the list opens.
+    filter_by_words_on_f9(items, QStringLiteral("name"), false);
     return items;
 }
 

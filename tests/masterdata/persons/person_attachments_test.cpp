@@ -17,6 +17,7 @@
 #include "masterdata/persons/person_pictures_store.h"
 #include "masterdata/persons/person_store.h"
 #include "persons_fixture.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
 
 using namespace masterdata::persons;
@@ -92,6 +93,18 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);
     EXPECT_FALSE(natural.copy_out("00012", 7, out, pdf));
+    // A stored file that cannot be read is a failed copy, told as one.
+    {
+        db::transaction t(conn());
+        conn().exec("ALTER TABLE \"data_public\" RENAME TO \"data_public_away\"");
+        try {
+            natural.copy_out("00012", 1, out, pdf);
+            ADD_FAILURE() << "the copy went on";
+        } catch (const refusal& e) {
+            EXPECT_EQ(e.message(), QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "));
+        }
+        t.rollback();
+    }
 
     natural.remove("00012", 0);
     const std::vector<attachment_row> rows = natural.list("00012");

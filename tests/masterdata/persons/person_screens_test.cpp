@@ -774,6 +774,18 @@ TEST_P(person_screens_test, group_and_indicator_boxes_take_typing) {
         leave(groups);
         leave(groups);
         EXPECT_EQ(said.messages, (QStringList{invalid, invalid}));
+        // A group's name typed in full while the list stands on no group: the legal screen's list
+        // follows it, the natural screen holds to the group chosen (none).
+        said.messages.clear();
+        groups->setCurrentIndex(-1);
+        groups->setEditText(groups->itemText(0));
+        leave(groups);
+        if (kind == person_kind::legal) {
+            EXPECT_TRUE(said.messages.isEmpty());
+            EXPECT_EQ(groups->currentIndex(), 0);
+        } else {
+            EXPECT_EQ(said.messages, QStringList{invalid});
+        }
         said.messages.clear();
         choose(*screen, "file_mix_list", groups->itemText(0));
         leave(groups);
@@ -1721,6 +1733,22 @@ TEST_P(person_screens_test, cancel_shows_the_person_as_it_was_read) {
     }
 }
 
+// The files grid waits while a new person is entered; a Cancel that ends on no person at all
+// opens it again.
+TEST_P(person_screens_test, cancelling_a_new_person_on_an_empty_company_opens_the_files_grid_again) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen = open_screen(kind);
+        auto* files = field<widgets::data_grid>(*screen, "SSDBGrid10");
+        click(*screen, "m_append");
+        EXPECT_FALSE(files->isEnabled());
+        click(*screen, "m_cancel");
+        EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::empty);
+        EXPECT_TRUE(files->isEnabled());
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // Every contact row is stored under its grid position, an empty one too; the grid's untouched
 // new row at the end is none.
 TEST_P(person_screens_test, every_contact_row_is_stored_under_its_position) {
@@ -2254,6 +2282,17 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     EXPECT_TRUE(part_list->leave());
     click(screen, "m_calc");
     EXPECT_EQ(found->row_count(), 1);
+    // F9 only narrows the item list: the list does not drop down.
+    screen.show();
+    QCoreApplication::processEvents();
+    part_list->setEditText(QStringLiteral("مهره"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(part_list->lineEdit(), &f9);
+    EXPECT_EQ(part_list->rows().record_count(), 1);
+    EXPECT_FALSE(part_list->view()->isVisible());
+    part_list->setEditText(QString());
+    QApplication::sendEvent(part_list->lineEdit(), &f9);
+    EXPECT_EQ(part_list->rows().record_count(), 2);
 }
 
 // Leaving the new code's box writes its text out as a number padded to the code width, also
