@@ -242,7 +242,7 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
                 // A group being typed stays as it is; typed edits of the one shown are dropped
                 // only when the user agrees.
                 const int listed = SSDBGrid2->item(SSDBGrid2->currentRow(), 1)->text().toInt();
-                if (listed != frame_->shown() && !frame_->may_drop_edits()) return;
+                if (!frame_->may_drop_edits()) return;
                 frame_->show_serial(listed);
             }
         });

@@ -1200,6 +1200,28 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     tabs->setCurrentIndex(0);
     EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
 
+    // A name typed over the group shown survives a look at the list: coming back to the entry tab
+    // on the same group asks before the typed edit is dropped, and a no keeps it.
+    auto* name = child<QLineEdit>(&groups, "mname");
+    name->setCursorPosition(name->text().size());
+    for (const QChar ch : QStringLiteral(" تازه")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(name, &key);
+    }
+    ASSERT_EQ(name->text(), QStringLiteral("سه تازه"));
+    prompts_.questions.clear();
+    prompts_.answer = false;
+    tabs->setCurrentIndex(1);
+    list->setCurrentCell(0, 0);  // the list stands on the group shown
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(prompts_.questions.size(), 1);
+    EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه تازه"));
+    prompts_.answer = true;
+    tabs->setCurrentIndex(1);
+    list->setCurrentCell(0, 0);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
+
     // Every member line removed: the save is refused and the group keeps its rows and its code.
     groups.m_first();
     ASSERT_EQ(groups.shown_code(), 1);
