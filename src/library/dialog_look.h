@@ -15,6 +15,14 @@ namespace dialog_look {
 
 inline const QColor pale_green(228, 238, 211);
 
+// The message and question dialogs have no caption: their title bar stays blank (an empty title
+// would make the platform show the program's internal name, and the frame its default caption).
+inline const char* const blank_caption = "caption left blank";
+inline void leave_caption_blank(QWidget* w) {
+    w->setWindowTitle(QStringLiteral(" "));
+    w->setProperty(blank_caption, true);
+}
+
 inline QFont dialog_font() {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8.25);

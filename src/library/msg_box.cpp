@@ -33,7 +33,7 @@ QString confirm_question_tail() {
 
 msg_box::msg_box(QWidget* parent, bool big) : QDialog(parent) {
     setObjectName(big ? QStringLiteral("msg_box_big") : QStringLiteral("msg_box"));
-    setWindowTitle(QString());
+    leave_caption_blank(this);
     setFont(dialog_font());
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);

@@ -14,7 +14,7 @@ using namespace dialog_look;
 
 msg_yesno::msg_yesno(QWidget* parent, bool big) : QDialog(parent) {
     setObjectName(big ? QStringLiteral("msg_yesno_big") : QStringLiteral("msg_yesno"));
-    setWindowTitle(QString());
+    leave_caption_blank(this);
     setFont(dialog_font());
     setLayoutDirection(Qt::RightToLeft);
     auto* v = new QVBoxLayout(this);

@@ -64,7 +64,8 @@ QString get_report_title(db::connection& c, int company, const QString& report_c
     if (rows.empty()) return {};
     rows.move_first();
     const QString own = rows.text(QStringLiteral("name3"));
-    return own.trimmed().isEmpty() ? rows.text(QStringLiteral("name2")) : own;
+    // The user's own title when one is stored, blanks and all (a title of blanks prints blank).
+    return own.isEmpty() ? rows.text(QStringLiteral("name2")) : own;
 }
 
 QString get_report_title(const QString& report_code) {

@@ -23,6 +23,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "library/dialog_look.h"
 #include "library/path_rules.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
@@ -583,7 +584,8 @@ void show_form(QWidget* screen, form_kind kind) {
             widgets::show_list_picture(b, {"ok", 2});
     }
     if (auto* dialog = qobject_cast<QDialog*>(screen)) only_named_default(dialog);
-    if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
+    if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty() &&
+        !screen->property(dialog_look::blank_caption).toBool())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));
     if (modal)

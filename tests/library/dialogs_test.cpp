@@ -146,6 +146,24 @@ TEST(dialogs, the_notice_closes_by_esc_only_and_the_message_button_has_no_pictur
     }
 }
 
+// The message and question dialogs have no caption: their title bar stays blank.
+TEST(dialogs, messages_and_questions_show_no_caption) {
+    for (int kind = 0; kind < 4; ++kind) {
+        QString title = QStringLiteral("unset");
+        on_next_modal([&](QWidget* w) {
+            title = w->windowTitle();
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        });
+        switch (kind) {
+            case 0: show_msg(QStringLiteral("?")); break;
+            case 1: show_msg_big(QStringLiteral("?")); break;
+            case 2: ask_yesno(QStringLiteral("?")); break;
+            default: ask_yesno_big(QStringLiteral("?")); break;
+        }
+        EXPECT_TRUE(title.trimmed().isEmpty()) << kind << " " << title.toStdString();
+    }
+}
+
 TEST(dialogs, column_sum_window) {
     const auto text_of = [](const char16_t* sum) {
         core::exact_total t;

@@ -186,6 +186,10 @@ TEST_P(report_settings_test, report_titles_by_code) {
                            {1, QStringLiteral("STOCK_MIN_STK"), QStringLiteral("حداقل"), QStringLiteral("کمینه")});
     EXPECT_EQ(get_report_title(conn(), 1, QStringLiteral("  sale_book ")), QStringLiteral("دفتر فروش"));
     EXPECT_EQ(get_report_title(conn(), 1, QStringLiteral("stock_min_stk")), QStringLiteral("کمینه"));
+    // A title of blanks is the user's own: it is given as stored, not the built-in one.
+    library_tables::insert(conn(), QStringLiteral("tittle_report"), cols,
+                           {1, QStringLiteral("SALE_BAZAR"), QStringLiteral("بازاريابي"), QStringLiteral("   ")});
+    EXPECT_EQ(get_report_title(conn(), 1, QStringLiteral("sale_bazar")), QStringLiteral("   "));
     EXPECT_TRUE(get_report_title(conn(), 2, QStringLiteral("sale_book")).isEmpty());
     EXPECT_TRUE(get_report_title(conn(), 1, QStringLiteral("x' OR '1'='1")).isEmpty());
 }
