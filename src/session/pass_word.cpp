@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/key_filter_rules.h"
 #include "library/jalali_calendar.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
@@ -333,8 +334,8 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
             const QString t = k->text();
-            const bool allowed = k->key() == Qt::Key_Backspace || t == QLatin1String(",") || t == QLatin1String(".") ||
-                                 (t.size() == 1 && t[0].isDigit()) || t.isEmpty();
+            const bool allowed = k->key() == Qt::Key_Backspace || (t.size() == 1 && number_key_allowed(t[0].unicode())) ||
+                                 t.isEmpty();
             if (!allowed) {
                 QApplication::beep();
                 return true;

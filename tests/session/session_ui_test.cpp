@@ -181,6 +181,16 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(u->shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
         }
     };
+    // The year box takes the number keys alone: a Persian digit or a letter is refused as typed.
+    {
+        QLineEdit* year = child<QComboBox>(dialog.get(), "daftar")->lineEdit();
+        const QString before = year->text();
+        for (const QString& typed : {QStringLiteral("۱"), QStringLiteral("a")}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+            QApplication::sendEvent(year, &key);
+        }
+        EXPECT_EQ(year->text(), before);
+    }
     // Enter on the chosen server is no key of the login: the dialog stays in its server step.
     QKeyEvent server_enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(child<QComboBox>(dialog.get(), "ServerName"), &server_enter);
