@@ -157,7 +157,7 @@ TEST_P(unsettled_screens_test, a_long_list_shows_its_first_page_with_the_totals_
     screen->resize(1600, 1000);
     screen->show();
     screen->set_years({u"1402"_s});
-    enum class rest_read { by_scrolling, by_tool, while_idle };
+    using test_db::rest_read;
     for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
         SCOPED_TRACE(int(how));
         test_db::idle_reads_held held;
@@ -168,17 +168,7 @@ TEST_P(unsettled_screens_test, a_long_list_shows_its_first_page_with_the_totals_
         EXPECT_TRUE(g->has_rest());
         EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"15,000"_s);
         EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"18,200"_s);
-        if (how == rest_read::by_scrolling) {
-            for (int i = 0; i < 4 && g->has_rest(); ++i) {
-                QApplication::processEvents();
-                g->scrollToBottom();
-            }
-        } else if (how == rest_read::by_tool) {
-            g->fetch_rest();
-        } else {
-            held.let_go();
-            EXPECT_TRUE(test_db::read_while_idle(g));
-        }
+        test_db::read_rest(g, how, held);
         ASSERT_EQ(g->row_count(), 622);
         EXPECT_FALSE(g->has_rest());
         EXPECT_EQ(test_db::row_texts(g->source()), test_db::row_texts(whole));

@@ -64,8 +64,8 @@ using test_db::texts_of;
 using reports::report_side;
 
 // How a book's grid comes to hold the lines after its first page.
-enum class rest_read { by_scrolling, by_tool, while_idle };
-const char* const rest_read_names[] = {"scrolled to the end", "read by a tool", "read while idle"};
+using test_db::rest_read;
+using test_db::rest_read_names;
 
 class report_screens_test : public test_db::book_screen_test {
 protected:

@@ -4,6 +4,8 @@
 // program's session at the test database (the registered screens open on that session), answers
 // the screens' questions by script and closes their windows after each test.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -71,6 +73,26 @@ inline bool read_while_idle(widgets::data_grid* g) {
     t.start();
     while (g->has_rest() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return !g->has_rest();
+}
+
+// How a grid comes to hold the rows after its first page, as a user makes it.
+enum class rest_read { by_scrolling, by_tool, while_idle };
+inline const char* const rest_read_names[] = {"scrolled to the end", "read by a tool", "read while idle"};
+
+// Makes `g` read the rows after its first page the way named; `held` (holding idle reading off
+// while the first page is looked at) is let go for reading while idle.
+inline void read_rest(widgets::data_grid* g, rest_read how, idle_reads_held& held) {
+    if (how == rest_read::by_scrolling) {
+        for (int turn = 0; turn < 4 && g->has_rest(); ++turn) {
+            QApplication::processEvents();
+            g->scrollToBottom();
+        }
+    } else if (how == rest_read::by_tool) {
+        g->fetch_rest();
+    } else {
+        held.let_go();
+        EXPECT_TRUE(read_while_idle(g));
+    }
 }
 
 // The preview of `layout` that is open, or nullptr.

@@ -63,8 +63,8 @@ namespace {
 using reports::report_side;
 
 // How a book's grid comes to hold the lines after its first page.
-enum class rest_read { by_scrolling, by_tool, while_idle };
-const char* const rest_read_names[] = {"scrolled to the end", "read by a tool", "read while idle"};
+using test_db::rest_read;
+using test_db::rest_read_names;
 
 class doc_summary_screens_test : public test_db::book_screen_test {
 protected:
@@ -345,17 +345,7 @@ TEST_P(doc_summary_screens_test, a_long_summary_shows_its_first_page_and_reads_t
         EXPECT_TRUE(g->has_rest());
         EXPECT_EQ(shown_total(u"sum_amount"_s), whole.totals.amount);
         EXPECT_EQ(shown_total(u"sum_amount_f"_s), whole.totals.amount_f);
-        if (how == rest_read::by_scrolling) {
-            for (int turn = 0; turn < 4 && g->has_rest(); ++turn) {
-                QApplication::processEvents();
-                g->scrollToBottom();
-            }
-        } else if (how == rest_read::by_tool) {
-            g->fetch_rest();
-        } else {
-            held.let_go();
-            EXPECT_TRUE(test_db::read_while_idle(g));
-        }
+        test_db::read_rest(g, how, held);
         ASSERT_EQ(g->row_count(), whole.rows.record_count());
         EXPECT_FALSE(g->has_rest());
         for (int i = 0; i < whole.rows.record_count(); ++i)

@@ -63,8 +63,8 @@ namespace {
 using reports::report_side;
 
 // How a book's grid comes to hold the lines after its first page.
-enum class rest_read { by_scrolling, by_tool, while_idle };
-const char* const rest_read_names[] = {"scrolled to the end", "read by a tool", "read while idle"};
+using test_db::rest_read;
+using test_db::rest_read_names;
 
 class sale_analysis_test : public test_db::book_screen_test {
 protected:
@@ -300,17 +300,7 @@ TEST_P(sale_analysis_test, a_long_analysis_shows_its_first_invoices_and_reads_th
             for (const auto& [label, column] : totals)
                 EXPECT_EQ(screen->total_label(label)->text().remove(u','), reports::column_total(whole, column))
                     << label.toStdString();
-            if (how == rest_read::by_scrolling) {
-                for (int turn = 0; turn < 4 && g->has_rest(); ++turn) {
-                    QApplication::processEvents();
-                    g->scrollToBottom();
-                }
-            } else if (how == rest_read::by_tool) {
-                g->fetch_rest();
-            } else {
-                held.let_go();
-                EXPECT_TRUE(test_db::read_while_idle(g));
-            }
+            test_db::read_rest(g, how, held);
             ASSERT_EQ(g->row_count(), whole.record_count());
             EXPECT_FALSE(g->has_rest());
             for (int i = 0; i < whole.record_count(); ++i)
