@@ -1248,6 +1248,18 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             list.push_back({QString(paired_sql).replace(u"{bound}"_s, bound), bound_values});
             lists.push_back(std::move(list));
         }
+    // One connection's list: the serial workers' read where there is one, then the grouped read
+    // of the documents `where` holds.
+    const auto add_list = [&](const QString& where, db::binds values) {
+        db::reads list;
+        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
+        list.push_back({by_document
+                            ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
+                        : pairs ? u"SELECT %1 %2"_s.arg(select.join(u", "_s), where)
+                                : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
+                        std::move(values)});
+        lists.push_back(std::move(list));
+    };
     for (size_t n = 0; n < ranges; ++n) {
         db::binds values = figure_values;
         const std::pair<qint64, qint64> range{bounds[n], bounds[n + 1]};
@@ -1259,14 +1271,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             values.push_back(bounds[n]);
             values.push_back(bounds[n + 1]);
         }
-        db::reads list;
-        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
-        list.push_back({by_document
-                            ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
-                        : pairs ? u"SELECT %1 %2"_s.arg(select.join(u", "_s), where)
-                                : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
-                        values});
-        lists.push_back(std::move(list));
+        add_list(where, std::move(values));
     }
     // The documents no range holds: those of no serial (which join no line), and on SQLite those
     // whose serial is stored as a text or a blob (which compares above every number).
@@ -1275,14 +1280,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         const QString where =
             from_where(d, r.from, false, values, nullptr, false) +
             (postgres ? u" AND s.serial IS NULL"_s : u" AND (s.serial IS NULL OR typeof(s.serial) IN ('text', 'blob'))"_s);
-        db::reads list;
-        if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
-        list.push_back({by_document
-                            ? per_document_read(d, document_keys, document_figures, document_names, where, per_key)
-                        : pairs ? u"SELECT %1 %2"_s.arg(select.join(u", "_s), where)
-                                : u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
-                        values});
-        lists.push_back(std::move(list));
+        add_list(where, std::move(values));
     }
     const size_t first_range = pairs ? first_lines + meeting_count : first_lines;
     const bool any_padded = std::find(key_padded.begin(), key_padded.end(), true) != key_padded.end();
