@@ -351,6 +351,19 @@ TEST_P(frame_rules_test, flag_columns_show_as_check_boxes_as_each_screen_is_set)
     }
 }
 
+// Esc pressed as a user does, in the screen's first box that takes typing (or on the screen).
+void press_esc(QWidget* screen) {
+    QWidget* target = screen;
+    for (QLineEdit* e : screen->findChildren<QLineEdit*>())
+        if (e->isVisible() && e->isEnabled()) {
+            target = e;
+            break;
+        }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::processEvents();
+}
+
 // The exit button "خروج" and Esc: the document frame shows the button, the record frame hides
 // it; Esc closes a screen unless its design keeps it open. Each screen is shown on its own
 // window, Esc typed into one of its boxes, and the exit button pressed.
@@ -399,17 +412,6 @@ TEST_P(frame_rules_test, exit_button_and_esc_as_each_screen_is_set) {
         {"sale_bazar", exit_button::none, false},
         {"kharid_bojeh", exit_button::none, false},
     };
-    const auto press_esc = [](QWidget* screen) {
-        QWidget* target = screen;
-        for (QLineEdit* e : screen->findChildren<QLineEdit*>())
-            if (e->isVisible() && e->isEnabled()) {
-                target = e;
-                break;
-            }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::processEvents();
-    };
     const auto shown_alone = [this](const QString& name) {
         QPointer<QWidget> screen = open(name).release();
         if (!screen) return screen;
@@ -447,15 +449,7 @@ TEST_P(frame_rules_test, a_dialog_without_key_handling_stays_open_on_escape) {
         ASSERT_TRUE(screen) << name;
         show_form(screen.data(), form_kind::child);
         QApplication::processEvents();
-        QWidget* target = screen.data();
-        for (QLineEdit* e : screen->findChildren<QLineEdit*>())
-            if (e->isVisible() && e->isEnabled()) {
-                target = e;
-                break;
-            }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::processEvents();
+        press_esc(screen.data());
         EXPECT_TRUE(screen && screen->isVisible()) << name;
         delete screen.data();
     }
