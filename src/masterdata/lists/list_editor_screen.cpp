@@ -180,10 +180,19 @@ void set_opening_right(QWidget* editor, const QString& right) {
     if (editor && !right.trimmed().isEmpty()) editor->setProperty(opening_right_tag, right.trimmed());
 }
 
+void list_editor_screen::set_save_check(std::function<bool()> holds, const QString& refusal) {
+    save_check_ = std::move(holds);
+    save_refusal_ = refusal;
+}
+
 bool list_editor_screen::save() {
     if (!loaded_) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
+        if (save_check_ && !save_check_()) {
+            active_prompts().notice(this, save_refusal_);
+            return;
+        }
         // The right the editor was opened under, else the list's own, is checked here.
         const QString opened_under = opening_right_of(this);
         require_list_right(s_, opened_under.isEmpty() ? cfg_.rights : QStringList{opened_under});

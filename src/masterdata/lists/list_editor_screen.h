@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <QWidget>
 
 #include "masterdata/lists/list_editor_config.h"
@@ -42,6 +43,9 @@ public:
     bool save();
     // The default-list or zero-filling button's work.
     void fill_defaults();
+    // The opener's own test of the user's right, made again by every save: a save it fails shows
+    // `refusal` as the opener's notice and writes nothing.
+    void set_save_check(std::function<bool()> holds, const QString& refusal);
 
 signals:
     // The editor is done (saved or closed): its host window closes.
@@ -66,6 +70,8 @@ private:
     int code_width_ = 0;  // own-code lists: the width the stock settings give
     bool loaded_ = false;
     QString seen_;  // fingerprint of the stored list at opening (or at the last save)
+    std::function<bool()> save_check_;
+    QString save_refusal_;
 };
 
 // The dialog-type members: the editor inside a modal dialog of the same object name.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "library/show_form.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/persons/person_base_rights.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/tree_widget.h"
@@ -55,8 +56,20 @@ QWidget* file_base::open_entry(const QString& caption) {
                 prompts().notice(this, base_no_access);
                 return nullptr;
             }
-            // An entry already open comes to the front instead of opening twice.
-            return open_screen(e.screen, [&] { return screen_registry::create(e.screen, parentWidget()); });
+            // An entry already open comes to the front instead of opening twice. Its saves ask the
+            // leaf's right again, so that a right taken away while the editor is open stops them.
+            return open_screen(e.screen, [&] {
+                QWidget* w = screen_registry::create(e.screen, parentWidget());
+                if (auto* editor = qobject_cast<lists::list_editor_screen*>(w)) {
+                    session_state* s = &session_;
+                    editor->set_save_check(
+                        [s, leaf = e.caption] {
+                            return may_open_base_entry(*s->conn, s->user_serial, s->company, leaf);
+                        },
+                        base_no_access);
+                }
+                return w;
+            });
         }
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("TreeView1"));

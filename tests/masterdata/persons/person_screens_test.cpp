@@ -34,6 +34,7 @@
 #include "../preview_texts.h"
 #include "../scripted_prompts.h"
 #include "masterdata/persons/file_base.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
@@ -2486,6 +2487,52 @@ TEST_P(person_screens_test, a_base_data_list_open_already_comes_to_the_front) {
     }
     EXPECT_EQ(made, 1);
     screen_registry::remove("list_city_file");
+}
+
+// A list editor opened from the base-data tree saves only while the user holds the leaf's right:
+// a right taken away after the opening stops the save with the tree's notice and writes nothing.
+TEST_P(person_screens_test, a_base_data_list_saves_only_while_the_leafs_right_is_held) {
+    masterdata_test::create_tables(conn(), {"carbar"});
+    const QString no_access =
+        QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ");
+    const struct {
+        const char* form;
+        QString leaf;
+        int kind;
+    } cases[] = {{"list_onvan_file", QStringLiteral("تعريف عنوانهاي شغلي"), 5},
+                 {"list_city_file", QStringLiteral("تعريف شهرها"), 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString form = QString::fromLatin1(c.form);
+        auto grant = [&] {
+            conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, attach, name_ability, menu_ability) "
+                                       "VALUES (3, 1, '', ?, ?)"),
+                        {QStringLiteral("اطلاعات پايه - ") + c.leaf, QStringLiteral("menu_file_base")});
+        };
+        screen_registry::add(form, [&](QWidget* p) { return lists::make_list_editor(form, session, p); });
+        grant();
+        file_base tree(session);
+        QPointer<lists::list_editor_screen> editor = qobject_cast<lists::list_editor_screen*>(tree.open_entry(c.leaf));
+        ASSERT_NE(editor, nullptr);
+        const int before = count(conn(), QStringLiteral("list_group"), QStringLiteral("code = ?"), {c.kind});
+        editor->grid()->set_text(editor->grid()->row_count() - 1, QStringLiteral("explain"), QStringLiteral("تازه"));
+        conn().exec(QStringLiteral("DELETE FROM carbar"));
+        said.notices.clear();
+        EXPECT_FALSE(editor->save());
+        EXPECT_EQ(said.notices, QStringList{no_access});
+        EXPECT_EQ(count(conn(), QStringLiteral("list_group"), QStringLiteral("code = ?"), {c.kind}), before);
+        grant();
+        said.notices.clear();
+        EXPECT_TRUE(editor->save());
+        EXPECT_TRUE(said.notices.isEmpty());
+        EXPECT_EQ(count(conn(), QStringLiteral("list_group"), QStringLiteral("code = ? AND explain = ?"),
+                        {c.kind, QStringLiteral("تازه")}),
+                  1);
+        if (editor) editor->close();
+        QApplication::processEvents();
+        conn().exec(QStringLiteral("DELETE FROM carbar"));
+        screen_registry::remove(form);
+    }
 }
 
 TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
