@@ -310,7 +310,7 @@ void company::tab_changed(int index) {
         } else if (index == 0 && previous == 1 && SSDBGrid1->currentRow() >= 0) {
             const int listed = SSDBGrid1->item(SSDBGrid1->currentRow(), 1)->text().toInt();
             // Typed edits of the company shown are dropped only when the user agrees.
-            if (listed != frame_->shown() && !frame_->may_drop_edits()) return;
+            if (!frame_->may_drop_edits()) return;
             frame_->show_serial(listed);
         }
     });

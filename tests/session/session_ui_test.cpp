@@ -757,6 +757,14 @@ TEST_P(session_login_dialog, the_company_list_tab_keeps_what_is_typed) {
     EXPECT_EQ(prompts_.said.size(), 1);
     EXPECT_EQ(screen.shown_code(), 2);
     EXPECT_EQ(name->text(), QStringLiteral("ويرايش"));
+    // The list standing on the company shown: coming back asks too, and No keeps the edit.
+    tabs->setCurrentIndex(1);
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 1)->text().toInt() == 2) list->setCurrentCell(r, 0);
+    prompts_.said.clear();
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(prompts_.said.size(), 1);
+    EXPECT_EQ(name->text(), QStringLiteral("ويرايش"));
 }
 
 TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_users_screens) {
