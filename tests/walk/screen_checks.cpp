@@ -394,7 +394,11 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
                 QStringLiteral("the screen (%1) is cut by its window (%2)").arg(size_text(taken), size_text(inside)));
     }
     const QString title = content->windowTitle().trimmed();
-    if (title.isEmpty())
+    // The message and question dialogs leave their caption blank on purpose (the program marks
+    // them so; the walk driver stands outside the program's libraries and reads the mark by name).
+    const char* const blank_caption = "caption left blank";
+    if (title.isEmpty() && !content->window()->property(blank_caption).toBool() &&
+        !content->property(blank_caption).toBool())
         add(out, QStringLiteral("caption-empty"), QStringLiteral("window title is empty"));
     else if (is_latin_caption(title))
         add(out, QStringLiteral("caption-latin"), QStringLiteral("window title \"%1\"").arg(short_text(title)));
