@@ -90,7 +90,7 @@ wait_notice::wait_notice(QWidget* parent) : QDialog(parent) {
 void wait_notice::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     white_on_green(this, picture1_, label1_, true);
-    // On top and taking the keyboard, so that Enter or Esc closes it.
+    // On top and taking the keyboard, so that Esc closes it.
     raise();
     activateWindow();
 }
