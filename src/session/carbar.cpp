@@ -114,6 +114,12 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mname->setEditable(true);
     mname->setInsertPolicy(QComboBox::NoInsert);
     widgets::pick_only(mname, widgets::typing::kept);
+    // Only a pick from the list shows another user. The toolkit ends the typing in an editable
+    // box (Enter, or leaving it) by making the entry that equals the text current, letter case
+    // aside, writing the entry's spelling over the typed name and reporting the entry as chosen:
+    // the user being edited would be read again over his typed changes, and a new user's name
+    // would take another user's letters.
+    QObject::disconnect(mname->lineEdit(), &QLineEdit::editingFinished, mname, nullptr);
     Mpass_word = line("Mpass_word");
     Mpass_word->setEchoMode(QLineEdit::Password);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
@@ -490,6 +496,7 @@ void carbar::clear_user() {
     mcomputer_name->clear();
     mactive->setChecked(false);
     mmessage->setChecked(false);
+    mbackup_place->clear();
     list_company->setCurrentIndex(-1);
     mcompany->clear();
     mserial_company->setText(QStringLiteral("0"));
@@ -588,12 +595,14 @@ std::optional<int> carbar::save() {
     const int next = user_store::next_serial(conn);
     if (in.is_new) {
         in.record.serial = next;
+        mserial->setText(QString::number(next));
     } else if (next <= in.record.serial) {
         if (!active_prompts().yes_no(
                 this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است") + QStringLiteral("\n\n") +
                           QStringLiteral("آيا مايليد اطلاعات روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
             return std::nullopt;
         in.record.serial = user_store::next_serial(conn);
+        mserial->setText(QString::number(in.record.serial));
         in.is_new = true;
         frame_->continue_as_new();
     }

@@ -668,6 +668,96 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_FALSE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
 }
 
+// The users screen's name box: only a pick from its list shows another user. Enter and leaving
+// the box keep the user being edited with every tick and field typed, and the name's letters as
+// typed; a new user is stored under them.
+TEST_P(session_login_dialog, users_screen_shows_another_user_only_when_picked_from_its_list) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    add_company(QStringLiteral("الف"));
+    add_company(QStringLiteral("ب"));
+    carbar u(state, true);
+    auto* name = child<QComboBox>(&u, "mname");
+    widgets::exact_typing(name);  // as on every screen shown
+    auto* list = child<QComboBox>(&u, "list_company");
+    auto* typed = name->lineEdit();
+    auto enter = [typed] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(typed, &press);
+    };
+    auto leave = [typed] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(typed, &out);
+    };
+    auto fill = [&](const QString& who, const QString& firm) {
+        name->setEditText(who);
+        child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("1357913579"));
+        const int at = list->findText(firm);
+        list->setCurrentIndex(at);
+        emit list->activated(at);
+        mark_right(u, QStringLiteral("SSDBGrid_sale"), QStringLiteral("menu_sale_sanad"));
+    };
+    for (const char* who : {"Sara", "Nima"}) {
+        u.m_append();
+        fill(QString::fromLatin1(who), QStringLiteral("الف"));
+        u.m_update();
+    }
+    ASSERT_EQ(u.shown_serial(), 2) << prompts_.said.join(QLatin1Char('|')).toStdString();
+
+    u.swap(1);
+    ASSERT_EQ(u.shown_serial(), 1);
+    QTableWidget* sale = u.grid(QStringLiteral("SSDBGrid_sale"));
+    int row = 0;
+    while (sale->item(row, 2)->text() == QLatin1String("menu_sale_sanad")) ++row;
+    carbar::set_mark(sale, row, true);
+    child<QLineEdit>(&u, "mcomputer_name")->setText(QStringLiteral("PC7"));
+    struct ending {
+        const char* text;
+        bool by_enter;
+    };
+    for (const ending& e : {ending{"Sara", true}, ending{"Nima", true}, ending{"nima", false}, ending{"SARA", false}}) {
+        name->setEditText(QString::fromLatin1(e.text));
+        e.by_enter ? enter() : leave();
+        EXPECT_EQ(u.shown_serial(), 1) << e.text;
+        EXPECT_EQ(name->currentText(), QString::fromLatin1(e.text)) << e.text;
+        EXPECT_TRUE(carbar::marked(sale, row)) << e.text;
+        EXPECT_EQ(child<QLineEdit>(&u, "mcomputer_name")->text(), QStringLiteral("PC7")) << e.text;
+    }
+    // A pick from the list shows the user picked.
+    const int nima = name->findData(2);
+    name->setCurrentIndex(nima);
+    emit name->activated(nima);
+    EXPECT_EQ(u.shown_serial(), 2);
+
+    // A new user keeps the letters typed, also where another user's name differs in case alone.
+    u.m_append();
+    fill(QStringLiteral("nima"), QStringLiteral("ب"));
+    leave();
+    EXPECT_EQ(name->currentText(), QStringLiteral("nima"));
+    enter();
+    EXPECT_EQ(name->currentText(), QStringLiteral("nima"));
+    u.m_update();
+    ASSERT_EQ(u.shown_serial(), 3) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT MIN("name") FROM "carbar" WHERE "serial" = 3)")).toString(),
+              QStringLiteral("nima"));
+
+    // The emptied screen shows no backup folder of the user shown before.
+    ASSERT_FALSE(child<QLineEdit>(&u, "mbackup_place")->text().isEmpty());
+    u.empty_file();
+    EXPECT_TRUE(child<QLineEdit>(&u, "mbackup_place")->text().isEmpty());
+
+    // A write that fails leaves the new user's serial tried on the screen.
+    u.m_append();
+    fill(QStringLiteral("Leila"), QStringLiteral("الف"));
+    state.conn->exec(QStringLiteral(R"(DROP TABLE "carbar_control")"));
+    prompts_.said.clear();
+    u.m_update();
+    EXPECT_EQ(u.mode(), 1);
+    EXPECT_FALSE(prompts_.said.isEmpty());
+    EXPECT_EQ(child<QLineEdit>(&u, "mserial")->text(), QStringLiteral("4"));
+}
+
 TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_deleted_one_is_saved_anew) {
     auto dialog = open_dialog();
     dialog->press_ok();
