@@ -402,6 +402,25 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         EXPECT_EQ(state.company, 2);
         EXPECT_EQ(state.user_serial, second_serial);
         EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), roles::user_role(2, name));
+        // His rows gone meanwhile, he changes nothing: his role keeps its password, and nothing is
+        // said to be saved, with a new password or without.
+        admin->exec(QStringLiteral("UPDATE carbar SET company = 9 WHERE serial = ?"), {second_serial});
+        const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
+                             QStringLiteral(" امكان تغيير رمز عبور وجود ندارد ");
+        session::own_data_input gone_own;
+        gone_own.old_password = QStringLiteral("9753197531");
+        gone_own.new_password = gone_own.new_password_again = QStringLiteral("8642086420");
+        for (const bool with_password : {true, false}) {
+            if (!with_password) gone_own.old_password.clear();
+            const auto r = session::own_data_store::save(*ctx.conn, 2, second_serial, gone_own, background, {});
+            ASSERT_TRUE(r.has_value()) << with_password;
+            EXPECT_EQ(r->message(), gone) << with_password;
+        }
+        db::connection_params as_before = ctx.conn->params();
+        as_before.password = QStringLiteral("9753197531");
+        as_before.password_alt.clear();
+        EXPECT_NO_THROW(db::connection::open(as_before));
+        admin->exec(QStringLiteral("UPDATE carbar SET company = 2 WHERE serial = ?"), {second_serial});
         state.conn = nullptr;
         ctx.conn.reset();
         session::user_store::remove(*admin, second_serial, name, {}, session_test::administration_rights());

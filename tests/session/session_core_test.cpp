@@ -835,6 +835,18 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
               login_service::user_result::outcome::wrong_password);
     EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("یک رمز، with signs!"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
+    // His rows deleted meanwhile, nothing is saved and nothing is said to be: with a new password
+    // or with the other fields alone.
+    ctx.conn->exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {me});
+    const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
+                         QStringLiteral(" امكان تغيير رمز عبور وجود ندارد ");
+    in.old_password = QStringLiteral("یک رمز، with signs!");
+    for (const bool with_password : {true, false}) {
+        if (!with_password) in.old_password.clear();
+        const auto r = own_data_store::save(*ctx.conn, a, me, in, flag, who);
+        ASSERT_TRUE(r.has_value()) << with_password;
+        EXPECT_EQ(r->message(), gone) << with_password;
+    }
 }
 
 TEST_P(session_login_flow, activity_rows_are_chosen_by_date_range_and_user_of_any_company) {
