@@ -132,9 +132,9 @@ void kharid_sanad::open_linked(const QString& button) {
         open_person_screen(this, session(), natural, box(vendor ? "mperson_code" : "mperson_code_sale")->text().trimmed());
     } else if (button == u"m_cardex" || button == u"SSCommand1") {
         const bool cardex = button == u"m_cardex";
-        if (!reports::holds_report_right(*session().conn, session().company, session().user_serial,
-                                         reports::report_side::kharid,
-                                         cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص"))) {
+        if (!reports::holds_exact_report_right(*session().conn, session().company, session().user_serial,
+                                               reports::report_side::kharid,
+                                               cardex ? QStringLiteral("كاردكس خريد كالا") : QStringLiteral("حسابداري اشخاص"))) {
             // The invoice tells it as a notice; the return refuses.
             if (look_.returns) throw refusal(no_form_right);
             active_prompts().notice(this, no_form_right);

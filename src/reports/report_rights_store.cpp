@@ -39,6 +39,16 @@ bool holds_report_right(db::connection& c, int company, int user_serial, report_
     return holds_caption(c, company, user_serial, launcher_area(side), caption);
 }
 
+bool holds_exact_report_right(db::connection& c, int company, int user_serial, report_side side,
+                              const QString& caption) {
+    return c
+        .scalar(c.sql().limit(db::named(c, u"SELECT 1 FROM {carbar_report} WHERE {company} = ? AND {serial} = ? AND "
+                                           u"{name_report} = ? AND {name_latin} = ?"),
+                              1),
+                {company, user_serial, caption, launcher_area(side)})
+        .isValid();
+}
+
 bool holds_report_caption(db::connection& c, int company, int user_serial, const QString& caption) {
     return holds_caption(c, company, user_serial, QString(), caption);
 }

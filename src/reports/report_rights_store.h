@@ -17,6 +17,10 @@ namespace reports {
 // area. Both forms of the letter kaf are removed from both texts before they are compared, so a
 // right written with either spelling grants the report.
 bool holds_report_right(db::connection& c, int company, int user_serial, report_side side, const QString& caption);
+// The same with the caption stored letter for letter as `caption` (the rights the document
+// screens ask for before opening a report of theirs).
+bool holds_exact_report_right(db::connection& c, int company, int user_serial, report_side side,
+                              const QString& caption);
 // The same on any area: a right of that caption under whatever area word.
 bool holds_report_caption(db::connection& c, int company, int user_serial, const QString& caption);
 

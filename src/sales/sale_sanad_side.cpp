@@ -169,14 +169,14 @@ void sale_sanad::side_button(const QString& name) {
         const bool natural = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
         open_person_screen(this, session(), natural, box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed());
     } else if (name == u"m_cardex"_s) {
-        if (!reports::holds_report_right(c, company, session().user_serial, reports::report_side::sale,
-                                         u"كاردكس فروش كالا"_s))
+        if (!reports::holds_exact_report_right(c, company, session().user_serial, reports::report_side::sale,
+                                               u"كاردكس فروش كالا"_s))
             throw refusal(u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
         if (lines_->row_count() == 0) return;
         open_named_screen_on(this, u"sale_cardex_part"_s, u"کاردکس فروش"_s, current_line_part());
     } else if (name == u"calc_amount"_s) {
-        if (!reports::holds_report_right(c, company, session().user_serial, reports::report_side::sale,
-                                         u"حسابداري اشخاص"_s))
+        if (!reports::holds_exact_report_right(c, company, session().user_serial, reports::report_side::sale,
+                                               u"حسابداري اشخاص"_s))
             throw refusal(u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
         open_named_screen_on(this, u"sale_hasab_person"_s, u"حسابداري اشخاص"_s, box("mperson_code")->text().trimmed());
     } else if (name == u"inv_stock"_s) {

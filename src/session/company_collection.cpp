@@ -1,6 +1,7 @@
 #include "session/company_collection.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -112,6 +113,18 @@ protected:
     // shows the message and keeps the cell in edit with what was typed.
     bool eventFilter(QObject* object, QEvent* e) override {
         auto* box = qobject_cast<QComboBox*>(object);
+        // Esc in a cell being typed is the screen's key, as from any other control: it goes on to
+        // the screen at once. An open list takes it itself and only closes.
+        if (box && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+            !box->view()->isVisible() && !QApplication::activePopupWidget()) {
+            QWidget* grid = box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr;
+            if (grid && grid->parentWidget()) {
+                const auto* key = static_cast<QKeyEvent*>(e);
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(grid->parentWidget(), &again);
+                return true;
+            }
+        }
         if (box && leaves_cell(e) && !holds_company(box)) {
             if (refuse_) refuse_();
             box->setFocus();

@@ -45,6 +45,20 @@ TEST_P(report_rights_test, a_right_matches_either_kaf_only_on_its_area_user_and_
     EXPECT_FALSE(reports::holds_report_caption(conn(), 1, 7, QStringLiteral("تحليلي اعتبار نماينده هاي فروش")));
 }
 
+// The document screens ask for their reports' rights letter for letter: a caption spelled with
+// the other kaf is another right.
+TEST_P(report_rights_test, a_document_screen_takes_the_right_of_its_exact_caption_and_area) {
+    grant(7, 1, QStringLiteral("کاردکس فروش کالا"), QStringLiteral("sale"));
+    grant(7, 1, QStringLiteral("كاردكس خريد كالا"), QStringLiteral("kharid"));
+    const QString sale_cardex = QStringLiteral("كاردكس فروش كالا"), purchase_cardex = QStringLiteral("كاردكس خريد كالا");
+    EXPECT_TRUE(reports::holds_report_right(conn(), 1, 7, report_side::sale, sale_cardex));  // the launchers'
+    EXPECT_FALSE(reports::holds_exact_report_right(conn(), 1, 7, report_side::sale, sale_cardex));
+    EXPECT_TRUE(reports::holds_exact_report_right(conn(), 1, 7, report_side::kharid, purchase_cardex));
+    EXPECT_FALSE(reports::holds_exact_report_right(conn(), 1, 7, report_side::sale, purchase_cardex));
+    EXPECT_FALSE(reports::holds_exact_report_right(conn(), 1, 8, report_side::kharid, purchase_cardex));
+    EXPECT_FALSE(reports::holds_exact_report_right(conn(), 2, 7, report_side::kharid, purchase_cardex));
+}
+
 TEST_P(report_rights_test, favourites_are_stored_once_numbered_without_gaps_per_user_company_and_launcher) {
     reports::save_favourites(conn(), 1, 7, report_side::sale,
                              {QStringLiteral("دفتر فاكتور فروش"), QStringLiteral("خلاصه اسناد"),

@@ -1424,8 +1424,10 @@ TEST_P(sale_sanad_test, the_treasury_lists_totals_stand_under_their_columns) {
 TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_list_blocks_nothing) {
     masterdata_test::create_tables(conn(), {QStringLiteral("carbar_report"), QStringLiteral("nagad_sanad"),
                                             QStringLiteral("nagad_bank")});
+    // The item cardex's right is asked for letter for letter: spelled with the other kaf it is
+    // another report's.
     conn().exec(QStringLiteral("INSERT INTO carbar_report (company, serial, name_report, name_latin) "
-                               "VALUES (1, 1, 'كاردكس فروش كالا', 'sale')"));
+                               "VALUES (1, 1, 'کاردکس فروش کالا', 'sale')"));
     QStringList opened;
     QList<QVariant> keys;
     for (const QString& name : {QStringLiteral("sale_cardex_part"), QStringLiteral("stock_part"),
@@ -1448,6 +1450,15 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
     field<QPushButton>(screen, "SSCommand3")->click();
     EXPECT_TRUE(opened.isEmpty()) << "no right to define items";
     session.rights << QStringLiteral("MENU_STOCK_BASE");
+    {
+        const QStringList before_click = said.messages + said.notices;
+        field<QPushButton>(screen, "m_cardex")->click();
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ((said.messages + said.notices).mid(before_click.size()),
+                  QStringList{QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد ")});
+    }
+    conn().exec(QStringLiteral("INSERT INTO carbar_report (company, serial, name_report, name_latin) "
+                               "VALUES (1, 1, 'كاردكس فروش كالا', 'sale')"));
     for (const char* button : {"SSCommand3", "m_cardex", "inv_stock"}) field<QPushButton>(screen, button)->click();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("stock_part"), QStringLiteral("sale_cardex_part"),
                                    QStringLiteral("stock_inv_stock")}));

@@ -1120,6 +1120,35 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     EXPECT_TRUE(prompts_.said.contains(QStringLiteral(" حذف شد "))) << prompts_.said.join(QLatin1Char('|')).toStdString();
 }
 
+// Esc in a member cell being typed closes the groups screen at once, as from any other control;
+// in the cell's open list it closes the list alone.
+TEST_P(session_login_dialog, company_groups_close_on_the_first_escape_in_a_member_cell) {
+    auto dialog = open_dialog();
+    dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step());
+    add_company(QStringLiteral("الف"));
+    state.rights = {QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION"), QStringLiteral("MENU_AMKAN_UPDATEABLE")};
+    for (const bool list_open : {true, false}) {
+        company_collection groups(state);
+        ASSERT_FALSE(groups.refused());
+        int closed = 0;
+        QObject::connect(&groups, &QDialog::rejected, [&] { ++closed; });
+        groups.show();
+        groups.m_append();
+        auto* grid = child<QTableWidget>(&groups, "SSDBGrid1");
+        grid->setCurrentCell(0, 0);
+        grid->edit(grid->model()->index(0, 0));
+        auto* cell = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(0, 0)));
+        ASSERT_NE(cell, nullptr);
+        cell->setEditText(QStringLiteral("1"));
+        if (list_open) cell->showPopup();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(list_open ? static_cast<QWidget*>(cell->view()) : cell, &esc);
+        QApplication::processEvents();
+        EXPECT_EQ(closed, list_open ? 0 : 1) << list_open;
+    }
+}
+
 TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_gives_way_to_the_next) {
     auto dialog = open_dialog();
     dialog->press_ok();

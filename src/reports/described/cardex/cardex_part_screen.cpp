@@ -318,8 +318,8 @@ QString cardex_part_screen::open_line_document() {
 QString cardex_part_screen::open_twin() {
     session_state& s = session();
     const QString twin_caption = sale() ? u"كاردكس خريد كالا"_s : u"كاردكس فروش كالا"_s;
-    if (!holds_report_right(*s.conn, s.company, s.user_serial, sale() ? report_side::kharid : report_side::sale,
-                            twin_caption)) {
+    if (!holds_exact_report_right(*s.conn, s.company, s.user_serial, sale() ? report_side::kharid : report_side::sale,
+                                  twin_caption)) {
         active_prompts().message(this, u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
         return {};
     }
