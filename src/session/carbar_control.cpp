@@ -132,8 +132,9 @@ void carbar_control::m_calc() {
             user = list_carbar->value().toInt();
         }
         db::row_set rows = carbar_control_rows(*state_.conn, mdate1->date_text(), mdate2->date_text(), user);
-        // Each calculation shows its rows in the saved layout again.
-        load_layout();
+        // Each calculation shows its rows in the saved layout again; the file is written at
+        // opening only.
+        take_saved_grid_layout(state_.layout_report_folder, SSDBGrid1, QStringLiteral("carbar_control.grd"));
         std::vector<QVector<QVariant>> shown;
         for (int r = 0; r < rows.record_count(); ++r) {
             QVector<QVariant> row;

@@ -287,6 +287,10 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     ASSERT_NE(laid_grid->visual_order(), designed);
     laid_out.m_calc();
     EXPECT_EQ(laid_grid->visual_order(), designed);
+    // A file gone since the opening is not written again by a calculation.
+    ASSERT_TRUE(QFile::remove(layouts.filePath(QStringLiteral("carbar_control.grd"))));
+    laid_out.m_calc();
+    EXPECT_FALSE(QFile::exists(layouts.filePath(QStringLiteral("carbar_control.grd"))));
 }
 
 // At a restart the focus starts in the user name, which can be typed at once: the server and
