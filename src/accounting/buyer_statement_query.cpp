@@ -586,7 +586,7 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
         std::vector<read> reads = trade_reads(c, company, o);
         const std::vector<read> treasury = treasury_reads(c, company, o);
         reads.insert(reads.end(), treasury.begin(), treasury.end());
-        const bool nulls_last = c.kind() == db::backend::postgres;
+        const bool nulls_last = !c.sql().nulls_first();
         db::row_set lines;
         const std::vector<db::row_set> read_rows =
             db::reused_plans::query_all(c, reads, [&](size_t read, db::row_set& read_now) {

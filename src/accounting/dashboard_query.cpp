@@ -1,6 +1,5 @@
 #include "accounting/dashboard_query.h"
 
-#include <QFileInfo>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -8,6 +7,7 @@
 #include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sql_text.h"
 #include "reports/supplier_account_query.h"
 
@@ -114,15 +114,6 @@ totals_and_creditors read_totals_and_creditors(db::connection& c, int company, c
     return t;
 }
 
-// Whether a second connection to the database of `c` reads what `c` reads: not inside a
-// transaction, whose writes only `c` sees, nor for an SQLite database without a file.
-bool readable_beside(db::connection& c) {
-    if (c.transaction_depth() > 0) return false;
-    if (c.kind() != db::backend::sqlite) return true;
-    const QString path = c.params().sqlite_path();
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
 }  // namespace
 
 const std::array<QString, 7>& payroll_texts() {
@@ -146,7 +137,7 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
     totals_and_creditors beside;
     std::exception_ptr beside_failed;
     std::thread other;
-    if (!next && readable_beside(c)) {
+    if (!next && db::readable_beside(c)) {
         other = std::thread([&beside, &beside_failed, company, date, params = c.params()] {
             try {
                 const std::unique_ptr<db::connection> own = db::connection::open(params);

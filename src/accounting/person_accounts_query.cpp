@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/pg_rows.h"
-#include "platform/db/reads_beside.h"
+#include "platform/db/parted_read.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/streamed_row.h"
+#include "reports/line_sums.h"
 #include "reports/ras_factor_query.h"
 
 using namespace Qt::StringLiterals;
@@ -265,114 +265,72 @@ std::pair<QString, db::binds> buyers_read(db::connection& c, int company, const 
 }
 
 // The numbers of account_reads: buyer, number (trimmed by SQL) and kind of each unsettled
-// invoice and return, one row per document. With `parts`, only the documents whose serial leaves
-// `part` or −`part` divided by `parts`: the parts 0 to `parts` − 1 hold every document with lines.
-std::pair<QString, db::binds> numbers_read(db::connection& c, int company, const person_account_options& o,
-                                           int parts = 1, int part = 0) {
+// invoice and return, one row per document.
+std::pair<QString, db::binds> numbers_read(db::connection& c, int company, const person_account_options& o) {
     db::binds b{company, o.date};
     const QString lines = line_filter(o, b, u"s"_s);
-    QString only;
-    if (parts > 1) {
-        only = u" AND MOD(s.serial, ?) IN (?, ?)"_s;
-        b.insert(b.end(), {parts, part, -part});
-    }
     return {u"SELECT s.person, TRIM(s.factor), CAST(s.no_sanad AS integer) FROM sale_book s WHERE s.company = ?"
             " AND s.no_sanad IN (1, 7) AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL)"
             " AND s.%1 <= ? AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial"
-            " AND x.no_sanad = s.no_sanad AND x.company = s.company)%2%3"_s.arg(c.sql().quote(u"date"_s), lines, only),
+            " AND x.no_sanad = s.no_sanad AND x.company = s.company{part})%2"_s.arg(c.sql().quote(u"date"_s), lines),
             b};
 }
 
-// SQLite: the year's invoices and returns stepped through in parts at once for their numbers
-// (each document looked up in the lines), with the buyers, the returns and the links read beside
-// them. Read one after another, the look-up of each document's lines and the sums of the buyers'
-// invoices ran on one core.
-account_reads read_stepped(db::connection& c, int company, const person_account_options& o) {
-    account_reads out(db::read_slices);
+// The year's invoices and returns read in parts at once for their numbers (each document looked
+// up in the lines), with the buyers, the returns and the links read beside them. Read one after
+// another, the look-up of each document's lines and the sums of the buyers' invoices took most of
+// the time; the numbers, most of the rows, are taken in as they come.
+account_reads read_accounts(db::connection& c, int company, const person_account_options& o) {
+    constexpr int number_parts = 4;
     const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
     const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
     const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
-    const auto [numbers_sql, numbers_values] = numbers_read(c, company, o);
-    db::column_texts name_texts, code_texts, number_texts, char_texts, amount_texts, menus_texts;
-    db::column_texts return_person, return_number, return_amount;
-    db::column_texts link_number, link_kind, link_res, link_pay;
-    const std::vector<db::read_beside_slices> beside{
-        {buyers_sql, buyers_values,
-         [&](const db::streamed_row& r) {
-             out.buyers.push_back({r.value(0, name_texts), r.value(1, code_texts), r.value(2, number_texts),
-                                   r.value(3, char_texts), r.value(4, amount_texts).toLongLong(),
-                                   r.value(5, menus_texts).toLongLong()});
-         }},
-        {returns_sql, returns_values,
-         [&](const db::streamed_row& r) {
-             out.returns[key(r.value(0, return_person).toString(), r.value(1, return_number).toString())] +=
-                 r.value(2, return_amount).toLongLong();
-         }},
-        {links_sql, links_values, [&](const db::streamed_row& r) {
-             out.add_link(r.value(0, link_number), r.value(1, link_kind), r.value(2, link_res), r.value(3, link_pay));
-         }}};
-    db::each_row_in_slices(
-        c, numbers_sql, numbers_values, u"sale_book"_s, u"s.rowid"_s,
-        [&](int slice, const db::streamed_row& r) {
-            qint64 kind = 0;
-            r.whole_number(2, kind);
-            out.numbers.add(size_t(slice), r.qstring(0), r.qstring(1), kind);
-        },
-        db::read_slices, beside);
-    return out;
-}
-
-// PostgreSQL: the buyers, the returns, the links and the numbers in a few parts read at once,
-// each on a connection of its own, and each list's rows taken in beside the others. One after
-// another, the server summed the year's invoices and looked up each document's lines in turn.
-account_reads read_beside(db::connection& c, int company, const person_account_options& o) {
-    constexpr int number_parts = 3;
-    const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
-    const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
-    const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
-    // The returns, a few documents, are read after the buyers on the buyers' connection rather
-    // than on one of their own: opening a connection cost more than reading them.
-    // The numbers, most of the rows, are taken from the server's texts as they come.
     account_reads out(number_parts);
-    db::read_beside(c, 2 + number_parts, [&](db::connection& on, size_t list) {
-        if (list >= 2) {
-            const auto [sql, values] = numbers_read(c, company, o, number_parts, int(list) - 2);
-            db::read_pg_rows(on, sql, values, [&](const db::pg_rows& r) {
-                auto text = [&r](int row, int column) {
-                    const std::string_view t = r.text(row, column);
-                    return QString::fromUtf8(t.data(), qsizetype(t.size()));
-                };
-                for (int i = 0; i < r.count(); ++i) {
-                    qint64 kind = 0;
-                    r.whole_number(i, 2, kind);
-                    out.numbers.add(list - 2, text(i, 0), text(i, 1), kind);
-                }
-            });
-            return;
-        }
-        const std::vector<db::row_set> read =
-            list == 0 ? on.query_all({{buyers_sql, buyers_values}, {returns_sql, returns_values}})
-                      : std::vector<db::row_set>{on.query(links_sql, links_values)};
-        for (size_t at = 0; at < read.size(); ++at) {
-            const db::row_set& r = read[at];
-            for (int i = 0; i < r.record_count(); ++i) {
-                const QVector<QVariant>& row = r.row_at(i);
-                if (list == 0 && at == 0)
-                    out.buyers.push_back({row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()});
-                else if (list == 0)
-                    out.returns[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
-                else
-                    out.add_link(row[0], row[1], row[2], row[3]);
-            }
-        }
-    });
+    std::array<db::column_texts, 6> buyer_texts;
+    std::array<db::column_texts, 3> return_texts;
+    std::array<db::column_texts, 4> link_texts;
+    const std::vector<db::read_beside_parts> beside{
+        {buyers_sql, buyers_values, 6,
+         [&](const db::read_row& r) {
+             auto v = [&](int i) { return r.value(i, buyer_texts[size_t(i)]); };
+             out.buyers.push_back({v(0), v(1), v(2), v(3), v(4).toLongLong(), v(5).toLongLong()});
+         }},
+        {returns_sql, returns_values, 3,
+         [&](const db::read_row& r) {
+             auto v = [&](int i) { return r.value(i, return_texts[size_t(i)]); };
+             out.returns[key(v(0).toString(), v(1).toString())] += v(2).toLongLong();
+         }},
+        {links_sql, links_values, 4, [&](const db::read_row& r) {
+             auto v = [&](int i) { return r.value(i, link_texts[size_t(i)]); };
+             out.add_link(v(0), v(1), v(2), v(3));
+         }}};
+    db::parted_read numbers;
+    std::tie(numbers.sql, numbers.values) = numbers_read(c, company, o);
+    numbers.columns = 3;
+    numbers.table = u"sale_book"_s;
+    numbers.alias = u"s"_s;
+    numbers.key = u"serial"_s;
+    numbers.key_span = reports::serial_span(company, true);
+    numbers.key_within = u"x.serial"_s;
+    numbers.parts = number_parts;
+    db::each_row_in_parts(
+        c, numbers,
+        [&](int part, const db::read_row& r) {
+            std::string held;
+            auto text = [&](int i) {
+                const std::string_view t = r.utf8(i, held);
+                return QString::fromUtf8(t.data(), qsizetype(t.size()));
+            };
+            out.numbers.add(size_t(part), text(0), text(1), r.whole(2));
+        },
+        beside);
     return out;
 }
 
 }  // namespace
 
 db::row_set person_accounts(db::connection& c, int company, const person_account_options& o, db::connection* next) {
-    account_reads r = c.kind() == db::backend::sqlite ? read_stepped(c, company, o) : read_beside(c, company, o);
+    account_reads r = read_accounts(c, company, o);
     QHash<QString, qint64> next_returns;
     QHash<QString, money> next_links;
     if (next) {

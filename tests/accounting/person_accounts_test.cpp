@@ -7,6 +7,7 @@
 #include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 
@@ -177,6 +178,55 @@ TEST_P(person_accounts_test, a_number_counts_once_for_its_buyer_and_each_record_
     EXPECT_EQ(amounts(accounting::person_accounts(c, 1, options()), "person"),
               (QStringList{q("10: 5000 10000 500 1400 3400 300"), q("20: 3990 3500 0 50 100 640"),
                            q("10: 5000 10000 500 1400 3400 300")}));
+}
+
+// The year's documents read in parts at once (ranges of serials on connections of their own,
+// slices of the file on handles of their own) give every buyer's account, cell for cell and of
+// the same types, as the same reads run one after another inside a transaction.
+TEST_P(person_accounts_test, the_accounts_read_in_parts_are_those_read_one_after_another) {
+    db::connection& c = conn();
+    for (int p = 0; p < 5; ++p)
+        insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), QString::number(30 + p)},
+                                     {q("family"), q("خريدار ") + QString::number(p)}, {q("no_person"), p % 2 + 1}});
+    // Serials far apart, numbers repeated across parts and buyers, returns of some, documents
+    // without lines (which do not count), settled and cancelled ones, links of both kinds with
+    // blanks around the number.
+    for (int i = 0; i < 160; ++i) {
+        const qint64 serial = 1000 + qint64(i) * 997;
+        const int kind = i % 5 == 4 ? 7 : 1;
+        const QString person = QString::number(30 + i % 5), number = q("N") + QString::number(i % 23);
+        QVariantMap more{{q("person"), person}, {q("factor"), number}, {q("money_ok"), i % 11 == 0 ? 1 : 0},
+                         {q("batel"), i % 13 == 0 ? 1 : 0}, {q("date"), q("1402/04/") + QString::number(10 + i % 19)},
+                         {q("maliat"), i % 3}};
+        const qint64 amount = kind == 7 ? -(i + 1) * 10 : (i + 1) * 100;
+        add_document(c, serial, kind, amount, amount, more);
+        if (i % 7 != 3) add_line(c, serial, kind, 1, amount);
+    }
+    for (int n = 0; n < 23; n += 2) {
+        treasury(c, 500 + n, n % 4 == 0 ? 1 : 2, 0, {});
+        link(c, 500 + n, n % 4 == 0 ? 1 : 2, {}, q(" N") + QString::number(n) + q(" "), 10 + n,
+             {{q("no_kharid_zavlin"), n % 3 == 0 ? -1 : 0}});
+    }
+    for (bool with_sanad : {false, true}) {
+        SCOPED_TRACE(with_sanad);
+        accounting::person_account_options o = options();
+        o.with_sanad = with_sanad;
+        const db::row_set parts = accounting::person_accounts(c, 1, o);
+        db::row_set one_by_one;
+        {
+            db::transaction t(c);
+            one_by_one = accounting::person_accounts(c, 1, o);
+            t.commit();
+        }
+        ASSERT_EQ(parts.record_count(), 6);
+        ASSERT_EQ(parts.record_count(), one_by_one.record_count());
+        for (int i = 0; i < parts.record_count(); ++i)
+            for (int k = 0; k < int(parts.columns().size()); ++k) {
+                SCOPED_TRACE(testing::Message() << "row " << i << " column " << k);
+                EXPECT_EQ(parts.value_at(i, k), one_by_one.value_at(i, k));
+                EXPECT_EQ(parts.value_at(i, k).typeId(), one_by_one.value_at(i, k).typeId());
+            }
+    }
 }
 
 TEST_P(person_accounts_test, next_fiscal_year_returns_and_settlements) {

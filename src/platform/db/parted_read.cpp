@@ -6,6 +6,12 @@
 
 namespace db {
 
+namespace {
+
+const QString part_mark = QStringLiteral("{part}");
+
+}  // namespace
+
 void each_read_row(connection& on, const QString& sql, const binds& values, int columns, const row_step& each) {
     if (on.sql().reads_on_server()) {
         read_pg_rows(on, sql, values, [&](const pg_rows& r) {
@@ -28,6 +34,17 @@ void each_row_in_parts(connection& c, const parted_read& r, const std::function<
         // The outer bounds lie beyond any value of the key, of a whole number column of any width.
         const QString ranged =
             r.sql + QStringLiteral(" AND %1.%2 > CAST(? AS bigint) AND %1.%2 <= CAST(? AS bigint)").arg(r.alias, r.key);
+        // The subquery's column within the part's bounds, written as numbers: the bounds are the
+        // call's own, and the mark may stand before any of the read's values.
+        auto within = [&](size_t list) {
+            QString sql = ranged;
+            return sql.replace(part_mark, r.key_within.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(" AND %1 > CAST(%2 AS bigint) AND %1 <= CAST(%3 AS bigint)")
+                                                    .arg(r.key_within)
+                                                    .arg(bounds[list])
+                                                    .arg(bounds[list + 1]));
+        };
         read_beside(c, ranges + beside.size(), [&](connection& on, size_t list) {
             if (list >= ranges) {
                 const read_beside_parts& b = beside[list - ranges];
@@ -37,7 +54,7 @@ void each_row_in_parts(connection& c, const parted_read& r, const std::function<
             binds values = r.values;
             values.push_back(bounds[list]);
             values.push_back(bounds[list + 1]);
-            read_pg_rows(on, ranged, values, [&](const pg_rows& rows) {
+            read_pg_rows(on, within(list), values, [&](const pg_rows& rows) {
                 for (int i = 0; i < rows.count(); ++i) each(int(list), read_row(rows, i));
             });
         });
@@ -53,7 +70,7 @@ void each_row_in_parts(connection& c, const parted_read& r, const std::function<
         slices_beside.push_back({b.sql, b.values, [&t, &b](const streamed_row& row) { b.each(read_row(row, t)); }});
     }
     each_row_in_slices(
-        c, r.sql, r.values, r.table, c.sql().row_locator(r.alias),
+        c, QString(r.sql).remove(part_mark), r.values, r.table, c.sql().row_locator(r.alias),
         [&](int slice, const streamed_row& row) { each(slice, read_row(row, texts[size_t(slice)])); }, parts,
         slices_beside);
 }

@@ -52,6 +52,8 @@ public:
         }
         return v;
     }
+    // The value as connection::query reads it, of the type its driver gives.
+    QVariant value(int i, column_texts& texts) const { return s_ ? s_->value(i, texts) : p_->value(row_, i, texts); }
     // The exact value in millionths (0 for NULL or a text that is no number).
     __int128 units(int i) const {
         __int128 u = 0;
@@ -98,6 +100,11 @@ struct parted_read {
     QString key;
     std::pair<QString, binds> key_span;
     int parts = 4;
+    // A whole-number column of a subquery of `sql` that equals the key (the column a look-up of
+    // another table's rows joins on), put within each part's bounds too where `sql` holds the
+    // mark `{part}`: a planner that cannot carry the part's bounds over to that table reads all of
+    // it for every part. Where the parts are no ranges of the key, the mark is dropped.
+    QString key_within;
 };
 
 // Hands each row of `r` to `each(part, row)` as it arrives, `part` below r.parts, each part read

@@ -60,6 +60,10 @@ bool pg_rows::whole_number(int row, int column, qint64& out) const {
     return true;
 }
 
+QVariant pg_rows::value(int row, int column, column_texts& texts) const {
+    return pg_value(res(r_), row, column, pg_kind_of(PQftype(res(r_), column)), precision_, texts);
+}
+
 void read_pg_rows(connection& c, const QString& sql, const binds& values,
                   const std::function<void(const pg_rows&)>& each) {
     if (c.kind() != backend::postgres) throw std::logic_error("read_pg_rows reads PostgreSQL only");
@@ -107,7 +111,7 @@ void read_pg_rows(connection& c, const QString& sql, const binds& values,
         }
         throw query_error(backend::postgres, code, message, sql);
     }
-    each(pg_rows(r));
+    each(pg_rows(r, c.handle().numericalPrecisionPolicy()));
 }
 
 }  // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSql>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 #include <string_view>
@@ -9,12 +11,15 @@
 
 namespace db {
 
+class column_texts;
+
 // The rows of one read on PostgreSQL as the server wrote them (its texts, as libpq holds them),
 // for a report that sums a year's lines itself: no value is made of them, where query() makes one
 // of every value of the year. Valid only while the call that was handed them runs.
 class pg_rows {
 public:
-    explicit pg_rows(const void* result) : r_(result) {}
+    explicit pg_rows(const void* result, QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble)
+        : r_(result), precision_(precision) {}
     int count() const;
     bool is_null(int row, int column) const;
     // The value's text (a number as the server writes it; empty for NULL).
@@ -24,9 +29,13 @@ public:
     bool units(int row, int column, __int128& out) const;
     // The value read as a whole number: false (and 0) for NULL and for any other text.
     bool whole_number(int row, int column, qint64& out) const;
+    // The value as connection::query reads it (the driver's type for the column's type; texts
+    // shared through `texts`, the column's own).
+    QVariant value(int row, int column, column_texts& texts) const;
 
 private:
     const void* r_;
+    QSql::NumericalPrecisionPolicy precision_;
 };
 
 // Runs the read `sql` with `values` on `c` (PostgreSQL) and hands its rows to `each`, in the

@@ -1,5 +1,6 @@
 #include "platform/db/reads_beside.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <condition_variable>
@@ -200,6 +201,13 @@ void read_beside(connection& c, size_t lists, const std::function<void(connectio
 
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {
     return query_beside(c, std::vector<reads>{here, beside}, room);
+}
+
+bool readable_beside(connection& c) {
+    if (c.transaction_depth() > 0) return false;
+    if (c.sql().reads_on_server()) return true;
+    const QString path = c.params().sqlite_path();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 std::vector<qint64> serial_bounds(qint64 first, qint64 last, int parts) {

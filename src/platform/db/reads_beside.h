@@ -47,6 +47,11 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
 // for each list in order.
 void read_beside(connection& c, size_t lists, const std::function<void(connection& on, size_t list)>& read);
 
+// Whether a connection of its own to the database of `c`, opened with its parameters, reads what
+// `c` reads: not inside a transaction, whose writes only `c` sees, nor for an SQLite database
+// without a file.
+bool readable_beside(connection& c);
+
 // The bounds of `parts` ranges of one width of the serials `first` to `last`, for lists that each
 // read one range: `parts` + 1 of them, range k holding the serials above bound k up to bound
 // k + 1. The first bound is below any serial and the last above any, so that a document saved

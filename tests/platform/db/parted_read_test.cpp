@@ -132,6 +132,39 @@ TEST_P(parted_read_test, values_read_as_they_are_stored) {
     EXPECT_EQ(found, 2);
 }
 
+// A subquery's column that equals the key, put within each part's bounds at the mark, with a
+// value bound after the mark: the parts read the rows of the whole read, and each value as
+// query() reads it, of its type.
+TEST_P(parted_read_test, a_subquery_within_the_parts_bounds_reads_the_rows_of_the_whole_read) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE e (serial INTEGER, x INTEGER)"));
+    for (int s = -5; s < 1820; s += 3) c.exec(QStringLiteral("INSERT INTO e (serial, x) VALUES (?, ?)"), {s, s % 2});
+    db::parted_read r = read_of(4);
+    r.sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM e WHERE e.serial = h.serial{part} AND e.x = ?)");
+    r.values.push_back(1);
+    r.key_within = QStringLiteral("e.serial");
+    const db::row_set all =
+        c.query(QString(r.sql).remove(QStringLiteral("{part}")) + QStringLiteral(" ORDER BY h.serial"), r.values);
+    ASSERT_GT(all.record_count(), 50);
+    std::vector<db::column_texts> texts(4);
+    std::vector<std::pair<qint64, QVector<QVariant>>> got;
+    std::mutex m;
+    db::each_row_in_parts(c, r, [&](int, const db::read_row& row) {
+        const std::lock_guard<std::mutex> lock(m);
+        QVector<QVariant> v;
+        for (int k = 0; k < 4; ++k) v << row.value(k, texts[size_t(k)]);
+        got.push_back({row.whole(0), v});
+    });
+    std::sort(got.begin(), got.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ASSERT_EQ(int(got.size()), all.record_count());
+    for (int i = 0; i < all.record_count(); ++i)
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << i << " column " << k);
+            EXPECT_EQ(got[size_t(i)].second[k], all.value_at(i, k));
+            EXPECT_EQ(got[size_t(i)].second[k].typeId(), all.value_at(i, k).typeId());
+        }
+}
+
 TEST_P(parted_read_test, inside_a_transaction_every_part_sees_its_uncommitted_rows) {
     db::connection& c = conn();
     db::transaction tr(c);
