@@ -148,9 +148,9 @@ bool pass_word::load() {
     daftar->setCurrentIndex(config->first_year_shown ? 0 : -1);
     service_ = std::make_unique<login_service>(state_, ctx_, program_folder_, db::load_db_settings(program_folder_));
     service_->ask_admin_with([this](const QString& why) { return prompts().ask_admin_login(this, why); });
-    // The clerk starts with the user name: what is typed at once is the name, not the server or
-    // the year, which the configuration has already chosen (Shift+Tab reaches them).
-    user_name->setFocus();
+    // The user part waits for the server: it takes no typing until the server step has connected.
+    Picture2->setEnabled(false);
+    ServerName->setFocus();
     return true;
 }
 
@@ -176,13 +176,11 @@ void pass_word::press_ok() {
             end_program();
             return;
         }
-        if (Picture1->isEnabled()) {
-            // A name or password typed before the server was connected goes on to the user step
-            // in the same press.
-            if (server_step() && (!user_name->text().trimmed().isEmpty() || !password->text().isEmpty())) user_step();
-        } else if (!refused_for_server_) {
+        // One step per press: the server step while the server part is open, else the user step.
+        if (Picture1->isEnabled())
+            server_step();
+        else
             user_step();
-        }
     } catch (const db::db_error& e) {
         refused_ = true;
         ok->setEnabled(true);
@@ -194,14 +192,14 @@ void pass_word::press_ok() {
     }
 }
 
-bool pass_word::server_step() {
+void pass_word::server_step() {
     const QString message =
         service_->server_step(ServerName->currentData().toString(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
         refused_ = true;
         active_prompts().message(this, message);
         ServerName->setFocus();
-        return false;
+        return;
     }
     Picture1->setEnabled(false);
     Picture1->setStyleSheet(white);
@@ -213,7 +211,6 @@ bool pass_word::server_step() {
     user_name->setStyleSheet(light_yellow);
     password->setStyleSheet(light_yellow);
     list_company->setStyleSheet(light_yellow);
-    return !refused_for_server_;
 }
 
 void pass_word::fill_companies() {
@@ -341,9 +338,12 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         }
-    } else if (e->type() == QEvent::FocusOut && in_company && watched == list_company) {
+    } else if (e->type() == QEvent::FocusOut && watched == list_company) {
+        // A company's name typed in full makes its row the current one, as choosing it would; any
+        // other text is not the current row's name and is refused.
+        if (const int i = typed_company(); i >= 0 && i != list_company->currentIndex()) list_company->setCurrentIndex(i);
         const QString typed = list_company->currentText().trimmed();
-        if (!typed.isEmpty() && typed_company() < 0 && in_user_step()) {
+        if (!typed.isEmpty() && typed != list_company->itemText(list_company->currentIndex()).trimmed()) {
             active_prompts().message(this, messages::invalid_code());
             list_company->setFocus();
         }

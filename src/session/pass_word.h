@@ -46,9 +46,8 @@ protected:
 
 private:
     void end_program();
-    // Connects to the chosen server and year; true when the dialog is ready for the user step
-    // (no refusal and no first-run screens on the way).
-    bool server_step();
+    // Connects to the chosen server and year; on success the dialog is in its user step.
+    void server_step();
     void user_step();
     // The entry of the company list whose name is the text in the box (typed or chosen); -1 when
     // none is.
@@ -66,7 +65,6 @@ private:
     bool refused_ = false;
     bool single_company_ = false;
     int single_company_code_ = 0;
-    bool refused_for_server_ = false;
 
     QFrame* Picture1;
     QFrame* Picture2;

@@ -20,8 +20,8 @@ void refilling_combo::showPopup() {
 
 void show_companies_in_two_columns(QComboBox* box) {
     auto* rows = new QStandardItemModel(0, 2, box);
-    rows->setHorizontalHeaderLabels({QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
     auto* view = new QTableView(box);
+    view->horizontalHeader()->hide();
     view->verticalHeader()->hide();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -191,6 +191,10 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
         }
         EXPECT_EQ(year->text(), before);
     }
+    // The user part takes no typing before the server step: the focus starts in the server box.
+    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "ServerName"));
+    for (const char* name : {"Picture2", "user_name", "password", "list_company"})
+        EXPECT_FALSE(child<QWidget>(dialog.get(), name)->isEnabled()) << name;
     // Enter on the chosen server is no key of the login: the dialog stays in its server step.
     QKeyEvent server_enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(child<QComboBox>(dialog.get(), "ServerName"), &server_enter);
@@ -201,6 +205,9 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     child<QPushButton>(dialog.get(), "ok")->click();
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(screens.isEmpty());
+    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "user_name"));
+    for (const char* name : {"Picture2", "user_name", "password", "list_company"})
+        EXPECT_TRUE(child<QWidget>(dialog.get(), name)->isEnabled()) << name;
     // The first press of the user step finds no user: the refusal, then the first-run screens.
     prompts_.said.clear();
     child<QPushButton>(dialog.get(), "ok")->click();
@@ -224,8 +231,9 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
         EXPECT_TRUE(b->toolTip().isEmpty()) << name;
         EXPECT_FALSE(b->icon().isNull()) << name;
     }
-    // Its rows hold the company's name and its code.
+    // Its rows hold the company's name and its code, in two columns without heads.
     ASSERT_EQ(companies->model()->columnCount(), 2);
+    EXPECT_TRUE(qobject_cast<QTableView*>(companies->view())->horizontalHeader()->isHidden());
     EXPECT_EQ(companies->model()->index(0, 0).data().toString(), QStringLiteral("شركت نمونه"));
     EXPECT_EQ(companies->model()->index(0, 1).data().toString(), QStringLiteral("1"));
     // Another entry chosen, then the user's company typed over it: Enter logs into the company
@@ -237,6 +245,13 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(companies, &out);
     EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(companies->currentIndex(), 0);
+    // A name that is no row's is refused when the box is left.
+    companies->setEditText(QStringLiteral("شركت ناشناخته"));
+    QApplication::sendEvent(companies, &out);
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    companies->setEditText(QStringLiteral("شركت نمونه"));
+    prompts_.said.clear();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(companies->lineEdit(), &enter);
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
@@ -293,9 +308,9 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     EXPECT_FALSE(QFile::exists(layouts.filePath(QStringLiteral("carbar_control.grd"))));
 }
 
-// At a restart the focus starts in the user name, which can be typed at once: the server and
-// the year are those of the configuration, and one press connects and logs in.
-TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_logs_in) {
+// At a restart the first press connects to the server and the next signs in: a name and password
+// already in the boxes wait for the second press.
+TEST_P(session_login_dialog, a_restart_connects_on_the_first_press_and_signs_in_on_the_next) {
     {
         auto first = open_dialog();
         prompts_.drive = [&](QDialog* screen) {
@@ -321,14 +336,17 @@ TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_log
     state.conn = nullptr;
     ctx.conn.reset();
     auto dialog = open_dialog();
-    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "user_name"));
-    EXPECT_TRUE(child<QWidget>(dialog.get(), "user_name")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(dialog.get(), "user_name")->isEnabled());
     EXPECT_FALSE(dialog->in_user_step());
     child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
     child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("1234512345"));
     dialog->press_ok();
+    ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dialog->logged_in());
+    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "user_name"));
+    dialog->press_ok();
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialog->press_count(), 2) << "one press";
+    EXPECT_EQ(dialog->press_count(), 3) << "two presses";
 }
 
 TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_cancel_shows_the_record_as_loaded) {
@@ -459,10 +477,16 @@ TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     EXPECT_EQ(prompts_.said.value(0), messages::date_format(QStringLiteral("17.12.26")));
     EXPECT_EQ(dialog->press_count(), 1);
     dialog->short_date = [] { return QStringLiteral("12/17/26"); };
+    // A wrong password already in its box is not tried by the press that connects: three tries.
+    child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("9999999999"));
+    prompts_.said.clear();
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("9999999999"));
+    EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < 3; ++i) dialog->press_ok();
+    EXPECT_EQ(prompts_.said.filter(QStringLiteral(" رمز عبور صحيح نميباشد ")).size(), 3)
+        << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialog->press_count(), 5);
     EXPECT_FALSE(dialog->ended());
     prompts_.said.clear();

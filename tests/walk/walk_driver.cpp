@@ -650,11 +650,13 @@ task walker::first_run() {
     }
     WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("start"), screen_area(login)));
     QPointer<QWidget> lp(login);
-    // The clerk starts typing the user name at once: the focus is there.
-    if (QWidget* f = login->focusWidget(); !f || f->objectName() != QStringLiteral("user_name"))
+    // The login starts on the server: the user part takes no typing before the server step.
+    if (QWidget* f = login->focusWidget(); !f || f->objectName() != QStringLiteral("ServerName"))
         fault(QStringLiteral("pass_word"), QStringLiteral("focus"),
-              QStringLiteral("the login starts in %1, not the user name").arg(f ? f->objectName() : QStringLiteral("nothing")));
-    // The server step is done once the server and year boxes are closed.
+              QStringLiteral("the login starts in %1, not the server").arg(f ? f->objectName() : QStringLiteral("nothing")));
+    if (QWidget* n = child<QWidget>(login, QStringLiteral("user_name")); !n || n->isEnabled())
+        fault(QStringLiteral("pass_word"), QStringLiteral("order"), QStringLiteral("the user name takes typing before the server step"));
+    // The server step is done once the server and year boxes are closed; the press does no more.
     QPointer<QWidget> server(child<QWidget>(login, QStringLiteral("ServerName")));
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
     WALK_AWAIT(until([server] { return find_message() || find_dialog(QStringLiteral("company")) || (server && !server->isEnabled()); }, open_ms));
@@ -671,7 +673,8 @@ task walker::first_run() {
             throw std::runtime_error("server step");
         }
         WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("server step"), screen_area(login)));
-        // An empty store: the login leads to the company screen and the user screen.
+        // The next press is the user step: on an empty store it leads to the company screen and
+        // the user screen.
         click(child<QAbstractButton>(login, QStringLiteral("ok")));
     }
     for (;;) {
