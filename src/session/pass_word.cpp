@@ -221,6 +221,9 @@ void pass_word::fill_companies() {
 int pass_word::typed_company() const {
     const QString typed = list_company->currentText().trimmed();
     if (typed.isEmpty()) return -1;
+    // The chosen row first: two companies may share a name.
+    if (const int current = list_company->currentIndex(); current >= 0 && list_company->itemText(current).trimmed() == typed)
+        return current;
     for (int i = 0; i < list_company->count(); ++i)
         if (list_company->itemText(i).trimmed() == typed) return i;
     return -1;
@@ -341,7 +344,7 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::FocusOut && watched == list_company) {
         // A company's name typed in full makes its row the current one, as choosing it would; any
         // other text is not the current row's name and is refused.
-        if (const int i = typed_company(); i >= 0 && i != list_company->currentIndex()) list_company->setCurrentIndex(i);
+        if (const int i = typed_company(); i >= 0) list_company->setCurrentIndex(i);
         const QString typed = list_company->currentText().trimmed();
         if (!typed.isEmpty() && typed != list_company->itemText(list_company->currentIndex()).trimmed()) {
             active_prompts().message(this, messages::invalid_code());

@@ -250,8 +250,15 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     companies->setEditText(QStringLiteral("شركت ناشناخته"));
     QApplication::sendEvent(companies, &out);
     EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
-    companies->setEditText(QStringLiteral("شركت نمونه"));
+    // Of two companies of one name, the one chosen stays chosen.
+    companies->addItem(QStringLiteral("شركت نمونه"), 3);
+    companies->setCurrentIndex(2);
     prompts_.said.clear();
+    QApplication::sendEvent(companies, &out);
+    EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(companies->currentIndex(), 2);
+    companies->setCurrentIndex(1);
+    companies->setEditText(QStringLiteral("شركت نمونه"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(companies->lineEdit(), &enter);
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
@@ -335,18 +342,35 @@ TEST_P(session_login_dialog, a_restart_connects_on_the_first_press_and_signs_in_
     }
     state.conn = nullptr;
     ctx.conn.reset();
+    // The configuration offers a server that cannot be reached before the right one.
+    {
+        const QString unreachable = GetParam() == db::backend::sqlite
+                                        ? QDir(year->program_folder()).filePath(QStringLiteral("SERVER.txt"))
+                                        : QStringLiteral("127.0.0.1:1");
+        QFile f(QDir(year->program_folder()).filePath(QStringLiteral("SERVER.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write((unreachable + u';' + year->server_name() + u'\n' + year->year_text() + QStringLiteral("\n30\n")).toUtf8());
+    }
     auto dialog = open_dialog();
     EXPECT_FALSE(child<QWidget>(dialog.get(), "user_name")->isEnabled());
     EXPECT_FALSE(dialog->in_user_step());
     child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
     child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("1234512345"));
+    // A press that does not connect leaves the user part closed and the focus on the server.
+    prompts_.said.clear();
+    dialog->press_ok();
+    EXPECT_FALSE(dialog->in_user_step());
+    EXPECT_EQ(prompts_.said.size(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(child<QWidget>(dialog.get(), "Picture2")->isEnabled());
+    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "ServerName"));
+    child<QComboBox>(dialog.get(), "ServerName")->setCurrentIndex(1);
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(dialog->logged_in());
     EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "user_name"));
     dialog->press_ok();
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dialog->press_count(), 3) << "two presses";
+    EXPECT_EQ(dialog->press_count(), 4) << "three presses";
 }
 
 TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_cancel_shows_the_record_as_loaded) {
