@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -341,7 +342,8 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
                 return true;
             }
         }
-    } else if (e->type() == QEvent::FocusOut && watched == list_company) {
+    } else if (e->type() == QEvent::FocusOut && watched == list_company &&
+               static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {  // dropping the list down is no leave
         // A company's name typed in full makes its row the current one, as choosing it would; any
         // other text is not the current row's name and is refused.
         if (const int i = typed_company(); i >= 0) list_company->setCurrentIndex(i);

@@ -246,8 +246,11 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     QApplication::sendEvent(companies, &out);
     EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(companies->currentIndex(), 0);
-    // A name that is no row's is refused when the box is left.
+    // A name that is no row's is refused when the box is left, not when its list drops down.
     companies->setEditText(QStringLiteral("شركت ناشناخته"));
+    QFocusEvent to_list(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(companies, &to_list);
+    EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     QApplication::sendEvent(companies, &out);
     EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
     // Of two companies of one name, the one chosen stays chosen.
