@@ -162,6 +162,7 @@ profit_invoice_page run_profit_invoice_page(db::connection& c, int company, cons
     sums.long_read = true;
     sums.span = serial_span(company, true);
     sums.serial = sums.line_serial = u"s.serial"_s;
+    sums.joined_by = {{u"b.serial"_s, u"s.sanad_stock"_s}};
     auto [first, totals] = query::run_with_sums(c, profit_invoice_list(d, company, f), query::list_page{0, rows}, sums);
     profit_invoice_page out;
     out.rows = finish(std::move(first), false).rows;

@@ -158,19 +158,25 @@ TEST_P(profit_test, the_invoice_list_read_by_pages_is_the_whole_list) {
     db::connection& c = conn();
     constexpr int invoices = 1203;
     const QString date = c.sql().quote(u"date"_s);
-    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "_s.arg(invoices);
-    const QString day = u"'1403/' || CASE WHEN k % 12 < 9 THEN '0' ELSE '' END || (k % 12 + 1) || '/0' || (k % 7 + 1)"_s;
-    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
-           "VALUES ('R0', 'F0', '', '', 'x', '', '', 1, 3), ('R1', 'F1', '', '', 'y', '', '', 2, 3), "
-           "('R1', 'F2', '', '', 'y', '', '', 3, 3)"_s);
-    c.exec(numbers + u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, "
-                     "person_sale, center, sanad_stock, sum_amount, company) SELECT k, 1, '' || k, %2, 1, "
-                     "CASE WHEN k = 17 THEN 1 ELSE 0 END, 0, CASE WHEN k % 100 = 3 THEN 'R1' ELSE 'R0' END, '', '', "
-                     "k + 200000, 100 + k % 7, 3 FROM n"_s.arg(date, day));
-    c.exec(numbers + u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
-                     "SELECT k + 200000, 2, %2, 1, 1, 0, 90 + k % 3, 3 FROM n"_s.arg(date, day));
-    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
-           "VALUES (200500, 2, '1403/01/01', 1, 1, 0, 7, 3)"_s.arg(date));
+    const QString numbers =
+        u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "_s.arg(invoices);
+    const QString day =
+        u"'1403/' || CASE WHEN k % 12 < 9 THEN '0' ELSE '' END || (k % 12 + 1) || '/0' || (k % 7 + 1)"_s;
+    c.exec(
+        u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
+        "VALUES ('R0', 'F0', '', '', 'x', '', '', 1, 3), ('R1', 'F1', '', '', 'y', '', '', 2, 3), "
+        "('R1', 'F2', '', '', 'y', '', '', 3, 3)"_s);
+    c.exec(numbers +
+           u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, "
+           "person_sale, center, sanad_stock, sum_amount, company) SELECT k, 1, '' || k, %2, 1, "
+           "CASE WHEN k = 17 THEN 1 ELSE 0 END, 0, CASE WHEN k % 100 = 3 THEN 'R1' ELSE 'R0' END, '', '', "
+           "k + 200000, 100 + k % 7, 3 FROM n"_s.arg(date, day));
+    c.exec(numbers +
+           u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+           "SELECT k + 200000, 2, %2, 1, 1, 0, 90 + k % 3, 3 FROM n"_s.arg(date, day));
+    c.exec(
+        u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+        "VALUES (200500, 2, '1403/01/01', 1, 1, 0, 7, 3)"_s.arg(date));
     c.exec(u"UPDATE sale_book SET %1 = '1404/01/01' WHERE company = 3 AND serial = 29"_s.arg(date));
     auto listed = [](const db::row_set& rows) {
         QStringList out;
@@ -181,27 +187,35 @@ TEST_P(profit_test, the_invoice_list_read_by_pages_is_the_whole_list) {
         }
         return out;
     };
-    const reports::profit_result whole = reports::run_profit(c, 3, year(), profit_key::factor);
-    ASSERT_GT(whole.rows.record_count(), invoices);  // the invoices listed twice
-    const QStringList expected = listed(whole.rows);
-    for (const int page : {1, 2, 7, 500, 5000}) {
-        SCOPED_TRACE(page);
-        const reports::profit_invoice_page first = reports::run_profit_invoice_page(c, 3, year(), page);
-        EXPECT_EQ(first.count, whole.rows.record_count());
-        EXPECT_EQ(first.totals.sales + u' ' + first.totals.cost + u' ' + first.totals.profit, totals(whole));
-        db::row_set read = first.rows;
-        EXPECT_EQ(read.columns(), whole.rows.columns());
-        while (read.record_count() < first.count) {
-            const db::row_set more = reports::run_profit_invoices_after(c, 3, year(), read, page);
-            ASSERT_GT(more.record_count(), 0);
-            for (int i = 0; i < more.record_count(); ++i) read.add_row(more.row_at(i));
+    // The invoices name their issues in their own order, then out of it (the issues of one
+    // range of invoices spread over the whole year's).
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled);
+        if (shuffled)
+            c.exec(
+                u"UPDATE sale_book SET sanad_stock = 200001 + (serial * 389) % %1 WHERE company = 3"_s.arg(invoices));
+        const reports::profit_result whole = reports::run_profit(c, 3, year(), profit_key::factor);
+        ASSERT_GT(whole.rows.record_count(), invoices);  // the invoices listed twice
+        const QStringList expected = listed(whole.rows);
+        for (const int page : {1, 2, 7, 500, 5000}) {
+            SCOPED_TRACE(page);
+            const reports::profit_invoice_page first = reports::run_profit_invoice_page(c, 3, year(), page);
+            EXPECT_EQ(first.count, whole.rows.record_count());
+            EXPECT_EQ(first.totals.sales + u' ' + first.totals.cost + u' ' + first.totals.profit, totals(whole));
+            db::row_set read = first.rows;
+            EXPECT_EQ(read.columns(), whole.rows.columns());
+            while (read.record_count() < first.count) {
+                const db::row_set more = reports::run_profit_invoices_after(c, 3, year(), read, page);
+                ASSERT_GT(more.record_count(), 0);
+                for (int i = 0; i < more.record_count(); ++i) read.add_row(more.row_at(i));
+            }
+            EXPECT_EQ(listed(read), expected);
+            // The rest at once after the first page.
+            db::row_set rest = first.rows;
+            const db::row_set all_after = reports::run_profit_invoices_after(c, 3, year(), rest, -1);
+            for (int i = 0; i < all_after.record_count(); ++i) rest.add_row(all_after.row_at(i));
+            EXPECT_EQ(listed(rest), expected);
         }
-        EXPECT_EQ(listed(read), expected);
-        // The rest at once after the first page.
-        db::row_set rest = first.rows;
-        const db::row_set all_after = reports::run_profit_invoices_after(c, 3, year(), rest, -1);
-        for (int i = 0; i < all_after.record_count(); ++i) rest.add_row(all_after.row_at(i));
-        EXPECT_EQ(listed(rest), expected);
     }
 }
 

@@ -242,13 +242,30 @@ db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts
 std::pair<QString, db::binds> sums_statement(const db::dialect& d, const line_list& l, const list_sums& s,
                                              std::optional<std::pair<qint64, qint64>> serials) {
     QStringList sums{u"COUNT(*)"_s};
-    for (const list_sum& v : s.values)
-        sums << u"SUM(%1)"_s.arg(v.as_numeric ? d.exact_number(v.value) : v.value);
-    QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(sums.join(u", "_s), tables_of(d, l, true), condition_of(l.where));
-    db::binds values = l.where.values;
+    for (const list_sum& v : s.values) sums << u"SUM(%1)"_s.arg(v.as_numeric ? d.exact_number(v.value) : v.value);
+    QString tables = tables_of(d, l, true);
+    db::binds values;
+    QString bounds;
+    if (serials) {
+        // The least and greatest value of each joining column among the range's documents, read
+        // once (every document of the range's serials: a bound wide enough for those the
+        // condition keeps); a range of no document joins nothing.
+        const list_table& first = l.tables.front();
+        for (size_t k = 0; k < s.joined_by.size(); ++k) {
+            const auto& [joined, of] = s.joined_by[k];
+            const QString bound = u"lb%1"_s.arg(k);
+            tables +=
+                u" CROSS JOIN (SELECT MIN(%1) AS least_value, MAX(%1) AS greatest_value FROM %2 %3 WHERE %4 > ? "
+                "AND %4 <= ?) %5"_s.arg(of, d.quote(first.table), first.alias, s.serial, bound);
+            values.insert(values.end(), {serials->first, serials->second});
+            bounds += u" AND %1 >= %2.least_value AND %1 <= %2.greatest_value"_s.arg(joined, bound);
+        }
+    }
+    QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(sums.join(u", "_s), tables, condition_of(l.where));
+    values.insert(values.end(), l.where.values.begin(), l.where.values.end());
     if (serials) {
         // Bound on the lines too, so that their serial index finds them.
-        sql += u" AND %1 > ? AND %1 <= ? AND %2 > ? AND %2 <= ?"_s.arg(s.serial, s.line_serial);
+        sql += u" AND %1 > ? AND %1 <= ? AND %2 > ? AND %2 <= ?"_s.arg(s.serial, s.line_serial) + bounds;
         values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
     }
     return {sql, values};

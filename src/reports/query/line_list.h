@@ -132,6 +132,12 @@ struct list_sums {
     // index serves it (report_filter::where_unindexed), so that each slice reads its own rows by
     // their row numbers instead of stepping through the whole period by an index of the period.
     bound_filter sliced = {};
+    // Tables joined by a column of the documents (such as the warehouse document an invoice
+    // names), each as (the joined table's column, the documents' column it equals): a range of
+    // serials reads their rows between the least and the greatest value that column holds among
+    // the documents of the range, so that the server finds them by an index of that column
+    // instead of reading the whole table for every range.
+    std::vector<std::pair<QString, QString>> joined_by = {};
 };
 
 struct list_totals {
