@@ -297,7 +297,8 @@ query::grouped_read profit_items_read(const db::dialect& d, int company, const p
     r.from.documents = u"sale_book"_s;
     r.from.kinds = {1};
     r.from.lines = u"sale_book_radif"_s;
-    r.from.joins = {{issue_join, {}}};
+    // A range of invoices joins the issues they name alone.
+    r.from.joins = {{issue_join + u"{range}"_s, {}, u"b.serial"_s, u"s.sanad_stock"_s}};
     // The lines of the item on the issue the invoice names (its serial, of kind 2).
     r.from.paired = {u"stock_book_radif"_s, {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
                      {u"p.no_sanad = 2"_s, {}}};

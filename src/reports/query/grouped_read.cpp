@@ -189,17 +189,53 @@ bool in_buckets(const figure& f, qint64 bucket) {
 // conditions, their values appended to `values` in the order of their marks. `sliced`: the lines
 // crossed with the documents (SQLite then steps through the documents first, as their slices
 // need), else joined.
+// The least and the greatest value of `value` (a column of `s`, alias.column) among the
+// documents of the source's company and kinds whose serials lie in `range`, as a table of one
+// row (least_value, greatest_value) to be joined as `alias`; its values appended to `values`.
+QString documents_bound(const db::dialect& d, const source& s, const QString& value,
+                        const std::pair<qint64, qint64>& range, const QString& alias, db::binds& values) {
+    QStringList kinds;
+    values.push_back(s.company);
+    for (const int k : s.kinds) {
+        kinds << u"?"_s;
+        values.push_back(k);
+    }
+    values.push_back(range.first);
+    values.push_back(range.second);
+    const QString column = source_column(d, value);
+    return u"(SELECT MIN(%1) AS least_value, MAX(%1) AS greatest_value FROM %2 s WHERE s.company = ?%3 AND "
+           "s.serial > ? AND s.serial <= ?) %4"_s.arg(
+               column, d.quote(s.documents),
+               kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s)), alias);
+}
+
 // `range`, where given: the serials a read in ranges reads (above the first, up to the second),
-// which bound the joins that ask for it (bound_filter::range_column).
+// which bound the joins that ask for it (bound_filter::range_column, range_of).
 // `paired`: the paired lines joined (the ranges read them apart).
 QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds& values,
                    const std::pair<qint64, qint64>* range = nullptr, bool paired = true) {
     QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
+    // The bounds of the joins by a column of the documents, each read once as a table of one row
+    // crossed with the documents (PostgreSQL's ranges).
+    const bool bounded_by_documents = range && d.reads_on_server();
+    for (size_t n = 0; bounded_by_documents && n < s.joins.size(); ++n)
+        if (!s.joins[n].range_of.isEmpty())
+            out += u" CROSS JOIN "_s + documents_bound(d, s, s.joins[n].range_of, *range, u"jb%1"_s.arg(n), values);
     if (!s.lines.isEmpty())
         out += u" %1 %2 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s.arg(
             sliced ? u"CROSS JOIN"_s : u"JOIN"_s, d.quote(s.lines));
-    for (const bound_filter& j : s.joins) {
+    for (size_t n = 0; n < s.joins.size(); ++n) {
+        const bound_filter& j = s.joins[n];
         values.insert(values.end(), j.values.begin(), j.values.end());
+        if (!j.range_of.isEmpty()) {
+            const QString bound = u"jb%1"_s.arg(n);
+            out += u' ' + QString(j.sql).replace(u"{range}"_s,
+                                                 bounded_by_documents
+                                                     ? u" AND %1 >= %2.least_value AND %1 <= %2.greatest_value"_s.arg(
+                                                           j.range_column, bound)
+                                                     : QString());
+            continue;
+        }
         if (j.range_column.isEmpty()) {
             out += u' ' + j.sql;
             continue;
@@ -1186,6 +1222,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     // range's documents (`{bound}`).
     QString paired_sql;
     db::binds paired_values;
+    size_t paired_figure_values = 0;  // the values of the figures, before those of the condition
     std::vector<int> paired_at(nf, -1);
     if (pairs) {
         QStringList columns;
@@ -1198,9 +1235,10 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             paired_at[n] = int(columns.size());
             columns << row_figure(f.kind, v);
         }
+        paired_figure_values = paired_values.size();
         paired_values.push_back(r.from.company);
         paired_values.insert(paired_values.end(), pl.filter.values.begin(), pl.filter.values.end());
-        paired_sql = u"SELECT %1 FROM %2 p WHERE p.company = ?%3{bound}"_s.arg(
+        paired_sql = u"SELECT %1 FROM %2 p{documents} WHERE p.company = ?%3{bound}"_s.arg(
             columns.join(u", "_s), d.quote(pl.table), pl.filter.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(pl.filter.sql));
     }
     // Grouped by the place of each key (and the bucket) among the columns: an expression with
@@ -1228,24 +1266,19 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         for (size_t n = 0; n < meeting_count; ++n) {
             db::reads list;
             if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
-            db::binds bound_values = paired_values;
-            QString bound;
+            db::binds bound_values(paired_values.begin(), paired_values.begin() + qsizetype(paired_figure_values));
+            QString documents, bound;
             if (paired_bound && n < ranges) {
                 // The lines whose first column lies between the least and the greatest value of
                 // the range's documents.
-                const QString documents = u"SELECT %2(%1) FROM %3 s WHERE s.company = ?%4 AND s.serial > ? AND s.serial <= ?"_s;
-                const QString value = source_column(d, pl.on[0].first);
-                const QString kinds_in = kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s));
-                bound = u" AND p.%1 >= (%2) AND p.%1 <= (%3)"_s.arg(
-                    d.quote(pl.on[0].second), documents.arg(value, u"MIN"_s, d.quote(r.from.documents), kinds_in),
-                    documents.arg(value, u"MAX"_s, d.quote(r.from.documents), kinds_in));
-                for (int twice = 0; twice < 2; ++twice) {
-                    bound_values.insert(bound_values.end(), span_values.begin(), span_values.end());
-                    bound_values.push_back(bounds[n]);
-                    bound_values.push_back(bounds[n + 1]);
-                }
+                documents = u" CROSS JOIN "_s + documents_bound(d, r.from, pl.on[0].first, {bounds[n], bounds[n + 1]},
+                                                                 u"pb"_s, bound_values);
+                bound = u" AND p.%1 >= pb.least_value AND p.%1 <= pb.greatest_value"_s.arg(d.quote(pl.on[0].second));
             }
-            list.push_back({QString(paired_sql).replace(u"{bound}"_s, bound), bound_values});
+            bound_values.insert(bound_values.end(), paired_values.begin() + qsizetype(paired_figure_values),
+                                paired_values.end());
+            list.push_back(
+                {QString(paired_sql).replace(u"{documents}"_s, documents).replace(u"{bound}"_s, bound), bound_values});
             lists.push_back(std::move(list));
         }
     // One connection's list: the serial workers' read where there is one, then the grouped read
@@ -2287,7 +2320,7 @@ db::row_set run(db::connection& c, const document_list& l, way how, way* used) {
 namespace {
 
 bool same_filter(const bound_filter& a, const bound_filter& b) {
-    return a.sql == b.sql && a.values == b.values && a.range_column == b.range_column;
+    return a.sql == b.sql && a.values == b.values && a.range_column == b.range_column && a.range_of == b.range_of;
 }
 
 // Whether two sources are the same documents: of one company, table, kinds, period and conditions,

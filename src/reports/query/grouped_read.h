@@ -52,6 +52,13 @@ struct bound_filter {
     // its own marks, where a read in ranges puts " AND <range_column> > ? AND <range_column> <= ?"
     // with the range's bounds, and the other ways nothing.
     QString range_column = {};
+    // Or a join by a whole-number column of the documents (such as the warehouse document an
+    // invoice names), `range_of` as alias.column: a read in ranges on PostgreSQL puts at {range}
+    // " AND <range_column> >= <the least> AND <range_column> <= <the greatest>" of the values
+    // that column holds among the documents of the range's serials, worked out once by the
+    // server, so that it finds the joined rows by an index instead of reading the whole table for
+    // every range; the other ways put nothing.
+    QString range_of = {};
 };
 
 // Lines of another table paired with each row of the source, such as the lines of the document
