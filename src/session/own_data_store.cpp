@@ -15,7 +15,7 @@ const QString& wrong_password_text() {
     return t;
 }
 const QString& rows_deleted_text() {
-    static const QString t = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
+    static const QString t = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\r\r") +
                              QStringLiteral(" امكان تغيير رمز عبور وجود ندارد ");
     return t;
 }
@@ -78,11 +78,11 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
         again.clear();
     }
     if (new_password != again)
-        return refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QStringLiteral("\n\n") +
+        return refusal{QStringLiteral(" دو كلمه عبور يكسان وارد نشده است ") + QStringLiteral("\r\r") +
                        QStringLiteral(" امكان ذخيره آن وجود ندارد ")};
     const QString typed = new_password.trimmed();
     if (!typed.isEmpty() && typed.size() < user_store::minimum_password_length)
-        return refusal{QStringLiteral(" كلمه عبور بايد دست كم 10 کارکتر باشد ") + QStringLiteral("\n\n") +
+        return refusal{QStringLiteral(" كلمه عبور بايد دست كم 10 کارکتر باشد ") + QStringLiteral("\r\r") +
                        QStringLiteral(" امكان ذخيره آن وجود ندارد ")};
     int flag = 0;
     if (in.background == 3) {

@@ -405,7 +405,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         // His rows gone meanwhile, he changes nothing: his role keeps its password, and nothing is
         // said to be saved, with a new password or without.
         admin->exec(QStringLiteral("UPDATE carbar SET company = 9 WHERE serial = ?"), {second_serial});
-        const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
+        const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\r\r") +
                              QStringLiteral(" امكان تغيير رمز عبور وجود ندارد ");
         session::own_data_input gone_own;
         gone_own.old_password = QStringLiteral("9753197531");

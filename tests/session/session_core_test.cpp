@@ -838,7 +838,7 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
     // His rows deleted meanwhile, nothing is saved and nothing is said to be: with a new password
     // or with the other fields alone.
     ctx.conn->exec(QStringLiteral(R"(DELETE FROM "carbar" WHERE "serial" = ?)"), {me});
-    const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\n\n") +
+    const QString gone = QStringLiteral(" اطلاعات كاربر فعال حذف شده است ") + QStringLiteral("\r\r") +
                          QStringLiteral(" امكان تغيير رمز عبور وجود ندارد ");
     in.old_password = QStringLiteral("یک رمز، with signs!");
     for (const bool with_password : {true, false}) {
