@@ -257,6 +257,8 @@ QString credit_open_invoice(const QString& alias) {
 }
 
 core::money customer_credit_remaining(db::connection& c, int company, const QString& customer) {
+    // No code names no buyer; an empty scope would list them all.
+    if (customer.trimmed().isEmpty()) return {};
     buyer_credit_scope scope;
     scope.person = customer;
     scope.skip_agents = false;

@@ -248,7 +248,10 @@ void find_file::drive_changed(int index) {
 }
 
 void find_file::choose() {
-    QListWidgetItem* item = file1_->currentItem();
+    // Only a file the user picked counts: a list that takes the keyboard makes its first entry
+    // current without selecting it.
+    const QList<QListWidgetItem*> picked = file1_->selectedItems();
+    QListWidgetItem* item = picked.isEmpty() ? nullptr : picked.first();
     const QString name = item ? item->text().trimmed() : QString();
     current_session().chosen_file_path = name.isEmpty() ? QString() : add_trailing_backslash(folder_) + item->text();
     done(QDialog::Accepted);

@@ -4,12 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "library/error_handler.h"
 #include "library/help_system.h"
-#include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/widgets/button_pictures.h"
@@ -63,7 +63,10 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
         if (run_guarded(objectName(), [&] { topics = chosen_topics(); })) show_help_printout(topics);
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(key, &QPushButton::clicked, this, [this] { show_msg(shown_topic_); });
+    connect(key, &QPushButton::clicked, this, [this] {
+        QMessageBox box(QMessageBox::NoIcon, QString(), shown_topic_, QMessageBox::Ok, this);
+        box.exec();
+    });
 }
 
 QVector<help_topic> help_system_detail::chosen_topics() const {

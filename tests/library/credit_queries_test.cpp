@@ -104,6 +104,9 @@ TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_re
 
     person(QStringLiteral("C1"), 100000);
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 100000);
+    // no code names no buyer, not the first buyer with a ceiling
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QString()).rials(), 0);
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("  ")).rials(), 0);
     document(1, QStringLiteral("F1"), QStringLiteral("1403/01/01"), QStringLiteral("C1"), QString(),
              30000);  // on the credit date
     document(1, QStringLiteral("F0"), QStringLiteral("1402/12/29"), QStringLiteral("C1"), QString(),

@@ -1,9 +1,12 @@
 #include "library/find_file.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
+#include <QFocusEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -64,6 +67,11 @@ TEST_F(find_file_test, chosen_file_and_remembered_pattern) {
     QString txt_pattern, xml_pattern;
     on_next_modal([&](QWidget* w) {
         txt_pattern = static_cast<find_file*>(w)->pattern();
+        // The file list takes the keyboard by Tab: its first entry becomes current, not selected.
+        auto* files = w->findChild<QListWidget*>(QStringLiteral("File1"));
+        QFocusEvent tab_in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(files, &tab_in);
+        EXPECT_NE(files->currentItem(), nullptr);
         click(w, "ok");  // nothing selected
     });
     find_file_txt t;

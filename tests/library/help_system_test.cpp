@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -193,6 +194,15 @@ TEST_P(help_system_test, print_choice_and_printout) {
     d.findChild<QCheckBox*>(QStringLiteral("one_select"))->setChecked(true);
     ASSERT_EQ(d.chosen_topics().size(), 1);
     EXPECT_EQ(d.chosen_topics()[0].name, QStringLiteral("sale_sanad"));
+
+    // The key of the topic shown comes up in a plain message box.
+    QString key_shown;
+    on_next_modal([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) key_shown = box->text();
+        w->close();
+    });
+    d.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(key_shown, QStringLiteral("sale_sanad"));
 
     bool previewed = false;
     on_next_modal([&](QWidget* w) {
