@@ -282,8 +282,13 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
     }
 }
 
-void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const QString& typed) {
-    const QString piece = typed.trimmed();
+void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const QString& typed, bool literal) {
+    QString piece = typed.trimmed();
+    // A pattern character standing alone between brackets matches only itself.
+    if (literal)
+        piece.replace(QLatin1Char('['), QStringLiteral("[[]"))
+            .replace(QLatin1Char('%'), QStringLiteral("[%]"))
+            .replace(QLatin1Char('_'), QStringLiteral("[_]"));
     try {
         if (piece.isEmpty()) {
             list->rows().clear_filter();

@@ -63,8 +63,10 @@ void show_every_row(widgets::lookup_combo* box);
 // The same narrowing for a grid's drop-down, on the text given: a blank text shows every row
 // again, and a text the filter cannot take leaves the list as it was.
 void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const QString& typed);
-// The same with the whole trimmed text as one piece: the rows whose `column` contains it.
-void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const QString& typed);
+// The same with the whole trimmed text as one piece: the rows whose `column` contains it. With
+// `literal`, the text is taken as it stands: "%", "_" and "[" typed are letters, not patterns.
+void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const QString& typed,
+                    bool literal = false);
 
 // The check of a Solar Hijri date box when the user leaves it: a date that is not valid shows
 // its message through the active prompts (on `screen`) and keeps the focus.

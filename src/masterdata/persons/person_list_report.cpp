@@ -14,31 +14,6 @@ namespace masterdata::persons {
 
 namespace {
 
-enum group : int { g_class = 1, g_place = 2, g_post = 4, g_mail = 8 };
-
-// Numbered layouts by their column groups (e-mail, postal, province, classification).
-int layout_number(int groups) {
-    static const std::pair<int, int> numbers[] = {{0, 1},
-                                                  {g_mail | g_post | g_place | g_class, 2},
-                                                  {g_mail, 3},
-                                                  {g_post, 4},
-                                                  {g_place, 5},
-                                                  {g_class, 6},
-                                                  {g_mail | g_post, 7},
-                                                  {g_mail | g_place, 8},
-                                                  {g_post | g_place, 9},
-                                                  {g_mail | g_class, 10},
-                                                  {g_post | g_class, 11},
-                                                  {g_place | g_class, 12},
-                                                  {g_mail | g_post | g_place, 13},
-                                                  {g_mail | g_post | g_class, 14},
-                                                  {g_post | g_place | g_class, 15},
-                                                  {g_mail | g_place | g_class, 16}};
-    for (const auto& [g, n] : numbers)
-        if (g == groups) return n;
-    return 1;
-}
-
 QString prefix(person_kind k) {
     return k == person_kind::natural ? QStringLiteral("file_real") : QStringLiteral("file_unreal");
 }
@@ -56,25 +31,6 @@ QStringList family_layouts() {
         if (kind == person_kind::natural) names << prefix(kind) + QStringLiteral("_address_REP");
     }
     return names;
-}
-
-QStringList layouts_to_print(person_kind kind, const print_choices& c) {
-    QStringList out;
-    const QString p = prefix(kind);
-    if (!c.label && !c.tel && !c.desc) {
-        const int groups =
-            (c.tabag ? g_class : 0) | (c.city ? g_place : 0) | (c.post ? g_post : 0) | (c.memail ? g_mail : 0);
-        int n = layout_number(groups);
-        // The legal family has no layout for the postal and classification sets alone: the
-        // layout with both and the province set serves.
-        if (kind == person_kind::legal && n == 11) n = 15;
-        out << p + QString::number(n) + QStringLiteral("_REP");
-    }
-    if (c.label) out << p + QStringLiteral("_label_REP");
-    if (c.tel) out << p + QStringLiteral("_tel_REP");
-    if (c.desc) out << p + QStringLiteral("_desc_REP");
-    if (c.address && kind == person_kind::natural) out << p + QStringLiteral("_address_REP");
-    return out;
 }
 
 report::layout person_list_layout(const QString& name) {

@@ -15,18 +15,6 @@
 // folder replaces one.
 namespace masterdata::persons {
 
-// The eight print choices of the person screens' list tab.
-struct print_choices {
-    bool tabag = true;    // classification columns
-    bool city = false;    // province columns
-    bool post = false;    // postal code and address
-    bool memail = false;  // e-mail and web site
-    bool label = false, tel = false, desc = false, address = false;
-};
-
-// The layouts one print opens, in order.
-QStringList layouts_to_print(person_kind kind, const print_choices& c);
-
 // Every layout of the family: the numbered column sets (the legal family has no 11), the phone,
 // remarks and label lists, and for natural persons the address list.
 QStringList family_layouts();

@@ -82,7 +82,6 @@ QWidget* person_screen::build_list_tab() {
          widgets::make_column(QStringLiteral("date"), QStringLiteral("تاريخ ايجاد"), 90),
          widgets::make_column(QStringLiteral("kharej"), n ? QStringLiteral("خارجي") : QStringLiteral("شرکت خارجي"), 60),
          widgets::make_column(QStringLiteral("active"), QStringLiteral("فعال"), 50)});
-    list_->set_column_format(QStringLiteral("atabar"), QStringLiteral("###,###"));
     // The thirty indicator columns: captioned by the first thirty indicator kinds, hidden until
     // "اطلاعات شاخص" shows them.
     const db::row_set& kinds = indicator_kinds_->rows();

@@ -66,8 +66,7 @@ void show_image(widgets::picture_panel* area, const QByteArray& bytes, bool fit)
 
 QWidget* person_screen::build_signatures() {
     const auto read_image = [this]() -> QByteArray {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
-                                                          session().last_file_folder, picture_file_filter());
+        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), picture_file_filter());
         return widgets::picture_file_bytes(path).value_or(QByteArray());
     };
     auto* page = new QWidget;
@@ -148,8 +147,7 @@ QWidget* person_screen::build_picture_tab() {
             staged_picture_.clear();
     });
     connect(find, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
-                                                          session().last_file_folder, picture_file_filter());
+        const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(), picture_file_filter());
         const std::optional<QByteArray> bytes = widgets::picture_file_bytes(path);
         if (!bytes) return;  // no picture file that can be taken in
         staged_picture_ = *bytes;

@@ -85,7 +85,7 @@ void person_screen::build_item_lists() {
         items_->attach_drop_down(by_name ? part_name : part, d);
     }
     // F9 narrows the name list to the names holding each of the first three words of the name
-    // cell (natural screen), or its whole text as typed (legal screen); the list shows every item
+    // cell (natural screen), or its whole text taken literally (legal screen); the list shows every item
     // again once it closes.
     connect(items_, &widgets::data_grid::key_down, this, [this, part_name, name](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9 || items_->current_row() < 0) return;
@@ -96,7 +96,7 @@ void person_screen::build_item_lists() {
         if (natural())
             narrow_by_words(item_names_, name, typed);
         else
-            narrow_by_text(item_names_, name, typed);
+            narrow_by_text(item_names_, name, typed, true);
     });
     connect(item_names_, &widgets::grid_drop_down::closed, this, [this, name] { narrow_by_text(item_names_, name, {}); });
 }

@@ -22,8 +22,7 @@ void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
     QPushButton* xml = widgets::push_button(page, "xml", QStringLiteral("خروجي XML"));
     QPushButton* input_text = widgets::push_button(
         page, "input_text",
-        QStringLiteral("دريافت از ") +
-            QDir::toNativeSeparators(QDir(session().program_folder).filePath(QStringLiteral("tel.txt"))));
+        QDir::toNativeSeparators(QDir(session().program_folder).filePath(QStringLiteral("tel.txt"))));
     QPushButton* del = widgets::push_button(page, "del", QStringLiteral("حذف"));
     widgets::show_picture(win_fax, widgets::picture::fax);
     widgets::show_picture(xml, widgets::picture::stored);

@@ -62,4 +62,13 @@ inline QString contains_pattern(const QString& text) {
     return QLatin1Char('%') + pattern + QLatin1Char('%');
 }
 
+// The pattern of `LIKE ? ESCAPE '\'` that finds the trimmed `text` anywhere in a column, the
+// user's own "%" and "_" keeping their meaning as wildcards ("50%off" finds "50% off"); only the
+// escape character stands for itself.
+inline QString wildcard_contains_pattern(const QString& text) {
+    QString pattern = text.trimmed();
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+
 }  // namespace db

@@ -691,7 +691,8 @@ TEST_P(person_screens_test, the_legal_list_shows_trimmed_cells_under_its_layout_
     person_store(persons_test::context(conn()), person_kind::legal)
         .save(persons_test::person("1", QString(), QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
     conn().exec(QStringLiteral("UPDATE \"file_person\" SET \"laghab\" = ' مهندس  ', \"bakhsh\" = ' شمال ', "
-                               "\"faliat\" = '  توليد ', \"post_code\" = ' 12345 ', \"attach\" = ' شرح '"));
+                               "\"faliat\" = '  توليد ', \"post_code\" = ' 12345 ', \"attach\" = ' شرح ', "
+                               "\"atabar\" = 2500000"));
     conn().exec(QStringLiteral("INSERT INTO \"file_person_tel\" (\"company\", \"serial\", \"radif\", \"tel\", "
                                "\"mahal\") VALUES (1, '00001', 0, '5551234', 'دفتر')"));
     file_unreal screen(session);
@@ -703,8 +704,13 @@ TEST_P(person_screens_test, the_legal_list_shows_trimmed_cells_under_its_layout_
         QString shown;
     } cases[] = {{"onvan", QStringLiteral("مهندس")},    {"name", QStringLiteral("شمال")},
                  {"shoghol", QStringLiteral("توليد")},  {"code_post", QStringLiteral("12345")},
-                 {"attach", QStringLiteral("شرح")},     {"family", QStringLiteral("شرکت")}};
-    for (const auto& c : cases) EXPECT_EQ(list->text(0, QString::fromLatin1(c.column)), c.shown) << c.column;
+                 {"attach", QStringLiteral("شرح")},     {"family", QStringLiteral("شرکت")},
+                 {"atabar", QStringLiteral("2500000")}};  // the credit limit as the row set holds it
+    for (const auto& c : cases) {
+        EXPECT_EQ(list->text(0, QString::fromLatin1(c.column)), c.shown) << c.column;
+        EXPECT_EQ(list->model()->index(0, list->column_index(QString::fromLatin1(c.column))).data().toString(), c.shown)
+            << c.column;
+    }
     EXPECT_TRUE(list->text(0, QStringLiteral("tel")).startsWith(QStringLiteral("5551234 دفتر")));
     EXPECT_EQ(screen.result().value_at(0, QStringLiteral("laghab")).toString(), QStringLiteral(" مهندس  "));
     EXPECT_TRUE(said.errors.isEmpty());
@@ -1812,8 +1818,7 @@ TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
         // The import button names the file it reads in the program folder; the imported numbers
         // stand on their first row.
         const QString tel = QDir(database().folder()).filePath(QStringLiteral("tel.txt"));
-        EXPECT_EQ(field<QPushButton>(tools, "input_text")->text(),
-                  QStringLiteral("دريافت از ") + QDir::toNativeSeparators(tel));
+        EXPECT_EQ(field<QPushButton>(tools, "input_text")->text(), QDir::toNativeSeparators(tel));
         {
             QFile f(tel);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -2246,7 +2251,15 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
         EXPECT_EQ(legal_codes->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
         click(legal, "m_append");
         legal_items->add_row({QString(), QString(), QString(), QString()});
-        narrow(legal_items, field<widgets::grid_drop_down>(legal, "SSDBDropDown2"), 0);
+        auto* legal_names = field<widgets::grid_drop_down>(legal, "SSDBDropDown2");
+        narrow(legal_items, legal_names, 0);
+        // There the typed text is taken as it stands: "%", "_" and brackets are letters.
+        for (const char* typed : {"%", "م_ره", "[م]هره", "مهر%"}) {
+            legal_items->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(typed));
+            legal_items->set_current(0, QStringLiteral("fee"));
+            emit legal_items->key_down(Qt::Key_F9, Qt::NoModifier);
+            EXPECT_EQ(legal_names->rows().record_count(), 0) << typed;
+        }
     }
     items->set_text(0, QStringLiteral("part_name"), QStringLiteral("پيچ"));
     EXPECT_TRUE(codes->validate("P1"));
@@ -2853,31 +2866,7 @@ TEST_P(person_screens_test, the_group_person_button_opens_the_screen_of_the_line
     current_session() = session_state();
 }
 
-TEST(person_list_layouts, each_choice_opens_its_layouts_and_every_layout_renders) {
-    struct {
-        print_choices c;
-        person_kind kind;
-        QStringList expect;
-    } cases[] = {
-        {{}, person_kind::natural, {"file_real6_REP"}},
-        {{false, false, false, false}, person_kind::natural, {"file_real1_REP"}},
-        {{true, true, true, true}, person_kind::legal, {"file_unreal2_REP"}},
-        {{true, false, true, false}, person_kind::legal, {"file_unreal15_REP"}},
-        {{false, false, true, true, false, false, false, true},
-         person_kind::natural,
-         {"file_real7_REP", "file_real_address_REP"}},
-        {{true, false, false, false, true, true, false, false},
-         person_kind::natural,
-         {"file_real_label_REP", "file_real_tel_REP"}},
-        {{true, false, false, false, true, true, false, false},
-         person_kind::legal,
-         {"file_unreal_label_REP", "file_unreal_tel_REP"}},
-        {{true, true, true, true, true, true, true, false},
-         person_kind::legal,
-         {"file_unreal_label_REP", "file_unreal_tel_REP", "file_unreal_desc_REP"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(layouts_to_print(c.kind, c.c), c.expect);
-
+TEST(person_list_layouts, every_layout_renders) {
     std::vector<QVector<QVariant>> rows{
         {"00001", QStringLiteral("مهندس"), QStringLiteral("علي"), QStringLiteral("رضايي"), QStringLiteral("تهران"),
          QStringLiteral(" 111 دفتر \r\r\r\r")},

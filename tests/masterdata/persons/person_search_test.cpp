@@ -47,6 +47,7 @@ protected:
         c.members = {{"", "", "ناصر", "نوري", "", "", "", 0}};
         c.sabat = "998";
         c.city = "تهران";
+        c.address = "Tehran, Azadi";
         l.save(c, std::nullopt);
     }
     QStringList find(const person_filter& f, person_kind kind = person_kind::natural) {
@@ -120,6 +121,32 @@ TEST_P(person_search_test, legal_criteria_and_groups) {
     person_filter sabat;
     sabat.equals.insert("sabat", "998");
     EXPECT_EQ(find(sabat, person_kind::legal), QStringList{"00003"});
+
+    // Here a typed "%" or "_" is a wildcard, Latin letters in either case.
+    const auto legal = [this](const char* column, const char* value) {
+        person_filter f;
+        if (QByteArray(column) == "member")
+            f.member_name = QString::fromUtf8(value);
+        else
+            f.contains.insert(QString::fromLatin1(column), QString::fromUtf8(value));
+        return find(f, person_kind::legal);
+    };
+    const struct {
+        const char* column;
+        const char* value;
+        QStringList expect;
+    } wild[] = {
+        {"family", "شرکت%برز", {"00003"}},
+        {"family", "شرکت_البرز", {"00003"}},
+        {"family", "%", {"00003"}},
+        {"family", "البرز_", {}},
+        {"address", "TEHRAN_ AZ", {"00003"}},
+        {"address", "t%azadi", {"00003"}},
+        {"attach", "\\", {}},
+        {"member", "ن_ر", {"00003"}},
+        {"member", "ناصر%نوري", {}},  // first name and surname are looked at one by one
+    };
+    for (const auto& w : wild) EXPECT_EQ(legal(w.column, w.value), w.expect) << w.column << ' ' << w.value;
 
     // Storing the list as a group needs no right of its own: a user who may only search does it.
     masterdata::master_context searcher = persons_test::context(conn());
