@@ -85,6 +85,9 @@ TEST_P(profit_screens_test, invoice_profit_shows_rows_totals_and_filters_by_lett
 // invoice and reads the others as the grid asks, in the whole list's order; a letter picks among
 // every invoice.
 TEST_P(profit_screens_test, a_long_invoice_list_shows_its_first_page_and_the_rest_as_the_grid_asks) {
+    // A slow run (a loaded machine) would give the grid time to read on by itself before the first
+    // page is looked at.
+    const test_db::idle_reads_held held;
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
     const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 700) "_s;
