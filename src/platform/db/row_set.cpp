@@ -108,7 +108,10 @@ QVariant row_set::value_at(int position, int column) const {
 
 void row_set::add_row(const QVector<QVariant>& values) {
     QVector<QVariant> r = values;
-    r.resize(columns_.size());
+    // A row of the set's width is kept as handed, its values shared with the caller's: a resize,
+    // even to the same width, copies every value of a shared row, and a book's lines appended to
+    // the list read and to each of its grids were held once per holder.
+    if (r.size() != columns_.size()) r.resize(columns_.size());
     rows_.push_back(std::move(r));
     deleted_.push_back(0);
     view_.push_back(int(rows_.size()) - 1);

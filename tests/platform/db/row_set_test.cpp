@@ -214,6 +214,30 @@ TEST(row_set_test, clone_has_its_own_cursor_and_rows) {
     EXPECT_EQ(rs.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
 }
 
+// A row added to other sets (a list's lines read and the grids that show them) is held once: each
+// set shares its values until one of them changes its own; a short row is filled with nulls.
+TEST(row_set_test, a_row_added_to_other_sets_is_held_once) {
+    const db::row_set read = people();
+    db::row_set listed(read.columns(), {}), shown(read.columns(), {});
+    for (int p = 0; p < read.record_count(); ++p) {
+        listed.add_row(read.row_at(p));
+        shown.add_row(read.row_at(p));
+    }
+    for (int p = 0; p < read.record_count(); ++p) {
+        EXPECT_EQ(listed.row_at(p).constData(), read.row_at(p).constData()) << p;
+        EXPECT_EQ(shown.row_at(p).constData(), read.row_at(p).constData()) << p;
+    }
+    shown.move_first();
+    shown.set_value(QStringLiteral("name"), QStringLiteral("تغییر"));
+    EXPECT_EQ(shown.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("تغییر"));
+    EXPECT_EQ(listed.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
+    EXPECT_EQ(read.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
+    listed.add_row({7, QStringLiteral("نو")});
+    ASSERT_EQ(listed.row_at(6).size(), 4);
+    EXPECT_EQ(listed.value_at(6, QStringLiteral("name")).toString(), QStringLiteral("نو"));
+    EXPECT_TRUE(listed.value_at(6, QStringLiteral("city")).isNull());
+}
+
 // Real numbers read as text in plain decimal, the shortest that reads back as the same number:
 // QVariant writes a round one with an exponent ("3e+05"), which a cell, a sum or a search takes
 // for 3. Everything else reads as QVariant writes it.
