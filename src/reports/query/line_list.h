@@ -136,7 +136,8 @@ struct list_sums {
     // names), each as (the joined table's column, the documents' column it equals): a range of
     // serials reads their rows between the least and the greatest value that column holds among
     // the documents of the range, so that the server finds them by an index of that column
-    // instead of reading the whole table for every range.
+    // instead of reading the whole table for every range. The bound is a condition of the row:
+    // for tables joined inner (a row of no joined row is not counted anyway).
     std::vector<std::pair<QString, QString>> joined_by = {};
 };
 
