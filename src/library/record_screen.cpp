@@ -110,10 +110,8 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
     update_buttons();
 }
 
-QPushButton* record_screen::make_button(const char* name, const QString& tip) {
-    auto* b = widgets::push_button(buttons_, name, tip);
-    b->setToolTip(tip);
-    return b;
+QPushButton* record_screen::make_button(const char* name, const QString& caption) {
+    return widgets::push_button(buttons_, name, caption);
 }
 
 namespace {

@@ -361,7 +361,7 @@ protected:
 private:
     void update_buttons(bool activated = false);
     std::optional<QString> fallback_code(cancel_fallback f);
-    QPushButton* make_button(const char* name, const QString& tip);
+    QPushButton* make_button(const char* name, const QString& caption);
     void show_record_button_words();
     void open_from_list(int row);
 

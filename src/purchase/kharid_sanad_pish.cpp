@@ -52,8 +52,10 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
                    parent) {
     // Esc leaves the offer open.
     set_closes_on_escape(this, false);
-    // The record buttons are pictures alone, their words in the tips.
+    // The record buttons are pictures alone, their words in the tips; the exit button's word is
+    // its tip too.
     set_record_button_look(record_button_look::pictures);
+    button("m_exit")->setToolTip(QStringLiteral("خروج"));
     // The posting fields of an invoice have no place on a quotation.
     for (const char* name : {"stock_list", "MIN_OUT", "moein_list", "msanad_stock", "MHASAB", "mrasmi"}) {
         // A box with its small button stands in a holder, captioned under the holder's name.

@@ -1502,6 +1502,63 @@ TEST_P(frame_rules_test, picture_buttons_show_no_words_beside_their_picture) {
     }
 }
 
+// A button carries a tip only where its screen gives one: a caption is not repeated as a tip, and
+// a picture alone has none unless its screen names it. Every push button of each screen is read:
+// those listed show exactly their tip, all others none (where the row reads them all).
+TEST_P(frame_rules_test, buttons_carry_only_the_tips_their_screens_give) {
+    struct row {
+        const char* screen;
+        std::vector<std::pair<const char*, const char*>> tips;  // button, its tip
+        bool others_bare = true;  // false: the screen's other buttons are not read here
+    };
+    const std::vector<std::pair<const char*, const char*>> record_tips = {
+        {"m_first", "اولين"}, {"m_pre", "قبلي"},     {"m_next", "بعدي"}, {"m_last", "آخرين"},
+        {"m_append", "جديد"}, {"m_update", "ذخيره"}, {"m_delete", "حذف"}, {"m_cancel", "برگشت"}};
+    auto with_record_tips = [&](std::vector<std::pair<const char*, const char*>> own) {
+        own.insert(own.end(), record_tips.begin(), record_tips.end());
+        return own;
+    };
+    const row rows[] = {
+        {"backup_system", {}},
+        {"information", {}},
+        {"carbar_control", {}},
+        {"company", with_record_tips({{"help", "راهنماي نرم افزار"}})},
+        {"company_collection", with_record_tips({{"del_row", "حذف رديف"}})},
+        {"stock_part", {{"build", "ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"},
+                        {"SSCommand13", "ساختن نام کالا بر اساس طبقه و گروه هاي اصلي و فرعي"}}},
+        {"stock_rename_code", {{"help", "راهنماي نرم افزار"}}},
+        {"file_unreal", {}},
+        {"file_real", {}},
+        {"file_unreal_rename_code", {}},
+        {"center", {}},
+        {"sale_nameh", {}},
+        {"kharid_agent", {}},
+        {"sale_control_center", {}},
+        {"kharid_setup", {}},
+        {"kharid_sanad_pish", with_record_tips({{"m_exit", "خروج"}}), false},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name) : screen_registry::create_on(name, QString());
+        ASSERT_NE(screen.data(), nullptr) << r.screen;
+        screen->show();
+        QApplication::processEvents();
+        for (const auto& [control, tip] : r.tips) {
+            auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(control));
+            ASSERT_NE(b, nullptr) << r.screen << " " << control;
+            EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << r.screen << " " << control;
+        }
+        for (QPushButton* b : r.others_bare ? screen->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+            const std::string control = b->objectName().toStdString();
+            const bool listed = std::any_of(r.tips.begin(), r.tips.end(), [&](const auto& t) { return control == t.first; });
+            if (listed) continue;
+            EXPECT_TRUE(b->toolTip().isEmpty()) << r.screen << " " << control << " tip " << b->toolTip().toStdString();
+        }
+        if (screen) screen->close();
+        delete screen.data();
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);
 
 }  // namespace

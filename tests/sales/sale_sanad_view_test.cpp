@@ -576,7 +576,7 @@ TEST_P(sale_sanad_view_test, the_linked_document_buttons_say_only_what_their_che
 namespace {
 
 // The review's buttons show pictures: the linked documents' buttons the picture alone, their
-// words in their tips; the reply's save and the ledger button a picture beside their captions;
+// words in their tips; the reply's save (no tip) and the ledger button a picture beside their captions;
 // the ledger button stands outside the tabs; the finalise button's picture tells a final invoice
 // from one that is not.
 TEST_P(sale_sanad_view_test, the_review_buttons_show_their_pictures) {
@@ -587,7 +587,7 @@ TEST_P(sale_sanad_view_test, the_review_buttons_show_their_pictures) {
         const char* tip;
     } buttons[] = {{"SSCommand1", "", "حواله انبار"},
                    {"SSCommand4", "", "سند حسابداري"},
-                   {"m_save", "ذخيره و خروج", "ذخيره و خروج"},
+                   {"m_save", "ذخيره و خروج", ""},
                    {"SSCommand2", "دفتر حسابداري", nullptr},
                    {"image_nameh", "", nullptr}};
     QImage final_picture[2];

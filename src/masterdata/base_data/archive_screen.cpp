@@ -172,8 +172,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         ff->addRow(row);
     }
     QPushButton* calc = widgets::list_button(find, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
-    // A picture-only button: the clearing picture of the main window's list, its word as the tip.
-    QPushButton* undo = widgets::list_button(find, "m_undo", {"ImageList1", 7}, QString(), QStringLiteral("پاك كن"));
+    // A picture-only button: the clearing picture of the main window's list, without a tip.
+    QPushButton* undo = widgets::list_button(find, "m_undo", {"ImageList1", 7}, QString());
     ff->addRow(calc, undo);
     tabs_->addTab(find, QStringLiteral(" جستجو "));
     connect(copy_serial, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
@@ -215,8 +215,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     QPushButton* del = widgets::picture_button(picture, "picture_delete", pic::erase, QStringLiteral("حذف تصوير"));
     QPushButton* zoom = widgets::picture_button(picture, "mzoom", pic::zoom, QStringLiteral("بزرگ نمايي"));
     QPushButton* clear = widgets::picture_button(picture, "mclear", pic::clear, QStringLiteral("پاك كن"));
-    // Printing shows its picture alone; its word is the tip.
-    QPushButton* print = widgets::picture_button(picture, "mprint", pic::print, QString(), QStringLiteral("چاپ"));
+    // Printing shows its picture alone, without a tip.
+    QPushButton* print = widgets::picture_button(picture, "mprint", pic::print, QString());
     for (QPushButton* b : {pre, next, choose, scan, save, del, zoom, clear, print}) pb->addWidget(b);
     pv->addLayout(pb);
     tabs_->addTab(picture, QStringLiteral("تصوير  "));

@@ -106,8 +106,8 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     });
     // Only the purchase agents move the main window's record boxes.
     if (kind.form != QStringLiteral("kharid_agent")) grid_->setProperty("position unshown", true);
-    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
-    auto* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("خروج"));
+    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    auto* anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     auto* person = widgets::list_button(
         this, "m_person", {"ImageList1", 14},
         kind.form == QStringLiteral("kharid_agent") ? QStringLiteral("اشخاص") : QStringLiteral("اشخاص حقوقي"));

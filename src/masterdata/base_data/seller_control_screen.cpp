@@ -65,9 +65,9 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     mactive_->setObjectName(QStringLiteral("mactive"));
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(QStringLiteral("del_row"));
-    // Save and close are the first and second pictures of the dialogs' list, without captions.
-    auto* command1 = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ذخيره"));
-    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
+    // Save and close are the first and second pictures of the dialogs' list, without captions or tips.
+    auto* command1 = widgets::list_button(this, "Command1", {"ok", 1}, QString());
+    auto* command2 = widgets::list_button(this, "Command2", {"ok", 2}, QString());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(command1);
     buttons->addWidget(command2);

@@ -521,8 +521,8 @@ QPushButton* picture_button(QWidget* parent, QAnyStringView name, picture p, con
     auto* b = new QPushButton(picture_of(p), caption, parent);
     b->setObjectName(name.toString());
     b->setIconSize(QSize(24, 24));
-    b->setToolTip(tip.isEmpty() ? caption : tip);
-    if (caption.isEmpty()) b->setAccessibleName(b->toolTip());
+    b->setToolTip(tip);
+    if (caption.isEmpty()) b->setAccessibleName(tip);
     return b;
 }
 

@@ -118,7 +118,8 @@ QIcon list_icon(list_picture p);
 // "image_list" and "image_number"), so that anyone can tell which picture it was given.
 void show_list_picture(QAbstractButton* button, list_picture p, list_picture second = {});
 // A button showing the numbered picture `p`, as picture_button does: without a caption it is the
-// picture alone, `tip` carrying its words (its tool tip and its accessible name).
+// picture alone. `tip` is its tool tip (none when empty; a caption is never repeated as a tip) and,
+// on a picture alone, its accessible name too.
 QPushButton* list_button(QWidget* parent, QAnyStringView name, list_picture p, const QString& caption,
                          const QString& tip = {});
 // A numbered picture that only decorates a panel, `size` pixels square.
@@ -134,8 +135,8 @@ shown_picture shown_list_picture(const QAbstractButton* button);
 void keep_caption_alone(QAbstractButton* button);
 bool caption_alone(const QAbstractButton* button);
 
-// A button showing `p`. Without a caption it is the picture alone and `tip` carries its words;
-// with one, the caption stands beside the picture.
+// A button showing `p`. Without a caption it is the picture alone; with one, the caption stands
+// beside the picture. `tip` is its tool tip, as for list_button.
 QPushButton* picture_button(QWidget* parent, QAnyStringView name, picture p, const QString& caption,
                             const QString& tip = {});
 // Puts `p` on an existing button, beside its caption if it has one.

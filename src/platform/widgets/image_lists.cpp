@@ -162,9 +162,9 @@ QPushButton* list_button(QWidget* parent, QAnyStringView name, list_picture p, c
     b->setObjectName(name.toString());
     show_list_picture(b, p);
     b->setIconSize(QSize(24, 24));
-    const QString words = tip.isEmpty() ? caption : tip;
-    b->setToolTip(words);
-    if (caption.isEmpty()) b->setAccessibleName(words);
+    // A button has a tip only where its screen gives one; a caption is not repeated as a tip.
+    b->setToolTip(tip);
+    if (caption.isEmpty()) b->setAccessibleName(tip);
     return b;
 }
 

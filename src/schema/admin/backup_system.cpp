@@ -74,10 +74,9 @@ backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDi
     with_compress_ = new QCheckBox(QStringLiteral("با فشرده سازي"), this);
     with_compress_->setObjectName(QStringLiteral("with_compress"));
 
-    // Pictures alone, the confirm and close pictures of the main window's button list; their
-    // words are their tool tips.
-    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString(), QStringLiteral("ايجاد پشتيبان"));
-    command2_ = widgets::list_button(this, "Command2", {"ok", 2}, QString(), QStringLiteral("خروج"));
+    // Pictures alone, the confirm and close pictures of the main window's button list, without tips.
+    command1_ = widgets::list_button(this, "Command1", {"ok", 1}, QString());
+    command2_ = widgets::list_button(this, "Command2", {"ok", 2}, QString());
     mdelete_ = new QPushButton(QStringLiteral("حذف کليه رديفهاي اطلاعات ثبت "), this);
     mdelete_->setObjectName(QStringLiteral("MDELETE"));
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);

@@ -76,8 +76,8 @@ information::information(session_state& s, QWidget* parent) : QDialog(parent), s
     tabs_->addTab(company_tab(), QStringLiteral("اطلاعات شركتي"));
     tabs_->addTab(folders_tab(), QStringLiteral("مسيرهاي پيش فرض"));
 
-    // The close picture alone, its word the tip.
-    auto* ansaraf = widgets::list_button(this, "ansaraf", {"ok", 2}, QString(), QStringLiteral("خروج"));
+    // The close picture alone, without a tip.
+    auto* ansaraf = widgets::list_button(this, "ansaraf", {"ok", 2}, QString());
     connect(ansaraf, &QPushButton::clicked, this, &QDialog::reject);
     auto* label8 =
         new QLabel(QStringLiteral(" امشبي را که درآنيم غنيمت شمريم   شايد اي جان نرسيديم به فرداي دگر "), this);

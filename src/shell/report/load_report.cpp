@@ -15,8 +15,8 @@ load_report::load_report(const QString& export_folder, QWidget* parent) : QWidge
     setLayoutDirection(Qt::RightToLeft);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("list_File"));
-    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
-    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("انصراف"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -112,8 +112,8 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
         named(new QCheckBox(QStringLiteral("حذف تاريخ و زمان سيستمي از گزارشات چاپي"), this), "m_print_date_time"));
     delete_file_ = static_cast<QPushButton*>(
         named(new QPushButton(QStringLiteral("حذف الگوي گزارش فرم چاپي فعال"), this), "SSDBCommand1"));
-    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
-    cancel_ = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("انصراف"));
+    ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    cancel_ = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
 
     auto* top_row = new QHBoxLayout;
     top_row->addWidget(label8_);

@@ -17,8 +17,8 @@ save_report::save_report(const QString& proposed, QWidget* parent) : QDialog(par
     text_ = new QLineEdit(proposed, this);
     text_->setObjectName(QStringLiteral("Text1"));
     auto* label = new QLabel(QStringLiteral("در صورت نياز نام گزارش را به فارسي و يا لاتين ميتوانيد تغيير دهيد"), this);
-    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
-    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("انصراف"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, QString());
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

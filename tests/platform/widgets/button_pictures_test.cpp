@@ -149,7 +149,7 @@ TEST(image_lists, a_button_shows_its_numbered_picture_and_its_second_look_when_d
     EXPECT_EQ(widgets::shown_list_picture(&b).number, 99);
 }
 
-TEST(image_lists, a_picture_button_without_caption_carries_its_words_in_tip_and_name) {
+TEST(image_lists, a_button_has_a_tip_only_where_it_is_given_one) {
     QWidget parent;
     QPushButton* ok = widgets::list_button(&parent, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
     EXPECT_EQ(ok->objectName(), QStringLiteral("ok"));
@@ -159,6 +159,12 @@ TEST(image_lists, a_picture_button_without_caption_carries_its_words_in_tip_and_
     EXPECT_EQ(image_of(ok->icon()), image_of(widgets::picture_of(picture::confirm)));
     QPushButton* old = widgets::picture_button(&parent, "anseraf", picture::cancel, QString(), QStringLiteral("انصراف"));
     EXPECT_EQ(old->accessibleName(), QStringLiteral("انصراف"));
+    // A caption is not repeated as a tip, and a picture alone given no words has none.
+    for (QPushButton* bare : {widgets::list_button(&parent, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه")),
+                              widgets::picture_button(&parent, "mzoom", picture::zoom, QStringLiteral("بزرگ نمايي")),
+                              widgets::list_button(&parent, "Command2", {"ok", 2}, QString())}) {
+        EXPECT_TRUE(bare->toolTip().isEmpty()) << bare->objectName().toStdString();
+    }
 
     QLabel* l = widgets::list_label(&parent, "Image1", {"tasvir", 44}, 48);
     EXPECT_EQ(l->objectName(), QStringLiteral("Image1"));

@@ -306,12 +306,12 @@ TEST_P(admin_screen_test, settings_of_the_information_screen_are_stored) {
         // Every user of the screen sets the first weekday; a stored number outside 1 to 7 shows
         // as the first entry and is stored as 1 when the box is left.
         information clerk(s);
-        // The close button is the close picture alone, its word the tip.
+        // The close button is the close picture alone, without a tip.
         QPushButton* close = child<QPushButton>(clerk, "ansaraf");
         EXPECT_TRUE(close->text().isEmpty());
         EXPECT_EQ(widgets::shown_list_picture(close).list, QStringLiteral("ok"));
         EXPECT_EQ(widgets::shown_list_picture(close).number, 2);
-        EXPECT_EQ(close->toolTip(), QStringLiteral("خروج"));
+        EXPECT_TRUE(close->toolTip().isEmpty());
         EXPECT_TRUE(child<QComboBox>(clerk, "mweek")->isEnabled());
         EXPECT_EQ(child<QComboBox>(clerk, "mweek")->currentText(), QStringLiteral("شنبه"));
         clerk.save_first_day();
