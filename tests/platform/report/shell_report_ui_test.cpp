@@ -83,6 +83,7 @@ TEST_P(printer_driver_screen, layout_without_row_shows_the_general_row_and_saves
     printer_driver screen(conn(), session, QStringLiteral("sale_book_bazar_rep"), a.prompts());
     EXPECT_EQ(child<QLabel>(screen, "form_name")->text(), QStringLiteral("sale_book_bazar_rep"));
     EXPECT_EQ(child<QLabel>(screen, "Label9")->text(), printer_driver_rules::layout_without_row_message());
+    for (const char* name : {"ok", "anseraf"}) EXPECT_TRUE(child<QPushButton>(screen, name)->toolTip().isEmpty()) << name;
     EXPECT_EQ(child<QLineEdit>(screen, "m_top_margin")->text(), QStringLiteral("200"));
     EXPECT_TRUE(child<QRadioButton>(screen, "ssOption1")->isChecked());
     EXPECT_EQ(child<QComboBox>(screen, "list_paper_size")->currentText(), QStringLiteral("A4, 210 x 297 mm"));
@@ -236,6 +237,7 @@ TEST_F(report_side_test, save_and_load_dialogs_show_their_buttons_as_pictures_al
             auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
             ASSERT_NE(b, nullptr) << at;
             EXPECT_TRUE(b->text().isEmpty()) << at << " shows " << b->text().toStdString();
+            EXPECT_TRUE(b->toolTip().isEmpty()) << at;
             EXPECT_EQ(widgets::shown_list_picture(b).list, QStringLiteral("ok")) << at;
             EXPECT_EQ(widgets::shown_list_picture(b).number, number) << at;
         }
