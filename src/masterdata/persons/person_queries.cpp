@@ -85,20 +85,24 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     // "Contains": a text without Latin letters is looked for by position, which SQLite does
     // about twice as fast as LIKE over a large table and which means the same for such text;
     // a text with Latin letters keeps the case-blind pattern match. In the legal persons' search
-    // a typed "%" or "_" is a wildcard; in the natural persons' it is a letter like any other.
+    // a typed "%" or "_" is a wildcard, and in the natural persons' name too; elsewhere it is a
+    // letter like any other.
     const bool pg = c.kind() == db::backend::postgres;
     const bool wildcards = kind == person_kind::legal;
-    const auto pattern = [wildcards](const QString& value) {
-        return wildcards ? db::wildcard_contains_pattern(value) : db::contains_pattern(value);
+    const auto pattern = [](bool wild, const QString& value) {
+        return wild ? db::wildcard_contains_pattern(value) : db::contains_pattern(value);
     };
+    const QString name_column = QStringLiteral("p.") + c.sql().quote(QStringLiteral("name"));
     bool by_text = false;  // a text looked for inside a column
     const auto contains = [&](const QString& column, const QString& value) {
         const bool latin =
             std::any_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
-        const bool wild = wildcards && (value.contains(QLatin1Char('%')) || value.contains(QLatin1Char('_')));
+        const bool wild_here = wildcards || column == name_column;
+        const bool wild = wild_here && (value.contains(QLatin1Char('%')) || value.contains(QLatin1Char('_')));
         by_text = true;
         if (latin || wild) {
-            own(QStringLiteral("%1 %2 ? ESCAPE '\\'").arg(column, db::like_any_case(c.sql())), {pattern(value)});
+            own(QStringLiteral("%1 %2 ? ESCAPE '\\'").arg(column, db::like_any_case(c.sql())),
+                {pattern(wild_here, value)});
         } else {
             own(QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column),
                 {value});
@@ -115,7 +119,7 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
                         "m.{serial} = p.{serial} AND (m.{name} %1 ? ESCAPE '\\' OR m.{family} %1 ? "
                         "ESCAPE '\\'))")
                   .arg(db::like_any_case(c.sql())),
-              {pattern(f.member_name), pattern(f.member_name)});
+              {pattern(wildcards, f.member_name), pattern(wildcards, f.member_name)});
     }
     if (f.active == 0) own(QStringLiteral("p.\"active\" = 0"));
     if (f.active == 1) own(QStringLiteral("p.\"active\" = 1"));

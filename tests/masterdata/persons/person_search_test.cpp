@@ -92,6 +92,8 @@ TEST_P(person_search_test, each_criterion_family_narrows_the_list) {
         {"percent alone", has("address", "%"), {"00001"}},
         {"latin letters without regard to case", has("attach", "vip"), {"00001"}},
         {"underscore is a letter", has("attach", "V_P"), {}},
+        {"a name keeps its wildcards", has("name", "م_مد"), {"00001"}},
+        {"a name's percent", has("name", "م%لي"), {"00001"}},
         {"active", active, {"00001"}},
         {"inactive", inactive, {"00002"}},
         {"has fax", fax, {"00001"}},
