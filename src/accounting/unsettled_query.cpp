@@ -1031,22 +1031,15 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
     // index of those lines alone (see the login step's currency index), and only their invoices
     // are read: from the invoices, every line of the year was looked up, to find none or few with
     // a currency. Each invoice's sum is added once for each joined row, as a sum of its lines was.
-    // PostgreSQL cannot tell how few invoices those lines belong to (it takes each line for an
-    // invoice of its own) and read every invoice of the year to hash them: there each invoice is
-    // looked up by its serial, a step of its own that the planner keeps apart (OFFSET 0).
-    const bool by_serial = c.kind() == db::backend::postgres;
+    // The invoices are looked up for each invoice and currency of the lines, as a step of its own.
     const QString invoices =
-        by_serial ? u" CROSS JOIN LATERAL (SELECT s.serial, s.factor, s.%1, s.person, s.money_ok FROM sale_book s"
-                    " WHERE s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company AND %2 OFFSET 0) s"
-                    " JOIN file_person f ON f.serial = s.person AND f.company = ?"_s.arg(date, where)
-                  : u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
-                    " JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %1"_s.arg(where);
-    // The lines' company, then the invoices' conditions and the person join's company in the
-    // order the text takes them.
+        d.looked_up_join(u"sale_book"_s, u"s"_s, u"s.serial, s.factor, s.%1, s.person, s.money_ok"_s.arg(date),
+                         u"s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company AND "_s + where) +
+        u" JOIN file_person f ON f.serial = s.person AND f.company = ?"_s;
+    // The lines' company, then the invoices' conditions, then the person join's company.
     db::binds b{company};
-    if (!by_serial) b.push_back(company);
     b.insert(b.end(), conditions.begin(), conditions.end());
-    if (by_serial) b.push_back(company);
+    b.push_back(company);
     // Whether the company has a line with a currency at all, first (through the same index):
     // PostgreSQL took most of a millisecond to plan the statement below, several times what it
     // then took to find no such line.

@@ -55,6 +55,9 @@ public:
     QString exact_number(const QString& expr) const override { return expr; }
     QString walk_by(const QString& index) const override { return QStringLiteral(" INDEXED BY ") + index; }
     QString unindexed(const QString& expr) const override { return QStringLiteral("+") + expr; }
+    QString looked_up_join(const QString& table, const QString& alias, const QString&, const QString& on) const override {
+        return QStringLiteral(" JOIN %1 %2 ON %3").arg(table, alias, on);
+    }
     QString one_process_reads() const override { return {}; }
     bool reads_on_server() const override { return false; }
     QString blob_type() const override { return QStringLiteral("BLOB"); }
@@ -117,6 +120,10 @@ public:
     QString exact_number(const QString& expr) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr); }
     QString walk_by(const QString&) const override { return {}; }
     QString unindexed(const QString& expr) const override { return expr; }
+    QString looked_up_join(const QString& table, const QString& alias, const QString& columns,
+                           const QString& on) const override {
+        return QStringLiteral(" CROSS JOIN LATERAL (SELECT %1 FROM %2 %3 WHERE %4 OFFSET 0) %3").arg(columns, table, alias, on);
+    }
     QString one_process_reads() const override {
         return QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)");
     }

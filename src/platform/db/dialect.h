@@ -63,6 +63,13 @@ public:
     // index would serve worse than the table's own order); PostgreSQL plans by its statistics, and
     // the expression stays as it is.
     virtual QString unindexed(const QString& expr) const = 0;
+    // A table (`table` `alias`) joined to the rows before it by `on` (conditions on the alias and
+    // on those rows, values bound in their order), its rows looked up for each row before it, of
+    // which the read takes `columns`: SQLite joins so by the table's index; PostgreSQL, which may
+    // take each row before it for one of its own and hash the whole table, is given the look-up as
+    // a step of its own (a lateral read the planner keeps apart).
+    virtual QString looked_up_join(const QString& table, const QString& alias, const QString& columns,
+                                   const QString& on) const = 0;
     // The setting, for the rest of a transaction, that keeps each of its reads on its own
     // server process (no parallel workers); empty where reads have none (SQLite).
     virtual QString one_process_reads() const = 0;
