@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "library/lookup_stamp_queries.h"
+#include "library/lookup_catalogue.h"
 #include "library/screen_guard.h"
 #include "platform/widgets/grid_drop_down.h"
 
@@ -26,24 +26,22 @@ QString nature_list_stamp() {
 
 namespace {
 
-// The stamp last seen and the check that reads it again.
+// The session's stamp check of the list's table, and the move of that stamp the box was filled at.
 struct stamp_watch {
     session_state* session = nullptr;
     QString table;
-    QString kept;
-    int company = 0;
+    quint64 seen = 0;
 
-    // A stamp that cannot be read counts as moved: the list is read again rather than shown stale.
+    // Compares the table's stamp with the session's (which takes a moved stamp for every screen);
+    // true when the box was filled before the session's last move of it. A stamp that cannot be
+    // read counts as moved: the list is read again rather than shown stale.
     bool moved() {
         if (!session || !session->conn) return false;
         try {
-            if (company != session->company) {
-                company = session->company;
-                kept = get_table_status_time(*session->conn, table, company);
-                return true;
-            }
-            return lookup_stamp_moved(*session->conn, table, company, kept);
+            const quint64 now = session_lists::of(*session->conn).check(*session->conn, session->company, table);
+            return std::exchange(seen, now) != now;
         } catch (...) {
+            seen = 0;
             return true;
         }
     }
@@ -97,12 +95,7 @@ stamp_watch start_watch(session_state& session, const QString& table) {
     stamp_watch w;
     w.session = &session;
     w.table = table;
-    w.company = session.company;
-    try {
-        if (session.conn) w.kept = get_table_status_time(*session.conn, table, session.company);
-    } catch (...) {
-        w.kept.clear();  // read again at the first drop-down
-    }
+    w.moved();  // the box's entries are those of the stamp seen now
     return w;
 }
 

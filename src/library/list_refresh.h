@@ -1,9 +1,10 @@
 #pragma once
 
 // Drop-downs whose entries come from a list the user may change in another screen while this
-// one stays open (natures, letter subjects, coded lists): each time the list drops down its
-// entries are read again, but only when the list's stamp in `tables_status` moved since they
-// were read. What the user typed stays in the box.
+// one stays open (natures, letter subjects, coded lists): each time the list drops down the
+// table's stamp in `tables_status` is compared with the session's (library/lookup_catalogue.h,
+// session_lists), and the entries are read again when the session's stamp moved since they were
+// read. What the user typed stays in the box.
 //
 //   refill_on_drop_down(nature_box, session(), QStringLiteral("stock_in_out"),
 //                       [this](QComboBox* box) { fill_natures(box); });

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 #include "library/lookup_stamp_queries.h"
@@ -90,6 +92,7 @@ void bind_list_settings(db::connection& c, int company) {
         const QMutexLocker lock(&bound_mutex);
         bound_settings().insert(bound_key(c, setup, company), on);
     }
+    session_lists::of(c).forget_rows();
 }
 
 std::vector<lookup_kind> builtin_lookup_kinds() {
@@ -227,26 +230,122 @@ QStringList lookup_catalogue::names() const {
     return out;
 }
 
+const QStringList& session_bound_kinds() {
+    static const QStringList kinds = {QStringLiteral("list_hasab_moein"), QStringLiteral("list_hasab_taf"),
+                                      QStringLiteral("list_center"),      QStringLiteral("list_projeh"),
+                                      QStringLiteral("list_file_person"), QStringLiteral("list_stock"),
+                                      QStringLiteral("list_part")};
+    return kinds;
+}
+
+const QStringList& lookup_stamped_tables() {
+    static const QStringList tables = {
+        QStringLiteral("hasab_col"),  QStringLiteral("hasab_moein"),     QStringLiteral("hasab_colmoein"),
+        QStringLiteral("hasab_taf"),  QStringLiteral("hasab_group_taf"), QStringLiteral("center"),
+        QStringLiteral("projeh"),     QStringLiteral("file_person"),     QStringLiteral("stock"),
+        QStringLiteral("stock_part"), QStringLiteral("stock_dish")};
+    return tables;
+}
+
+namespace {
+
+// Readings and stamp moves of every session's lists: a value is never given twice, so a copy or
+// a box filled from one connection's lists never takes another's for its own.
+std::atomic<quint64> session_counter{0};
+quint64 next_count() {
+    return ++session_counter;
+}
+
+QMutex sessions_mutex;
+std::map<QString, std::unique_ptr<session_lists>>& sessions() {
+    static std::map<QString, std::unique_ptr<session_lists>> by_connection;
+    return by_connection;
+}
+
+}  // namespace
+
+session_lists& session_lists::of(db::connection& c) {
+    const QMutexLocker lock(&sessions_mutex);
+    std::unique_ptr<session_lists>& s = sessions()[c.name()];
+    if (!s) s = std::make_unique<session_lists>();
+    return *s;
+}
+
+void session_lists::drop(const QString& connection_name) {
+    const QMutexLocker lock(&sessions_mutex);
+    sessions().erase(connection_name);
+}
+
+void session_lists::to_company(int company) {
+    if (company == company_) return;
+    company_ = company;
+    stamps_.clear();
+    entries_.clear();
+}
+
+void session_lists::bind(db::connection& c, int company, const lookup_catalogue& catalogue) {
+    stamps_.clear();
+    entries_.clear();
+    company_ = company;
+    // The stamps before the lists: a change saved while the lists are read moves a stamp already
+    // taken, and the next drop-down reads that list again.
+    for (const QString& t : lookup_stamped_tables()) check(c, company, t);
+    bind_list_settings(c, company);
+    for (const QString& name : session_bound_kinds())
+        if (const lookup_kind* k = catalogue.find(name)) {
+            const auto taken = stamps_.constFind(k->stamp.trimmed().toLower());
+            const quint64 move = k->stamp.isEmpty()           ? 0
+                                 : taken != stamps_.cend() ? taken->move
+                                                           : check(c, company, k->stamp);
+            read(c, company, *k, move);
+        }
+}
+
+quint64 session_lists::check(db::connection& c, int company, const QString& table) {
+    to_company(company);
+    const QString key = table.trimmed().toLower();
+    const auto it = stamps_.find(key);
+    const bool stamped = c.table_exists(QStringLiteral("tables_status"));
+    const QString now = stamped ? get_table_status_time(c, table, company) : QString();
+    if (it != stamps_.end() && it->text == now) return it->move;
+    const quint64 move = next_count();
+    stamps_.insert(key, table_stamp{now, move});
+    return move;
+}
+
+QString session_lists::stamp(const QString& table) const {
+    return stamps_.value(table.trimmed().toLower()).text;
+}
+
+const session_lists::entry& session_lists::current(db::connection& c, int company, const lookup_kind& kind) {
+    to_company(company);
+    const quint64 move = kind.stamp.isEmpty() ? 0 : check(c, company, kind.stamp);
+    const auto it = entries_.find(kind.name);
+    if (it != entries_.end() && it->second.loaded && it->second.move == move) return it->second;
+    return read(c, company, kind, move);
+}
+
+const session_lists::entry& session_lists::read(db::connection& c, int company, const lookup_kind& kind,
+                                                quint64 move) {
+    entry& e = entries_[kind.name];
+    if (!kind.source_table.isEmpty() && !c.table_exists(kind.source_table))
+        e.rows = db::row_set();  // a database without that area's tables
+    else
+        e.rows = kind.query(c, company);
+    e.move = move;
+    e.loaded = true;
+    e.reading = next_count();
+    return e;
+}
+
 bool lookup_lists::refresh(db::connection& c, int company, const QString& kind) {
     const lookup_kind* k = catalogue_.find(kind);
     if (!k) throw std::invalid_argument("unknown look-up kind " + kind.toStdString());
+    const session_lists::entry& shared = session_lists::of(c).current(c, company, *k);
     entry& e = entries_[kind];
-    const bool stamped = !k->stamp.isEmpty() && c.table_exists(QStringLiteral("tables_status"));
-    if (e.company != company) {
-        e.loaded = false;
-        e.stamp.clear();
-    }
-    QString kept = e.stamp;
-    const bool moved = stamped && lookup_stamp_moved(c, k->stamp, company, kept);
-    if (e.loaded && !moved) return false;
-    if (stamped && !moved) kept = get_table_status_time(c, k->stamp, company);
-    if (!k->source_table.isEmpty() && !c.table_exists(k->source_table)) {
-        e.rows = db::row_set();  // a database without that area's tables
-    } else {
-        e.rows = k->query(c, company);
-    }
-    e.stamp = kept;
-    e.company = company;
+    if (e.loaded && e.source == shared.reading) return false;
+    e.rows = shared.rows;
+    e.source = shared.reading;
     e.loaded = true;
     e.reading = ++readings_;
     return true;

@@ -12,9 +12,11 @@
 //       QStringLiteral("name"), QStringLiteral("serial")});
 // The library declares the lists every area shares (accounts, centres, projects, persons,
 // warehouses, items: see builtin_lookup_kinds()); an area adds its own kinds at start-up.
-// A screen keeps a lookup_lists (or shares the session's) and binds its drop-downs to kinds by
-// name; each opening of a drop-down reads the rows again only when the kind's stamp moved.
+// The session reads the shared lists once when it is bound (session_lists); a screen keeps a
+// lookup_lists of copies and binds its drop-downs to kinds by name; each opening of a drop-down
+// checks the kind's stamp, and the session reads the rows again only when it moved.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,8 +58,8 @@ bool cost_list_active_only(db::connection& c, bool projects, int company);
 // The same for the persons (`file_setup`): whether the shared person list offers only the active
 // persons.
 bool person_list_active_only(db::connection& c, int company);
-// The binding of the session's lists (login, company change, fiscal-year change): reads the three
-// settings of the company again.
+// Reads the three settings of the company again and drops the rows of the connection's session
+// lists, so that each is read again with them (the binding of the session's lists).
 void bind_list_settings(db::connection& c, int company);
 
 class lookup_catalogue {
@@ -79,21 +81,75 @@ private:
 // accounts; both with the hidden `active`, 0 for a blocked account), `list_center`, `list_projeh`, `list_file_person`, `list_stock`, `list_part`.
 std::vector<lookup_kind> builtin_lookup_kinds();
 
-// The rows of look-up kinds, read on first use and again whenever the kind's stamp moved (or
-// the company changed) since they were read.
+// The lists bound with the session, in the order the binding reads them.
+const QStringList& session_bound_kinds();
+// The tables whose change stamps the binding takes, in the order it takes them.
+const QStringList& lookup_stamped_tables();
+
+// The session's shared look-up lists and the change stamps it has seen, held once per session
+// connection: the binding (login, company or fiscal-year change) takes every stamp and reads the
+// shared lists; afterwards a list is read again only when a drop-down finds its table's stamp
+// moved, once for every screen, and the new stamp is kept here. Screens hold copies
+// (lookup_lists).
+class session_lists {
+public:
+    struct entry {
+        db::row_set rows;
+        quint64 move = 0;     // the table's stamp move the rows were read at
+        quint64 reading = 0;  // which reading of the list the rows are (0 before the first)
+        bool loaded = false;
+    };
+
+    // The lists of that connection's session (made empty at the first call).
+    static session_lists& of(db::connection& c);
+    // Drops the lists of a connection the session no longer uses.
+    static void drop(const QString& connection_name);
+
+    // Takes the stamps of lookup_stamped_tables(), then reads the company's list settings and
+    // the lists of session_bound_kinds(); the lists of other kinds are read at their first use.
+    void bind(db::connection& c, int company, const lookup_catalogue& catalogue = lookup_catalogue::shared());
+    // Drops the rows read so far (the stamps stay): each list is read again at its next use.
+    void forget_rows() { entries_.clear(); }
+    // The rows of `kind` for the company: read when not read yet, or when its table's stamp moved
+    // since the session saw it (the stamp is read once here).
+    const entry& current(db::connection& c, int company, const lookup_kind& kind);
+    // Reads the table's stamp and keeps it when it moved; the result changes with every move the
+    // session sees (a list filled by a screen itself compares it with the one it was filled at).
+    quint64 check(db::connection& c, int company, const QString& table);
+    // The stamp last seen of the table (opaque text; empty when it has no row or none was taken).
+    QString stamp(const QString& table) const;
+    int company() const { return company_; }
+
+private:
+    struct table_stamp {
+        QString text;
+        quint64 move = 0;
+    };
+    void to_company(int company);
+    const entry& read(db::connection& c, int company, const lookup_kind& kind, quint64 move);
+
+    int company_ = 0;
+    QHash<QString, table_stamp> stamps_;  // by lower-case table name
+    std::map<QString, entry> entries_;    // by kind
+};
+
+// A screen's copies of look-up lists: each the session's rows of the kind, taken at first use
+// and again when the session holds a newer reading (its stamp moved, found by this screen or
+// another); the database is read only through the session's lists.
 class lookup_lists {
 public:
     explicit lookup_lists(const lookup_catalogue& catalogue = lookup_catalogue::shared()) : catalogue_(catalogue) {}
 
     // The rows of `kind` (std::invalid_argument for an unknown kind).
     const db::row_set& rows(db::connection& c, int company, const QString& kind);
-    // Reads the stamp and, when it moved, the rows; true when the rows were read again.
+    // Checks the stamp (through the session's lists) and takes the session's rows when they are
+    // newer than the copy; true when the copy was taken again.
     bool refresh(db::connection& c, int company, const QString& kind);
-    // Which reading of `kind` the rows are (0 before the first): a drop-down bound to the kind
-    // that holds the rows of an earlier reading takes them again, so that the lists of a screen
-    // that share one kind all follow the reading the first of them to open made.
+    // Which copy of `kind` the rows are (0 before the first): a drop-down bound to the kind
+    // that holds the rows of an earlier copy takes them again, so that the lists of a screen
+    // that share one kind all follow the copy the first of them to open took.
     quint64 reading(const QString& kind) const;
-    // Drops every list (a company or year change).
+    // Drops every copy; the next use copies the session's rows again.
     void forget() { entries_.clear(); }
 
     const lookup_catalogue& catalogue() const { return catalogue_; }
@@ -101,14 +157,13 @@ public:
 private:
     struct entry {
         db::row_set rows;
-        QString stamp;
-        int company = 0;
+        quint64 source = 0;  // the session's reading copied
         bool loaded = false;
         quint64 reading = 0;
     };
     const lookup_catalogue& catalogue_;
     std::map<QString, entry> entries_;
-    quint64 readings_ = 0;  // every reading of any kind, never reset
+    quint64 readings_ = 0;  // every copy of any kind, never reset
 };
 
 // The "value must be in the list" check: true when `value` (trimmed) equals the trimmed text of

@@ -52,8 +52,8 @@ struct session_state {
     // Today's date as the server's clock gives it, in the Solar Hijri calendar ("1403/01/15").
     QString today;
 
-    // Lookup stamps read when a cached list was loaded, per table (lower case).
-    QHash<QString, QDateTime> lookup_stamps;
+    // The shared look-up lists and the change stamps the session has seen are held with the
+    // session connection (library/lookup_catalogue.h, session_lists::of(*conn)).
 
     // The purchase request last opened on its review or approval by the cartable or a report;
     // the request screens opened from the menu show it. 0 while none was.

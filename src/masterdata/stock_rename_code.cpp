@@ -117,16 +117,14 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, [this] { apply(); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
     guarded(this, QStringLiteral("load"), [&] {
+        // The session's item list as it stands at opening.
         refresh_items();
-        // The list as read at opening is the one the session has seen.
-        fill_items(lookups_.rows(*s.conn, s.company, QStringLiteral("list_part")));
         part_list_->setCurrentIndex(-1);
     });
 }
 
 void stock_rename_code::refresh_items() {
-    if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company))
-        return;
+    if (!lookups_.refresh(*session_.conn, session_.company, QStringLiteral("list_part"))) return;
     // The row picked stays current by its code (two items may share a name).
     const int at = part_list_->currentIndex();
     const QString kept = at >= 0 ? part_list_->itemData(at).toString() : QString();

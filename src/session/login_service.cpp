@@ -284,6 +284,8 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
             return r;
         }
     }
+    // The shared lists are read from the company's data as the corrections left it.
+    ctx_.lookups.bind(conn, user->company);
     ctx_.keyboard_check = keyboard_result;
     ctx_.temp_folder = QDir::tempPath();
     state_.today = server_today_jalali(conn);
@@ -326,7 +328,6 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
             user_store::inbox_alarm_period(conn, company, user.name, move == session_move::company_change);
     state_.inbox_alarm_ticks = 1;
     make_folders(user.serial, move == session_move::login);
-    ctx_.lookups.bind(conn, company, state_.lookup_stamps);
     state_.rights = user_store::rights_of(conn, user.serial, company);
 }
 

@@ -95,7 +95,7 @@ period_change::result period_change::change_company(int company, const QString& 
                 QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") +
                     company_text.trimmed());
     run_schema_sequence(now, schema_caller::company_change, company);
-    ctx_.lookups.bind(now, company, state_.lookup_stamps);
+    ctx_.lookups.bind(now, company);
     session_moved();
     r.done = true;
     r.notices << messages::company_changed();
@@ -212,6 +212,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
     state_.conn = ctx_.conn.get();
     state_.fiscal_year = year;
     login_.set_up_session(*ctx_.conn, *user, company, login_service::session_move::year_change);
+    ctx_.lookups.bind(*ctx_.conn, company);
     state_.inbox_alarm_time = alarm;
     ctx_.replication_on = schema.replication_on;
     write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,21 +11,23 @@ class connection;
 
 namespace session {
 
-// The session's shared look-up lists (ledger and detail accounts, centres, projects, persons,
-// warehouses, items): the kinds of the library's look-up catalogue, each read when first asked
-// for and again whenever its stamp in `tables_status` moves. Binding to a company forgets the
-// lists of the company before and takes the stamps that screens compare to find a changed list
-// (lookup_is_stale).
+// The binding of the session's shared look-up lists (ledger and detail accounts, centres,
+// projects, persons, warehouses, items) to the session connection and the active company: the
+// login and the company and fiscal-year changes call it. The lists and stamps themselves are the
+// library's session_lists of the connection.
 class shared_lookups {
 public:
-    // Forgets the lists and takes the eleven stamps of the company.
-    void bind(db::connection& conn, int company, QHash<QString, QDateTime>& stamps);
+    // Takes the eleven stamps of the company and reads the shared lists; the lists of a connection
+    // bound before (a fiscal-year change) are dropped.
+    void bind(db::connection& conn, int company);
+    // Copies of the session's lists, for those that read them outside a screen.
     lookup_lists& lists() { return lists_; }
     // The stamped tables, in the order their stamps are taken.
-    static const QStringList& stamped_tables();
+    static const QStringList& stamped_tables() { return lookup_stamped_tables(); }
 
 private:
     lookup_lists lists_;
+    QString bound_;  // the connection bound last
 };
 
 }  // namespace session

@@ -606,6 +606,45 @@ TEST_P(lookup_db_test, a_grid_drop_down_follows_its_kind_and_refuses_a_cell_not_
     EXPECT_EQ(prompts_.messages.size(), 2);
 }
 
+// The session reads the shared lists when it is bound; screens copy them without reading the
+// database, and the first drop-down after a stamp move reads the list again once for all.
+TEST_P(lookup_db_test, screens_copy_the_sessions_lists_and_one_stamp_move_reads_a_list_once) {
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    session_lists& session = session_lists::of(conn());
+    session.bind(conn(), 1);
+    EXPECT_EQ(session.stamp(QStringLiteral("stock")), get_table_status_time(conn(), QStringLiteral("stock"), 1));
+    // Rows added behind the session's back, no stamp moved: every list holds what the binding read.
+    add_stock(QStringLiteral("002"), QStringLiteral("فرعي"), 1);
+    add_account(QStringLiteral("1101"), ledger_level, 1);
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, company) VALUES ('7', 'الف', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, company) VALUES ('P1', 'پيچ', 1)"));
+    lookup_lists first, second;  // two screens
+    const struct {
+        const char* kind;
+        int rows;
+    } bound[] = {{"list_stock", 1}, {"list_hasab_moein", 0}, {"list_file_person", 0}, {"list_part", 0}};
+    for (const auto& b : bound) {
+        EXPECT_EQ(first.rows(conn(), 1, QString::fromLatin1(b.kind)).record_count(), b.rows) << b.kind;
+        EXPECT_EQ(second.rows(conn(), 1, QString::fromLatin1(b.kind)).record_count(), b.rows) << b.kind;
+    }
+    const QString stock = QStringLiteral("list_stock");
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    EXPECT_TRUE(first.refresh(conn(), 1, stock));
+    EXPECT_EQ(first.rows(conn(), 1, stock).record_count(), 2);
+    EXPECT_EQ(session.stamp(QStringLiteral("stock")), get_table_status_time(conn(), QStringLiteral("stock"), 1));
+    // The other screen takes the session's new reading; the table is not read a second time.
+    add_stock(QStringLiteral("003"), QStringLiteral("سوم"), 1);
+    EXPECT_TRUE(second.refresh(conn(), 1, stock));
+    EXPECT_EQ(second.rows(conn(), 1, stock).record_count(), 2);
+    EXPECT_FALSE(first.refresh(conn(), 1, stock));
+    EXPECT_FALSE(second.refresh(conn(), 1, stock));
+    // A company change binds the lists to the other company's rows.
+    session.bind(conn(), 2);
+    EXPECT_TRUE(first.refresh(conn(), 2, stock));
+    ASSERT_EQ(first.rows(conn(), 2, stock).record_count(), 1);
+    EXPECT_EQ(first.rows(conn(), 2, stock).value_at(0, QStringLiteral("serial")).toString(), QStringLiteral("009"));
+}
+
 ZAVLIN_BOTH_BACKENDS(lookup_db_test);
 
 }  // namespace
@@ -641,4 +680,24 @@ TEST_P(lookup_db_test, a_drop_down_reads_its_list_again_when_it_opens_after_the_
     EXPECT_EQ(box.currentText(), QStringLiteral("انب"));
     drop_down();
     EXPECT_EQ(reads, 2);
+    EXPECT_EQ(session_lists::of(conn()).stamp(QStringLiteral("stock")),
+              get_table_status_time(conn(), QStringLiteral("stock"), 1))
+        << "the new stamp is the session's";
+    // Another box of the table, filled before the move, takes the entries at its next drop-down
+    // too, though the session's stamp moved already; one stamp check each.
+    QComboBox other;
+    int other_reads = 0;
+    refill_on_drop_down(&other, session_, QStringLiteral("stock"), [&](QComboBox*) { ++other_reads; }, true);
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    drop_down();
+    EXPECT_EQ(reads, 3);
+    const auto drop_other = [&other] {
+        QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QApplication::sendEvent(&other, &f4);
+        other.hidePopup();
+    };
+    drop_other();
+    EXPECT_EQ(other_reads, 2);
+    drop_other();
+    EXPECT_EQ(other_reads, 2);
 }

@@ -599,6 +599,7 @@ TEST_P(kharid_request_screen_test, the_search_filters_by_the_entries_chosen_in_i
     }
     // The item list holds the purchasable items only, by name.
     c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 0 WHERE number = 'P2'"));
+    update_tables_status(c, QStringLiteral("stock_part"), 1);  // as the item's save does
     purchase::kharid_request_screen later(session);
     auto* items = later.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
     ASSERT_EQ(items->rows().record_count(), 1);

@@ -528,6 +528,7 @@ TEST_P(sale_return_old_test, an_empty_screen_shows_zero_totals_and_the_buyers_ki
 
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
     conn().exec(QStringLiteral("UPDATE file_person SET no_person = 2 WHERE serial = '1001'"));
+    update_tables_status(conn(), QStringLiteral("file_person"), 1);  // as the person's save does
     sales::sale_return_old screen(session);
     ASSERT_NE(box(screen, "mno_person"), nullptr);
     EXPECT_TRUE(box(screen, "mno_person")->isHidden());

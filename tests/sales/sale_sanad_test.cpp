@@ -470,6 +470,7 @@ TEST_P(sale_sanad_test, an_unlisted_item_is_refused_quietly) {
     }
 
     conn().exec(QStringLiteral("UPDATE stock_part SET active_sale = 0"));
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);  // as the item's save does
     sales::sale_sanad bare(session);
     for (const char* list : {"SSDBDropDown1", "SSDBDropDown2"}) {
         said.messages.clear();

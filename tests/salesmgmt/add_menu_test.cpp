@@ -18,6 +18,7 @@
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/lookup_combo.h"
+#include "library/lookup_stamp_queries.h"
 #include "salesmgmt/add_menu_screen.h"
 #include "salesmgmt/add_menu_store.h"
 #include "test_db.h"
@@ -235,6 +236,7 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     // The ledger list says whether an account takes a detail account; the detail list is by name.
     c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"
                           " ('90000', 'ي آخر', 5, 0, 1, 1)"));
+    update_tables_status(c, QStringLiteral("hasab_taf"), 1);  // as the account's save does
     salesmgmt::add_menu_screen fresh(session);
     auto* ledger = field<widgets::lookup_combo>(fresh, "moein_list");
     auto* detail = field<widgets::lookup_combo>(fresh, "taf_list");

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "library/lookup_stamp_queries.h"
 #include "platform/db/db_settings.h"
 #include "platform/db/row_set.h"
 #include "session/activity_queries.h"
@@ -1141,12 +1142,13 @@ TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_chang
         QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
     ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
+    // A warehouse added behind the session's back: the list is the one the login read.
+    ctx.conn->exec(
+        QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (2, ?, 'انبار 2'))"), {a});
     lookup_lists& lists = ctx.lookups.lists();
     const QString stock = QStringLiteral("list_stock");
     EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 1);
-    EXPECT_TRUE(state.lookup_stamps.contains(QStringLiteral("stock")));
-    ctx.conn->exec(
-        QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (2, ?, 'انبار 2'))"), {a});
+    EXPECT_EQ(lookup_lists().rows(*ctx.conn, a, stock).record_count(), 1) << "a screen's copy of the login's list";
     EXPECT_FALSE(lists.refresh(*ctx.conn, a, stock));
     EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 1);
     ctx.conn->exec(
@@ -1154,6 +1156,8 @@ TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_chang
         {a, QDateTime(QDate(2024, 3, 20), QTime(10, 0))});
     EXPECT_TRUE(lists.refresh(*ctx.conn, a, stock));
     EXPECT_EQ(lists.rows(*ctx.conn, a, stock).record_count(), 2);
+    EXPECT_EQ(session_lists::of(*ctx.conn).stamp(QStringLiteral("stock")),
+              get_table_status_time(*ctx.conn, QStringLiteral("stock"), a));
     EXPECT_FALSE(lists.refresh(*ctx.conn, a, stock));
 }
 

@@ -758,6 +758,7 @@ TEST_P(base_screens_test, agent_screens_refuse_a_name_that_is_no_person) {
     for (const person_list_kind* kind : {&kharid_agent_kind(), &sale_agent_kind()}) {
         SCOPED_TRACE(kind->form.toStdString());
         conn().exec(QStringLiteral("DELETE FROM file_person"));
+        update_tables_status(conn(), QStringLiteral("file_person"), 1);
         person_list_screen screen(s_, *kind);
         widgets::data_grid* g = screen.grid();
         widgets::grid_drop_down* list = g->drop_down(g->column_index(QStringLiteral("person_name")));
