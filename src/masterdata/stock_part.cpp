@@ -192,6 +192,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
                [this] {
                    for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
                });
+    // The record buttons are pictures alone, their words the tips.
+    set_record_button_look(record_button_look::pictures);
     set_locked_when_empty(true);
     // Cancel shows again the item shown before New as it was loaded.
     set_cancel_shows_loaded(true);

@@ -98,6 +98,8 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
     list_->set_columns(warehouse_screen().list_columns());
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
     watch_fields();
+    // The record buttons are pictures alone, their words the tips.
+    set_record_button_look(record_button_look::pictures);
     set_locked_when_empty(true);
     // A delete ends without a notice; Back shows the warehouse as it was last read.
     record_screen_texts texts;
