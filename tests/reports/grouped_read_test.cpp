@@ -610,6 +610,28 @@ TEST_P(grouped_read_test, a_value_the_ways_cannot_compare_gives_way_to_the_state
     EXPECT_EQ(used, way::statement);
 }
 
+// A read of paired lines that fails on the server throws on every way, the ranges once every
+// range ended (the ranges that wait for their paired lines stop waiting), and the connection
+// reads on.
+TEST_P(grouped_read_test, a_failing_read_of_paired_lines_throws_on_every_way) {
+    db::connection& c = conn();
+    grouped_read r;
+    for (const described& d : descriptions())
+        if (std::string(d.name) == "lines_paired_with_their_documents_lines") r = d.make();
+    ASSERT_FALSE(r.from.paired.table.isEmpty());
+    // The first invoices name one warehouse document of their own; the lines of the later
+    // documents fail (the least whole number has no absolute value on either back-end), those of
+    // the first range are read.
+    c.exec(u"UPDATE sale_book SET sanad_stock = 700 WHERE serial < 80000"_s);
+    r.figures[2].sql = u"ABS(CASE WHEN p.serial > 710 THEN p.serial * 0 - 9223372036854775807 - 1 ELSE 0 END)"_s;
+    for (const way w : {way::statement, way::slices, way::ranges}) {
+        SCOPED_TRACE(int(w));
+        EXPECT_THROW(reports::query::run(c, r, w), db::db_error);
+        EXPECT_EQ(c.transaction_depth(), 0);
+        EXPECT_GT(c.scalar(u"SELECT COUNT(*) FROM stock_book_radif"_s).toInt(), 0);
+    }
+}
+
 // ---- lists of documents ----
 
 using reports::query::code_name;

@@ -64,8 +64,11 @@ QVariant pg_rows::value(int row, int column, column_texts& texts) const {
     return pg_value(res(r_), row, column, pg_kind_of(PQftype(res(r_), column)), precision_, texts);
 }
 
-void read_pg_rows(connection& c, const QString& sql, const binds& values,
-                  const std::function<void(const pg_rows&)>& each) {
+namespace {
+
+// Sends the read `sql` with `values` on `c` (PostgreSQL) and answers libpq's handle, the
+// result not yet read. The writes the open transaction still holds go first.
+PGconn* send_read(connection& c, const QString& sql, const binds& values) {
     if (c.kind() != backend::postgres) throw std::logic_error("read_pg_rows reads PostgreSQL only");
     // A write held for the next statement goes before this read, as it would before a query().
     if (c.transaction_depth() > 0) c.query_all({});
@@ -90,28 +93,85 @@ void read_pg_rows(connection& c, const QString& sql, const binds& values,
     for (const qsizetype start : starts) given.push_back(start < 0 ? nullptr : texts.constData() + start);
     // A result the driver left unread would refuse the read.
     while (PGresult* left = PQgetResult(pg)) PQclear(left);
-    PGresult* r = PQexecParams(pg, text.constData(), count, nullptr, given.data(), nullptr, nullptr, 0);
-    struct release {
-        PGresult* r;
-        ~release() { PQclear(r); }
-    } kept{r};
-    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
-        QString code, message = QString::fromUtf8(PQerrorMessage(pg));
-        if (r) {
-            code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-            message = QString::fromUtf8(PQresultErrorMessage(r));
-        }
-        // The server ended the open transaction's work with the failure: a statement through the
-        // connection now fails there too, and so dooms the transaction, whose commit rolls it back.
-        if (c.transaction_depth() > 0) {
-            try {
-                c.exec(QStringLiteral("SELECT 1"));
-            } catch (const db_error&) {
-            }
-        }
-        throw query_error(backend::postgres, code, message, sql);
+    if (PQsendQueryParams(pg, text.constData(), count, nullptr, given.data(), nullptr, nullptr, 0) != 1)
+        throw query_error(backend::postgres, {}, QString::fromUtf8(PQerrorMessage(pg)), sql);
+    return pg;
+}
+
+// Throws the failure of the read `sql` (`r` its failed result, or none).
+[[noreturn]] void fail_read(connection& c, PGconn* pg, const PGresult* r, const QString& sql) {
+    QString code, message = QString::fromUtf8(PQerrorMessage(pg));
+    if (r) {
+        code = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        message = QString::fromUtf8(PQresultErrorMessage(r));
     }
+    // The server ended the open transaction's work with the failure: a statement through the
+    // connection now fails there too, and so dooms the transaction, whose commit rolls it back.
+    if (c.transaction_depth() > 0) {
+        try {
+            c.exec(QStringLiteral("SELECT 1"));
+        } catch (const db_error&) {
+        }
+    }
+    throw query_error(backend::postgres, code, message, sql);
+}
+
+struct release {
+    PGresult* r;
+    ~release() { PQclear(r); }
+};
+
+// Reads what is left of the connection's answer, the server asked to stop sending it.
+void drop_answer(PGconn* pg) {
+    if (PGcancel* cancel = PQgetCancel(pg)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
+    while (PGresult* left = PQgetResult(pg)) PQclear(left);
+}
+
+}  // namespace
+
+void read_pg_rows(connection& c, const QString& sql, const binds& values,
+                  const std::function<void(const pg_rows&)>& each) {
+    PGconn* pg = send_read(c, sql, values);
+    PGresult* r = PQgetResult(pg);
+    // The answer ends with a result of none.
+    while (PGresult* left = PQgetResult(pg)) PQclear(left);
+    release kept{r};
+    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) fail_read(c, pg, r, sql);
     each(pg_rows(r, c.handle().numericalPrecisionPolicy()));
+}
+
+void read_pg_rows_as_they_come(connection& c, const QString& sql, const binds& values,
+                               const std::function<void(const pg_rows&)>& each) {
+    PGconn* pg = send_read(c, sql, values);
+    if (PQsetSingleRowMode(pg) != 1) {
+        drop_answer(pg);
+        throw query_error(backend::postgres, {}, QStringLiteral("rows not read one by one"), sql);
+    }
+    const QSql::NumericalPrecisionPolicy precision = c.handle().numericalPrecisionPolicy();
+    for (;;) {
+        PGresult* r = PQgetResult(pg);
+        release kept{r};
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            try {
+                each(pg_rows(r, precision));
+            } catch (...) {
+                drop_answer(pg);
+                throw;
+            }
+            continue;
+        }
+        if (status == PGRES_TUPLES_OK) {
+            while (PGresult* left = PQgetResult(pg)) PQclear(left);
+            return;
+        }
+        while (PGresult* left = PQgetResult(pg)) PQclear(left);
+        fail_read(c, pg, r, sql);
+    }
 }
 
 }  // namespace db

@@ -43,4 +43,11 @@ private:
 // go first. A failing read throws as query() does, and dooms the open transaction.
 void read_pg_rows(connection& c, const QString& sql, const binds& values, const std::function<void(const pg_rows&)>& each);
 
+// The same, each row handed on alone (`each` sees rows of one row) as it arrives, while the
+// server still sends the rest: none of the answer is held beyond the row handed. The connection
+// is busy until the call ends (`each` reads nothing through it). Where `each` throws, the server
+// is asked to stop, the rest of its answer is dropped and the throw goes on.
+void read_pg_rows_as_they_come(connection& c, const QString& sql, const binds& values,
+                               const std::function<void(const pg_rows&)>& each);
+
 }  // namespace db

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -1009,8 +1011,8 @@ qint64 whole_of(std::string_view t) {
 }
 
 // A range's paired lines (source::paired) per the columns they pair by, packed as compared: how
-// many, and the sums of their figures (`width` of them each), in one flat table found by open
-// addressing, so that a year's lines make no value of their own.
+// many, and the sums of their figures (of those `paired` marks, the others take no room), in one
+// flat table found by open addressing, so that a year's lines make no value of their own.
 class paired_table {
 public:
     struct sums {
@@ -1018,45 +1020,55 @@ public:
         qint64 count = 0;
         bool any = false;
     };
-    explicit paired_table(size_t width) : width_(width) {}
+    explicit paired_table(const std::vector<bool>& paired) {
+        for (const bool p : paired) slot_.push_back(p ? int(width_++) : -1);
+    }
     // The entry of `key`, made where `add`; -1 where there is none.
     qint64 find(std::string_view key, bool add) {
         if (cells_.empty() || (add && entries_.size() * 2 >= cells_.size())) grow();
-        const size_t hash = std::hash<std::string_view>{}(key), mask = cells_.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const size_t mask = cells_.size() - 1;
+        for (size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask) {
             const quint32 cell = cells_[at];
             if (cell == 0) {
                 if (!add) return -1;
-                entries_.push_back({hash, quint32(keys_.size()), quint32(key.size())});
+                entries_.push_back({quint32(keys_.size()), quint32(key.size())});
                 keys_.append(key);
                 figures_.resize(figures_.size() + width_);
                 cells_[at] = quint32(entries_.size());
                 return qint64(entries_.size()) - 1;
             }
-            const entry& e = entries_[cell - 1];
-            if (e.hash == hash && std::string_view(keys_).substr(e.from, e.size) == key) return cell - 1;
+            if (key_of(entries_[cell - 1]) == key) return cell - 1;
         }
     }
     qint64& lines(qint64 e) { return entries_[size_t(e)].lines; }
-    sums& figure(qint64 e, size_t f) { return figures_[size_t(e) * width_ + f]; }
+    // Of a figure of the paired lines only.
+    sums& figure(qint64 e, size_t f) { return figures_[size_t(e) * width_ + size_t(slot_[f])]; }
+    // Frees the lines once they are spent.
+    void clear() {
+        std::string().swap(keys_);
+        std::vector<entry>().swap(entries_);
+        std::vector<sums>().swap(figures_);
+        std::vector<quint32>().swap(cells_);
+    }
 
 private:
     struct entry {
-        size_t hash;
         quint32 from, size;
         qint64 lines = 0;
     };
+    std::string_view key_of(const entry& e) const { return std::string_view(keys_).substr(e.from, e.size); }
     void grow() {
         std::vector<quint32> cells(std::max<size_t>(64, cells_.size() * 2), 0);
         const size_t mask = cells.size() - 1;
         for (size_t e = 0; e < entries_.size(); ++e) {
-            size_t at = entries_[e].hash & mask;
+            size_t at = std::hash<std::string_view>{}(key_of(entries_[e])) & mask;
             while (cells[at] != 0) at = (at + 1) & mask;
             cells[at] = quint32(e + 1);
         }
         cells_.swap(cells);
     }
-    size_t width_;
+    std::vector<int> slot_;
+    size_t width_ = 0;
     std::string keys_;
     std::vector<entry> entries_;
     std::vector<sums> figures_;
@@ -1376,41 +1388,24 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         return true;
     };
     using paired_map = paired_table;
-    // Each range's paired lines and, where the range's groups came before them, those rows as
-    // the server wrote them.
-    struct held_rows {
-        held_rows(const db::pg_rows& got, int columns) : count(got.count()), width(columns) {
-            starts.reserve(size_t(count) * size_t(width) + 1);
-            for (int i = 0; i < count; ++i)
-                for (int col = 0; col < width; ++col) {
-                    const bool null = got.is_null(i, col);
-                    starts.push_back(null ? -1 : qint64(texts.size()));
-                    if (!null) texts.append(got.text(i, col));
-                    ends.push_back(qint64(texts.size()));
-                }
-        }
-        bool is_null(int i, int col) const { return starts[cell(i, col)] < 0; }
-        std::string_view text(int i, int col) const {
-            const size_t at = cell(i, col);
-            return std::string_view(texts).substr(size_t(starts[at]), size_t(ends[at] - starts[at]));
-        }
-        size_t cell(int i, int col) const { return size_t(i) * size_t(width) + size_t(col); }
-        int count, width;
-        std::string texts;
-        std::vector<qint64> starts, ends;
-    };
+    // Each range's paired lines, summed as they arrive; the range's rows wait for them (they are
+    // read on connections of their own, all before the ranges: `c`, reading a refused connection's
+    // lists in their order, never waits for lines it has still to read).
     struct range_meeting {
-        explicit range_meeting(size_t figures) : lines(figures) {}
+        explicit range_meeting(const std::vector<bool>& paired) : lines(paired) {}
         std::mutex m;
+        std::condition_variable read;
         bool lines_read = false;
+        bool given_up = false;  // a list failed: the lines may never come
         paired_table lines;
-        std::optional<held_rows> rows;
     };
     std::vector<std::unique_ptr<range_meeting>> meetings;
-    for (size_t n = 0; pairs && n < meeting_count; ++n) meetings.push_back(std::make_unique<range_meeting>(nf));
+    std::vector<bool> paired_figures;
+    for (const figure& f : r.figures) paired_figures.push_back(f.paired);
+    for (size_t n = 0; pairs && n < meeting_count; ++n) meetings.push_back(std::make_unique<range_meeting>(paired_figures));
     auto take_paired = [&](size_t list, paired_map& into, int count, auto&& is_null, auto&& is_text, auto&& is_whole,
                            auto&& text_of) {
-        std::string packed;
+        thread_local std::string packed;
         for (int i = 0; i < count; ++i) {
             packed.clear();
             bool unfit_here = false;
@@ -1468,8 +1463,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             return;
         }
         std::unordered_map<std::string, first_group>& mine = made[list];
-        std::string packed_keys;  // the keys as compared, as pack_into() packs them
-        std::string paired_on;    // the columns the paired lines pair by, as compared
+        thread_local std::string packed_keys;  // the keys as compared, as pack_into() packs them
+        thread_local std::string paired_on;    // the columns the paired lines pair by, as compared
         for (int i = 0; i < count; ++i) {
             packed_keys.clear();
             for (size_t k = 0; k < nk; ++k) {
@@ -1560,7 +1555,6 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 add_to(g.figures[f], t, fig.kind);
             }
         }
-        merge(mine);
     };
     auto take_none = [&](int count, auto&& is_null, auto&& text_of) {
         for (int k = 0; count > 0 && k < int(r.lookup.columns.size()); ++k)
@@ -1568,7 +1562,18 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     };
     if (postgres) {
         // The rows as the server wrote them: no value is made of the year's groups.
-        db::read_beside(c, lists.size(), [&](db::connection& on, size_t list) {
+        // A failing list lets every range that waits for its lines stop waiting: lines that `c`
+        // was still to read after it never come.
+        auto give_up = [&] {
+            for (const auto& m : meetings) {
+                {
+                    const std::lock_guard<std::mutex> hold(m->m);
+                    m->given_up = true;
+                }
+                m->read.notify_all();
+            }
+        };
+        auto read_list = [&](db::connection& on, size_t list) {
             const db::reads& reads = lists[list];
             const bool lines_list = pairs && list >= first_lines && list < first_range;
             // The settings of a range's own connection end with its transaction; `c` keeps its own.
@@ -1583,43 +1588,58 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 });
             }
             if (lines_list) {
-                // A range's paired lines; then its groups, where they came first.
+                // A range's paired lines, summed as they arrive.
                 range_meeting& m = *meetings[list - first_lines];
-                db::read_pg_rows(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
+                db::read_pg_rows_as_they_come(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
                     take_paired(
                         list, m.lines, got.count(), [&](int i, int col) { return got.is_null(i, col); },
                         [](int, int) { return true; }, [](int, int) { return false; },
                         [&](int i, int col) { return got.text(i, col); });
                 });
-                std::optional<held_rows> waiting;
                 {
                     const std::lock_guard<std::mutex> hold(m.m);
                     m.lines_read = true;
-                    waiting.swap(m.rows);
                 }
-                if (waiting)
-                    take(
-                        list + meeting_count, waiting->count, [&](int i, int col) { return waiting->is_null(i, col); },
-                        [](int, int) { return true; }, [](int, int) { return false; },
-                        [&](int i, int col) { return waiting->text(i, col); }, &m.lines);
+                m.read.notify_all();
                 return;
             }
-            db::read_pg_rows(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
-                range_meeting* m = pairs && list >= first_range ? meetings[list - first_range].get() : nullptr;
-                if (m) {
-                    // Rows that came before their range's paired lines are kept as the server
-                    // wrote them, for the lines' thread to pair.
-                    const std::lock_guard<std::mutex> hold(m->m);
-                    if (!m->lines_read) {
-                        m->rows.emplace(got, int(select.size()));
-                        return;
-                    }
-                }
+            auto take_got = [&](const db::pg_rows& got, const paired_map* met) {
                 take(
                     list, got.count(), [&](int i, int col) { return got.is_null(i, col); },
                     [](int, int) { return true; }, [](int, int) { return false; },
-                    [&](int i, int col) { return got.text(i, col); }, m ? &m->lines : nullptr);
-            });
+                    [&](int i, int col) { return got.text(i, col); }, met);
+            };
+            range_meeting* m = pairs && list >= first_range ? meetings[list - first_range].get() : nullptr;
+            if (m) {
+                // A range's rows pair with its lines as they arrive, once the lines are in: the
+                // server goes on with the rows while they are read, and waits once it has sent
+                // what the connection holds.
+                bool met = false;
+                db::read_pg_rows_as_they_come(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
+                    if (!met) {
+                        std::unique_lock<std::mutex> hold(m->m);
+                        m->read.wait(hold, [&] { return m->lines_read || m->given_up; });
+                        // Another list's failure is the read's.
+                        if (!m->lines_read) throw std::runtime_error("the range's lines were not read");
+                        met = true;
+                    }
+                    take_got(got, &m->lines);
+                });
+                // The lines are spent once their range's rows are paired.
+                m->lines.clear();
+            } else {
+                db::read_pg_rows(on, reads.back().first, reads.back().second,
+                                 [&](const db::pg_rows& got) { take_got(got, nullptr); });
+            }
+            if (list >= first_lines) merge(made[list]);
+        };
+        db::read_beside(c, lists.size(), [&](db::connection& on, size_t list) {
+            try {
+                read_list(on, list);
+            } catch (...) {
+                give_up();
+                throw;
+            }
         });
     } else {
         db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
@@ -1668,6 +1688,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             take(
                 list, rows.record_count(), [&](int i, int col) { return rows.value_at(i, col).isNull(); },
                 is_text(rows), is_whole(rows), text_of(rows), m ? &m->lines : nullptr);
+            if (list >= first_lines) merge(made[list]);
+            if (m) m->lines.clear();
             got.back() = db::row_set();
         });
     }

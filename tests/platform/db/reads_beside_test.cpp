@@ -211,6 +211,65 @@ TEST_P(reads_beside_test, lists_the_caller_reads_get_their_connections_and_the_r
     tr.rollback();
 }
 
+// PostgreSQL: rows handed on as they arrive are the rows of the whole answer, in its order, one
+// at a time; a read that fails after some rows came throws as a whole read does (and dooms the
+// open transaction), and a caller that stops early leaves the connection free for its next read.
+TEST_P(reads_beside_test, rows_handed_on_as_they_arrive_are_those_of_the_whole_answer) {
+    if (GetParam() != db::backend::postgres) return;  // rows as the server wrote them: PostgreSQL only
+    db::connection& c = conn();
+    auto texts_of = [](const db::pg_rows& rows, QStringList& out) {
+        for (int i = 0; i < rows.count(); ++i)
+            out << QString::fromUtf8(rows.text(i, 0).data(), qsizetype(rows.text(i, 0).size())) + u' ' +
+                       (rows.is_null(i, 1) ? QStringLiteral("<null>") : QString::fromUtf8(rows.text(i, 1).data()));
+    };
+    const QString sql = QStringLiteral("SELECT doc, part FROM lines WHERE doc >= ? ORDER BY doc, part");
+    QStringList whole, arriving;
+    int handed = 0;
+    db::read_pg_rows(c, sql, {2}, [&](const db::pg_rows& rows) { texts_of(rows, whole); });
+    db::read_pg_rows_as_they_come(c, sql, {2}, [&](const db::pg_rows& rows) {
+        EXPECT_EQ(rows.count(), 1);
+        ++handed;
+        texts_of(rows, arriving);
+    });
+    EXPECT_EQ(whole.size(), 21);
+    EXPECT_EQ(arriving, whole);
+    EXPECT_EQ(handed, 21);
+
+    // Rows that came before the failure were handed on; the connection reads on after it.
+    QStringList before_failure;
+    EXPECT_THROW(db::read_pg_rows_as_they_come(c, QStringLiteral("SELECT doc, 6 / (doc - 3) FROM (SELECT doc FROM lines "
+                                                                              "ORDER BY doc DESC, part OFFSET 0) x"), {},
+                                               [&](const db::pg_rows& rows) { texts_of(rows, before_failure); }),
+                 db::db_error);
+    EXPECT_EQ(before_failure.size(), 12);  // the docs 6, 5 and 4
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
+
+    // A caller that stops at the first of many rows: the rest is dropped, the next read is answered.
+    struct enough {};
+    int taken = 0;
+    EXPECT_THROW(db::read_pg_rows_as_they_come(c, QStringLiteral("SELECT g, 'x' FROM generate_series(1, 2000000) g"), {},
+                                               [&](const db::pg_rows&) {
+                                                   ++taken;
+                                                   throw enough{};
+                                               }),
+                 enough);
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines WHERE doc = 2")).toInt(), 5);
+    EXPECT_EQ(c.transaction_depth(), 0);
+
+    // Inside a transaction: after the writes it still holds; a failure dooms it.
+    db::transaction tr(c);
+    c.exec_later(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (9, NULL, NULL)"));
+    arriving.clear();
+    db::read_pg_rows_as_they_come(c, sql, {9}, [&](const db::pg_rows& rows) { texts_of(rows, arriving); });
+    EXPECT_EQ(arriving, QStringList{QStringLiteral("9 <null>")});
+    EXPECT_THROW(db::read_pg_rows_as_they_come(c, QStringLiteral("SELECT 1 / 0, 1"), {}, [](const db::pg_rows&) {}),
+                 db::db_error);
+    EXPECT_THROW(c.scalar(QStringLiteral("SELECT 1")), db::db_error);
+    tr.rollback();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
+}
+
 // A row set read beside is read again on the caller's connection, and sees what was written since.
 TEST_P(reads_beside_test, a_row_set_read_beside_is_read_again_on_the_callers_connection) {
     db::connection& c = conn();
