@@ -1,7 +1,6 @@
 #include "accounting/legal_deductions.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include <QSet>
 
@@ -10,14 +9,10 @@
 #include "reports/line_sums.h"
 #include "reports/report_period.h"
 #include "platform/db/connection.h"
-#include "platform/db/pg_rows.h"
-#include "platform/db/reads_beside.h"
+#include "platform/db/parted_read.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/row_parts.h"
 #include "platform/db/row_set.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/statement.h"
-#include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 #include "platform/db/value_text.h"
 
@@ -25,12 +20,18 @@ namespace accounting {
 
 namespace {
 
-// The ranges of serials in which a period of every person's invoices is read on PostgreSQL, and
-// the connections that read them, each its share of consecutive ranges one after another: the
-// server's answer to a range is held whole until its rows are made, and four answers of a
-// quarter of the year at once held more than the rows made of them.
+// The parts in which a period of every person's invoices is read (ranges of their serials on the
+// server, slices of the file on SQLite), and the connections that read them on the server, each
+// its share of consecutive ranges one after another: the server's answer to a range is held whole
+// until its rows are made, and four answers of a quarter of the year at once held more than the
+// rows made of them.
 constexpr int range_parts = 16;
-constexpr size_t range_readers = 4;
+constexpr int range_readers = 4;
+// The rows of a part are made into runs of this many. A run's room is more than the C library
+// keeps in its own pools, so that it is taken from the system and handed back to it as soon as
+// the run is let go: the rows are moved from their runs into the one list, and runs kept in the
+// pools for later held the year's rows twice for a moment.
+constexpr size_t run_rows = (size_t(40) << 20) / sizeof(deduction_row) + 1;
 
 deductions deductions_of(const db::row_set& r, bool receipts) {
     const QString sfx = receipts ? QStringLiteral("_sign") : QString();
@@ -74,15 +75,30 @@ deduction_row row_of(const QVector<QVariant>& v, shared_texts& shared) {
     return x;
 }
 
-// The rows of several reads, one after another, in one vector of their room.
-std::vector<deduction_row> joined(std::vector<std::vector<deduction_row>>& parts) {
-    size_t count = 0;
-    for (const auto& p : parts) count += p.size();
+// The rows of the parts' runs in one list in serial order, those of one serial in the order of the
+// parts and of their rows. Each part's runs are let go as soon as its last row is in the list.
+std::vector<deduction_row> in_serial_order(std::vector<std::vector<std::vector<deduction_row>>>& parts) {
+    struct place {
+        qint64 serial;
+        quint32 part, row;
+    };
+    std::vector<place> order;
+    std::vector<size_t> left(parts.size(), 0);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        quint32 row = 0;
+        for (const auto& run : parts[p])
+            for (const deduction_row& x : run) order.push_back({x.serial, quint32(p), row++});
+        left[p] = row;
+    }
+    const auto before = [](const place& a, const place& b) {
+        return a.serial != b.serial ? a.serial < b.serial : a.part != b.part ? a.part < b.part : a.row < b.row;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     std::vector<deduction_row> out;
-    out.reserve(count);
-    for (auto& p : parts) {
-        std::move(p.begin(), p.end(), std::back_inserter(out));
-        p = {};
+    out.reserve(order.size());
+    for (const place& at : order) {
+        out.push_back(std::move(parts[at.part][at.row / run_rows][at.row % run_rows]));
+        if (--left[at.part] == 0) parts[at.part] = {};
     }
     return out;
 }
@@ -152,88 +168,47 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         return out;
     };
     const QString fields = five(f.receipts, QStringLiteral("s."));
-    // On PostgreSQL a period of every person's invoices is read in consecutive ranges of their
-    // serials, each on a connection of its own, that make their rows at once and follow one
-    // another in the list's order: one read in serial order took the server most of a second,
-    // fetching the invoices one by one through the serial index.
-    if (c.kind() == db::backend::postgres && f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 &&
-        f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
-        const auto [span, span_values] = reports::serial_span(company, f.kind != 2);
-        const std::vector<qint64> bounds = reports::serial_ranges(c.query(span, span_values), range_parts);
-        std::vector<db::reads> ranges;
-        for (size_t n = 0; n + 1 < bounds.size(); ++n) {
-            db::binds bound = v;
-            bound.push_back(bounds[n]);
-            bound.push_back(bounds[n + 1]);
-            ranges.push_back(
-                {{sql.arg(date, where, fields, QStringLiteral(" AND s.serial > ? AND s.serial <= ?")) + order, bound}});
-        }
-        // Each range's rows are made from the texts the server wrote, as they came: the ranges' rows
-        // were held as values at once first.
-        std::vector<std::vector<deduction_row>> made(ranges.size());
-        const size_t readers = std::min(range_readers, ranges.size());
-        const size_t per_reader = (ranges.size() + readers - 1) / readers;
-        db::read_beside(c, readers, [&](db::connection& on, size_t reader) {
-            shared_texts shared;
-            for (size_t range = reader * per_reader; range < std::min(ranges.size(), (reader + 1) * per_reader); ++range)
-                db::read_pg_rows(on, ranges[range][0].first, ranges[range][0].second, [&](const db::pg_rows& r) {
-                    made[range].reserve(size_t(r.count()));
-                    QVector<QVariant> row(13);
-                    for (int i = 0; i < r.count(); ++i) {
-                        for (int k = 0; k < row.size(); ++k) {
-                            const std::string_view t = r.text(i, k);
-                            row[k] = r.is_null(i, k) ? QVariant() : QVariant(QString::fromUtf8(t.data(), qsizetype(t.size())));
-                        }
-                        made[range].push_back(row_of(row, shared));
-                    }
-                });
-        });
-        return joined(made);
-    }
-    // SQLite steps through such a period in parts of the invoices at once, each part's rows made
-    // at once, put in serial order here (those of one serial in the order of the parts and of
-    // their rows): one read in serial order took it two fifths of a second and making its rows
-    // a sixth more. A serial not stored as a whole number orders otherwise: then the list is read
-    // in one statement.
-    if (c.kind() == db::backend::sqlite && f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 &&
-        f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
-        const QString unordered = sql.arg(date, where, fields, QString());
+    // A period of every person's invoices is read in parts of the invoices at once (ranges of
+    // their serials on the server, slices of the file on SQLite), each part's rows made as they
+    // come and then put in serial order here (those of one serial in the order of the parts and of
+    // their rows): one read in serial order took the server most of a second, fetching the
+    // invoices one by one through the serial index, and SQLite two fifths of a second. A serial
+    // that is no whole number orders otherwise: then the list is read in one statement.
+    if (f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 && f.gharar.trimmed().isEmpty() &&
+        reports::long_period(f.date1, f.date2)) {
         const int columns = 13;
-        // Each part's rows in runs of a fixed length, each of its own allocation: a vector grown by
-        // doubling to a year's rows held up to twice their room, and the memory it let go stayed
-        // with the thread that read them.
-        constexpr size_t run_rows = 4096;
-        std::vector<std::vector<std::vector<deduction_row>>> made(db::year_slices);
-        std::vector<shared_texts> shared(db::year_slices);
-        std::vector<char> whole(db::year_slices, 1);
-        std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
-        std::vector<QVector<QVariant>> values(db::year_slices, QVector<QVariant>(columns));
-        // Each row is made as it is read: a year's rows were held as values first.
-        db::each_row_in_slices(
-            c, unordered, v, QStringLiteral("sale_book"), QStringLiteral("s.rowid"),
-            [&](int part, const db::streamed_row& r) {
-                qint64 serial = 0;
-                if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
-                QVector<QVariant>& row = values[size_t(part)];
-                for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
-                auto& runs = made[size_t(part)];
-                if (runs.empty() || runs.back().size() == run_rows) {
-                    runs.emplace_back();
-                    runs.back().reserve(run_rows);
-                }
-                runs.back().push_back(row_of(row, shared[size_t(part)]));
-            },
-            db::year_slices);
-        if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) {
-            std::vector<std::vector<deduction_row>> runs;
-            for (auto& part : made)
-                for (auto& run : part) runs.push_back(std::move(run));
-            made.clear();
-            std::vector<deduction_row> out = joined(runs);
-            std::stable_sort(out.begin(), out.end(),
-                             [](const deduction_row& a, const deduction_row& b) { return a.serial < b.serial; });
-            return out;
-        }
+        db::parted_read read;
+        read.sql = sql.arg(date, where, fields, QString());
+        read.values = v;
+        read.columns = columns;
+        read.table = QStringLiteral("sale_book");
+        read.alias = QStringLiteral("s");
+        read.key = QStringLiteral("serial");
+        read.key_span = reports::serial_span(company, f.kind != 2);
+        read.parts = range_parts;
+        read.readers = range_readers;
+        const size_t parts = size_t(read.parts);
+        std::vector<std::vector<std::vector<deduction_row>>> made(parts);
+        std::vector<shared_texts> shared(parts);
+        std::vector<char> whole(parts, 1);
+        std::vector<std::vector<db::column_texts>> texts(parts, std::vector<db::column_texts>(columns));
+        std::vector<QVector<QVariant>> values(parts, QVector<QVariant>(columns));
+        // Each row is made as it is read, into runs of a fixed length, each of its own allocation: a
+        // vector grown by doubling to a year's rows held up to twice their room.
+        db::each_row_in_parts(c, read, [&](int part, const db::read_row& r) {
+            const size_t p = size_t(part);
+            qint64 serial = 0;
+            if (!r.whole_number(0, serial)) whole[p] = 0;
+            QVector<QVariant>& row = values[p];
+            for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[p][size_t(k)]);
+            auto& runs = made[p];
+            if (runs.empty() || runs.back().size() == run_rows) {
+                runs.emplace_back();
+                runs.back().reserve(run_rows);
+            }
+            runs.back().push_back(row_of(row, shared[p]));
+        });
+        if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) return in_serial_order(made);
     }
     db::row_set r = c.query(sql.arg(date, where, fields, QString()) + order, v);
     return rows_of(r);

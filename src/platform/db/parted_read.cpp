@@ -1,5 +1,7 @@
 #include "platform/db/parted_read.h"
 
+#include <algorithm>
+
 #include "platform/db/dialect.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
@@ -45,18 +47,22 @@ void each_row_in_parts(connection& c, const parted_read& r, const std::function<
                                                     .arg(bounds[list])
                                                     .arg(bounds[list + 1]));
         };
-        read_beside(c, ranges + beside.size(), [&](connection& on, size_t list) {
-            if (list >= ranges) {
-                const read_beside_parts& b = beside[list - ranges];
+        const size_t readers = r.readers > 0 ? std::min(size_t(r.readers), ranges) : ranges;
+        const size_t per_reader = (ranges + readers - 1) / readers;
+        read_beside(c, readers + beside.size(), [&](connection& on, size_t list) {
+            if (list >= readers) {
+                const read_beside_parts& b = beside[list - readers];
                 each_read_row(on, b.sql, b.values, b.columns, b.each);
                 return;
             }
-            binds values = r.values;
-            values.push_back(bounds[list]);
-            values.push_back(bounds[list + 1]);
-            read_pg_rows(on, within(list), values, [&](const pg_rows& rows) {
-                for (int i = 0; i < rows.count(); ++i) each(int(list), read_row(rows, i));
-            });
+            for (size_t part = list * per_reader; part < std::min(ranges, (list + 1) * per_reader); ++part) {
+                binds values = r.values;
+                values.push_back(bounds[part]);
+                values.push_back(bounds[part + 1]);
+                read_pg_rows(on, within(part), values, [&](const pg_rows& rows) {
+                    for (int i = 0; i < rows.count(); ++i) each(int(part), read_row(rows, i));
+                });
+            }
         });
         return;
     }

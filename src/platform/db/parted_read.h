@@ -52,6 +52,12 @@ public:
         }
         return v;
     }
+    // The value when it is a whole number (stored as one on SQLite, written as one by the server):
+    // false (and 0) for NULL and anything else.
+    bool whole_number(int i, qint64& out) const {
+        out = 0;
+        return s_ ? s_->whole_number(i, out) : p_->whole_number(row_, i, out);
+    }
     // The value as connection::query reads it, of the type its driver gives.
     QVariant value(int i, column_texts& texts) const { return s_ ? s_->value(i, texts) : p_->value(row_, i, texts); }
     // The exact value in millionths (0 for NULL or a text that is no number).
@@ -100,6 +106,12 @@ struct parted_read {
     QString key;
     std::pair<QString, binds> key_span;
     int parts = 4;
+    // On the server, how many connections read the parts, each its share of consecutive parts one
+    // after another (0: each part on a connection of its own, all at once): the server's answer to
+    // a part is held whole until its rows are handed on, and many answers at once may hold more
+    // than what is made of them. A slice stepped through holds no answer: on SQLite the parts are
+    // read at once whatever this says.
+    int readers = 0;
     // A whole-number column of a subquery of `sql` that equals the key (the column a look-up of
     // another table's rows joins on), put within each part's bounds too where `sql` holds the
     // mark `{part}`: a planner that cannot carry the part's bounds over to that table reads all of
@@ -110,8 +122,9 @@ struct parted_read {
 // Hands each row of `r` to `each(part, row)` as it arrives, `part` below r.parts, each part read
 // in a thread of its own at the same time as the others (`each` must touch only what is that
 // part's own), and each of `beside` read whole at the same time: on PostgreSQL each part is a
-// range of one width of the key's values, read on a connection of its own (read_beside: one
-// snapshot, the connections kept for the session); on SQLite each part is a slice of the table's
+// range of one width of the key's values, read on a connection of its own or after the parts
+// before it on one (`readers`; read_beside: one snapshot, the connections kept for the
+// session); on SQLite each part is a slice of the table's
 // row numbers on a read-only handle of its own (each_row_in_slices). Every part and every read
 // beside sees the database as committed when the call began. Inside an open transaction, or where
 // the back-end cannot read beside, every part and read runs on `c`, one after another. The parts

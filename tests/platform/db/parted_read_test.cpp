@@ -55,7 +55,7 @@ protected:
                    {QStringLiteral("C%1").arg(i), QStringLiteral("L%1").arg(i)});
         tr.commit();
     }
-    db::parted_read read_of(int parts) const {
+    db::parted_read read_of(int parts, int readers = 0) const {
         db::parted_read r;
         r.sql = QStringLiteral("SELECT h.serial, h.name, h.amount, h.n FROM h WHERE h.kind = ?");
         r.values = {1};
@@ -65,6 +65,7 @@ protected:
         r.key = QStringLiteral("serial");
         r.key_span = {QStringLiteral("SELECT MIN(h.serial), MAX(h.serial) FROM h"), {}};
         r.parts = parts;
+        r.readers = readers;
         return r;
     }
     std::multiset<seen> whole() {
@@ -73,8 +74,9 @@ protected:
         db::each_read_row(conn(), r.sql, r.values, r.columns, [&](const db::read_row& row) { out.insert(seen_of(row)); });
         return out;
     }
-    // Every row read in `parts` parts, and how many parts got rows; the labels read beside.
-    std::multiset<seen> parted(int parts, int& used, std::vector<std::string>* labels = nullptr) {
+    // Every row read in `parts` parts on at most `readers` connections, and how many parts got
+    // rows; the labels read beside.
+    std::multiset<seen> parted(int parts, int& used, std::vector<std::string>* labels = nullptr, int readers = 0) {
         std::vector<std::vector<seen>> got(size_t(std::max(parts, 1)));
         std::vector<db::read_beside_parts> beside;
         if (labels)
@@ -84,7 +86,7 @@ protected:
                                   labels->push_back(std::string(r.utf8(0, a)) + "=" + std::string(r.utf8(1, b)));
                               }});
         db::each_row_in_parts(
-            conn(), read_of(parts), [&](int part, const db::read_row& r) { got.at(size_t(part)).push_back(seen_of(r)); },
+            conn(), read_of(parts, readers), [&](int part, const db::read_row& r) { got.at(size_t(part)).push_back(seen_of(r)); },
             beside);
         std::multiset<seen> out;
         used = 0;
@@ -99,11 +101,12 @@ protected:
 TEST_P(parted_read_test, the_parts_together_read_the_rows_of_the_whole_read) {
     const std::multiset<seen> all = whole();
     ASSERT_EQ(all.size(), size_t(675));
-    for (const int parts : {4, 3, 7, 1}) {
-        SCOPED_TRACE(parts);
+    // Parts and the connections that read them in turn (0: a connection for each part).
+    for (const auto& [parts, readers] : {std::pair{4, 0}, {3, 0}, {7, 0}, {1, 0}, {7, 3}, {16, 4}, {5, 9}}) {
+        SCOPED_TRACE(parts * 100 + readers);
         int used = 0;
         std::vector<std::string> labels;
-        EXPECT_EQ(parted(parts, used, &labels), all);
+        EXPECT_EQ(parted(parts, used, &labels, readers), all);
         EXPECT_EQ(used, parts);  // each part read rows of its own
         std::sort(labels.begin(), labels.end());
         ASSERT_EQ(labels.size(), size_t(49));
