@@ -205,6 +205,8 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     v0->addLayout(commands);
     auto* row = new QHBoxLayout;
     v0->addLayout(row);
+    // The record buttons are pictures alone, their words the tips.
+    frame_->set_record_button_look(record_screen::record_button_look::pictures);
     frame_->place_buttons(row, {QStringLiteral("m_first"), QStringLiteral("m_next"), QStringLiteral("m_pre"),
                                 QStringLiteral("m_last"), QStringLiteral("m_delete"), QStringLiteral("m_cancel"),
                                 QStringLiteral("m_update"), QStringLiteral("m_append")});

@@ -1399,7 +1399,7 @@ TEST_P(frame_rules_test, record_buttons_show_their_words_or_pictures_alone_as_ea
     };
     const char* back = "برگشت";
     const row rows[] = {
-        {"carbar", words, back},
+        {"carbar", pictures, back},
         {"company", pictures, back},
         {"company_collection", pictures, back},
         {"stock_part", pictures, back},
@@ -1522,6 +1522,7 @@ TEST_P(frame_rules_test, buttons_carry_only_the_tips_their_screens_give) {
         {"backup_system", {}},
         {"information", {}},
         {"carbar_control", {}},
+        {"carbar", with_record_tips({{"help", "راهنماي نرم افزار"}}), false},
         {"company", with_record_tips({{"help", "راهنماي نرم افزار"}})},
         {"company_collection", with_record_tips({{"del_row", "حذف رديف"}})},
         {"stock_part", with_record_tips({{"build", "ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"},
