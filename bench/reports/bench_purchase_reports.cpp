@@ -8,7 +8,8 @@
 // first key's detail at once is timed with that detail. SQLite, and PostgreSQL where the test
 // cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms, at a million invoices
 // (ZAVLIN_BENCH_INVOICES; every count grows with it) 1,000 ms on PostgreSQL and 2,000 ms on
-// SQLite; at most 500 MB held by any read; the whole book's read is left out at a million. Screens named as
+// SQLite; at most 500 MB held by any read; the whole book's read is left out at a million (its
+// export's read, page by page, is not). Screens named as
 // arguments run alone (bench_purchase_reports kharid_book kharid_turn_part); ZAVLIN_BENCH_PROFILE
 // prints where each read's SQLite time goes.
 
@@ -31,6 +32,7 @@
 #include "report_timing.h"
 #include "reports/analysis_query.h"
 #include "reports/attribute_book_query.h"
+#include "reports/book_pages.h"
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
 #include "reports/currency_query.h"
@@ -62,6 +64,8 @@ bench::purchase_year_options sizes() {
 
 // The whole purchase book's read, measured without a goal.
 constexpr const char* whole_book = "kharid_book_whole";
+// The whole book read again page by page, each page let go, as an export of every line reads it.
+constexpr const char* book_pages = "kharid_book_pages";
 
 using query_list = bench::report_reads;
 
@@ -94,6 +98,17 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.date_from = year_from;
         f.date_to = year_to;
         return reports::run_kharid_book(c, company, f).lines.record_count();
+    });
+    add(book_pages, [&c, company] {
+        reports::kharid_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        int lines = 0;
+        reports::kharid_book_pages(c, company, f, reports::book_walk_page_rows, [&lines](const db::row_set& page) {
+            lines += page.record_count();
+            return true;
+        });
+        return lines;
     });
     add("kharid_list_price", [&c, company] {
         salesmgmt::price_list_filters f;
@@ -382,7 +397,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
         [&](db::connection& c) {
             bench::report_timing timing;
             timing.only = only;
-            timing.no_goal = {whole_book};
+            timing.no_goal = {whole_book, book_pages};
             timing.small_year_only = {whole_book};
             // The book's first page shows at once at every size of the year.
             timing.goal_ms = {{"kharid_book", 200}};

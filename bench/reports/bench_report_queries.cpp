@@ -6,14 +6,17 @@
 // and PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500
 // ms, at a million invoices 1,000 ms on PostgreSQL and 2,000 ms on SQLite; the book's first rows
 // 200 ms at every size, its whole read 2,000 ms on PostgreSQL; at most 500 MB held by any read.
-// The whole book's read, which holds every line, is left out at a million. Queries named as arguments run alone
+// The whole book's read, which holds every line, is left out at a million (its export's read, page by
+// page, is not). Queries named as arguments run alone
 // (bench_report_queries turnover_part debtors).
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,10 +30,12 @@
 #include "library/credit_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
+#include "platform/io/xlsx_writer.h"
 #include "purchase/stock_level_queries.h"
 #include "report_timing.h"
 #include "reports/analysis_query.h"
 #include "reports/attribute_book_query.h"
+#include "reports/book_pages.h"
 #include "reports/best_sellers_query.h"
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
@@ -57,6 +62,13 @@ const QString year_to = QStringLiteral("1403/12/29");
 // The whole sale book's read and its first rows.
 constexpr const char* whole_book = "sale_book_whole";
 constexpr const char* first_rows = "sale_book";
+// The whole book read again page by page, each page let go, as an export of every line reads it;
+// and that export writing the pages into a workbook as they come (the book's line grid shows 37
+// columns: the lines' first 37 are written, as texts), left out at a million, where the lines pass
+// what one sheet holds.
+constexpr const char* book_pages = "sale_book_pages";
+constexpr const char* book_export = "sale_book_export";
+constexpr int book_grid_columns = 37;
 
 // The report queries: a name and the read, which answers its row count.
 bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat) {
@@ -91,6 +103,35 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.date_from = year_from;
         f.date_to = year_to;
         return reports::run_sale_book(c, company, f).lines.record_count();
+    });
+    q.emplace_back(book_pages, [&c, company] {
+        reports::sale_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        int lines = 0;
+        reports::sale_book_pages(c, company, f, reports::book_walk_page_rows, [&lines](const db::row_set& page) {
+            lines += page.record_count();
+            return true;
+        });
+        return lines;
+    });
+    q.emplace_back(book_export, [&c, company] {
+        reports::sale_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        QTemporaryDir dir;
+        io::xlsx_writer book(dir.filePath(QStringLiteral("sale_book.xlsx")), true);
+        int lines = 0;
+        reports::sale_book_pages(c, company, f, reports::book_walk_page_rows, [&](const db::row_set& page) {
+            const int columns = std::min(book_grid_columns, int(page.columns().size()));
+            for (int r = 0; r < page.record_count(); ++r) {
+                ++lines;
+                for (int k = 0; k < columns; ++k) book.write_text(lines, k, db::value_text(page.value_at(r, k)));
+            }
+            return true;
+        });
+        if (!book.save()) throw std::runtime_error(book.error().toStdString());
+        return lines;
     });
     // The document summary as its screen opens: the first page with the count and the totals.
     q.emplace_back("summary", [&c, company] {
@@ -383,14 +424,15 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     bench::report_timing timing;
     timing.only = only;
-    timing.small_year_only = {whole_book};
+    timing.small_year_only = {whole_book, book_export};
+    timing.no_goal = {book_pages, book_export};
     timing.goal_ms = {{first_rows, 200}};
     timing.at_once = {first_rows};
     if (kind == db::backend::postgres) {
         timing.goal_ms.emplace_back(whole_book, 2000);
         timing.at_once.push_back(whole_book);
     } else {
-        timing.no_goal = {whole_book};
+        timing.no_goal.push_back(whole_book);
     }
     return bench::time_sales_year(kind, folder, prefix, timing, queries);
 }

@@ -14,6 +14,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
+#include "reports/book_pages.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
@@ -369,11 +370,11 @@ db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_
 }
 
 db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid_book_filters& f,
-                                    const db::row_set& read, int count) {
+                                    const db::row_set& read, int count, int read_count) {
     const int n = read.record_count();
     const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
     query::list_mark mark;
-    mark.read = n;
+    mark.read = read_count < 0 ? n : read_count;
     const QVariant serial = n > 0 && serial_at >= 0 && date_at >= 0 ? read.value_at(n - 1, serial_at) : QVariant();
     bool whole = false;
     serial.toLongLong(&whole);
@@ -389,6 +390,16 @@ db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid
         mark.keys = {date, serial};
     }
     return query::run_after(c, book_list(c, kharid_book_condition(f, company)), mark, count);
+}
+
+bool kharid_book_pages(db::connection& c, int company, const kharid_book_filters& f, int page_rows,
+                       const std::function<bool(const db::row_set&)>& each) {
+    return read_book_pages(
+        [&](const db::row_set& tail, int read, int count) {
+            return read == 0 ? kharid_book_lines(c, company, f, 0, count)
+                             : kharid_book_lines_after(c, company, f, tail, count, read);
+        },
+        page_rows, each);
 }
 
 db::row_set kharid_per_item_summary(const db::row_set& lines) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/db/row_set.h"
 #include "reports/report_filter.h"
 
@@ -84,8 +86,14 @@ db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_
 // `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its
 // first: the list goes on from the invoice of the last of them instead of counting the lines
 // before, so that a page deep in a long book costs what the first page costs.
+// `read_count`: how many lines were read in all when `read` holds only the last of them (at least
+// those of the last invoice read; see read_book_pages); -1: those of `read`.
 db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid_book_filters& f,
-                                    const db::row_set& read, int count);
+                                    const db::row_set& read, int count, int read_count = -1);
+// Every line of the book, in its order, `page_rows` a page, each page handed to `each` and let go
+// (see read_book_pages); false when `each` stopped it.
+bool kharid_book_pages(db::connection& c, int company, const kharid_book_filters& f, int page_rows,
+                       const std::function<bool(const db::row_set&)>& each);
 
 // The book's lines as the engine's list (see query::line_list), in its order.
 query::line_list kharid_book_list(db::connection& c, int company, const kharid_book_filters& f);

@@ -10,6 +10,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
+#include "reports/book_pages.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
 #include "reports/query/line_list.h"
@@ -420,12 +421,12 @@ db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filt
 }
 
 db::row_set sale_book_lines_after(db::connection& c, int company, const sale_book_filters& f, const db::row_set& read,
-                                  int count) {
+                                  int count, int read_count) {
     const int n = read.record_count();
     const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
     const bool by_serial = listed_by_serial(f);
     query::list_mark mark;
-    mark.read = n;
+    mark.read = read_count < 0 ? n : read_count;
     if (n > 0 && serial_at >= 0 && date_at >= 0) {
         // The list goes on within the invoice of the last line read, after the lines of it read
         // already, and then with the invoices after it; an invoice's lines follow one another.
@@ -441,6 +442,16 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
     }
     return query::run_after(c, book_list(c.sql(), book_tables_of(c), f, company, by_serial), mark,
                             count);
+}
+
+bool sale_book_pages(db::connection& c, int company, const sale_book_filters& f, int page_rows,
+                     const std::function<bool(const db::row_set&)>& each) {
+    return read_book_pages(
+        [&](const db::row_set& tail, int read, int count) {
+            return read == 0 ? sale_book_lines(c, company, f, 0, count)
+                             : sale_book_lines_after(c, company, f, tail, count, read);
+        },
+        page_rows, each);
 }
 
 namespace {

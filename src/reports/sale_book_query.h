@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "platform/db/row_set.h"
 #include "reports/book_input.h"
 #include "reports/report_filter.h"
@@ -96,8 +98,14 @@ db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filt
 // `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its
 // first: the list goes on from the invoice of the last of them instead of counting the lines
 // before, so that a page deep in a long book costs what the first page costs.
+// `read_count`: how many lines were read in all when `read` holds only the last of them (at least
+// those of the last invoice read; see read_book_pages); -1: those of `read`.
 db::row_set sale_book_lines_after(db::connection& c, int company, const sale_book_filters& f, const db::row_set& read,
-                                  int count);
+                                  int count, int read_count = -1);
+// Every line of the book, in its order, `page_rows` a page, each page handed to `each` and let go
+// (see read_book_pages); false when `each` stopped it.
+bool sale_book_pages(db::connection& c, int company, const sale_book_filters& f, int page_rows,
+                     const std::function<bool(const db::row_set&)>& each);
 // The serial, no_sanad, radif and dish_serial of every line, in the book's order: what the screens
 // that act on the listed invoices need of them.
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f);

@@ -143,9 +143,9 @@ void grid_row_keeper::show_view() {
 
 // A grid that shows the first rows of a longer list reads the others first: the tools act on
 // every row.
-data_grid_access::data_grid_access(widgets::data_grid* grid) : grid_(grid) {
+data_grid_access::data_grid_access(widgets::data_grid* grid, bool whole) : grid_(grid) {
     if (!grid_) return;
-    grid_->fetch_rest();
+    if (whole || !walks_pages()) grid_->fetch_rest();
     // The tools start from the row the user is on: the record they read as current is the grid's
     // current row, wherever the user moved it since the last tool.
     const int row = grid_->current_row();
@@ -228,11 +228,14 @@ void data_grid_access::set_current_row(int row) {
 
 QString data_grid_access::cell_text(int row, int column) const {
     if (!grid_ || column < 0 || column >= grid_->column_count()) return QString();
+    return shown_text(column, grid_->text(row, grid_->column_name(column)));
+}
+
+QString data_grid_access::shown_text(int column, const QString& stored) const {
+    if (!grid_ || column < 0 || column >= grid_->column_count()) return QString();
     // As the cell shows it: the column's number format applied to the stored text.
-    const QString name = grid_->column_name(column);
-    const QString text = grid_->text(row, name);
-    const QString format = grid_->column(name).format;
-    return format.isEmpty() ? text : widgets::format_number(text, format);
+    const QString format = grid_->column(grid_->column_name(column)).format;
+    return format.isEmpty() ? stored : widgets::format_number(stored, format);
 }
 
 QString data_grid_access::cell_value(int row, int column) const {
@@ -263,4 +266,12 @@ void data_grid_access::rows_changed() {
     }
     auto* keeper = grid_->findChild<grid_row_keeper*>(u"toolbar_rows"_s, Qt::FindDirectChildrenOnly);
     if (keeper) keeper->show_view();
+}
+
+bool data_grid_access::walks_pages() const {
+    return grid_ && data_mode() == 0 && grid_->bound() && grid_->walks_pages();
+}
+
+bool data_grid_access::walk_pages(const std::function<bool(const db::row_set& page)>& each) {
+    return walks_pages() && grid_->walk_pages(each);
 }

@@ -17,7 +17,9 @@ class data_grid;
 // screen fills the grid anew, the kept row set is dropped and read again.
 class data_grid_access : public grid_access {
 public:
-    explicit data_grid_access(widgets::data_grid* grid);
+    // The grid's rest is read first, unless `whole` is off and the grid reads its whole list
+    // again page by page (walks_pages).
+    explicit data_grid_access(widgets::data_grid* grid, bool whole = true);
 
     QString name() const override;
     int data_mode() const override;
@@ -32,6 +34,9 @@ public:
     void highlight_row(int row) override;
     void set_redraw(bool on) override;
     void rows_changed() override;
+    bool walks_pages() const override;
+    QString shown_text(int column, const QString& stored) const override;
+    bool walk_pages(const std::function<bool(const db::row_set& page)>& each) override;
 
     widgets::data_grid* grid() const { return grid_; }
 

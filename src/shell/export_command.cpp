@@ -82,7 +82,7 @@ void export_command::run(const QString& entry) {
 }
 
 void export_command::excel(QWidget* screen, const QString& destination, const QString& export_folder) {
-    grid_access* g = host_.active_grid();
+    grid_access* g = host_.active_grid_as_listed();
     if (!g) return;
     const QString name = screen->objectName();
     // The number behind the name is drawn again while a file of that name exists, in the

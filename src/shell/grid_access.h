@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 class row_set;
@@ -45,6 +46,21 @@ public:
     virtual void set_redraw(bool on) = 0;
     // The row set's view changed (filter or sort): the grid shows it again.
     virtual void rows_changed() = 0;
+
+    // A grid showing the first rows of a longer list that its screen reads again from the first,
+    // a page at a time (row sets holding the columns' fields, in the grid's order): row_count and
+    // the cells are then those of the rows shown only, and walk_pages hands `each` every page,
+    // answering false when a read failed or `each` stopped it.
+    virtual bool walks_pages() const { return false; }
+    // A value of such a page as the column shows it (cell_text's shaping of a stored text).
+    virtual QString shown_text(int column, const QString& stored) const {
+        (void)column;
+        return stored;
+    }
+    virtual bool walk_pages(const std::function<bool(const db::row_set& page)>& each) {
+        (void)each;
+        return false;
+    }
 };
 
 // The number of a grid by its name ("SSDBGRID3" → 3, any case); 0 when it is no data grid name.

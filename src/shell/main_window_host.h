@@ -19,6 +19,9 @@ public:
     virtual QString active_screen_name() const = 0;
     // The focused data grid of the active screen (see main_zavlin::active_grid); nullptr: none.
     virtual grid_access* active_grid() = 0;
+    // The same grid for a tool that only writes every row out: a long list its screen reads again
+    // page by page (grid_access::walks_pages) is not read whole into the grid first.
+    virtual grid_access* active_grid_as_listed() = 0;
     virtual shell_prompts& prompts() = 0;
     // The session connection when it is open, else nullptr.
     virtual db::connection* connection() = 0;

@@ -97,6 +97,7 @@ public:
     QWidget* active_screen() const override { return w_.active_screen(); }
     QString active_screen_name() const override { return w_.active_screen_name(); }
     grid_access* active_grid() override { return w_.active_grid(); }
+    grid_access* active_grid_as_listed() override { return w_.active_grid_as_listed(); }
     shell_prompts& prompts() override { return w_.prompts(); }
     db::connection* connection() override { return open_connection(); }
     bool toolbar_allowed(const QString& control) override { return w_.toolbar_allowed(control); }
@@ -564,6 +565,14 @@ bool main_zavlin::read_whole(widgets::data_grid* grid) {
 }
 
 grid_access* main_zavlin::active_grid() {
+    return focused_grid(true);
+}
+
+grid_access* main_zavlin::active_grid_as_listed() {
+    return focused_grid(false);
+}
+
+grid_access* main_zavlin::focused_grid(bool whole) {
     active_grid_.reset();
     QWidget* screen = active_screen();
     if (!screen || is_report_window(screen->objectName())) return nullptr;
@@ -572,9 +581,10 @@ grid_access* main_zavlin::active_grid() {
     // The focused data grid, or the data grid whose editor holds the focus.
     for (QWidget* w = focus; w && w != screen->parentWidget(); w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
-            // The tools act on every row: a long list is read whole first, or not acted on.
-            if (!read_whole(g)) return nullptr;
-            active_grid_ = std::make_unique<data_grid_access>(g);
+            // The tools act on every row: a long list is read whole first, or not acted on; one its
+            // screen reads again page by page is read so by the tools that only write it out.
+            if ((whole || !g->walks_pages()) && !read_whole(g)) return nullptr;
+            active_grid_ = std::make_unique<data_grid_access>(g, whole);
             return active_grid_.get();
         }
     }

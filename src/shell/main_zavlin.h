@@ -77,6 +77,8 @@ public:
     // that is a printed-report preview. nullptr when there is none, or when the grid shows the
     // first rows of a longer list whose other rows the person stopped reading (see read_whole).
     grid_access* active_grid();
+    // The same for the spreadsheet export (see main_window_host::active_grid_as_listed).
+    grid_access* active_grid_as_listed();
 
     void set_prompts(std::unique_ptr<shell_prompts> p);
     shell_prompts& prompts() { return *prompts_; }
@@ -151,6 +153,7 @@ private:
     // A grid holding the first rows of a longer list reads the others (library::read_rest); says
     // so when the person stopped it. False when the grid's list is not whole.
     bool read_whole(widgets::data_grid* grid);
+    grid_access* focused_grid(bool whole);
     void connect_report_side();
     void apply_grid_layouts(QWidget* screen);
     // The toolbar controls a right enables (control, right), and the check inside their actions.

@@ -289,6 +289,38 @@ TEST_P(kharid_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
     }
 }
 
+// The whole book read again page by page is the book, every column, each page at most a page
+// long, an invoice of four lines (three of one line number) across pages of one to three lines.
+TEST_P(kharid_book_test, the_book_read_page_by_page_is_the_whole_book) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (8, 2, '208', '1403/01/12', 1, '1002', '1', '01', 1), "
+                       "(9, 2, '209', NULL, 1, '1002', '1', '01', 1)"));
+    for (const auto& [serial, radif, fee, text] :
+         {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"}, std::tuple{8, 2, 300, "c"},
+          std::tuple{8, 2, 200, "d"}, std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, takhfif, sum_takhfif_row, sum_arzesh_row, dollar, description, company) "
+                                   "VALUES (?, 2, ?, '1403/01/12', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    const kharid_book_filters f = year();
+    const QStringList whole = row_texts(reports::run_kharid_book(conn(), 1, f).lines);
+    ASSERT_EQ(whole.size(), 9);
+    for (int page : {1, 2, 3, 9, 10}) {
+        SCOPED_TRACE(page);
+        QStringList read;
+        int pages = 0;
+        EXPECT_TRUE(reports::kharid_book_pages(conn(), 1, f, page, [&](const db::row_set& lines) {
+            EXPECT_LE(lines.record_count(), page);
+            read << row_texts(lines);
+            ++pages;
+            return true;
+        }));
+        EXPECT_EQ(read, whole);
+        EXPECT_EQ(pages, (9 + page - 1) / page);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_book_test);
 
 // The same purchases in a line table laid out as a live database has it, where SQLite keeps the

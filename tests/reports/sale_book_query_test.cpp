@@ -491,6 +491,45 @@ TEST_P(sale_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
     }
 }
 
+// A whole book read again page by page (an export writing every line out) hands the book's
+// lines in its order, every column, each page at most a page long, whatever the page's length
+// against an invoice's lines: an invoice of four lines (three of one line number) spans pages of
+// one to three lines, and one has no date (SQLite lists it first, PostgreSQL last).
+TEST_P(sale_book_test, the_book_read_page_by_page_is_the_whole_book) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (8, 1, '108', '1403/01/10', 1, '1002', '1', '01', 1), "
+                       "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
+    for (const auto& [serial, radif, fee, text] : {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"},
+                                                   std::tuple{8, 2, 300, "c"}, std::tuple{8, 2, 200, "d"},
+                                                   std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
+                                   "company) VALUES (?, 1, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    const sale_book_filters f = year();
+    const QStringList whole = row_texts(reports::run_sale_book(conn(), 1, f).lines);
+    ASSERT_GE(whole.size(), 8);
+    for (int page : {1, 2, 3, int(whole.size()), int(whole.size()) + 1}) {
+        SCOPED_TRACE(page);
+        QStringList read;
+        int pages = 0;
+        EXPECT_TRUE(reports::sale_book_pages(conn(), 1, f, page, [&](const db::row_set& lines) {
+            EXPECT_LE(lines.record_count(), page);
+            EXPECT_GE(lines.record_count(), 1);
+            read << row_texts(lines);
+            ++pages;
+            return true;
+        }));
+        EXPECT_EQ(read, whole);
+        EXPECT_EQ(pages, (int(whole.size()) + page - 1) / page);
+    }
+    // Stopped after its first page, it reads no other.
+    int pages = 0;
+    EXPECT_FALSE(reports::sale_book_pages(conn(), 1, f, 2, [&](const db::row_set&) { return ++pages < 1; }));
+    EXPECT_EQ(pages, 1);
+}
+
 TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
     const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
     EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));

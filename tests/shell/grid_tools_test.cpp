@@ -9,6 +9,7 @@
 
 #include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
+#include "platform/io/xlsx_reader.h"
 #include "shell/chart_data.h"
 #include "shell/grid_export.h"
 
@@ -330,4 +331,77 @@ TEST(grid_export, a_failure_while_the_cells_are_filled_saves_what_was_filled) {
     // A file that cannot be written is the other failure.
     EXPECT_FALSE(grid_export::write_workbook(whole, dir.filePath(QStringLiteral("none/book.xlsx")), &error, &fill_failed));
     EXPECT_FALSE(fill_failed);
+}
+
+// A grid showing the first rows of a longer list that it reads again page by page: its cells
+// are those of the rows shown, its pages are made afresh for each walk (as a book's reads make
+// them) and counted.
+class paged_grid : public fake_grid {
+public:
+    paged_grid(const db::row_set& whole, int shown, int page)
+        : fake_grid(QStringLiteral("SSDBGrid1"), first_rows(whole, shown)), whole_(whole), page_(page) {}
+    bool walks_pages() const override { return true; }
+    bool walk_pages(const std::function<bool(const db::row_set&)>& each) override {
+        for (int from = 0; from < whole_.record_count(); from += page_) {
+            ++pages;
+            if (!each(first_rows(whole_, page_, from))) return false;
+        }
+        return true;
+    }
+    QString shown_text(int col, const QString& stored) const override {
+        if (stored.isEmpty() || column(col).format.isEmpty()) return stored;
+        return QLocale(QLocale::English).toString(stored.toDouble(), 'f', 0);
+    }
+    QString cell_text(int row, int col) const override {
+        ++cells_read;
+        return fake_grid::cell_text(row, col);
+    }
+    static db::row_set first_rows(const db::row_set& rows, int count, int from = 0) {
+        std::vector<QVector<QVariant>> out;
+        for (int r = from; r < std::min(rows.record_count(), from + count); ++r) out.push_back(rows.row_at(r));
+        return db::row_set(rows.columns(), std::move(out));
+    }
+    int pages = 0;
+    mutable int cells_read = 0;
+
+private:
+    db::row_set whole_;
+    int page_;
+};
+
+// A long list read again page by page is written as its pages come: the same sheet, cell for
+// cell, as the list read whole into the grid first (visible columns in the sheet's order, a
+// number column formatted, a hidden column left out), and none of it from the rows the grid holds.
+TEST(grid_export, a_list_read_again_page_by_page_writes_the_sheet_of_the_whole_list) {
+    db::row_set rows = persian_rows();
+    rows.add_row({QStringLiteral("نادری"), QVariant(), QString(), QStringLiteral("قم")});
+    QTemporaryDir dir;
+    const QString whole_path = dir.filePath(QStringLiteral("whole.xlsx"));
+    const QString paged_path = dir.filePath(QStringLiteral("paged.xlsx"));
+    fake_grid whole(QStringLiteral("SSDBGrid1"), rows);
+    paged_grid paged(rows, 2, 4);
+    for (fake_grid* g : {static_cast<fake_grid*>(&whole), static_cast<fake_grid*>(&paged)}) {
+        g->set_format(1, QStringLiteral("#,###"));
+        g->hide(3);
+    }
+    ASSERT_TRUE(grid_export::write_workbook(whole, whole_path));
+    bool fill_failed = true;
+    ASSERT_TRUE(grid_export::write_workbook(paged, paged_path, nullptr, &fill_failed));
+    EXPECT_FALSE(fill_failed);
+    EXPECT_EQ(paged.pages, 2);
+    EXPECT_EQ(paged.cells_read, 0);
+    const auto a = io::read_xlsx(whole_path), b = io::read_xlsx(paged_path);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->size(), 1u);
+    ASSERT_EQ(b->size(), 1u);
+    const std::vector<io::xlsx_row>& expected = a->front().rows;
+    const std::vector<io::xlsx_row>& got = b->front().rows;
+    ASSERT_EQ(expected.size(), size_t(rows.record_count() + 1));
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r) {
+        EXPECT_EQ(got[r].number, expected[r].number);
+        EXPECT_EQ(got[r].cells, expected[r].cells) << r;
+    }
+    EXPECT_EQ(got[1].cells, (QStringList{QStringLiteral("1402/05/17"), QStringLiteral("1,500"),
+                                         QStringLiteral("احمدی علی آقای")}));
 }

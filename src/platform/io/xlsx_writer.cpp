@@ -19,9 +19,17 @@ struct xlsx_writer::impl {
     }
 };
 
-xlsx_writer::xlsx_writer(const QString& path) : d_(std::make_unique<impl>()), path_(path) {
+xlsx_writer::xlsx_writer(const QString& path, bool rows_in_order) : d_(std::make_unique<impl>()), path_(path) {
     d_->path = path.toUtf8();
-    d_->book = workbook_new(d_->path.constData());
+    if (rows_in_order) {
+        // A long sheet's parts may pass the plain zip's 4 GB.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        d_->book = workbook_new_opt(d_->path.constData(), &options);
+    } else {
+        d_->book = workbook_new(d_->path.constData());
+    }
     if (d_->book) {
         d_->text_format = workbook_add_format(d_->book);
         format_set_num_format(d_->text_format, "@");

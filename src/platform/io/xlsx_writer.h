@@ -11,8 +11,11 @@ namespace io {
 // a text that begins with "=" stays that text. Rows and columns count from 0.
 class xlsx_writer {
 public:
-    // Creates the workbook in memory; save() writes it to `path`.
-    explicit xlsx_writer(const QString& path);
+    // Creates the workbook in memory; save() writes it to `path`. With `rows_in_order` each row
+    // goes to a file beside the workbook as soon as a later row is begun, so that a sheet of any
+    // length holds one row in memory: its rows are then written from the first down, each row's
+    // cells before the next row's (a cell written above the row being filled is lost).
+    explicit xlsx_writer(const QString& path, bool rows_in_order = false);
     ~xlsx_writer();
     xlsx_writer(const xlsx_writer&) = delete;
     xlsx_writer& operator=(const xlsx_writer&) = delete;

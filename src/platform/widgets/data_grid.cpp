@@ -555,6 +555,7 @@ void data_grid::append_texts(const db::row_set& rs, bool to_source) {
 
 void data_grid::bind(db::row_set rows) {
     model_->set_rest(nullptr);
+    pages_ = nullptr;
     source_ = std::move(rows);
     refresh_bound();
 }

@@ -128,6 +128,17 @@ public:
     void fetch_rest() { model_->fetch_all(); }
     bool fetch_rest_rows(int rows) { return model_->fetch_rows(rows); }
     void set_read_while_idle(bool on) { model_->set_read_while_idle(on); }
+    // Such a list may also be read again from its first row, a page at a time, by what writes
+    // every row out without holding them (an export): `pages(each)` hands each page (the bound
+    // row set's columns, in the grid's order) to `each`, which answers false to stop, and answers
+    // false when a read failed (its screen said why). It stands only while the grid has a rest
+    // (walks_pages); bind() drops it.
+    using page_walk = std::function<bool(const std::function<bool(const db::row_set& page)>& each)>;
+    void set_page_walk(page_walk pages) { pages_ = std::move(pages); }
+    bool walks_pages() const { return has_rest() && bool(pages_); }
+    bool walk_pages(const std::function<bool(const db::row_set& page)>& each) const {
+        return walks_pages() && pages_(each);
+    }
     bool bound() const { return bound_; }
     // An entry grid: its rows were added one by one by the screen (add_row, add_item,
     // insert_row) or the user types new lines into it. Its screen reads its rows back in the order
@@ -275,6 +286,7 @@ private:
     QSet<int> unchecked_dates_;
     std::function<bool(const QList<int>&)> before_delete_;
     db::row_set source_;
+    page_walk pages_;
     std::vector<db::column_kind> kinds_;  // of the row-set columns fill() took, one per grid column
     bool bound_ = false;
     bool redraw_ = true;

@@ -358,6 +358,69 @@ TEST_P(invoice_books_test, purchase_book_shows_its_first_lines_with_the_totals_o
     delete screen;
 }
 
+// A book showing its first lines reads every line again page by page for an export: the lines
+// its grids come to hold once read whole, every column, in their order; once they are whole the
+// grids read no pages more.
+TEST_P(invoice_books_test, the_books_read_every_line_again_page_by_page_for_an_export) {
+    book_test::fill_purchases(conn());
+    {
+        db::transaction tx(conn());
+        for (int radif = 10; radif < 610; ++radif) {
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) "
+                                       "SELECT serial, no_sanad, ?, date, 'P3', 0.5, 10, 5, 0, 5, 0, '', company "
+                                       "FROM sale_book WHERE serial = 1 AND no_sanad = 1 AND company = 1"),
+                        {radif});
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, takhfif, sum_takhfif_row, sum_arzesh_row, company) VALUES (1, 2, ?, "
+                                       "'1403/01/12', 'P3', 0.5, 10, 5, 0, 0, 0, 1)"),
+                        {radif});
+        }
+        tx.commit();
+    }
+    const auto texts = [](const db::row_set& rows) {
+        QStringList out;
+        for (int r = 0; r < rows.record_count(); ++r) {
+            QStringList values;
+            for (int c = 0; c < int(rows.columns().size()); ++c) values << db::value_text(rows.value_at(r, c));
+            out << values.join(u'|');
+        }
+        return out;
+    };
+    std::unique_ptr<reports::book_frame> sale(new reports::sale_book_screen(s));
+    std::unique_ptr<reports::book_frame> purchase(new reports::kharid_book_screen(s));
+    for (const auto& [screen, grids, lines] : {std::tuple{sale.get(), std::vector<int>{1, 4}, 604},
+                                               std::tuple{purchase.get(), std::vector<int>{1}, 603}}) {
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))
+            ->set_date_text(QStringLiteral("1403/12/29"));
+        test_db::idle_reads_held held;
+        ASSERT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        std::vector<QStringList> walked;
+        for (int number : grids) {
+            widgets::data_grid* g = screen->grid(number);
+            ASSERT_TRUE(g->walks_pages());
+            QStringList read;
+            EXPECT_TRUE(g->walk_pages([&](const db::row_set& page) {
+                read << texts(page);
+                return true;
+            }));
+            EXPECT_EQ(g->row_count(), 500);  // the walk adds nothing to the grid
+            walked.push_back(read);
+        }
+        for (size_t i = 0; i < grids.size(); ++i) {
+            widgets::data_grid* g = screen->grid(grids[i]);
+            g->fetch_rest();
+            ASSERT_EQ(g->row_count(), lines);
+            EXPECT_EQ(walked[i], texts(g->source()));
+            EXPECT_FALSE(g->walks_pages());
+        }
+        screen->hide();
+    }
+}
+
 // The sales book's voucher hand-over opens the voucher generator as a child window beside the
 // book; the purchase book's opens its generator modally, and the click returns once it has closed.
 TEST_P(invoice_books_test, the_books_voucher_hand_over_opens_its_generator_as_a_child_or_modally) {

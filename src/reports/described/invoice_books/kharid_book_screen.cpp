@@ -21,6 +21,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_file.h"
+#include "reports/book_pages.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -74,11 +75,22 @@ void kharid_book_screen::read_more(int rows) {
 }
 
 void kharid_book_screen::offer_rest() {
-    if (listed_.left())
+    if (listed_.left()) {
         grid(1)->set_fetch_rest(
             [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, listed_.whole());
-    else
+        // An export of every line reads them again page by page, holding a page at a time.
+        grid(1)->set_page_walk([this](const std::function<bool(const db::row_set&)>& each) {
+            bool whole = false;
+            if (shown_)
+                guarded(this, u"SSDBGrid1"_s, [&] {
+                    whole = kharid_book_pages(*session().conn, shown_->company, shown_->filters, book_walk_page_rows,
+                                              each);
+                });
+            return whole;
+        });
+    } else {
         grid(1)->set_fetch_rest(nullptr);
+    }
 }
 
 void kharid_book_screen::build_filters() {

@@ -23,6 +23,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_file.h"
+#include "reports/book_pages.h"
 #include "reports/described/invoice_books/kharid_book_screen.h"
 #include "reports/described_reports.h"
 #include "reports/report_lists.h"
@@ -86,12 +87,23 @@ void sale_book_screen::read_more(int rows) {
 
 void sale_book_screen::offer_rest() {
     for (int number : {1, 4}) {
-        if (listed_.left())
+        if (listed_.left()) {
             grid(number)->set_fetch_rest(
                 [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); },
                 listed_.whole());
-        else
+            // An export of every line reads them again page by page, holding a page at a time.
+            grid(number)->set_page_walk([this](const std::function<bool(const db::row_set&)>& each) {
+                bool whole = false;
+                if (shown_)
+                    guarded(this, u"SSDBGrid1"_s, [&] {
+                        whole = sale_book_pages(*session().conn, shown_->company, shown_->filters,
+                                                book_walk_page_rows, each);
+                    });
+                return whole;
+            });
+        } else {
             grid(number)->set_fetch_rest(nullptr);
+        }
     }
 }
 
