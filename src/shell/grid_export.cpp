@@ -32,6 +32,8 @@ bool write_pages(grid_access& grid, const std::vector<int>& order, io::xlsx_writ
         std::vector<int> from;
         for (const grid_column& col : cols) from.push_back(page.column_index(col.field));
         for (int p = 0; p < page.record_count(); ++p, ++r) {
+            // A list longer than a sheet stops at its last row: what was written is told as cut.
+            if (r >= io::xlsx_writer::sheet_rows) return false;
             const QVector<QVariant>& row = page.row_at(p);
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int at = from[i];
@@ -60,6 +62,10 @@ bool write_workbook(grid_access& grid, const QString& path, QString* error, bool
                 if (!write_pages(grid, order, book) && fill_failed) *fill_failed = true;
             } else {
                 for (int r = 0; r < grid.row_count(); ++r) {
+                    if (r + 1 >= io::xlsx_writer::sheet_rows) {
+                        if (fill_failed) *fill_failed = true;
+                        break;
+                    }
                     for (size_t i = 0; i < order.size(); ++i) {
                         const grid_column col = grid.column(order[i]);
                         const bool as_text = !col.format.startsWith(QLatin1Char('#'));

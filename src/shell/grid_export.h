@@ -13,8 +13,9 @@ namespace grid_export {
 // column, as the right-to-left grid shows it); each grid row follows as text cells. A column whose
 // number format does not begin with "#" gets text-formatted cells, so codes keep their zeros.
 // Nothing is ever written as a formula. A grid that is no data grid or has no rows gives an
-// empty sheet. A failure while the cells are filled sets `fill_failed` and the cells filled so far
-// are written. Returns false with `error` set when the file cannot be written.
+// empty sheet. A failure while the cells are filled, or rows past the sheet's last row, set
+// `fill_failed` and the cells filled so far are written. A grid that reads its whole list again
+// page by page (walks_pages) has each page written as it comes. Returns false with `error` set when the file cannot be written.
 bool write_workbook(grid_access& grid, const QString& path, QString* error = nullptr, bool* fill_failed = nullptr);
 
 // Writes the bound grid's row set (grids 1 to 7, with records) with all its columns. Returns

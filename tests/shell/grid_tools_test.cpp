@@ -10,6 +10,7 @@
 #include "../platform/io/xlsx_reader.h"
 #include "fake_grid.h"
 #include "platform/io/xlsx_reader.h"
+#include "platform/io/xlsx_writer.h"
 #include "shell/chart_data.h"
 #include "shell/grid_export.h"
 
@@ -404,4 +405,34 @@ TEST(grid_export, a_list_read_again_page_by_page_writes_the_sheet_of_the_whole_l
     }
     EXPECT_EQ(got[1].cells, (QStringList{QStringLiteral("1402/05/17"), QStringLiteral("1,500"),
                                          QStringLiteral("احمدی علی آقای")}));
+}
+
+// A list longer than a sheet is written to the sheet's last row and told as cut, read no further.
+TEST(grid_export, a_list_longer_than_a_sheet_is_told_as_cut) {
+    db::row_set rows({QStringLiteral("serial")}, {});
+    constexpr int page = 50000;
+    for (int i = 0; i < page; ++i) rows.add_row({i});
+    // Every walk hands the same page again, as many times as it is asked: an endless list.
+    class endless : public paged_grid {
+    public:
+        using paged_grid::paged_grid;
+        bool walk_pages(const std::function<bool(const db::row_set&)>& each) override {
+            for (;;) {
+                ++pages;
+                if (!each(page_of)) return false;
+            }
+        }
+        db::row_set page_of;
+    } list(rows, 2, page);
+    list.page_of = rows;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    bool fill_failed = false;
+    ASSERT_TRUE(grid_export::write_workbook(list, path, nullptr, &fill_failed));
+    EXPECT_TRUE(fill_failed);
+    EXPECT_EQ(list.pages, (io::xlsx_writer::sheet_rows - 1) / page + 1);
+    const auto sheets = io::read_xlsx(path);
+    ASSERT_TRUE(sheets);
+    ASSERT_EQ(sheets->front().rows.size(), size_t(io::xlsx_writer::sheet_rows));
+    EXPECT_EQ(sheets->front().rows.back().number, io::xlsx_writer::sheet_rows);
 }

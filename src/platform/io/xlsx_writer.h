@@ -20,6 +20,10 @@ public:
     xlsx_writer(const xlsx_writer&) = delete;
     xlsx_writer& operator=(const xlsx_writer&) = delete;
 
+    // How many rows a sheet holds (row numbers 0 .. sheet_rows - 1); a cell written below them is
+    // not kept.
+    static constexpr int sheet_rows = 1048576;
+
     // A text cell. `as_text` gives the cell the text number format "@", so that a code such as
     // 00012 keeps its leading zeros when the user edits it.
     void write_text(int row, int col, const QString& text, bool as_text_format = false);
