@@ -1011,10 +1011,12 @@ qint64 whole_of(std::string_view t) {
 }
 
 // A range's paired lines (source::paired) per the columns they pair by, packed as compared: how
-// many, and the sums of their figures (of those `paired` marks, the others take no room), in one
-// flat table found by open addressing, so that a year's lines make no value of their own.
+// many, and the sums of their figures (of those `paired` marks, at most `most_figures`; the others
+// take no room), in one flat table found by open addressing, so that a year's lines make no value
+// of their own. A key takes at most `longest_key` bytes.
 class paired_table {
 public:
+    static constexpr size_t most_figures = 16, longest_key = 0xFFFF;
     struct sums {
         __int128 units = 0;
         qint64 count = 0;
@@ -1031,7 +1033,7 @@ public:
             const quint32 cell = cells_[at];
             if (cell == 0) {
                 if (!add) return -1;
-                entries_.push_back({quint32(keys_.size()), quint32(key.size())});
+                entries_.push_back({quint32(keys_.size()), quint16(key.size())});
                 keys_.append(key);
                 figures_.resize(figures_.size() + width_);
                 cells_[at] = quint32(entries_.size());
@@ -1041,19 +1043,42 @@ public:
         }
     }
     qint64& lines(qint64 e) { return entries_[size_t(e)].lines; }
-    // Of a figure of the paired lines only.
-    sums& figure(qint64 e, size_t f) { return figures_[size_t(e) * width_ + size_t(slot_[f])]; }
+    // The sums of a figure of the paired lines (of its kind).
+    sums figure(qint64 e, size_t f, figure_kind kind) const {
+        const __int128 v = figures_[size_t(e) * width_ + size_t(slot_[f])];
+        sums out;
+        if (kind == figure_kind::count)
+            out.count = qint64(v);
+        else
+            out.units = v;
+        out.any = (entries_[size_t(e)].any >> slot_[f]) & 1;
+        return out;
+    }
+    // Adds a line's value (its count, for a count) to the figure.
+    void add(qint64 e, size_t f, figure_kind kind, __int128 v) {
+        __int128& into = figures_[size_t(e) * width_ + size_t(slot_[f])];
+        quint16& any = entries_[size_t(e)].any;
+        const quint16 bit = quint16(1u << slot_[f]);
+        if (kind == figure_kind::max) {
+            if (!(any & bit) || v > into) into = v;
+        } else {
+            into += v;
+        }
+        if (kind != figure_kind::count) any |= bit;
+    }
     // Frees the lines once they are spent.
     void clear() {
         std::string().swap(keys_);
         std::vector<entry>().swap(entries_);
-        std::vector<sums>().swap(figures_);
+        std::vector<__int128>().swap(figures_);
         std::vector<quint32>().swap(cells_);
     }
 
 private:
     struct entry {
-        quint32 from, size;
+        quint32 from;
+        quint16 size;
+        quint16 any = 0;  // one bit per figure: any value added
         qint64 lines = 0;
     };
     std::string_view key_of(const entry& e) const { return std::string_view(keys_).substr(e.from, e.size); }
@@ -1071,7 +1096,7 @@ private:
     size_t width_ = 0;
     std::string keys_;
     std::vector<entry> entries_;
-    std::vector<sums> figures_;
+    std::vector<__int128> figures_;
     std::vector<quint32> cells_;
 };
 
@@ -1085,7 +1110,9 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const size_t nm = pairs ? pl.on.size() : 0;
     if (pairs && (per_document(r) || nm == 0 ||
                   std::any_of(r.figures.begin(), r.figures.end(),
-                              [](const figure& f) { return f.paired && (bucketed(f) || f.lookup >= 0); })))
+                              [](const figure& f) { return f.paired && (bucketed(f) || f.lookup >= 0); }) ||
+                  size_t(std::count_if(r.figures.begin(), r.figures.end(), [](const figure& f) { return f.paired; })) >
+                      paired_table::most_figures))
         return std::nullopt;
     QStringList kinds;
     db::binds span_values{r.from.company};
@@ -1380,10 +1407,20 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             std::string_view t = text_of(i, col);
             if (match_padded[m])
                 while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-            const quint32 n = quint32(t.size());
+            // Its length in one byte, or a mark and four.
             out.push_back(as_text ? '\1' : '\2');
-            out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            if (t.size() < 0xFF) {
+                out.push_back(char(quint8(t.size())));
+            } else {
+                const quint32 n = quint32(t.size());
+                out.push_back(char(0xFF));
+                out.append(reinterpret_cast<const char*>(&n), sizeof n);
+            }
             out.append(t);
+        }
+        if (out.size() > paired_table::longest_key) {
+            unfit_here = true;
+            return false;
         }
         return true;
     };
@@ -1421,10 +1458,9 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             for (size_t f = 0; f < nf; ++f) {
                 if (paired_at[f] < 0 || is_null(i, paired_at[f])) continue;
                 const figure& fig = r.figures[f];
-                paired_table::sums& into_figure = into.figure(e, f);
                 const std::string_view got = text_of(i, paired_at[f]);
                 if (fig.kind == figure_kind::count) {
-                    into_figure.count += utf8_text(got).toLongLong();
+                    into.add(e, f, fig.kind, utf8_text(got).toLongLong());
                     continue;
                 }
                 __int128 u = 0;
@@ -1433,11 +1469,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                     return;
                 }
                 if (fig.negated) u = -u;
-                if (fig.kind == figure_kind::sum)
-                    into_figure.units += u;
-                else if (!into_figure.any || u > into_figure.units)
-                    into_figure.units = u;
-                into_figure.any = true;
+                into.add(e, f, fig.kind, u);
             }
         }
     };
@@ -1517,7 +1549,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 for (size_t f = 0; f < nf; ++f) {
                     const figure& fig = r.figures[f];
                     if (!fig.paired) continue;
-                    const paired_table::sums& of_lines = lines_met->figure(paired, f);
+                    const paired_table::sums of_lines = lines_met->figure(paired, f, fig.kind);
                     tally t;
                     t.units = fig.kind == figure_kind::sum ? of_lines.units * rows : of_lines.units;  // a greatest value stays
                     t.count = of_lines.count * rows;
