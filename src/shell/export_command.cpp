@@ -132,7 +132,7 @@ void export_command::xml(QWidget* screen, const QString& destination, const QStr
                                u" "_s + u" وجود دارد "_s);
         return;
     }
-    grid_access* g = host_.active_grid();
+    grid_access* g = host_.active_grid_as_listed();
     if (!g || g->data_mode() != 0) return;
     QString error;
     if (!grid_export::write_xml(*g, working, &error) && !error.isEmpty())

@@ -92,7 +92,13 @@ bool write_xml(grid_access& grid, const QString& path, QString* error) {
     const int number = grid_number(grid.name());
     db::row_set* rs = grid.rows();
     if (grid.data_mode() != 0 || number < 1 || number > 7 || !rs || rs->record_count() == 0) return false;
-    return io::write_xml_rowset(path, *rs, error);
+    if (!grid.walks_pages()) return io::write_xml_rowset(path, *rs, error);
+    // A list read again page by page is read twice: for its columns' types and widths, then to
+    // write its rows.
+    const io::rows_walk walk = [&grid](const std::function<bool(const db::row_set&)>& each) {
+        return grid.walk_pages(each);
+    };
+    return io::write_xml_rowset(path, io::infer_xml_columns(walk), walk, error);
 }
 
 QString workbook_base_name(const QString& window_name) {

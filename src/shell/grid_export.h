@@ -18,7 +18,8 @@ namespace grid_export {
 // page by page (walks_pages) has each page written as it comes. Returns false with `error` set when the file cannot be written.
 bool write_workbook(grid_access& grid, const QString& path, QString* error = nullptr, bool* fill_failed = nullptr);
 
-// Writes the bound grid's row set (grids 1 to 7, with records) with all its columns. Returns
+// Writes the bound grid's row set (grids 1 to 7, with records) with all its columns; of a grid
+// that reads its whole list again page by page, every page as it comes. Returns
 // false without writing when there is nothing to write; `error` is set when writing failed.
 bool write_xml(grid_access& grid, const QString& path, QString* error = nullptr);
 

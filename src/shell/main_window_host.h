@@ -19,7 +19,7 @@ public:
     virtual QString active_screen_name() const = 0;
     // The focused data grid of the active screen (see main_zavlin::active_grid); nullptr: none.
     virtual grid_access* active_grid() = 0;
-    // The same grid for a tool that only writes every row out: a long list its screen reads again
+    // The same grid for a tool that only writes every row out (the spreadsheet and XML exports): a long list its screen reads again
     // page by page (grid_access::walks_pages) is not read whole into the grid first.
     virtual grid_access* active_grid_as_listed() = 0;
     virtual shell_prompts& prompts() = 0;

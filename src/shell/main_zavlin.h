@@ -77,7 +77,7 @@ public:
     // that is a printed-report preview. nullptr when there is none, or when the grid shows the
     // first rows of a longer list whose other rows the person stopped reading (see read_whole).
     grid_access* active_grid();
-    // The same for the spreadsheet export (see main_window_host::active_grid_as_listed).
+    // The same for the exports (see main_window_host::active_grid_as_listed).
     grid_access* active_grid_as_listed();
 
     void set_prompts(std::unique_ptr<shell_prompts> p);

@@ -436,3 +436,33 @@ TEST(grid_export, a_list_longer_than_a_sheet_is_told_as_cut) {
     ASSERT_EQ(sheets->front().rows.size(), size_t(io::xlsx_writer::sheet_rows));
     EXPECT_EQ(sheets->front().rows.back().number, io::xlsx_writer::sheet_rows);
 }
+
+// The XML row set of a list read again page by page is the file of the whole list, byte for byte:
+// its columns' types and widths from every page, every row, and nothing of it read from the grid.
+TEST(grid_export, a_list_read_again_page_by_page_writes_the_xml_of_the_whole_list) {
+    db::row_set rows = persian_rows();
+    // The longest name and the first value of a column come on the second page.
+    rows.add_row({QStringLiteral("نادری محمد حسین آقای بزرگ"), QVariant(), QString(), QStringLiteral("قم")});
+    db::row_set late({QStringLiteral("person_name"), QStringLiteral("mandeh")}, {});
+    late.add_row({QStringLiteral("a"), QVariant()});
+    late.add_row({QStringLiteral("b"), QVariant()});
+    late.add_row({QStringLiteral("c"), qlonglong(7)});
+    QTemporaryDir dir;
+    for (const db::row_set& list : {rows, late}) {
+        const QString whole_path = dir.filePath(QStringLiteral("whole.xml"));
+        const QString paged_path = dir.filePath(QStringLiteral("paged.xml"));
+        QFile::remove(whole_path);
+        QFile::remove(paged_path);
+        fake_grid whole(QStringLiteral("SSDBGrid1"), list);
+        paged_grid paged(list, 1, 2);
+        ASSERT_TRUE(grid_export::write_xml(whole, whole_path));
+        ASSERT_TRUE(grid_export::write_xml(paged, paged_path));
+        EXPECT_EQ(paged.pages, 2 * ((list.record_count() + 1) / 2));  // read twice
+        QFile a(whole_path), b(paged_path);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray expected = a.readAll();
+        EXPECT_EQ(b.readAll(), expected);
+        EXPECT_TRUE(expected.startsWith("<xml"));
+        EXPECT_TRUE(expected.endsWith("</xml>\n"));
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/io/xml_rowset.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -213,25 +214,53 @@ void set_error(QString* error, const QString& text) {
 
 }  // namespace
 
-std::vector<xml_column> infer_xml_columns(const db::row_set& rows) {
-    std::vector<xml_column> out;
+namespace {
+
+// Widens the columns inferred so far by the rows of one more page: a column takes the type of its
+// first value that is not empty, a text or binary column the length of its longest value.
+void widen_columns(std::vector<xml_column>& out, std::vector<bool>& typed, const db::row_set& rows) {
     const int ncols = int(rows.columns().size());
-    for (int c = 0; c < ncols; ++c) {
-        xml_column col;
-        col.name = rows.columns().at(c);
-        bool typed = false;
+    if (out.empty()) {
+        for (int c = 0; c < ncols; ++c) {
+            xml_column col;
+            col.name = rows.columns().at(c);
+            out.push_back(col);
+        }
+        typed.assign(out.size(), false);
+    }
+    for (int c = 0; c < ncols && c < int(out.size()); ++c) {
+        xml_column& col = out[size_t(c)];
         for (int r = 0; r < rows.record_count(); ++r) {
             const QVariant v = rows.row_at(r).value(c);
             if (v.isNull()) continue;
-            if (!typed) {
+            if (!typed[size_t(c)]) {
                 col.type = type_of(v);
-                typed = true;
+                typed[size_t(c)] = true;
             }
             if (col.type == xml_type::text) col.max_length = std::max(col.max_length, int(v.toString().size()));
             if (col.type == xml_type::binary) col.max_length = std::max(col.max_length, int(v.toByteArray().size()));
         }
-        out.push_back(col);
     }
+}
+
+// The rows of one row set as a walk of one page.
+rows_walk one_page(const db::row_set& rows) {
+    return [&rows](const std::function<bool(const db::row_set&)>& each) { return each(rows); };
+}
+
+}  // namespace
+
+std::vector<xml_column> infer_xml_columns(const db::row_set& rows) {
+    return infer_xml_columns(one_page(rows));
+}
+
+std::vector<xml_column> infer_xml_columns(const rows_walk& walk) {
+    std::vector<xml_column> out;
+    std::vector<bool> typed;
+    walk([&](const db::row_set& page) {
+        widen_columns(out, typed, page);
+        return true;
+    });
     return out;
 }
 
@@ -241,12 +270,40 @@ bool write_xml_rowset(const QString& path, const db::row_set& rows, QString* err
 
 bool write_xml_rowset(const QString& path, const db::row_set& rows, const std::vector<xml_column>& columns,
                       QString* error) {
+    return write_xml_rowset(path, columns, one_page(rows), error);
+}
+
+bool write_xml_rowset(const QString& path, const std::vector<xml_column>& columns, const rows_walk& walk,
+                      QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         set_error(error, file.exists() ? QStringLiteral("file exists") : file.errorString());
         return false;
     }
-    QByteArray buffer;
+    // The text is written out after each page and let go.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool first = true, written = true;
+    const auto flush = [&](bool last) {
+        QByteArray text = buffer.data();
+        // The writer puts a line break before the root element when it indents; the file starts
+        // at <xml and ends with one line break.
+        if (first) {
+            qsizetype from = 0;
+            while (from < text.size() && QChar::isSpace(uchar(text[from]))) ++from;
+            text.remove(0, from);
+        }
+        if (last) {
+            qsizetype end = text.size();
+            while (end > 0 && QChar::isSpace(uchar(text[end - 1]))) --end;
+            text.truncate(end);
+            text += '\n';
+        }
+        first = first && text.isEmpty();
+        if (file.write(text) != text.size()) written = false;
+        buffer.buffer().clear();
+        buffer.seek(0);
+    };
     QXmlStreamWriter w(&buffer);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(-1);  // one tab per level, as the format's own writer indents
@@ -285,23 +342,28 @@ bool write_xml_rowset(const QString& path, const db::row_set& rows, const std::v
     w.writeEndElement();  // Schema
 
     w.writeStartElement(rs, QStringLiteral("data"));
-    for (int r = 0; r < rows.record_count(); ++r) {
-        const QVector<QVariant>& row = rows.row_at(r);
-        w.writeEmptyElement(z, QStringLiteral("row"));
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const int src = rows.column_index(columns[i].name);
-            if (src < 0 || src >= row.size()) continue;
-            const QVariant& v = row.at(src);
-            if (v.isNull()) continue;  // an empty value is an absent attribute
-            w.writeAttribute(attr.at(int(i)), value_text(v, columns[i].type));
+    walk([&](const db::row_set& rows) {
+        std::vector<int> from;
+        for (const xml_column& c : columns) from.push_back(rows.column_index(c.name));
+        for (int r = 0; r < rows.record_count(); ++r) {
+            const QVector<QVariant>& row = rows.row_at(r);
+            w.writeEmptyElement(z, QStringLiteral("row"));
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const int src = from[i];
+                if (src < 0 || src >= row.size()) continue;
+                const QVariant& v = row.at(src);
+                if (v.isNull()) continue;  // an empty value is an absent attribute
+                w.writeAttribute(attr.at(int(i)), value_text(v, columns[i].type));
+            }
         }
-    }
+        flush(false);
+        return written;
+    });
     w.writeEndElement();  // rs:data
     w.writeEndElement();  // xml
     w.writeEndDocument();
-    // The writer puts a line break before the root element when it indents; the file starts at <xml.
-    const QByteArray text = buffer.trimmed() + '\n';
-    const bool written = !w.hasError() && file.write(text) == text.size();
+    flush(true);
+    written = written && !w.hasError();
     file.close();
     if (!written || file.error() != QFile::NoError) {
         set_error(error, file.errorString());
