@@ -285,6 +285,7 @@ void session_lists::to_company(int company) {
 
 void session_lists::bind(db::connection& c, int company, const lookup_catalogue& catalogue) {
     stamps_.clear();
+    stamped_ = false;
     entries_.clear();
     company_ = company;
     // The stamps before the lists: a change saved while the lists are read moves a stamp already
@@ -305,8 +306,8 @@ quint64 session_lists::check(db::connection& c, int company, const QString& tabl
     to_company(company);
     const QString key = table.trimmed().toLower();
     const auto it = stamps_.find(key);
-    const bool stamped = c.table_exists(QStringLiteral("tables_status"));
-    const QString now = stamped ? get_table_status_time(c, table, company) : QString();
+    if (!stamped_) stamped_ = c.table_exists(QStringLiteral("tables_status"));
+    const QString now = stamped_ ? get_table_status_time(c, table, company) : QString();
     if (it != stamps_.end() && it->text == now) return it->move;
     const quint64 move = next_count();
     stamps_.insert(key, table_stamp{now, move});

@@ -130,6 +130,9 @@ private:
 
     int company_ = 0;
     QHash<QString, table_stamp> stamps_;  // by lower-case table name
+    // Whether the stamp table was found: looked for until it is, then once per binding (the
+    // schema always makes it, so a drop-down costs the one read of its stamp).
+    bool stamped_ = false;
     std::map<QString, entry> entries_;    // by kind
 };
 

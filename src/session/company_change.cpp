@@ -223,7 +223,11 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
         const QSignalBlocker block(mnew_year);
         mnew_year->addItems(change_->years());
         mnew_year->setCurrentIndex(-1);
-        fill_company_list(list_company, company_store::list(*ctx_.conn));
+        const std::vector<company_entry> companies = company_store::list(*ctx_.conn);
+        // The company's name as it is stored now: it may have been renamed since the sign-in.
+        for (const company_entry& e : companies)
+            if (e.serial == state_.company) mactive_company_name->setText(e.name);
+        fill_company_list(list_company, companies);
         list_company->setCurrentIndex(list_company->findData(state_.company));
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());

@@ -90,6 +90,11 @@ void information_riz::press_ok() {
     try {
         own_data_input in;
         in.old_password = password->text();
+        // Without the old password the new ones are not taken: their boxes are emptied.
+        if (in.old_password.isEmpty()) {
+            password1->clear();
+            password2->clear();
+        }
         in.new_password = password1->text();
         in.new_password_again = password2->text();
         in.message = message_carbar->isChecked();

@@ -175,7 +175,11 @@ TEST_P(session_change_in_window, a_change_closes_the_screens_first_and_the_windo
     sub = open_edited();
     ASSERT_TRUE(sub);
     {
+        // The company renamed since the sign-in: the screen shows its name as stored.
+        ctx.conn->exec(QStringLiteral(R"(UPDATE "company" SET "name" = ? WHERE "serial" = ?)"),
+                       {QStringLiteral("نام تازه"), state().company});
         new_daftar dialog(state(), ctx);
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("mactive_company_name")->text(), QStringLiteral("نام تازه"));
         auto* years = dialog.findChild<QComboBox*>("mnew_year");
         years->setCurrentIndex(years->findText(QString::number(next_year)));
         auto* companies = dialog.findChild<QComboBox*>("list_company");

@@ -443,6 +443,15 @@ TEST_P(session_login_dialog, own_data_closes_only_after_wrong_passwords_and_canc
         EXPECT_EQ(prompts_.said.back().trimmed(), QStringLiteral("كلمه عبور صحيح وارد نشده است"));
     }
     state.old_password_misses = 0;
+    // Without the old password the new ones typed are not taken, and their boxes are emptied.
+    {
+        information_riz own(state, ctx);
+        child<QLineEdit>(&own, "password1")->setText(QStringLiteral("7777777777"));
+        child<QLineEdit>(&own, "password2")->setText(QStringLiteral("7777777777"));
+        child<QPushButton>(&own, "ok")->click();
+        EXPECT_TRUE(child<QLineEdit>(&own, "password1")->text().isEmpty());
+        EXPECT_TRUE(child<QLineEdit>(&own, "password2")->text().isEmpty());
+    }
 
     // Cancel after New shows the record shown before as it was loaded, though another user has
     // changed it since.
