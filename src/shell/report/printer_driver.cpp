@@ -115,9 +115,9 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
     ok_ = widgets::list_button(this, "ok", {"ok", 1}, QString());
     cancel_ = widgets::list_button(this, "anseraf", {"ok", 2}, QString());
 
-    auto* top_row = new QHBoxLayout;
+    auto* top_row = new QVBoxLayout;  // the layout's name under its caption
     top_row->addWidget(label8_);
-    top_row->addWidget(form_name_, 1);
+    top_row->addWidget(form_name_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(delete_file_);
     buttons->addStretch();

@@ -83,6 +83,11 @@ TEST_P(printer_driver_screen, layout_without_row_shows_the_general_row_and_saves
     printer_driver screen(conn(), session, QStringLiteral("sale_book_bazar_rep"), a.prompts());
     EXPECT_EQ(child<QLabel>(screen, "form_name")->text(), QStringLiteral("sale_book_bazar_rep"));
     EXPECT_EQ(child<QLabel>(screen, "Label9")->text(), printer_driver_rules::layout_without_row_message());
+    // The layout's name stands under its caption.
+    screen.show();
+    QCoreApplication::processEvents();
+    const QRect caption = child<QLabel>(screen, "Label8")->geometry(), name = child<QLabel>(screen, "form_name")->geometry();
+    EXPECT_GE(name.top(), caption.bottom());
     for (const char* name : {"ok", "anseraf"}) EXPECT_TRUE(child<QPushButton>(screen, name)->toolTip().isEmpty()) << name;
     EXPECT_EQ(child<QLineEdit>(screen, "m_top_margin")->text(), QStringLiteral("200"));
     EXPECT_TRUE(child<QRadioButton>(screen, "ssOption1")->isChecked());
