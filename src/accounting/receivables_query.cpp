@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
@@ -44,13 +45,11 @@ const char* linked_numbers =
 
 namespace {
 
-// A sum as a whole number, as each driver gives a bigint column: the PostgreSQL one unsigned when
-// not negative, the SQLite one signed.
-QVariant as_bigint(const core::exact_total& t, db::backend kind = db::backend::postgres) {
+// A sum as a whole number, as the back-end's driver gives a bigint column.
+QVariant as_bigint(const core::exact_total& t, const db::dialect& d) {
     const std::optional<core::money> whole = t.to_money(core::rounding::half_away);
     if (!whole) throw std::overflow_error("debtors_list: a sum beyond a bigint");
-    const qint64 v = whole->rials();
-    return v < 0 || kind == db::backend::sqlite ? QVariant(qlonglong(v)) : QVariant(qulonglong(v));
+    return d.bigint_value(whole->rials());
 }
 
 // The buyers of each number and kind (1 an invoice, 7 a return) of the unsettled documents that
@@ -199,10 +198,10 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
     }
     const QHash<QString, settled> per_person = settled_per_buyer(named, links);
     // One row per buyer of an open invoice, each figure a whole number as SQL's CAST gives it.
-    auto whole = [](__int128 units) {
+    auto whole = [&c](__int128 units) {
         core::exact_total t;
         t.add_units(units);
-        return as_bigint(t, db::backend::sqlite);
+        return as_bigint(t, c.sql());
     };
     std::vector<QVector<QVariant>> rows;
     for (const buyer& b : buyers) {
@@ -324,10 +323,10 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             core::exact_total balance;
             balance.add(b[0]);
             balance.add_units(s.pay.units() - s.res.units());
-            row << as_bigint(balance);
+            row << as_bigint(balance, c.sql());
         }
         for (int k = 1; k <= 7; ++k) row << b[k];
-        row << as_bigint(s.res) << as_bigint(s.pay);
+        row << as_bigint(s.res, c.sql()) << as_bigint(s.pay, c.sql());
         rows.push_back(std::move(row));
     }
     return db::row_set({n("sum_mandeh"), n("person_name"), n("person"), n("no_person"), n("char_name"),

@@ -51,6 +51,7 @@ public:
     QString byte_order() const override { return {}; }
     QString row_locator(const QString& alias) const override { return alias + QStringLiteral(".rowid"); }
     bool nulls_first() const override { return true; }
+    QVariant bigint_value(qint64 v) const override { return QVariant(qlonglong(v)); }
     QString varying_text(const QString& expr) const override { return expr; }
     QString exact_number(const QString& expr) const override { return expr; }
     QString walk_by(const QString& index) const override { return QStringLiteral(" INDEXED BY ") + index; }
@@ -116,6 +117,7 @@ public:
     QString byte_order() const override { return QStringLiteral(" COLLATE \"C\""); }
     QString row_locator(const QString& alias) const override { return alias + QStringLiteral(".ctid"); }
     bool nulls_first() const override { return false; }
+    QVariant bigint_value(qint64 v) const override { return v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v)); }
     QString varying_text(const QString& expr) const override { return QStringLiteral("CAST(%1 AS varchar)").arg(expr); }
     QString exact_number(const QString& expr) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr); }
     QString walk_by(const QString&) const override { return {}; }

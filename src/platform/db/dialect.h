@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSet>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // Whether an ascending order puts a row of no value before every value (SQLite) or after
     // them all (PostgreSQL).
     virtual bool nulls_first() const = 0;
+    // A whole number as a bigint column's value is read: SQLite's driver gives it signed,
+    // PostgreSQL's unsigned where it is not negative.
+    virtual QVariant bigint_value(qint64 v) const = 0;
     // A text of fixed width as a text of varying width: PostgreSQL pads and compares a
     // character(n) by its own rules, SQLite stores every text as given.
     virtual QString varying_text(const QString& expr) const = 0;

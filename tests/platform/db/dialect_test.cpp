@@ -146,6 +146,24 @@ TEST_P(dialect_test, joined_parts_leave_out_empty_parts_and_their_separators) {
               QStringLiteral("ملت - 123"));
 }
 
+// A whole number made by the dialect is of the type and value the driver reads from a bigint
+// column, so that figures summed here sit beside figures the server summed.
+TEST_P(dialect_test, a_whole_number_is_made_as_a_bigint_column_is_read) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE wholes (serial INTEGER, v BIGINT)"));
+    const qint64 values[] = {0, 7, -7, 9007199254740993LL, -9223372036854775807LL, 9223372036854775807LL};
+    int serial = 0;
+    for (const qint64 v : values) c.exec(QStringLiteral("INSERT INTO wholes VALUES (?, ?)"), {++serial, qlonglong(v)});
+    db::row_set rs = c.query(QStringLiteral("SELECT v FROM wholes ORDER BY serial"));
+    ASSERT_EQ(rs.record_count(), int(std::size(values)));
+    for (int i = 0; i < rs.record_count(); ++i) {
+        const QVariant read = rs.value_at(i, 0);
+        const QVariant made = c.sql().bigint_value(values[i]);
+        EXPECT_EQ(made.metaType(), read.metaType()) << i;
+        EXPECT_EQ(made, read) << i;
+    }
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(dialect_test);
