@@ -1,6 +1,7 @@
 #include "schema/admin/update_database.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,10 @@ void update_database::run() {
             const QString list_login = db::load_db_settings(s_.program_folder).login;
             after_run = [list_login](db::connection& c) { session::server_roles::prepare_database(c, list_login); };
         }
+        // While the run goes on, the confirm button takes no second run (it would wait for the
+        // lock the first one holds, inside it, and never end).
+        ok_->setEnabled(false);
+        const QScopeGuard enable_again([this] { ok_->setEnabled(true); });
         update_progress progress;
         progress.database = [this, &rows](const QString& name, int index, int) {
             if (index >= 0 && index < int(rows.size())) grid_->set_current(rows[size_t(index)], QStringLiteral("col1"));

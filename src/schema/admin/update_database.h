@@ -15,8 +15,8 @@ namespace schema::admin {
 
 // Update of all databases: lists the server's fiscal-year databases and, on confirmation, brings
 // each to the current schema. Each database is upgraded over a connection of its own, so the
-// session's connection stays on the session's database; a database that fails is reported by
-// name and the others go on.
+// session's connection stays on the session's database; a database that fails ends the run and
+// its failure goes to the error report.
 class update_database : public QDialog {
 public:
     explicit update_database(session_state& s, QWidget* parent = nullptr);

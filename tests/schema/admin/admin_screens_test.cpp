@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QUrl>
 #include <QDir>
+#include <QTimer>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -512,7 +514,13 @@ TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_fo
     EXPECT_FALSE(session_conn->table_exists(QStringLiteral("company")));
 
     screen.grid()->set_current(0, QStringLiteral("col1"));
+    // While it runs, the confirm button takes no second run.
+    auto* ok = screen.findChild<QPushButton*>(QStringLiteral("ok"));
+    std::optional<bool> ok_during_run;
+    QTimer::singleShot(0, &screen, [&] { ok_during_run = ok->isEnabled(); });
     screen.run();
+    EXPECT_EQ(ok_during_run, std::optional<bool>(false));
+    EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
     // The grid went down from its first row with the run and stands on the last database updated.
