@@ -217,6 +217,20 @@ TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_
     EXPECT_EQ(count(conn(), "list_group", "code = 16 AND radif = '0007'"), 1);
 }
 
+// A class code typed with blanks is trimmed in the grid before the save writes: a save that then
+// fails shows the codes as it took them.
+TEST_P(list_screen_test, class_codes_stand_trimmed_also_after_a_failed_save) {
+    masterdata_test::add_list_entry(conn(), 15, "7", QStringLiteral("الف"));
+    auto screen = open("list_tabag_part");
+    widgets::data_grid* grid = screen->grid();
+    ASSERT_GE(grid->row_count(), 1);
+    grid->set_text(0, QStringLiteral("number"), QStringLiteral("  1234567  "));  // longer than a code holds
+    bool saved = true;
+    with_modal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); }, [&] { saved = screen->save(); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("1234567"));
+}
+
 TEST_P(list_screen_test, natures_screen_keeps_the_other_list) {
     list_in_out screen(s_);
     EXPECT_EQ(screen.chosen_list(), 1);
