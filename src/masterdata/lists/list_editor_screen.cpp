@@ -197,16 +197,23 @@ bool list_editor_screen::save() {
         const QString opened_under = opening_right_of(this);
         require_list_right(s_, opened_under.isEmpty() ? cfg_.rights : QStringList{opened_under});
         std::vector<list_row> rows = grid_rows();
-        // The codes are trimmed in the grid before anything is written: a save that fails shows
-        // them as the save took them.
-        if (cfg_.trim_codes)
-            for (int i = 0; i < int(rows.size()); ++i) {
-                rows[size_t(i)].code = rows[size_t(i)].code.trimmed();
-                grid_->set_text(i, code_col, rows[size_t(i)].code);
-            }
+        // The codes as the save took them (its check trims them) stand in the grid, also when the
+        // write then fails.
+        const auto show_codes = [&] {
+            if (cfg_.trim_codes)
+                for (int i = 0; i < int(rows.size()); ++i) grid_->set_text(i, code_col, rows[size_t(i)].code);
+        };
         list_editor_store store(*s_.conn, s_.company);
-        list_editor_store::result r = store.submit(cfg_, rows, seen_);
-        if (r.changed_meanwhile && active_prompts().yes_no(this, changed_meanwhile_question())) r = store.submit(cfg_, rows);
+        list_editor_store::result r;
+        try {
+            r = store.submit(cfg_, rows, seen_);
+            if (r.changed_meanwhile && active_prompts().yes_no(this, changed_meanwhile_question()))
+                r = store.submit(cfg_, rows);
+        } catch (...) {
+            show_codes();
+            throw;
+        }
+        show_codes();
         if (!r.refusal.isEmpty()) active_prompts().message(this, r.refusal);
         saved = r.saved();
         if (saved) seen_ = store.fingerprint(cfg_);
