@@ -42,6 +42,20 @@ protected:
         f.date_to = QStringLiteral("1403/12/29");
         return f;
     }
+    // Two more invoices: one of four lines, three of one line number, and one with no date.
+    void add_tied_invoices() {
+        conn().exec(
+            QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                           "company) VALUES (8, 2, '208', '1403/01/12', 1, '1002', '1', '01', 1), "
+                           "(9, 2, '209', NULL, 1, '1002', '1', '01', 1)"));
+        for (const auto& [serial, radif, fee, text] :
+             {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"}, std::tuple{8, 2, 300, "c"},
+              std::tuple{8, 2, 200, "d"}, std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, takhfif, sum_takhfif_row, sum_arzesh_row, dollar, description, company) "
+                                       "VALUES (?, 2, ?, '1403/01/12', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                        {serial, radif, fee, fee, QString::fromLatin1(text)});
+    }
 };
 
 TEST_P(kharid_book_test, whole_year_totals_and_per_item_summary_match_the_hand_worked_figures) {
@@ -248,17 +262,7 @@ TEST_P(kharid_book_test, first_page_has_the_whole_book_s_summary_totals_and_coun
 // two lines, so that lines tie on the book's order, and one has no date, which SQLite lists first
 // and PostgreSQL last.
 TEST_P(kharid_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
-    conn().exec(
-        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
-                       "company) VALUES (8, 2, '208', '1403/01/12', 1, '1002', '1', '01', 1), "
-                       "(9, 2, '209', NULL, 1, '1002', '1', '01', 1)"));
-    for (const auto& [serial, radif, fee, text] :
-         {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"}, std::tuple{8, 2, 300, "c"},
-          std::tuple{8, 2, 200, "d"}, std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, takhfif, sum_takhfif_row, sum_arzesh_row, dollar, description, company) "
-                                   "VALUES (?, 2, ?, '1403/01/12', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
-                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    add_tied_invoices();
     const kharid_book_filters f = year();
     const QStringList whole = row_texts(reports::run_kharid_book(conn(), 1, f).lines);
     ASSERT_EQ(whole.size(), 9);
@@ -292,17 +296,7 @@ TEST_P(kharid_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
 // The whole book read again page by page is the book, every column, each page at most a page
 // long, an invoice of four lines (three of one line number) across pages of one to three lines.
 TEST_P(kharid_book_test, the_book_read_page_by_page_is_the_whole_book) {
-    conn().exec(
-        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
-                       "company) VALUES (8, 2, '208', '1403/01/12', 1, '1002', '1', '01', 1), "
-                       "(9, 2, '209', NULL, 1, '1002', '1', '01', 1)"));
-    for (const auto& [serial, radif, fee, text] :
-         {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"}, std::tuple{8, 2, 300, "c"},
-          std::tuple{8, 2, 200, "d"}, std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, takhfif, sum_takhfif_row, sum_arzesh_row, dollar, description, company) "
-                                   "VALUES (?, 2, ?, '1403/01/12', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
-                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    add_tied_invoices();
     const kharid_book_filters f = year();
     const QStringList whole = row_texts(reports::run_kharid_book(conn(), 1, f).lines);
     ASSERT_EQ(whole.size(), 9);

@@ -55,6 +55,20 @@ protected:
         for (int i = 0; i < rows.record_count(); ++i) t.add(rows.value_at(i, column));
         return t.decimal_text();
     }
+    // Two more invoices: one of four lines, three of one line number, and one with no date.
+    void add_tied_invoices() {
+        conn().exec(
+            QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                           "company) VALUES (8, 1, '108', '1403/01/10', 1, '1002', '1', '01', 1), "
+                           "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
+        for (const auto& [serial, radif, fee, text] : {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"},
+                                                       std::tuple{8, 2, 300, "c"}, std::tuple{8, 2, 200, "d"},
+                                                       std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
+                                       "company) VALUES (?, 1, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                        {serial, radif, fee, fee, QString::fromLatin1(text)});
+    }
 };
 
 TEST_P(sale_book_test, whole_year_totals_and_per_item_summary_match_the_hand_worked_figures) {
@@ -452,17 +466,7 @@ TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) 
 // lines, every column. An invoice gives one line number to two different lines, so that lines
 // tie on the book's order, and one has no date, which SQLite lists first and PostgreSQL last.
 TEST_P(sale_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
-    conn().exec(
-        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
-                       "company) VALUES (8, 1, '108', '1403/01/10', 1, '1002', '1', '01', 1), "
-                       "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
-    for (const auto& [serial, radif, fee, text] : {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"},
-                                                   std::tuple{8, 2, 300, "c"}, std::tuple{8, 2, 200, "d"},
-                                                   std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
-                                   "company) VALUES (?, 1, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
-                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    add_tied_invoices();
     const sale_book_filters f = year();
     const QStringList whole = row_texts(reports::run_sale_book(conn(), 1, f).lines);
     ASSERT_GE(whole.size(), 8);
@@ -496,17 +500,7 @@ TEST_P(sale_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
 // against an invoice's lines: an invoice of four lines (three of one line number) spans pages of
 // one to three lines, and one has no date (SQLite lists it first, PostgreSQL last).
 TEST_P(sale_book_test, the_book_read_page_by_page_is_the_whole_book) {
-    conn().exec(
-        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
-                       "company) VALUES (8, 1, '108', '1403/01/10', 1, '1002', '1', '01', 1), "
-                       "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
-    for (const auto& [serial, radif, fee, text] : {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"},
-                                                   std::tuple{8, 2, 300, "c"}, std::tuple{8, 2, 200, "d"},
-                                                   std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
-        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
-                                   "company) VALUES (?, 1, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
-                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    add_tied_invoices();
     const sale_book_filters f = year();
     const QStringList whole = row_texts(reports::run_sale_book(conn(), 1, f).lines);
     ASSERT_GE(whole.size(), 8);

@@ -313,16 +313,9 @@ TEST_P(attribute_books_test, an_attribute_book_shows_its_first_lines_with_the_to
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("14,800"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_fee"))->text(), QStringLiteral("48"));
-        if (how == rest_read::by_scrolling) {
-            screen->tabs()->setCurrentWidget(g->parentWidget());
-            QApplication::processEvents();
-            g->scrollToBottom();
-        } else if (how == rest_read::by_tool) {
-            g->fetch_rest();
-        } else {
-            held.let_go();
-            EXPECT_TRUE(test_db::read_while_idle(g));
-        }
+        // Scrolled, the grid is on screen: its tab is the current one.
+        if (how == rest_read::by_scrolling) screen->tabs()->setCurrentWidget(g->parentWidget());
+        test_db::read_rest(g, how, held);
         EXPECT_EQ(g->row_count(), 604);
         EXPECT_EQ(g->source().record_count(), 604);
         EXPECT_FALSE(g->has_rest());
