@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/numbering_steps.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 
@@ -102,9 +103,6 @@ public:
     }
 };
 
-// The name of this session's schema of temporary tables (none: a name no schema has).
-#define TEMP_SCHEMA "COALESCE((SELECT nspname FROM pg_namespace WHERE oid = pg_my_temp_schema()), '')"
-
 class postgres_dialect final : public dialect {
 public:
     backend kind() const override { return backend::postgres; }
@@ -145,13 +143,22 @@ public:
         return out;
     }
     QStringList columns(connection& c, const QString& table) const override {
+        // The catalogue itself, as all_columns reads it, in one round trip of a statement kept
+        // prepared: the standard's view of it took some 3 ms on the server and three round trips
+        // per table, asked before every page of a book.
+        const row_set found = c.query(
+            QStringLiteral("SELECT lower(a.attname) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) "
+                           "AND c.relkind IN ('r','v','f','p') AND lower(c.relname) = ? "
+                           "AND a.attnum > 0 AND NOT a.attisdropped "
+                           "AND (pg_has_role(c.relowner, 'USAGE') OR "
+                           "has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES')) "
+                           "ORDER BY a.attnum"),
+            {table.toLower()});
         QStringList out;
-        QSqlQuery q =
-            c.exec(QStringLiteral("SELECT lower(column_name) FROM information_schema.columns "
-                                  "WHERE table_schema IN (current_schema(), " TEMP_SCHEMA ") AND lower(table_name) = ? "
-                                  "ORDER BY ordinal_position"),
-                   {table.toLower()});
-        while (q.next()) out << q.value(0).toString();
+        out.reserve(found.record_count());
+        for (int i = 0; i < found.record_count(); ++i) out << found.value_at(i, 0).toString();
         return out;
     }
     QSet<QString> all_columns(connection& c) const override {

@@ -50,6 +50,33 @@ TEST_P(dialect_test, a_table_is_found_by_any_case_of_its_name_and_nothing_else_p
     EXPECT_FALSE(database().open()->table_exists(QStringLiteral("tmp_work")));
 }
 
+TEST_P(dialect_test, a_tables_columns_come_in_their_order_under_any_case_and_follow_a_change_of_the_table) {
+    db::connection& c = conn();
+    const auto& d = c.sql();
+    c.exec(QStringLiteral("CREATE TABLE Stock_Part (Number VARCHAR(10), %1 INTEGER, name VARCHAR(20), old INTEGER)")
+               .arg(d.quote(QStringLiteral("Order"))));
+    c.exec(QStringLiteral("CREATE VIEW part_names AS SELECT name, number FROM stock_part"));
+    c.exec(QStringLiteral("CREATE TEMP TABLE tmp_parts (tel VARCHAR(20), code INTEGER)"));
+    const QStringList part{QStringLiteral("number"), QStringLiteral("order"), QStringLiteral("name"),
+                           QStringLiteral("old")};
+    EXPECT_EQ(d.columns(c, QStringLiteral("stock_part")), part);
+    EXPECT_EQ(d.columns(c, QStringLiteral("STOCK_PART")), part);
+    EXPECT_EQ(d.columns(c, QStringLiteral("part_names")), (QStringList{QStringLiteral("name"), QStringLiteral("number")}));
+    EXPECT_EQ(d.columns(c, QStringLiteral("tmp_parts")), (QStringList{QStringLiteral("tel"), QStringLiteral("code")}));
+    EXPECT_TRUE(d.columns(c, QStringLiteral("stock")).isEmpty());
+    // Asked again after the table changed (the look-up may be kept prepared): the columns now.
+    c.exec(QStringLiteral("DROP VIEW part_names"));
+    c.exec(QStringLiteral("ALTER TABLE stock_part DROP COLUMN old"));
+    c.exec(QStringLiteral("ALTER TABLE stock_part ADD COLUMN unit VARCHAR(5)"));
+    EXPECT_EQ(d.columns(c, QStringLiteral("stock_part")),
+              (QStringList{QStringLiteral("number"), QStringLiteral("order"), QStringLiteral("name"),
+                           QStringLiteral("unit")}));
+    EXPECT_TRUE(d.columns(c, QStringLiteral("part_names")).isEmpty());
+    // Another client does not see this session's work table.
+    const auto other = database().open();
+    EXPECT_TRUE(other->sql().columns(*other, QStringLiteral("tmp_parts")).isEmpty());
+}
+
 TEST_P(dialect_test, upsert_inserts_then_updates_with_reserved_names) {
     db::connection& c = conn();
     const auto& d = c.sql();
