@@ -394,11 +394,30 @@ db::row_set attribute_book_lines_after(db::connection& c, int company, const att
     return query::run_after(c, book_list(c.sql(), k, f, company), mark, count);
 }
 
+namespace {
+
+// A serial book's lines are those of the documents that hold unit serials, which most companies
+// give to few items: summed in ranges of the serials at once (see book_sums) only where the
+// serials' table holds this many rows of the company. Fewer are summed by one statement in a
+// moment, where a connection for each range cost the server tens of milliseconds.
+constexpr qint64 many_serials = 50000;
+
+bool many_serials_held(db::connection& c, int company) {
+    return c.scalar(db::named(c.sql(), u"SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book_serial} x "
+                                       u"WHERE x.{company} = ? LIMIT ?) x"),
+                    {company, many_serials})
+               .toLongLong() >= many_serials;
+}
+
+}  // namespace
+
 attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
                                                 const attribute_book_filters& f, int page_rows) {
     if (sorted_by_serial(k)) return run_attribute_book(c, company, k, f);
-    auto [lines, sums] = query::run_with_sums(c, book_list(c.sql(), k, f, company), query::list_page{0, page_rows},
-                                              book_sums(c.sql(), k, f, company));
+    query::list_sums summed = book_sums(c.sql(), k, f, company);
+    if (summed.long_read && k.facet == book_facet::serial) summed.long_read = many_serials_held(c, company);
+    auto [lines, sums] =
+        query::run_with_sums(c, book_list(c.sql(), k, f, company), query::list_page{0, page_rows}, summed);
     attribute_book_result out;
     out.lines = std::move(lines);
     out.line_count = int(sums.lines);

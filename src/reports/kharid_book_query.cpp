@@ -206,6 +206,9 @@ query::line_list book_list(db::connection& c, const report_filter& where) {
                    where.where(d),
                where.values()};
     l.order = {db::named(d, u"s.{date}"), db::named(d, u"s.{serial}"), db::named(d, u"sr.{radif}")};
+    // The invoices, their lines and their items planned freely, the names joined to what they give
+    // (see query::line_list::planned).
+    l.planned = 3;
     return l;
 }
 

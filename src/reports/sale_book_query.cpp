@@ -306,6 +306,9 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
     l.order.push_back(db::named(d, u"s.{serial}"));
     l.order.push_back(db::named(d, u"sr.{radif}"));
     l.by_places = true;
+    // The invoices, their lines and their items planned freely, the names joined to what they give
+    // (see query::line_list::planned).
+    l.planned = 3;
     return l;
 }
 

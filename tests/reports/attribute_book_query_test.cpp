@@ -219,8 +219,11 @@ TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_
     conn().exec(
         QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
                        "VALUES (1, 7, 'P3', 'A0', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
+                               "VALUES (1, 2, 'P1', 'K1', 1)"));
     const QString short_to = QStringLiteral("1403/01/20"), before_any = QStringLiteral("1403/01/05");
-    for (const char* screen : {"sale_book_expire", "sale_book_dollar", "sale_book_serial", "kharid_book_dish"})
+    for (const char* screen : {"sale_book_expire", "sale_book_dollar", "sale_book_serial", "kharid_book_dish",
+                               "kharid_book_serial"})
         for (const QString& to : {year().date_to, short_to, before_any}) {
             SCOPED_TRACE(std::string(screen) + " to " + to.toStdString());
             const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));

@@ -129,20 +129,27 @@ bool readable(const line_list& l, const list_mark& m) {
     return true;
 }
 
-// The reads of a page after a mark on `c`: on PostgreSQL planned with the first `planned` tables
-// joined freely (join_collapse_limit while the read runs, put back in the same round trip; a
-// read that fails undoes the change with the rest of it). The rows are the same whatever the
-// order of the joins.
-db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QString, db::binds>& read) {
-    if (!c.sql().reads_on_server() || l.planned <= 0) return c.query(read.first, read.second);
+// A read of the list as it is sent: on PostgreSQL planned with the first `planned` tables joined
+// freely (join_collapse_limit while the read runs, put back in the same round trip; a read that
+// fails undoes the change with the rest of it), its rows then the second of the three reads'.
+// The rows are the same whatever the order of the joins.
+db::reads planned_reads(const db::dialect& d, const line_list& l, const std::pair<QString, db::binds>& read) {
+    if (!d.reads_on_server() || l.planned <= 0) return {read};
     const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
-    std::vector<std::pair<QString, db::binds>> all;
+    db::reads all;
     // The inner read runs before the outer change.
     all.push_back({u"SELECT set_config(?, b.setting, false), set_config(?, ?, false) FROM "
                    "(SELECT current_setting(?) AS setting OFFSET 0) b"_s,
                    {kept, limit, QString::number(l.planned), limit}});
     all.push_back(read);
     all.push_back({u"SELECT set_config(?, current_setting(?), false)"_s, {limit, kept}});
+    return all;
+}
+
+// The rows of a read of the list on `c`, planned as planned_reads sends it.
+db::row_set read_page(db::connection& c, const line_list& l, const std::pair<QString, db::binds>& read) {
+    const db::reads all = planned_reads(c.sql(), l, read);
+    if (all.size() == 1) return c.query(read.first, read.second);
     return std::move(c.query_all(all)[1]);
 }
 
@@ -160,8 +167,7 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const line_list& l
 }
 
 db::row_set run(db::connection& c, const line_list& l, std::optional<list_page> page) {
-    const auto [sql, values] = statement(c.sql(), l, page);
-    return c.query(sql, values);
+    return read_page(c, l, statement(c.sql(), l, page));
 }
 
 std::vector<std::pair<QString, db::binds>> statements_after(const db::dialect& d, const line_list& l,
@@ -313,7 +319,8 @@ page_with_reads run_with_sums(db::connection& c, const line_list& l, const list_
         for (const grouped_read& r : documents) out.reads.push_back(run(c, r));
         return out;
     }
-    std::vector<db::reads> lists{{statement(d, l, page)}};
+    std::vector<db::reads> lists{planned_reads(d, l, statement(d, l, page))};
+    const bool planned = lists.front().size() > 1;
     if (s.long_read) {
         // Most of a year's lines: summed in ranges of the documents' serials at once, each on a
         // connection of its own, the first page read beside them. Each line lies in one range. No
@@ -330,6 +337,11 @@ page_with_reads run_with_sums(db::connection& c, const line_list& l, const list_
     const size_t summed = lists.size();
     for (const grouped_read& r : documents) lists.push_back({statement(d, r)});
     std::vector<db::row_set> read = db::query_beside(c, lists);
+    if (planned) {
+        // The setting's reads around the page.
+        read.erase(read.begin() + 2);
+        read.erase(read.begin());
+    }
     page_with_reads out;
     for (size_t n = 0; n < documents.size(); ++n) out.reads.push_back(statement_rows(documents[n], read[summed + n]));
     read.resize(summed);

@@ -58,8 +58,10 @@ struct line_list {
     // no other index of the documents serves it.
     QString walk_index = {};
     bound_filter walked = {};
-    // PostgreSQL plans the first `planned` tables of a page after a mark in the order it finds
-    // best, and joins the others to what they give as written (0: every table freely).
+    // PostgreSQL plans the first `planned` tables of a read of the list (a page, a page after a
+    // mark, every row) in the order it finds best, and joins the others to what they give as
+    // written (0: every table freely): weighing every order of the names' left joins cost the
+    // server more than the read of a page.
     int planned = 0;
     // PostgreSQL finds the places of a page's rows first (each table's row of each listed line,
     // in the list's order), then reads the columns of those rows alone: a list whose rows are
