@@ -487,10 +487,10 @@ namespace {
 // warehouse, by serial (by printed number and serial for the repeated numbers). SQLite walks
 // the invoices by their serial index for a page, so that the first rows of a year come without
 // sorting the year, and joins the buyer and the warehouse to each invoice in that order (CROSS
-// JOIN). `counted`: the count is read on SQLite in slices of the invoices' row numbers, which
-// the unary plus on the final mark and the date leaves as the only way into the invoices (by an
-// index of the dates every slice stepped through the whole year); the pages then read by the
-// condition as written.
+// JOIN). `counted`: the count is read with the final mark and the date kept off their indexes
+// (dialect::unindexed), which on SQLite leaves the slices of the invoices' row numbers as the only
+// way into the invoices (by an index of the dates every slice stepped through the whole year); the
+// pages then read by the condition as written. The server's condition is the same either way.
 reports::query::line_list posting_control_lines(const db::dialect& d, int company, const posting_control_filter& f,
                                                 bool counted = false) {
     const QString date = d.quote(n("date"));
@@ -519,7 +519,7 @@ reports::query::line_list posting_control_lines(const db::dialect& d, int compan
         l.walk_index = n("sale_book__serial");
     }
     l.where = {base(false) + rest, values};
-    if (counted && !d.reads_on_server()) {
+    if (counted) {
         l.walked = l.where;
         l.where.sql = base(true) + rest;
     }
