@@ -9,12 +9,9 @@
 
 #include "platform/core/money.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/pg_rows.h"
-#include "platform/db/reads_beside.h"
+#include "platform/db/parted_read.h"
 #include "platform/db/row_parts.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 #include "reports/comparison_query.h"
 
@@ -151,29 +148,24 @@ invoice_where invoices_where(const db::dialect& d, int company, const unsettled_
 }
 
 // The list's invoices with what the list shows of them and the printed number as stored (for the
-// links and returns that name it); with `with_row` (SQLite) the header's row number last,
-// otherwise in the list's order.
-QString invoices_sql(const db::dialect& d, const invoice_where& w, bool with_row) {
-    const QString date = d.quote(u"date"_s);
+// links and returns that name it): invoice_columns columns, ending with its WHERE conditions.
+constexpr int invoice_columns = 11;
+QString invoices_sql(const db::dialect& d, const invoice_where& w) {
     return u"SELECT s.serial, s.factor, s.%1, s.person, s.person_sale,"
            " COALESCE(s.money_ok, 0), COALESCE(s.date_pool, ''), TRIM(COALESCE(s.center, '')),"
            " TRIM(COALESCE(s.stock, '')), CAST(s.sum_amount_f AS bigint),"
            " CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
-           " + COALESCE(s.menus, 0) AS bigint)%2 FROM sale_book s"
-           " WHERE %3%4"_s.arg(date, with_row ? u", s.rowid"_s : QString(), w.sql,
-                               with_row ? QString() : u" ORDER BY s.%1, s.factor, s.serial"_s.arg(date));
+           " + COALESCE(s.menus, 0) AS bigint) FROM sale_book s"
+           " WHERE %2"_s.arg(d.quote(u"date"_s), w.sql);
 }
 
 // What the year's links (year 0) of the company received and paid of each number they name (as
-// stored), whatever their kind, as settled_ctes counts them. The company's treasury lines are
-// grouped once per document and cheque and joined to the links by hashing: looked up link by link
-// through the serial index, they took most of the read. Binds: with, with, company, date, company.
-// With `parts`, only the treasury documents whose serial leaves a remainder (bound) divided by
-// `parts`: binds with, with, company, date, remainder, company, remainder.
-QString settled_per_number_sql(const db::dialect& d, int parts = 1) {
-    auto range = [parts](const QString& alias) {
-        return parts > 1 ? u" AND MOD(%1.serial, %2) = ?"_s.arg(alias, QString::number(parts)) : QString();
-    };
+// stored), whatever their kind, as settled_ctes counts them, of the treasury documents of one
+// half: those of an even serial, or (`odd`) the others. The company's treasury lines are grouped
+// once per document and cheque and joined to the links by hashing: looked up link by link through
+// the serial index, they took most of the read. Binds: with, with, company, date, company.
+QString settled_per_number_sql(const db::dialect& d, bool odd) {
+    auto half = [odd](const QString& alias) { return u" AND %1.serial % 2 %2 0"_s.arg(alias, odd ? u"<>"_s : u"="_s); };
     return u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
            " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?%5"
            " GROUP BY n.serial, n.no_sanad, n.check_hasab)"
@@ -182,8 +174,7 @@ QString settled_per_number_sql(const db::dialect& d, int parts = 1) {
            " CAST(SUM(CASE WHEN t.p = 1 OR (t.e = 1 AND k.vagozar = 1) THEN k.amount ELSE 0 END) AS bigint)"
            " FROM nagad_sanad_factor k JOIN lines t ON t.serial = k.serial AND t.no_sanad = k.no_sanad"
            " AND t.check_hasab = k.number_check WHERE k.company = ? AND k.%4 = 0%6 GROUP BY k.zavlin"_s.arg(
-               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s), range(u"n"_s),
-               range(u"k"_s));
+               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s), half(u"n"_s), half(u"k"_s));
 }
 
 // The final returns of the invoices (kind 7) up to the date, per number and buyer as stored: what
@@ -257,9 +248,9 @@ QStringView trimmed_view(const QString& t) {
 // One invoice of the list as its read gives it: its figures, its printed number as stored, and
 // its texts as numbers of the listing's texts (of a part's own while the read goes on).
 struct listed_invoice {
-    qint64 serial = 0, amount = 0, menus = 0, row = 0;
+    qint64 serial = 0, amount = 0, menus = 0;
     QString number;
-    bool no_number = false, no_serial = false;
+    bool no_number = false;
     int money_ok = 0, year = 0;
     int date = 0, date_pool = 0, center = 0, stock = 0;
     int buyer = -1, agent = -1;  // the codes as stored (-1: none)
@@ -299,9 +290,8 @@ struct part_texts {
 
 // An invoice from a row of invoices_sql, through `v`: null(i), text(i) (UTF-8) and whole(i).
 template <class Values>
-listed_invoice invoice_of(const Values& v, part_texts& t, bool with_row) {
+listed_invoice invoice_of(const Values& v, part_texts& t) {
     listed_invoice inv;
-    inv.no_serial = v.null(0);
     inv.serial = v.whole(0);
     inv.no_number = v.null(1);
     if (!inv.no_number) {
@@ -317,53 +307,21 @@ listed_invoice invoice_of(const Values& v, part_texts& t, bool with_row) {
     inv.stock = t.number(8, v.text(8));
     inv.amount = v.whole(9);
     inv.menus = v.whole(10);
-    if (with_row) inv.row = v.whole(11);
     return inv;
 }
 
-struct streamed_values {
-    const db::streamed_row& r;
-    bool null(int i) const { return r.is_null(i); }
-    std::string_view text(int i) const { return r.text(i); }
-    qint64 whole(int i) const {
-        qint64 out = 0;
-        r.whole_number(i, out);
-        return out;
-    }
+// The values of a row of a read, a text valid until the next is taken.
+struct row_values {
+    const db::read_row& r;
+    mutable std::string held;
+    bool null(int i) const { return r.null(i); }
+    std::string_view text(int i) const { return r.utf8(i, held); }
+    qint64 whole(int i) const { return r.whole(i); }
 };
 
-struct server_values {
-    const db::pg_rows& r;
-    int row;
-    bool null(int i) const { return r.is_null(row, i); }
-    std::string_view text(int i) const { return r.text(row, i); }
-    qint64 whole(int i) const {
-        qint64 out = 0;
-        r.whole_number(row, i, out);
-        return out;
-    }
-};
-
-// a < b (negative), a = b (0) or a > b (positive) as SQLite's BINARY collation orders texts, by
-// their UTF-8 bytes: UTF-16 puts the characters beyond U+FFFF (its surrogates) before U+E000 to
-// U+FFFF, UTF-8 after them.
-int binary_order(QStringView a, QStringView b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x == y) continue;
-        if (x >= 0xD800 && y >= 0xD800) {
-            x = char16_t(x >= 0xE000 ? x - 0x800 : x + 0x2000);
-            y = char16_t(y >= 0xE000 ? y - 0x800 : y + 0x2000);
-        }
-        return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-// PostgreSQL: where the ranges of dates after the first begin that the year's invoices are read
-// in: the months of the closing date's year up to that date. Any dates fall in one range or
-// another, ordered as the server orders them; the ranges only share out the work.
+// Where the ranges of dates after the first begin that the year's invoices are read in: the
+// months of the closing date's year up to that date. Any dates fall in one range or another,
+// ordered as the database orders them; the ranges only share out the work.
 QStringList month_starts(const QString& date) {
     const QString d = date.trimmed();
     QStringList starts;
@@ -505,117 +463,59 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
     const db::dialect& d = c.sql();
     const invoice_where w = invoices_where(d, company, f);
     const int with = f.with_sanad ? 1 : 0;
-    const db::binds settled_values{with, with, company, f.date, company}, returned_values{company, f.date},
-        persons_values{company};
     invoice_lookups k;
-    std::vector<std::vector<listed_invoice>> parts;
-    std::vector<part_texts> texts;
-    const bool stepped = c.kind() == db::backend::sqlite;
-    if (stepped) {
-        // The year's invoices stepped through in parts at once, the other reads beside them.
-        parts.resize(db::read_slices);
-        texts.resize(db::read_slices);
-        std::array<db::column_texts, 5> person_texts;
-        std::array<db::column_texts, 3> settled_texts, returned_texts;
-        auto values_of = [](const db::streamed_row& r, auto& texts) {
-            return [&r, &texts](int i) { return r.value(i, texts[size_t(i)]); };
-        };
-        const std::vector<db::read_beside_slices> beside{
-            {settled_per_number_sql(d), settled_values,
-             [&](const db::streamed_row& r) { k.add_settled(values_of(r, settled_texts)); }},
-            {returned_sql(d), returned_values,
-             [&](const db::streamed_row& r) { k.add_returned(values_of(r, returned_texts)); }},
-            {persons_sql(d), persons_values,
-             [&](const db::streamed_row& r) { k.add_person(values_of(r, person_texts)); }}};
-        db::each_row_in_slices(
-            c, invoices_sql(d, w, true), w.values, u"sale_book"_s, u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) {
-                parts[size_t(slice)].push_back(invoice_of(streamed_values{r}, texts[size_t(slice)], true));
-            },
-            db::read_slices, beside);
-    } else {
-        // Each list on a connection of its own: the invoices in ranges of their dates (each range
-        // sorted by the server and taken in on its own thread, the ranges then following one
-        // another in the list's order), the links' sums, the returns and the persons, the lookups
-        // filled as their rows come.
-        const QStringList starts = month_starts(f.date);
-        const QString date = d.quote(u"date"_s);
-        std::vector<invoice_where> ranges;
-        std::vector<std::vector<size_t>> lists;  // the ranges of each connection's list, in turn
-        for (qsizetype r = 0; r <= starts.size(); ++r) {
-            invoice_where range = w;
-            if (r > 0) {
-                range.sql += u" AND s.%1 >= ?"_s.arg(date);
-                range.values.push_back(starts[r - 1]);
-            }
-            if (r < starts.size()) {
-                range.sql += u" AND s.%1 < ?"_s.arg(date);
-                range.values.push_back(starts[r]);
-            }
-            ranges.push_back(std::move(range));
-            // A connection for each quarter, its months read one after another: the server's
-            // result of a quarter's invoices at once held a quarter of the year's texts.
-            const size_t quarter = r == 0 ? 0 : size_t(starts[r - 1].mid(5, 2).toInt() - 1) / 3;
-            if (lists.size() <= quarter) lists.resize(quarter + 1);
-            lists[quarter].push_back(size_t(r));
+    // The invoices in ranges of their dates, the months of the closing date's year, each range
+    // ordered by the database and the ranges following one another in the list's order: the
+    // order's texts are compared by the database alone, as its single statement compares them.
+    // A reader for each quarter, its months one after another: the server's answer of a
+    // quarter's invoices at once held a quarter of the year's texts.
+    const QString date = u"s.%1"_s.arg(d.quote(u"date"_s));
+    db::ordered_read invoices;
+    invoices.sql = invoices_sql(d, w);
+    invoices.values = w.values;
+    invoices.columns = invoice_columns;
+    invoices.key = date;
+    invoices.order = u"%1, s.factor, s.serial"_s.arg(date);
+    for (const QString& start : month_starts(f.date)) invoices.bounds.push_back(start);
+    invoices.readers = 4;
+    const auto readers = static_cast<size_t>(db::ordered_readers(invoices));
+    std::vector<std::vector<listed_invoice>> parts(readers);
+    std::vector<part_texts> texts(readers);
+    // Beside them the links' sums in two halves of the treasury documents (the server summed a
+    // year's links on one core), added together per number; the returns; the persons.
+    std::array<QHash<QString, received_paid>, 2> settled_part;
+    std::array<std::vector<db::column_texts>, 2> lookup_texts{std::vector<db::column_texts>(3),
+                                                              std::vector<db::column_texts>(5)};
+    auto values_of = [](const db::read_row& r, std::vector<db::column_texts>& texts) {
+        return [&r, &texts](int i) { return r.value(i, texts[size_t(i)]); };
+    };
+    std::vector<db::read_beside_parts> beside;
+    for (const bool odd : {false, true})
+        beside.push_back({settled_per_number_sql(d, odd), {with, with, company, f.date, company}, 3,
+                          [&own = settled_part[odd ? 1 : 0]](const db::read_row& r) {
+                              if (r.null(0)) return;
+                              std::string held;
+                              const std::string_view n = r.utf8(0, held);
+                              own.insert(QString::fromUtf8(n.data(), qsizetype(n.size())), {r.whole(1), r.whole(2)});
+                          }});
+    beside.push_back({returned_sql(d), {company, f.date}, 3,
+                      [&](const db::read_row& r) { k.add_returned(values_of(r, lookup_texts[0])); }});
+    beside.push_back({persons_sql(d), {company}, 5,
+                      [&](const db::read_row& r) { k.add_person(values_of(r, lookup_texts[1])); }});
+    db::each_row_in_order(
+        c, invoices,
+        [&](int reader, const db::read_row& r) {
+            parts[size_t(reader)].push_back(invoice_of(row_values{r, {}}, texts[size_t(reader)]));
+        },
+        beside);
+    k.settled = std::move(settled_part[0]);
+    for (size_t p = 1; p < settled_part.size(); ++p) {
+        for (auto it = settled_part[p].cbegin(); it != settled_part[p].cend(); ++it) {
+            received_paid& sums = k.settled[it.key()];
+            sums.res += it->res;
+            sums.pay += it->pay;
         }
-        std::erase_if(lists, [](const std::vector<size_t>& l) { return l.empty(); });
-        parts.resize(lists.size());
-        texts.resize(lists.size());
-        // The links' sums in two parts of the treasury documents, each on a connection of its own
-        // (the server summed a year's links on one core), added together per number.
-        constexpr int settled_parts = 2;
-        std::array<QHash<QString, received_paid>, settled_parts> settled_part;
-        // The lookups' rows as the server wrote them, each value as a text (number or not).
-        auto each = [](db::connection& on, const QString& sql, const db::binds& values, auto&& add) {
-            db::read_pg_rows(on, sql, values, [&](const db::pg_rows& r) {
-                for (int i = 0; i < r.count(); ++i)
-                    add([&r, i](int column) -> QVariant {
-                        if (r.is_null(i, column)) return {};
-                        const std::string_view t = r.text(i, column);
-                        return QString::fromUtf8(t.data(), qsizetype(t.size()));
-                    });
-            });
-        };
-        db::read_beside(c, lists.size() + 1 + settled_parts, [&](db::connection& on, size_t list) {
-            if (list < lists.size()) {
-                std::vector<listed_invoice>& own = parts[list];
-                for (const size_t range : lists[list])
-                    db::read_pg_rows(on, invoices_sql(d, ranges[range], false), ranges[range].values,
-                                     [&](const db::pg_rows& r) {
-                                         own.reserve(own.size() + size_t(r.count()));
-                                         for (int i = 0; i < r.count(); ++i)
-                                             own.push_back(invoice_of(server_values{r, i}, texts[list], false));
-                                     });
-            } else if (list < lists.size() + settled_parts) {
-                const size_t part = list - lists.size();
-                const db::binds values{with, with, company, f.date, int(part), company, int(part)};
-                QHash<QString, received_paid>& own = settled_part[part];
-                db::read_pg_rows(on, settled_per_number_sql(d, settled_parts), values, [&](const db::pg_rows& r) {
-                    own.reserve(r.count());
-                    for (int i = 0; i < r.count(); ++i) {
-                        if (r.is_null(i, 0)) continue;
-                        const std::string_view n = r.text(i, 0);
-                        received_paid sums;
-                        r.whole_number(i, 1, sums.res);
-                        r.whole_number(i, 2, sums.pay);
-                        own.insert(QString::fromUtf8(n.data(), qsizetype(n.size())), sums);
-                    }
-                });
-            } else {
-                each(on, returned_sql(d), returned_values, [&](const auto& v) { k.add_returned(v); });
-                each(on, persons_sql(d), persons_values, [&](const auto& v) { k.add_person(v); });
-            }
-        });
-        k.settled = std::move(settled_part[0]);
-        for (size_t p = 1; p < settled_part.size(); ++p) {
-            for (auto it = settled_part[p].cbegin(); it != settled_part[p].cend(); ++it) {
-                received_paid& sums = k.settled[it.key()];
-                sums.res += it->res;
-                sums.pay += it->pay;
-            }
-            settled_part[p] = {};
-        }
+        settled_part[p] = {};
     }
     // The parts' texts numbered as the listing's.
     for (size_t p = 0; p < parts.size(); ++p) {
@@ -630,48 +530,8 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
     }
     // The invoices in the list's order, as (part, position) of each.
     std::vector<std::pair<int, int>> order;
-    if (stepped) {
-        // SQLite: the invoices of the parts in the list's order, by date, printed number (a
-        // missing one first) and serial as SQLite's ORDER BY compares them, those of one key in
-        // the order of their rows. Each part is sorted on its own, the parts at once, and the
-        // sorted parts merged.
-        std::vector<int> rank(s.texts.size());
-        {
-            std::vector<int> by_text(s.texts.size());
-            for (size_t i = 0; i < by_text.size(); ++i) by_text[i] = int(i);
-            std::sort(by_text.begin(), by_text.end(),
-                      [&](int a, int b) { return binary_order(s.texts[size_t(a)], s.texts[size_t(b)]) < 0; });
-            for (size_t i = 0; i < by_text.size(); ++i) rank[size_t(by_text[i])] = int(i);
-        }
-        auto before = [&](const std::pair<int, int>& x, const std::pair<int, int>& y) {
-            const listed_invoice &a = parts[size_t(x.first)][size_t(x.second)],
-                                 &b = parts[size_t(y.first)][size_t(y.second)];
-            if (a.date != b.date) return rank[size_t(a.date)] < rank[size_t(b.date)];
-            if (a.no_number != b.no_number) return a.no_number;
-            if (const int c = binary_order(a.number, b.number)) return c < 0;
-            if (a.no_serial != b.no_serial) return a.no_serial;
-            if (a.serial != b.serial) return a.serial < b.serial;
-            return a.row < b.row;
-        };
-        std::vector<std::vector<std::pair<int, int>>> sorted(parts.size());
-        db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
-            for (qsizetype p = from; p < to; ++p) {
-                std::vector<std::pair<int, int>>& own = sorted[size_t(p)];
-                own.reserve(parts[size_t(p)].size());
-                for (size_t i = 0; i < parts[size_t(p)].size(); ++i) own.push_back({int(p), int(i)});
-                if (!std::is_sorted(own.begin(), own.end(), before)) std::sort(own.begin(), own.end(), before);
-            }
-        });
-        for (std::vector<std::pair<int, int>>& part : sorted) {
-            const auto middle = qsizetype(order.size());
-            order.insert(order.end(), part.begin(), part.end());
-            part = {};
-            std::inplace_merge(order.begin(), order.begin() + middle, order.end(), before);
-        }
-    } else {
-        for (size_t p = 0; p < parts.size(); ++p)
-            for (size_t i = 0; i < parts[p].size(); ++i) order.push_back({int(p), int(i)});
-    }
+    for (size_t p = 0; p < parts.size(); ++p)
+        for (size_t i = 0; i < parts[p].size(); ++i) order.push_back({int(p), int(i)});
     // Each invoice once for each of its buyer's person rows and, of those, once for each of its
     // agent's (once with no name when it has none), as the joins gave them. An invoice whose
     // buyer no person row holds is left out. The persons of every code first, then the rows in

@@ -252,6 +252,39 @@ TEST_P(unsettled_test, every_buyer_at_once_as_each_buyer_alone) {
     EXPECT_EQ(column(all, "person_sale_name").filter(q("Y")).size(), 2);
 }
 
+// Every buyer's list, read in ranges of the dates, comes in the order of the single statement:
+// the date, then the printed number as the database compares it (on PostgreSQL a collation whose
+// order is not that of the bytes, where the cluster has one: case and punctuation weigh less than
+// letters), then the serial; each invoice with the figures of its own number.
+TEST_P(unsettled_test, every_buyers_list_in_the_order_the_database_gives_the_numbers) {
+    db::connection& c = conn();
+    if (c.kind() == db::backend::postgres &&
+        c.scalar(q("SELECT 1 FROM pg_collation WHERE collname = 'und-x-icu'")).isValid())
+        c.exec(q("ALTER TABLE sale_book ALTER COLUMN factor TYPE varchar(20) COLLATE \"und-x-icu\""));
+    const QStringList numbers{q("a1"), q("B1"), q("b2"), q("A2"), q("_x"), q("1"), q("a-2"), q("a 1"), q("É1"), q("e2")};
+    for (int i = 0; i < 60; ++i)
+        invoice(c, 200 - i, 1, i % 2 ? q("10") : q("20"), numbers[i % numbers.size()], 100 + i,
+                {{q("date"), q("1402/%1/0%2").arg(1 + i % 6, 2, 10, QChar(u'0')).arg(1 + i % 2)}});
+    treasury(c, 300, 1, {}, 0);
+    link(c, 300, 1, {}, q("B1"), 5);
+    const accounting::unsettled_filter f = filter();
+    const db::row_set all = accounting::invoice_balances(c, 1, f);
+    const db::row_set statement = c.query(
+        q("SELECT serial, TRIM(factor) FROM sale_book WHERE company = 1 AND no_sanad = 1 AND final = 1"
+          " AND (batel = 0 OR batel IS NULL) AND date <= ? ORDER BY date, factor, serial"),
+        {f.date});
+    ASSERT_EQ(all.record_count(), statement.record_count());
+    ASSERT_GT(all.record_count(), 60);
+    for (int i = 0; i < all.record_count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all.value_at(i, q("serial")).toLongLong(), statement.value_at(i, 0).toLongLong());
+        EXPECT_EQ(all.value_at(i, q("factor")).toString(), statement.value_at(i, 1).toString());
+        if (statement.value_at(i, 1).toString() == q("B1")) {
+            EXPECT_EQ(all.value_at(i, q("sum_res")).toLongLong(), 5);
+        }
+    }
+}
+
 // The settlement list in serial order, then by the key chosen (ties keeping the serial order):
 // texts as texts, amounts as numbers.
 TEST_P(unsettled_test, settlement_list_orders_by_each_key) {

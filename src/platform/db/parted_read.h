@@ -132,4 +132,38 @@ struct parted_read {
 void each_row_in_parts(connection& c, const parted_read& r, const std::function<void(int part, const read_row&)>& each,
                        const std::vector<read_beside_parts>& beside = {});
 
+// A read in the order of its first key, in parts that are ranges of that key's values.
+struct ordered_read {
+    // Ends with its WHERE conditions (no grouping or order): a part's bounds are added as more.
+    QString sql;
+    binds values;
+    int columns = 0;
+    // The key the rows are ordered by first (never NULL among the rows `sql` reads), and the
+    // order whole, beginning with it: ORDER BY <order>.
+    QString key, order;
+    // Where the parts after the first begin, ascending as the database compares the key: part 0
+    // holds the rows whose key lies below bounds[0], part k those from bounds[k - 1] up to below
+    // bounds[k], the last part those from the last bound up. None: one part.
+    binds bounds;
+    // How many read the parts, each its share of consecutive parts (0: one for each part).
+    int readers = 0;
+};
+
+// How many readers each_row_in_order hands rows of: its `reader` numbers are below this.
+int ordered_readers(const ordered_read& r);
+
+// Hands each row of `r` to `each(reader, row)`: each reader's rows in the order, and the readers'
+// rows one after another (reader 0's first) are the rows of `sql ORDER BY order`, in the order
+// the database gives them. Every part is ordered by the database itself (texts by the key's own
+// collation, NULLs where it puts them), never here. The readers read at the same time, each in a
+// thread of its own (`each` must touch only what is that reader's own), and each of `beside` is
+// read whole at the same time: on PostgreSQL each reader on a connection of its own, its parts
+// one after another (read_beside: one snapshot, the connections kept for the session); on SQLite
+// each reader's parts as one range, stepped through on a read-only handle of its own
+// (each_row_at_once: one committed state of the file). Inside an open transaction, or where the
+// back-end cannot read beside, every read runs on `c`, one after another. A failure throws once
+// every read ended.
+void each_row_in_order(connection& c, const ordered_read& r, const std::function<void(int reader, const read_row&)>& each,
+                       const std::vector<read_beside_parts>& beside = {});
+
 }  // namespace db

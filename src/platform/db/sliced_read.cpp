@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -66,6 +67,10 @@ int past_deadline(void* p) {
     return static_cast<part*>(p)->deadline.hasExpired() ? 1 : 0;
 }
 
+void read_at_once(connection& c, const QString& sql, const binds& values, const QString& table, const QString& alias,
+                  const std::function<void(int slice, const streamed_row&)>& each, int slices,
+                  const std::vector<read_beside_slices>& beside);
+
 }  // namespace
 
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
@@ -77,22 +82,39 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
                         const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
                         int slices, const std::vector<read_beside_slices>& beside) {
+    read_at_once(c, sql, values, table, alias, each, std::max(slices, 1), beside);
+}
+
+void each_row_at_once(connection& c, const std::vector<read_beside_slices>& reads) {
+    read_at_once(c, {}, {}, {}, {}, {}, 0, reads);
+}
+
+namespace {
+
+// The slices of `sql` (none where `slices` is 0) and the reads beside them, at once.
+void read_at_once(connection& c, const QString& sql, const binds& values, const QString& table, const QString& alias,
+                  const std::function<void(int slice, const streamed_row&)>& each, int slices,
+                  const std::vector<read_beside_slices>& beside) {
     auto whole = [&] {
-        c.each_row(sql, values, [&](const streamed_row& r) { each(0, r); });
+        if (slices > 0) c.each_row(sql, values, [&](const streamed_row& r) { each(0, r); });
         for (const read_beside_slices& b : beside) c.each_row(b.sql, b.values, b.each);
     };
     const QString path = c.kind() == backend::sqlite ? c.params().sqlite_path() : QString();
     if (c.kind() != backend::sqlite || c.transaction_depth() > 0 || path.isEmpty() || !QFileInfo(path).isFile() ||
-        slices < 2)
+        (slices > 0 ? slices < 2 : beside.size() < 2))
         return whole();
-    // Each end on its own: SQLite finds a lone MIN or MAX of the row number at one end of the
-    // table, but steps through every row for the two of them together.
-    const QString quoted = c.sql().quote(table);
-    const row_set span =
-        c.query(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(quoted));
-    if (span.empty() || span.value_at(0, 0).isNull()) return whole();
-    const qint64 lo = span.value_at(0, 0).toLongLong(), hi = span.value_at(0, 1).toLongLong();
-    const qint64 per = (hi - lo) / slices + 1;
+    qint64 lo = 0, per = 0;
+    if (slices > 0) {
+        // Each end on its own: SQLite finds a lone MIN or MAX of the row number at one end of the
+        // table, but steps through every row for the two of them together.
+        const QString quoted = c.sql().quote(table);
+        const row_set span =
+            c.query(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(quoted));
+        if (span.empty() || span.value_at(0, 0).isNull()) return whole();
+        lo = span.value_at(0, 0).toLongLong();
+        const qint64 hi = span.value_at(0, 1).toLongLong();
+        per = (hi - lo) / slices + 1;
+    }
     const QByteArray file = QFile::encodeName(path);
     const QByteArray text = (sql + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(alias)).toUtf8();
     const int timeout = c.timeout_seconds();
@@ -220,5 +242,7 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     // Other clients kept committing while the parts began: the connection reads it alone.
     if (!read) whole();
 }
+
+}  // namespace
 
 }  // namespace db

@@ -50,4 +50,10 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
                         const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
                         int slices, const std::vector<read_beside_slices>& beside);
 
+// Each of `reads` stepped through whole at once, each on a read-only handle of its own and in a
+// thread of its own, in one committed state of the file, as the reads beside the slices are.
+// Inside an open transaction, on PostgreSQL, for a database without a file or for fewer than two
+// reads, they run on the connection itself, one after another.
+void each_row_at_once(connection& c, const std::vector<read_beside_slices>& reads);
+
 }  // namespace db

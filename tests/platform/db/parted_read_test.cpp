@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -180,6 +181,96 @@ TEST_P(parted_read_test, inside_a_transaction_every_part_sees_its_uncommitted_ro
     EXPECT_EQ(parted(4, used, &labels), all);
     EXPECT_EQ(labels.size(), size_t(49));
     tr.rollback();
+}
+
+// A read in ranges of its first key's values gives the rows of the single statement in its
+// order, row for row and value for value, however many parts and readers: each part is ordered by
+// the database, so that texts whose bytes order them otherwise than the column's collation (on
+// PostgreSQL, where the cluster has one: case and punctuation weigh less than the letters) come
+// as the statement gives them, NULL names where it puts them.
+TEST_P(parted_read_test, a_read_in_ranges_of_its_order_gives_the_statements_rows_in_order) {
+    db::connection& c = conn();
+    const bool collated =
+        c.kind() == db::backend::postgres &&
+        c.scalar(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = 'und-x-icu'")).isValid();
+    c.exec(QStringLiteral("CREATE TABLE o (day VARCHAR(10), name VARCHAR(20)%1, serial INTEGER, amount NUMERIC(15,3))")
+               .arg(collated ? QStringLiteral(" COLLATE \"und-x-icu\"") : QString()));
+    const QStringList names{QStringLiteral("a1"), QStringLiteral("B1"), QStringLiteral("b2"), QStringLiteral("A2"),
+                            QStringLiteral("_x"), QStringLiteral("1"),  QStringLiteral("a-2"), QStringLiteral("a 1"),
+                            QStringLiteral("É1"), QStringLiteral("e2"), QStringLiteral("ی۲")};
+    {
+        db::transaction tr(c);
+        for (int i = 0; i < 400; ++i)
+            c.exec(QStringLiteral("INSERT INTO o (day, name, serial, amount) VALUES (?, ?, ?, ?)"),
+                   {QStringLiteral("1402/%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 3, 2, 10, QLatin1Char('0')),
+                    i % 17 == 0 ? QVariant() : QVariant(names[i % names.size()]), 1000 - i,
+                    QStringLiteral("%1.25").arg(i)});
+        tr.commit();
+    }
+    if (collated) {
+        // The collation orders these otherwise than their bytes, or the case would show nothing.
+        const db::row_set by_bytes = c.query(QStringLiteral("SELECT name FROM o WHERE name IS NOT NULL GROUP BY name ORDER BY name COLLATE \"C\""));
+        const db::row_set collation = c.query(QStringLiteral("SELECT name FROM o WHERE name IS NOT NULL GROUP BY name ORDER BY name"));
+        ASSERT_NE(test_db::row_texts(by_bytes), test_db::row_texts(collation));
+    }
+    db::ordered_read r;
+    r.sql = QStringLiteral("SELECT o.day, o.name, o.serial, o.amount FROM o WHERE o.serial > ?");
+    r.values = {601};
+    r.columns = 4;
+    r.key = QStringLiteral("o.day");
+    r.order = QStringLiteral("o.day, o.name, o.serial");
+    const db::row_set all = c.query(r.sql + QStringLiteral(" ORDER BY ") + r.order, r.values);
+    ASSERT_EQ(all.record_count(), 399);
+    auto months = [](int from, int to) {
+        db::binds b;
+        for (int m = from; m <= to; ++m) b.push_back(QStringLiteral("1402/%1").arg(m, 2, 10, QLatin1Char('0')));
+        return b;
+    };
+    struct read_case {
+        db::binds bounds;
+        int readers;
+        int expected_readers;
+    };
+    const read_case cases[] = {{{}, 0, 1}, {months(2, 12), 4, 4}, {months(2, 12), 0, 12}, {months(4, 9), 5, 4},
+                               {months(3, 3), 0, 2}};
+    for (const bool in_transaction : {false, true}) {
+        for (const read_case& rc : cases) {
+            SCOPED_TRACE(testing::Message() << rc.bounds.size() << " bounds, " << rc.readers << " readers"
+                                            << (in_transaction ? ", in a transaction" : ""));
+            r.bounds = rc.bounds;
+            r.readers = rc.readers;
+            ASSERT_EQ(db::ordered_readers(r), rc.expected_readers);
+            std::vector<std::vector<QVector<QVariant>>> got(size_t(rc.expected_readers));
+            std::vector<std::vector<db::column_texts>> texts(got.size(), std::vector<db::column_texts>(4));
+            std::vector<int> beside_rows;
+            std::vector<db::column_texts> beside_texts(1);
+            std::optional<db::transaction> tr;
+            if (in_transaction) tr.emplace(c);
+            db::each_row_in_order(
+                c, r,
+                [&](int reader, const db::read_row& row) {
+                    QVector<QVariant> v;
+                    for (int k = 0; k < 4; ++k) v << row.value(k, texts.at(size_t(reader))[size_t(k)]);
+                    got.at(size_t(reader)).push_back(v);
+                },
+                {{QStringLiteral("SELECT o.serial FROM o WHERE o.serial <= ?"), {601}, 1,
+                  [&](const db::read_row& row) { beside_rows.push_back(int(row.whole(0))); }}});
+            if (tr) tr->rollback();
+            EXPECT_EQ(beside_rows.size(), size_t(1));
+            std::vector<QVector<QVariant>> rows;
+            for (const auto& g : got) {
+                EXPECT_FALSE(g.empty());  // every reader read rows of its own
+                rows.insert(rows.end(), g.begin(), g.end());
+            }
+            ASSERT_EQ(int(rows.size()), all.record_count());
+            for (int i = 0; i < all.record_count(); ++i)
+                for (int k = 0; k < 4; ++k) {
+                    SCOPED_TRACE(testing::Message() << "row " << i << " column " << k);
+                    EXPECT_EQ(rows[size_t(i)][k], all.value_at(i, k));
+                    EXPECT_EQ(rows[size_t(i)][k].typeId(), all.value_at(i, k).typeId());
+                }
+        }
+    }
 }
 
 }  // namespace
