@@ -169,12 +169,22 @@ summary_list summary_of(db::connection& c, int company, const summary_filters& f
     return out;
 }
 
+// A period of some weeks or months within one year, whose documents are a small part of a year's.
+bool short_period(const summary_filters& f) {
+    constexpr int most_days = 100;
+    QString from = f.date_from, to = f.date_to;
+    return from.trimmed().size() == 10 && to.trimmed().size() == 10 && from.left(4) == to.left(4) && from <= to &&
+           days_between_jalali(from, to) < most_days;
+}
+
 // The count and the six amounts of every document of the summary: over most of a year in ranges
 // of the serials at once on PostgreSQL; in slices of the documents by their row numbers on SQLite.
+// A short period's documents, one row each, are summed by one statement beside the first page:
+// in ranges, each range's connection cost more than the sum of the period.
 query::list_sums summary_sums(const db::dialect& d, int company, const summary_filters& f) {
     query::list_sums s;
     for (const char* n : amount_columns) s.values.push_back({u"s."_s + d.quote(QString::fromLatin1(n))});
-    s.long_read = long_period(f.date_from, f.date_to);
+    s.long_read = long_period(f.date_from, f.date_to) && !short_period(f);
     s.span = serial_span(company, f.side == report_side::sale);
     s.serial = s.line_serial = db::named(d, u"s.{serial}");
     const report_filter where = sale_summary_condition(f, company);
@@ -214,39 +224,48 @@ void named_rows(db::connection& c, int company, const summary_list& l, std::vect
     struct person_row {
         QVariant name, ostan, city, address, economy, shenaseh;
     };
-    QHash<QString, person_row> persons;
-    auto keep_persons = [&](const QString& sql, const db::binds& values) {
-        const db::row_set p = c.query(sql + stored_order, values);
-        persons.reserve(persons.size() + p.record_count());
-        for (int i = 0; i < p.record_count(); ++i) {
-            const QVector<QVariant>& r = p.row_at(i);
-            persons.insert(r[0].toString(), {r[1], r[2], r[3], r[4], r[5], r[6]});
-        }
-    };
+    // Every read of names at once (one round trip on a server): the persons, then the
+    // warehouses and, on the sales side, the centres.
+    std::vector<std::pair<QString, db::binds>> reads;
     if (whole_list) {
-        keep_persons(named, {company});
+        reads.push_back({named + stored_order, {company}});
     } else {
         const QStringList wanted(codes.begin(), codes.end());
         for (int from = 0; from < wanted.size(); from += batch) {
             const int n = int(std::min<qsizetype>(batch, wanted.size() - from));
             db::binds values = {company};
             for (int k = 0; k < n; ++k) values.push_back(wanted[from + k]);
-            keep_persons(named + u" AND f.%1 IN (%2)"_s.arg(q(u"serial"_s), QStringList(n, u"?"_s).join(u", "_s)),
-                         values);
+            reads.push_back({named + u" AND f.%1 IN (%2)"_s.arg(q(u"serial"_s), QStringList(n, u"?"_s).join(u", "_s)) +
+                                 stored_order,
+                             values});
         }
     }
-    auto names_of = [&](const QString& table, const QString& key, const QString& name) {
+    const size_t person_reads = reads.size();
+    auto names_read = [&](const QString& table, const QString& key, const QString& name) {
+        reads.push_back({u"SELECT f.%1, COALESCE(f.%2, '') FROM %3 f WHERE f.%4 = ?%5"_s.arg(
+                             q(key), q(name), q(table), q(u"company"_s), stored_order),
+                         {company}});
+    };
+    names_read(u"stock_stock"_s, u"serial"_s, u"name"_s);
+    // The purchase summary names no centre.
+    if (l.sale) names_read(u"center"_s, u"center_code"_s, u"center_name"_s);
+    const std::vector<db::row_set> read = c.query_all(reads);
+    QHash<QString, person_row> persons;
+    for (size_t n = 0; n < person_reads; ++n) {
+        const db::row_set& p = read[n];
+        persons.reserve(persons.size() + p.record_count());
+        for (int i = 0; i < p.record_count(); ++i) {
+            const QVector<QVariant>& r = p.row_at(i);
+            persons.insert(r[0].toString(), {r[1], r[2], r[3], r[4], r[5], r[6]});
+        }
+    }
+    auto names_of = [](const db::row_set& r) {
         QHash<QString, QVariant> out;
-        const db::row_set r = c.query(u"SELECT f.%1, COALESCE(f.%2, '') FROM %3 f WHERE f.%4 = ?%5"_s.arg(
-                                          q(key), q(name), q(table), q(u"company"_s), stored_order),
-                                      {company});
         for (int i = 0; i < r.record_count(); ++i) out.insert(r.text_at(i, 0), r.value_at(i, 1));
         return out;
     };
-    const QHash<QString, QVariant> stocks = names_of(u"stock_stock"_s, u"serial"_s, u"name"_s);
-    // The purchase summary names no centre.
-    const QHash<QString, QVariant> centres =
-        l.sale ? names_of(u"center"_s, u"center_code"_s, u"center_name"_s) : QHash<QString, QVariant>();
+    const QHash<QString, QVariant> stocks = names_of(read[person_reads]);
+    const QHash<QString, QVariant> centres = l.sale ? names_of(read[person_reads + 1]) : QHash<QString, QVariant>();
 
     // The rows are filled in parts at once: each part only reads the names and writes its own
     // rows, and adds up its own totals (exact, so the order of adding them changes nothing).
@@ -292,11 +311,7 @@ void named_rows(db::connection& c, int company, const summary_list& l, std::vect
 // walks from the first serial, as its least serial costs more to find than it saves. None where
 // the period has no document of a serial.
 std::optional<QVariant> least_serial(db::connection& c, const summary_list& l, const summary_filters& f) {
-    constexpr int most_days = 100;
-    QString from = f.date_from, to = f.date_to;
-    if (from.trimmed().size() != 10 || to.trimmed().size() != 10 || from.left(4) != to.left(4) || from > to ||
-        days_between_jalali(from, to) >= most_days)
-        return std::nullopt;
+    if (!short_period(f)) return std::nullopt;
     const db::row_set least = c.query(
         db::named(c.sql(), u"SELECT MIN(s.{serial} + 0) FROM {sale_book} s WHERE %1"_s).arg(l.list.where.sql),
         l.list.where.values);
