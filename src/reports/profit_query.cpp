@@ -55,10 +55,11 @@ QString name_of(const db::dialect& d, const QString& alias) {
     return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
 }
 
+// An issue that counts (`b`): final in the accounts and not cancelled.
+const QString issue_counts = u"b.no_sanad = 2 AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s;
 // The qualifying invoices and their issues: `s` joined to `b`, with the company and the
 // period bound in `where`.
-const QString issue_on = u"b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 AND b.final_acc = 1 "
-                         "AND (b.batel = 0 OR b.batel IS NULL)"_s;
+const QString issue_on = u"b.company = s.company AND b.serial = s.sanad_stock AND "_s + issue_counts;
 const QString issue_join = u"JOIN stock_book b ON "_s + issue_on;
 const QString invoices_and_issues = u"sale_book s "_s + issue_join;
 
@@ -297,11 +298,15 @@ query::grouped_read profit_items_read(const db::dialect& d, int company, const p
     r.from.documents = u"sale_book"_s;
     r.from.kinds = {1};
     r.from.lines = u"sale_book_radif"_s;
-    // A range of invoices joins the issues they name alone.
-    r.from.joins = {{issue_join + u"{range}"_s, {}, u"b.serial"_s, u"s.sanad_stock"_s}};
-    // The lines of the item on the issue the invoice names (its serial, of kind 2).
-    r.from.paired = {u"stock_book_radif"_s, {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
-                     {u"p.no_sanad = 2"_s, {}}};
+    // The lines of the item on the issue the invoice names (its serial, of kind 2), of an issue
+    // that counts; a range of invoices reads the issues they name alone.
+    r.from.paired = {u"stock_book_radif"_s,
+                     {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
+                     {u"p.no_sanad = 2"_s, {}},
+                     {u"JOIN stock_book b ON b.company = {company} AND b.serial = {number} AND "_s + issue_counts +
+                          u"{range}"_s,
+                      {},
+                      u"b.serial"_s}};
     r.from.fixed = {{where.where(d), where.values()}, {lines.where(d), lines.values()}};
     r.keys = {{u"sr"_s, u"part"_s}};
     r.lookup = {u"stock_part"_s,

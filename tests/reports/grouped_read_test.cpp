@@ -594,6 +594,31 @@ TEST_P(grouped_read_test, every_way_gives_the_statements_rows) {
     }
 }
 
+// The profit per item reads the issues that count with their lines, where the statement joins
+// them to the invoices: the same pairs on every way, an issue that does not count (not final in
+// the accounts, cancelled) pairing nothing and one stored twice pairing twice.
+TEST_P(grouped_read_test, lines_of_the_documents_that_count_pair_as_those_documents_joined_to_the_invoices) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"UPDATE stock_book SET final_acc = CASE WHEN serial = 710 THEN 0 ELSE 1 END"_s);
+    c.exec(u"UPDATE stock_book SET batel = 1 WHERE serial = 707"_s);
+    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, stock, final, final_acc, batel, company) SELECT serial, "
+           "no_sanad, %1, stock, final, final_acc, batel, company FROM stock_book WHERE serial = 704"_s.arg(date));
+    const grouped_read r = described_as("profit_items");
+    ASSERT_FALSE(r.from.paired.documents.sql.isEmpty());
+    grouped_read joined = r;
+    joined.from.paired.documents = {};
+    joined.from.joins = {{u"JOIN stock_book b ON b.company = s.company AND b.serial = s.sanad_stock AND b.no_sanad = 2 "
+                          "AND b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL)"_s,
+                          {}}};
+    const QStringList reference = listed(reports::query::run(c, joined, way::statement));
+    ASSERT_GT(reference.size(), 2);
+    for (const way w : {way::statement, way::slices, way::ranges, way::automatic}) {
+        SCOPED_TRACE(int(w));
+        EXPECT_EQ(listed(reports::query::run(c, r, w)), reference);
+    }
+}
+
 // A way whose rules the stored values break gives way to the statement, with its rows: a line's
 // code stored as a blob (SQLite), a sum beyond six decimals (PostgreSQL).
 TEST_P(grouped_read_test, a_value_the_ways_cannot_compare_gives_way_to_the_statement) {

@@ -211,6 +211,15 @@ QString documents_bound(const db::dialect& d, const source& s, const QString& va
                kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s)), alias);
 }
 
+// The join of the paired lines' documents (paired_lines::documents) by `company` and `number`,
+// with `bound` at its {range}.
+QString paired_documents(const paired_lines& pl, const QString& company, const QString& number, const QString& bound) {
+    return QString(pl.documents.sql)
+        .replace(u"{company}"_s, company)
+        .replace(u"{number}"_s, number)
+        .replace(u"{range}"_s, bound);
+}
+
 // `range`, where given: the serials a read in ranges reads (above the first, up to the second),
 // which bound the joins that ask for it (bound_filter::range_column, range_of).
 // `paired`: the paired lines joined (the ranges read them apart).
@@ -248,6 +257,10 @@ QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds
         if (range) values.insert(values.end(), {range->first, range->second});
     }
     if (paired && !s.paired.table.isEmpty()) {
+        if (!s.paired.documents.sql.isEmpty()) {
+            out += u' ' + paired_documents(s.paired, u"s.company"_s, source_column(d, s.paired.on.front().first), {});
+            values.insert(values.end(), s.paired.documents.values.begin(), s.paired.documents.values.end());
+        }
         QStringList on{u"p.company = s.company"_s};
         for (const auto& [value, column] : s.paired.on)
             on << u"p.%1 = %2"_s.arg(d.quote(column), source_column(d, value));
@@ -1307,12 +1320,26 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             if (!serial_workers.first.isEmpty()) list.push_back(serial_workers);
             db::binds bound_values(paired_values.begin(), paired_values.begin() + qsizetype(paired_figure_values));
             QString documents, bound;
-            if (paired_bound && n < ranges) {
+            const bool bounded = paired_bound && n < ranges;
+            if (bounded) {
                 // The lines whose first column lies between the least and the greatest value of
                 // the range's documents.
                 documents = u" CROSS JOIN "_s + documents_bound(d, r.from, pl.on[0].first, {bounds[n], bounds[n + 1]},
                                                                  u"pb"_s, bound_values);
                 bound = u" AND p.%1 >= pb.least_value AND p.%1 <= pb.greatest_value"_s.arg(d.quote(pl.on[0].second));
+            }
+            if (!pl.documents.sql.isEmpty()) {
+                // The lines of the documents that count, found through those documents: bounded
+                // there, the lines need no bound of their own (the server then reads the range's
+                // documents by their index and each one's lines by theirs).
+                const bool documents_bounded = bounded && !pl.documents.range_column.isEmpty();
+                documents += u' ' + paired_documents(pl, u"p.company"_s, u"p."_s + d.quote(pl.on[0].second),
+                                                     documents_bounded
+                                                         ? u" AND %1 >= pb.least_value AND %1 <= pb.greatest_value"_s.arg(
+                                                               pl.documents.range_column)
+                                                         : QString());
+                bound_values.insert(bound_values.end(), pl.documents.values.begin(), pl.documents.values.end());
+                if (documents_bounded) bound.clear();
             }
             bound_values.insert(bound_values.end(), paired_values.begin() + qsizetype(paired_figure_values),
                                 paired_values.end());

@@ -78,6 +78,16 @@ struct paired_lines {
     QString table;                             // read as `p`; empty: none
     std::vector<std::pair<QString, QString>> on;  // (a column of `s` or `sr` as alias.column, the column of `p`)
     bound_filter filter = {};                  // over `p` alone
+    // The documents the paired lines belong to, where only some documents' lines pair (such as
+    // the warehouse documents that count): a whole "JOIN <table> <alias> ON ..." whose SQL names
+    // the company as {company} and the document's number as {number} (the value the first column
+    // of `on` pairs by), and holds {range} after its own marks, where PostgreSQL's ranges put the
+    // bound of `range_column` by the least and the greatest of those numbers among the range's
+    // documents (as bound_filter::range_of). The statement and the slices join it by the first
+    // column of `on` to the documents (inner: a document joined twice counts its pairs twice);
+    // the ranges join it to the paired lines they read apart, so that a range's own rows need not
+    // join it: the same pairs.
+    bound_filter documents = {};
 };
 
 // Which documents, and which of their lines, the read groups.
