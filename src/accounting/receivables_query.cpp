@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/reads_beside.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
+#include "platform/db/parted_read.h"
 #include "reports/query/line_list.h"
 
 namespace accounting {
@@ -98,13 +97,13 @@ QHash<QString, settled> settled_per_buyer(const buyers_by_number& buyers, const 
     return out;
 }
 
-// SQLite: the year's invoices and returns are stepped through in parts at once, each part
-// summing its buyers' own and noting the buyers of each unsettled number, while the links and the
-// buyers in the list's order are read beside them. Read as one statement, the sums of a hundred
-// thousand invoices and the look-up of the invoices of each link's number ran one after the other
-// on one core.
-db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter& f, const QString& links_sql,
-                            const db::binds& link_values) {
+// The year's invoices and returns are read in parts at once (db::each_row_in_parts), each part
+// summing its buyers' own exactly and noting the buyers of each unsettled number, while the links
+// and the buyers in the list's order are read beside them. Read as one statement, the sums of a
+// hundred thousand invoices and the look-up of the invoices of each link's number ran one after
+// the other on one core.
+db::row_set debtors_in_parts(db::connection& c, int company, const debtors_filter& f, const QString& links_sql,
+                             const db::binds& link_values) {
     const QString date = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
     // Per buyer, his final open invoices with their additions, and his final returns.
@@ -120,7 +119,8 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
         QHash<QString, buyer_sums> sums;
         std::vector<named_document> named;  // the unsettled ones that links name, final or not
     };
-    std::vector<part> parts(db::read_slices);
+    constexpr int part_count = 4;
+    std::vector<part> parts(part_count);
     // Each document with its number only when some link of this year names that number, so that
     // the parts note the documents links may settle, not the whole year's.
     const QString documents =
@@ -136,53 +136,62 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
         QVariant name, no_person, char_name;
     };
     std::vector<buyer> buyers;
-    db::column_texts name_texts, number_texts, char_texts;
-    const std::vector<db::read_beside_slices> beside{
+    std::vector<db::column_texts> buyer_texts(4);
+    const std::vector<db::read_beside_parts> beside{
         {QStringLiteral("WITH%1 SELECT k.zavlin, k.no_kharid_zavlin, k.res, k.pay FROM links k"
                         " WHERE k.no_kharid_zavlin IN (0, -1) AND k.zavlin IS NOT NULL")
              .arg(links_sql),
-         link_values,
-         [&](const db::streamed_row& r) {
-             link_amounts l;
-             l.number = r.qstring(0);
-             qint64 kind = 0;
-             r.whole_number(1, kind);
-             l.kind = int(kind);
-             r.units(2, l.res);
-             r.units(3, l.pay);
-             links.push_back(std::move(l));
+         link_values, 4,
+         [&](const db::read_row& r) {
+             std::string held;
+             const std::string_view number = r.utf8(0, held);
+             links.push_back({QString::fromUtf8(number.data(), qsizetype(number.size())), int(r.whole(1)), r.units(2),
+                              r.units(3)});
          }},
         {QStringLiteral("SELECT fp.serial, %1, fp.no_person, fp.char_name FROM file_person fp"
                         " WHERE fp.company = ? AND fp.serial IS NOT NULL%2")
              .arg(QString::fromLatin1(buyer_name), QString::fromLatin1(buyer_order)),
-         {company},
-         [&](const db::streamed_row& r) {
-             buyers.push_back({r.qstring(0), r.value(1, name_texts), r.value(2, number_texts), r.value(3, char_texts)});
+         {company}, 4,
+         [&](const db::read_row& r) {
+             auto v = [&](int i) { return r.value(i, buyer_texts[size_t(i)]); };
+             buyers.push_back({v(0).toString(), v(1), v(2), v(3)});
          }}};
-    db::each_row_in_slices(
-        c, documents, {company, company, f.date}, n("sale_book"), n("s.rowid"),
-        [&](int slice, const db::streamed_row& r) {
-            part& to = parts[size_t(slice)];
-            qint64 kind = 0, open = 0, final = 0;
-            r.whole_number(1, kind);
-            r.whole_number(2, open);
-            r.whole_number(3, final);
-            const QString person = r.qstring(0);
-            if (open == 1 && !r.is_null(4)) to.named.push_back({r.qstring(4), person, int(kind)});
+    db::parted_read documents_read;
+    documents_read.sql = documents;
+    documents_read.values = {company, company, f.date};
+    documents_read.columns = 11;
+    documents_read.table = n("sale_book");
+    documents_read.alias = n("s");
+    documents_read.key = n("serial");
+    documents_read.key_span = {n("SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"
+                                 " AND s.no_sanad IN (1, 7)"),
+                               {company}};
+    documents_read.parts = part_count;
+    db::each_row_in_parts(
+        c, documents_read,
+        [&](int at, const db::read_row& r) {
+            part& to = parts[size_t(at)];
+            const qint64 kind = r.whole(1), open = r.whole(2), final = r.whole(3);
+            std::string held;
+            auto text = [&](int i) {
+                const std::string_view t = r.utf8(i, held);
+                return QString::fromUtf8(t.data(), qsizetype(t.size()));
+            };
+            const QString person = text(0);
+            if (open == 1 && !r.null(4)) to.named.push_back({text(4), person, int(kind)});
             if (final != 1) return;
-            __int128 v = 0;
             if (kind == 7) {
-                if (r.units(5, v)) to.sums[person].returned.add_units(v);
+                if (!r.null(5)) to.sums[person].returned.add_units(r.units(5));
                 return;
             }
             if (open != 1) return;
             buyer_sums& sums = to.sums[person];
             sums.opened = true;
-            if (r.units(5, v)) sums.amount.add_units(v);
+            if (!r.null(5)) sums.amount.add_units(r.units(5));
             for (int i = 6; i <= 10; ++i)
-                if (r.units(i, v)) sums.menus.add_units(v);
+                if (!r.null(i)) sums.menus.add_units(r.units(i));
         },
-        db::read_slices, beside);
+        beside);
     QHash<QString, buyer_sums> sums = std::move(parts[0].sums);
     buyers_by_number named;
     for (size_t k = 0; k < parts.size(); ++k) {
@@ -225,18 +234,6 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
     const QString date = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
     const QString year = c.sql().quote(n("year"));
-    const bool postgres = c.kind() == db::backend::postgres;
-    // Each buyer's open invoices and their additions, and his returns.
-    const QString opened_and_returned =
-        QStringLiteral(
-            " opened AS ("
-            " SELECT person, SUM(sum_amount_f) AS amount,"
-            " SUM(COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus"
-            " FROM sale_book WHERE company = ? AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
-            " AND %2 = 1 AND %1 <= ? GROUP BY person),"
-            " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND %2 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person)")
-            .arg(date, fin);
     // A settlement link counts once when a final, not cancelled line of its treasury document
     // (the cheque's own line for a cheque) of the kind is dated up to the date, however many such
     // lines the document has.
@@ -251,87 +248,8 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
             " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0)")
             .arg(date, year, fin, QString::fromLatin1(line_kinds));
-    const QString persons = QStringLiteral(
-        " %1 AS person_name, fp.serial AS person, fp.no_person,"
-        " fp.char_name, CAST(o.amount AS bigint) AS sum_amount_f, CAST(o.menus AS bigint) AS sum_menus,"
-        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return").arg(QString::fromLatin1(buyer_name));
-    const QString persons_joined = QStringLiteral(
-        " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
-        " LEFT JOIN returned r ON r.person = o.person");
-    const QString persons_order = QString::fromLatin1(buyer_order);
     const int with = f.with_sanad ? 1 : 0;
-    const db::binds opened_values{company, f.date, company, f.date};
-    const db::binds link_values{with, with, company, f.date, company};
-    if (!postgres) return debtors_stepped(c, company, f, links, link_values);
-    // PostgreSQL: three reads at once, each on a connection of its own: the buyers with their
-    // invoices and returns summed (the year's invoices on several cores), the links with what
-    // each receives and pays, and each buyer and number of the unsettled invoices and returns
-    // that links name. Read in one statement, the server worked them out one after another.
-    // A link counts once for each buyer of an invoice (a link of kind 0) or return (kind -1) of
-    // its number, matched here as the server compares the two texts; each buyer's balance is
-    // then what his invoices and returns leave, less what links received, plus what they paid.
-    std::vector<db::row_set> read = db::query_beside(
-        c,
-        {{{QStringLiteral("WITH%1 SELECT CAST(o.amount - ABS(COALESCE(r.amount, 0)) - o.menus AS text),%2,"
-                          " CAST(o.person AS text)%3%4")
-               .arg(opened_and_returned, persons, persons_joined, persons_order),
-           [&] {
-               db::binds v = opened_values;
-               v.push_back(company);
-               return v;
-           }()}},
-         {{QStringLiteral("WITH%1 SELECT CAST(k.zavlin AS text), k.no_kharid_zavlin, CAST(k.res AS text),"
-                          " CAST(k.pay AS text) FROM links k WHERE k.no_kharid_zavlin IN (0, -1)")
-               .arg(links),
-           link_values}},
-         {{QStringLiteral("SELECT DISTINCT CAST(person AS text), CAST(factor AS text), CAST(no_sanad AS integer)"
-                          " FROM sale_book WHERE company = ? AND no_sanad IN (1, 7)"
-                          " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-                          " AND factor IN (%2)")
-               .arg(date, QString::fromLatin1(linked_numbers).arg(year)),
-           {company, f.date, company}}}});
-    const db::row_set& buyers = read[0];
-    const db::row_set& linked = read[1];
-    const db::row_set& named = read[2];
-    buyers_by_number buyers_of;
-    for (int i = 0; i < named.record_count(); ++i) {
-        const QVector<QVariant>& row = named.row_at(i);
-        if (row[0].isNull() || row[1].isNull()) continue;
-        buyers_of.add(row[1].toString(), row[2].toInt(), row[0].toString());
-    }
-    std::vector<link_amounts> link_rows;
-    link_rows.reserve(size_t(linked.record_count()));
-    for (int i = 0; i < linked.record_count(); ++i) {
-        const QVector<QVariant>& row = linked.row_at(i);
-        if (row[0].isNull()) continue;
-        core::exact_total res, pay;
-        res.add(row[2]);
-        pay.add(row[3]);
-        link_rows.push_back({row[0].toString(), row[1].toInt(), res.units(), pay.units()});
-    }
-    const QHash<QString, settled> per_person = settled_per_buyer(buyers_of, link_rows);
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(buyers.record_count()));
-    for (int i = 0; i < buyers.record_count(); ++i) {
-        const QVector<QVariant>& b = buyers.row_at(i);
-        const settled s = per_person.value(b[8].toString());
-        QVector<QVariant> row;
-        row.reserve(10);
-        if (b[0].isNull()) {
-            row << QVariant(QMetaType::fromType<qlonglong>());
-        } else {
-            core::exact_total balance;
-            balance.add(b[0]);
-            balance.add_units(s.pay.units() - s.res.units());
-            row << as_bigint(balance, c.sql());
-        }
-        for (int k = 1; k <= 7; ++k) row << b[k];
-        row << as_bigint(s.res, c.sql()) << as_bigint(s.pay, c.sql());
-        rows.push_back(std::move(row));
-    }
-    return db::row_set({n("sum_mandeh"), n("person_name"), n("person"), n("no_person"), n("char_name"),
-                        n("sum_amount_f"), n("sum_menus"), n("sum_return"), n("sum_res"), n("sum_pay")},
-                       std::move(rows));
+    return debtors_in_parts(c, company, f, links, {with, with, company, f.date, company});
 }
 
 db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f) {

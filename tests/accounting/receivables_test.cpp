@@ -125,6 +125,77 @@ TEST_P(receivables_test, debtors_from_sales_and_treasury_documents) {
     EXPECT_EQ(accounting::debtors_list(conn(), 1, f).record_count(), 0);
 }
 
+// The debtors read in parts of the year's documents (ranges of their serials on the server,
+// slices of the file on SQLite) give the rows of one grouped statement, row for row, in its order
+// and of its values' types: buyers filed once or twice, invoices and returns in every part, some
+// settled, cancelled, not final or too late, links of invoices and of returns.
+TEST_P(receivables_test, the_debtors_read_in_parts_are_those_of_one_grouped_statement) {
+    db::connection& c = conn();
+    for (int b = 40; b < 46; ++b)
+        for (int filed = 0; filed < (b == 42 ? 2 : 1); ++filed)
+            insert(c, q("file_person"),
+                   {{q("company"), 1}, {q("serial"), QString::number(b)}, {q("family"), q("خانواده %1").arg(50 - b)},
+                    {q("name"), filed ? q("ب") : q("الف")}, {q("laghab"), q("ل")}});
+    for (int i = 0; i < 150; ++i) {
+        const qint64 serial = 1000 + qint64(i) * 997;
+        const bool returned = i % 5 == 4;
+        invoice(serial, returned ? 7 : 1, QString::number(40 + i % 7), q("N%1").arg(i % 40), returned ? -(i * 3) : i * 10 + 3,
+                {{q("date"), q("1402/0%1/1%2").arg(1 + i % 6).arg(i % 10)}, {q("maliat"), i % 3},
+                 {q("money_ok"), i % 11 == 0 ? 1 : 0}, {q("final"), i % 13 == 0 ? 0 : 1}, {q("batel"), i % 17 == 0 ? 1 : 0}});
+    }
+    for (int k = 0; k < 30; ++k) {
+        const qint64 serial = 500 + k;
+        insert(c, q("nagad_sanad"), {{q("company"), 1}, {q("serial"), serial}, {q("no_sanad"), k % 4 == 0 ? 2 : 1},
+                                     {q("check_hasab"), QString()}, {q("situation"), 0}, {q("final"), q("1")},
+                                     {q("batel"), 0}, {q("date"), q("1402/03/01")}});
+        link(serial, k % 4 == 0 ? 2 : 1, {}, q("N%1").arg(k % 45), 7 + k, {{q("no_kharid_zavlin"), k % 6 == 0 ? -1 : 0}});
+    }
+    accounting::debtors_filter f;
+    f.date = q("1402/05/30");
+    const db::row_set read = accounting::debtors_list(c, 1, f);
+    const QString open = q("company = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
+                           " AND date <= '1402/05/30'");
+    const db::row_set statement = c.query(
+        q("WITH opened AS (SELECT person, SUM(sum_amount_f) AS amount, SUM(COALESCE(car, 0) + COALESCE(bimeh, 0)"
+          " + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus FROM sale_book"
+          " WHERE %1 AND no_sanad = 1 AND final = 1 GROUP BY person),"
+          " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = 1 AND no_sanad = 7"
+          " AND final = 1 AND (batel = 0 OR batel IS NULL) AND date <= '1402/05/30' GROUP BY person),"
+          // A link counts once when a final, not cancelled line of its document (the cheque's own
+          // for a cheque) of a counting kind is dated up to the date.
+          " lines AS (SELECT n.serial, n.no_sanad, n.check_hasab,"
+          " MAX(CASE WHEN n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) THEN 1 ELSE 0 END) AS r,"
+          " MAX(CASE WHEN n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) THEN 1 ELSE 0 END) AS p,"
+          " MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e FROM nagad_sanad n"
+          " WHERE n.company = 1 AND (n.batel = 0 OR n.batel IS NULL) AND n.final = '1' AND n.date <= '1402/05/30'"
+          " GROUP BY n.serial, n.no_sanad, n.check_hasab),"
+          " links AS (SELECT l.zavlin, l.no_kharid_zavlin,"
+          " CASE WHEN t.r = 1 OR (t.e = 1 AND l.vagozar = 0) THEN l.amount ELSE 0 END AS res,"
+          " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
+          " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
+          " AND t.check_hasab = l.number_check WHERE l.company = 1 AND l.year = 0),"
+          " named AS (SELECT DISTINCT person, factor, no_sanad FROM sale_book WHERE %1 AND no_sanad IN (1, 7)),"
+          " settled AS (SELECT d.person, SUM(k.res) AS res, SUM(k.pay) AS pay FROM named d JOIN links k"
+          " ON k.zavlin = d.factor AND k.no_kharid_zavlin = CASE WHEN d.no_sanad = 1 THEN 0 ELSE -1 END"
+          " GROUP BY d.person)"
+          " SELECT CAST(o.amount - ABS(COALESCE(r.amount, 0)) - o.menus - COALESCE(t.res, 0) + COALESCE(t.pay, 0)"
+          " AS bigint), fp.family || ' ' || fp.name || ' ' || fp.laghab, fp.serial, fp.no_person, fp.char_name,"
+          " CAST(o.amount AS bigint), CAST(o.menus AS bigint), CAST(ABS(COALESCE(r.amount, 0)) AS bigint),"
+          " CAST(COALESCE(t.res, 0) AS bigint), CAST(COALESCE(t.pay, 0) AS bigint)"
+          " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = 1"
+          " LEFT JOIN returned r ON r.person = o.person LEFT JOIN settled t ON t.person = o.person"
+          " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
+            .arg(open));
+    ASSERT_EQ(read.record_count(), statement.record_count());
+    ASSERT_GT(read.record_count(), 6);
+    for (int i = 0; i < read.record_count(); ++i)
+        for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(testing::Message() << "row " << i << " column " << k);
+            EXPECT_EQ(read.value_at(i, k), statement.value_at(i, k));
+            EXPECT_EQ(read.value_at(i, k).typeId(), statement.value_at(i, k).typeId());
+        }
+}
+
 TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_documents_of_its_number) {
     db::connection& c = conn();
     insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40")}, {q("family"), q("زماني")}});
