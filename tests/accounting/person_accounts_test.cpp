@@ -229,6 +229,105 @@ TEST_P(person_accounts_test, the_accounts_read_in_parts_are_those_read_one_after
     }
 }
 
+// Each buyer's invoices summed from the year's documents read once give the amounts, the
+// additions and the order of buyers that the database's own grouping and join of them gives:
+// codes compared letter for letter (a code with a trailing blank is another buyer, a code no
+// person has is no buyer), invoices without lines, not final, settled or cancelled, of a person
+// with two records and of one without a code. The settlement links summed here give each buyer
+// what the database's sums by number give.
+TEST_P(person_accounts_test, the_buyers_and_links_summed_here_are_those_the_database_sums) {
+    db::connection& c = conn();
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40")}, {q("family"), q("الف")}});
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40 ")}, {q("family"), q("ب")}});
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("41")}, {q("family"), q("الف")}});
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("41")}, {q("family"), q("ي")}});
+    insert(c, q("file_person"), {{q("company"), 2}, {q("serial"), q("42")}, {q("family"), q("ت")}});
+    const QString persons[] = {q("40"), q("40 "), q("41"), q("42"), q("43"), q(" 40")};
+    for (int i = 0; i < 90; ++i) {
+        const qint64 serial = 200 + qint64(i) * 31;
+        const int kind = i % 9 == 8 ? 7 : 1;
+        QVariantMap more{{q("person"), persons[i % 6]}, {q("factor"), q("K") + QString::number(i % 17)},
+                         {q("final"), i % 10 == 3 ? 0 : 1}, {q("money_ok"), i % 12 == 5 ? 1 : 0},
+                         {q("batel"), i % 14 == 6 ? 1 : 0}, {q("date"), q("1402/0") + QString::number(1 + i % 8) + q("/11")},
+                         {q("maliat"), i % 4}, {q("car"), i % 3}};
+        if (i == 44) more[q("person")] = QVariant(QMetaType(QMetaType::QString));
+        const qint64 amount = kind == 7 ? -(i + 1) * 7 : (i + 1) * 130;
+        add_document(c, serial, kind, amount, amount, more);
+        if (i % 8 != 2) add_line(c, serial, kind, 1, amount);
+    }
+    for (int n = 0; n < 17; n += 3) {
+        treasury(c, 600 + n, n % 2 == 0 ? 1 : 2, 0, {});
+        link(c, 600 + n, n % 2 == 0 ? 1 : 2, {}, q("K") + QString::number(n), 5 + n);
+        link(c, 600 + n, n % 2 == 0 ? 1 : 2, {}, q(" K") + QString::number(n) + q(" "), 7 + n,
+             {{q("no_kharid_zavlin"), n % 5 == 0 ? -1 : 0}});
+    }
+    const QString date = c.sql().quote(q("date")), final_ = c.sql().quote(q("final")), year = c.sql().quote(q("year"));
+    // The buyers as the database sums and joins them, by family, name, title and code.
+    const db::row_set buyers = c.query(
+        q("SELECT f.serial AS person, CAST(o.amount AS bigint) AS amount, CAST(o.menus AS bigint) AS menus"
+          " FROM (SELECT s.person, SUM(CAST(s.sum_amount_f AS bigint)) AS amount,"
+          " SUM(CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
+          " + COALESCE(s.menus, 0) AS bigint)) AS menus FROM sale_book s WHERE s.company = 1 AND s.no_sanad = 1"
+          " AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1"
+          " AND s.%1 <= ? GROUP BY s.person) o JOIN file_person f ON f.serial = o.person AND f.company = 1"
+          " ORDER BY f.family, f.name, f.laghab, f.serial")
+            .arg(date, final_),
+        {options().date});
+    // The links as the database sums them by trimmed number and kind.
+    const db::row_set links = c.query(
+        q("WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, n.situation FROM nagad_sanad n WHERE n.company = 1"
+          " AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%1 <= ? GROUP BY n.serial, n.no_sanad,"
+          " n.check_hasab, n.situation) SELECT TRIM(l.zavlin) AS zavlin, l.no_kharid_zavlin,"
+          " SUM(CASE WHEN t.no_sanad = 1 THEN l.amount ELSE 0 END) AS res,"
+          " SUM(CASE WHEN t.no_sanad = 2 THEN l.amount ELSE 0 END) AS pay"
+          " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
+          " AND t.check_hasab = l.number_check WHERE l.company = 1 AND l.%3 = 0 GROUP BY TRIM(l.zavlin), l.no_kharid_zavlin")
+            .arg(date, final_, year),
+        {options().date});
+    QHash<QString, std::pair<qint64, qint64>> by_number;  // "number kind": received, paid
+    for (int i = 0; i < links.record_count(); ++i) {
+        auto& m = by_number[links.value_at(i, 0).toString().trimmed() + u' ' + links.value_at(i, 1).toString()];
+        m.first += links.value_at(i, 2).toLongLong();
+        m.second += links.value_at(i, 3).toLongLong();
+    }
+    const db::row_set accounts = accounting::person_accounts(c, 1, options());
+    QStringList expected, got;
+    for (int i = 0; i < buyers.record_count(); ++i) {
+        const QString person = buyers.value_at(i, 0).toString().trimmed();
+        qint64 amount = buyers.value_at(i, 1).toLongLong(), menus = buyers.value_at(i, 2).toLongLong();
+        while (i + 1 < buyers.record_count() && buyers.value_at(i + 1, 0).toString().trimmed() == person) {
+            ++i;
+            amount += buyers.value_at(i, 1).toLongLong();
+            menus += buyers.value_at(i, 2).toLongLong();
+        }
+        expected << person + q(": ") + QString::number(amount) + u' ' + QString::number(menus);
+    }
+    for (int i = 0; i < accounts.record_count(); ++i)
+        got << accounts.value_at(i, q("person")).toString().trimmed() + q(": ") +
+                   QString::number(accounts.value_at(i, q("sum_amount_f")).toLongLong()) + u' ' +
+                   QString::number(accounts.value_at(i, q("sum_menus")).toLongLong());
+    EXPECT_EQ(got, expected);
+    // Buyer 41's numbers with lines, unsettled, not cancelled and dated up to the date, final or
+    // not: what their links brought, by the database's sums.
+    qint64 res = 0, pay = 0;
+    QSet<QString> numbers;
+    for (int i = 0; i < 90; ++i)
+        if (i % 6 == 2 && i % 8 != 2 && i % 12 != 5 && i % 14 != 6 && 1 + i % 8 <= 6 && i != 44)
+            numbers.insert((i % 9 == 8 ? q("-1 K") : q("0 K")) + QString::number(i % 17));
+    for (const QString& n : numbers) {
+        const QString kind = n.section(u' ', 0, 0), number = n.section(u' ', 1);
+        const auto m = by_number.value(number + u' ' + kind);
+        res += m.first;
+        pay += m.second;
+    }
+    for (int i = 0; i < accounts.record_count(); ++i)
+        if (accounts.value_at(i, q("person")).toString() == q("41")) {
+            EXPECT_EQ(accounts.value_at(i, q("sum_res")).toLongLong(), res);
+            EXPECT_EQ(accounts.value_at(i, q("sum_pay")).toLongLong(), pay);
+        }
+    EXPECT_GT(res + pay, 0);
+}
+
 TEST_P(person_accounts_test, next_fiscal_year_returns_and_settlements) {
     test_db::scratch_database next_db(kind());
     std::unique_ptr<db::connection> next = next_db.open();
