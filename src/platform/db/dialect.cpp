@@ -51,6 +51,7 @@ public:
     QString read_only_session() const override { return QStringLiteral("PRAGMA query_only = ON"); }
     QString byte_order() const override { return {}; }
     QString row_locator(const QString& alias) const override { return alias + QStringLiteral(".rowid"); }
+    QString stored_order(const QString&) const override { return {}; }
     bool nulls_first() const override { return true; }
     QVariant bigint_value(qint64 v) const override { return QVariant(qlonglong(v)); }
     QString varying_text(const QString& expr) const override { return expr; }
@@ -61,6 +62,7 @@ public:
         return QStringLiteral(" JOIN %1 %2 ON %3").arg(table, alias, on);
     }
     QString one_process_reads() const override { return {}; }
+    QString planned_joins_setting() const override { return {}; }
     bool reads_on_server() const override { return false; }
     QString blob_type() const override { return QStringLiteral("BLOB"); }
     QString identity_type() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
@@ -114,6 +116,7 @@ public:
     }
     QString byte_order() const override { return QStringLiteral(" COLLATE \"C\""); }
     QString row_locator(const QString& alias) const override { return alias + QStringLiteral(".ctid"); }
+    QString stored_order(const QString& alias) const override { return row_locator(alias); }
     bool nulls_first() const override { return false; }
     QVariant bigint_value(qint64 v) const override { return v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v)); }
     QString varying_text(const QString& expr) const override { return QStringLiteral("CAST(%1 AS varchar)").arg(expr); }
@@ -127,6 +130,7 @@ public:
     QString one_process_reads() const override {
         return QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)");
     }
+    QString planned_joins_setting() const override { return QStringLiteral("join_collapse_limit"); }
     bool reads_on_server() const override { return true; }
     QString blob_type() const override { return QStringLiteral("BYTEA"); }
     QString identity_type() const override {

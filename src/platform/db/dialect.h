@@ -47,6 +47,11 @@ public:
     // The place a table's row (by the table's alias) is stored at: unique in the table, and in
     // the order the rows were stored.
     virtual QString row_locator(const QString& alias) const = 0;
+    // The order term (after a statement's own keys) that keeps rows alike in every key in the
+    // order they were stored: the row's place where the back-end's sort leaves such rows in any
+    // order (PostgreSQL); empty where the rows come in stored order as an index is walked
+    // (SQLite), and a further key would sort them all again.
+    virtual QString stored_order(const QString& alias) const = 0;
     // Whether an ascending order puts a row of no value before every value (SQLite) or after
     // them all (PostgreSQL).
     virtual bool nulls_first() const = 0;
@@ -77,6 +82,9 @@ public:
     // The setting, for the rest of a transaction, that keeps each of its reads on its own
     // server process (no parallel workers); empty where reads have none (SQLite).
     virtual QString one_process_reads() const = 0;
+    // The setting of how many of a FROM's tables the planner joins in the order it finds best
+    // (the others joined as written); empty where there is none to set (SQLite).
+    virtual QString planned_joins_setting() const = 0;
     // Whether reads go to a server (PostgreSQL: a read may be split into ranges read beside each
     // other on connections of their own, rows handed as the server's text) rather than to an
     // embedded file (SQLite: a read is split into slices stepped through by threads of the one

@@ -22,6 +22,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/long_read.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
@@ -227,8 +228,8 @@ QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds
                    const std::pair<qint64, qint64>* range = nullptr, bool paired = true) {
     QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
     // The bounds of the joins by a column of the documents, each read once as a table of one row
-    // crossed with the documents (PostgreSQL's ranges).
-    const bool bounded_by_documents = range && d.reads_on_server();
+    // crossed with the documents (a read in ranges).
+    const bool bounded_by_documents = range != nullptr;
     for (size_t n = 0; bounded_by_documents && n < s.joins.size(); ++n)
         if (!s.joins[n].range_of.isEmpty())
             out += u" CROSS JOIN "_s + documents_bound(d, s, s.joins[n].range_of, *range, u"jb%1"_s.arg(n), values);
@@ -1925,17 +1926,18 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
 
 namespace {
 
-// The way a read takes: `automatic` is the statement inside a transaction, else the slices on
-// SQLite and the ranges on PostgreSQL, where a grouped read of documents alone (`on_workers`)
-// takes the statement on every worker allowed. Stepping through rows as the library reads them
-// is SQLite's own.
+// The way a read takes: `automatic` is the statement inside a transaction, else the way the
+// back-end reads a long read in parts (db::long_read_way_of), where a grouped read of documents
+// alone (`on_workers`) takes the statement on every worker allowed instead of ranges. Slices are
+// read only where the back-end steps through a file's rows itself.
 way way_of(const db::connection& c, way how, bool on_workers) {
-    const bool postgres = c.sql().reads_on_server();
+    const bool sliced = db::long_read_way_of(c) == db::long_read_way::slices;
     if (how == way::automatic)
-        how = c.transaction_depth() > 0 || (postgres && on_workers) ? way::statement
-              : postgres                                          ? way::ranges
-                                                                  : way::slices;
-    return how == way::slices && postgres ? way::statement : how;
+        how = c.transaction_depth() > 0 ? way::statement
+              : sliced                  ? way::slices
+              : on_workers              ? way::statement
+                                        : way::ranges;
+    return how == way::slices && !sliced ? way::statement : how;
 }
 
 }  // namespace
@@ -2418,7 +2420,9 @@ bool same_documents(const source& a, const source& b) {
 read_together run(db::connection& c, const document_list& l, const std::vector<grouped_read>& reads, way how,
                   way* used) {
     const way list_way = way_of(c, how, false);
-    const bool postgres = c.sql().reads_on_server();
+    // The ranges carry the groupings of the documents beside them where they are read beside one
+    // another; read one after another, each grouping is read on its own.
+    const bool beside = db::long_read_way_of(c) == db::long_read_way::ranges;
     read_together out;
     out.reads.resize(reads.size());
     std::vector<char> done(reads.size(), 0);
@@ -2457,7 +2461,7 @@ read_together run(db::connection& c, const document_list& l, const std::vector<g
         // The lines' read stands on its own, whether or not the list could use it.
         if (lines_read) done[*of_lines] = 1;
         if (list && lines_read) ++out.with_list;
-    } else if (list_way == way::ranges && postgres) {
+    } else if (list_way == way::ranges && beside) {
         list = list_in_ranges(c, l, documents_reads, &grouped);
     }
     if (list) {

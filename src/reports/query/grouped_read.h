@@ -53,7 +53,7 @@ struct bound_filter {
     // with the range's bounds, and the other ways nothing.
     QString range_column = {};
     // Or a join by a whole-number column of the documents (such as the warehouse document an
-    // invoice names), `range_of` as alias.column: a read in ranges on PostgreSQL puts at {range}
+    // invoice names), `range_of` as alias.column: a read in ranges puts at {range}
     // " AND <range_column> >= <the least> AND <range_column> <= <the greatest>" of the values
     // that column holds among the documents of the range's serials, worked out once by the
     // server, so that it finds the joined rows by an index instead of reading the whole table for

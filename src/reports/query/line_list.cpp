@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/db/long_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -41,12 +42,11 @@ QString tables_of(const db::dialect& d, const line_list& l, bool counted, const 
 // A condition as written into a statement: every row where there is none.
 QString condition_of(const bound_filter& f) { return f.sql.isEmpty() ? u"1 = 1"_s : f.sql; }
 
-// The keys of the order, then the places of each table's row (PostgreSQL; SQLite hands rows
-// alike in every key in the order it stores them, and would sort the period again by them).
+// The keys of the order, then what keeps each table's rows alike in them in stored order.
 QString order_of(const db::dialect& d, const line_list& l) {
     QStringList keys(l.order.begin(), l.order.end());
-    if (d.reads_on_server())
-        for (const list_table& t : l.tables) keys << d.row_locator(t.alias);
+    for (const list_table& t : l.tables)
+        if (const QString stored = d.stored_order(t.alias); !stored.isEmpty()) keys << stored;
     return keys.join(u", "_s);
 }
 
@@ -129,13 +129,14 @@ bool readable(const line_list& l, const list_mark& m) {
     return true;
 }
 
-// A read of the list as it is sent: on PostgreSQL planned with the first `planned` tables joined
-// freely (join_collapse_limit while the read runs, put back in the same round trip; a read that
-// fails undoes the change with the rest of it), its rows then the second of the three reads'.
-// The rows are the same whatever the order of the joins.
+// A read of the list as it is sent: planned with the first `planned` tables joined freely where
+// the back-end has that setting (while the read runs, put back in the same round trip; a read
+// that fails undoes the change with the rest of it), its rows then the second of the three
+// reads'. The rows are the same whatever the order of the joins.
 db::reads planned_reads(const db::dialect& d, const line_list& l, const std::pair<QString, db::binds>& read) {
-    if (!d.reads_on_server() || l.planned <= 0) return {read};
-    const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
+    const QString limit = d.planned_joins_setting();
+    if (limit.isEmpty() || l.planned <= 0) return {read};
+    const QString kept = u"zavlin."_s + limit + u"_before"_s;
     db::reads all;
     // The inner read runs before the outer change.
     all.push_back({u"SELECT set_config(?, b.setting, false), set_config(?, ?, false) FROM "
@@ -197,7 +198,7 @@ db::row_set run_after(db::connection& c, const line_list& l, const list_mark& m,
 db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts& p,
                          const std::function<void(size_t part, const db::row_set& rows)>& each) {
     const db::dialect& d = c.sql();
-    if (!d.reads_on_server() || !p.long_read || p.parts < 2) {
+    if (db::long_read_way_of(c) != db::long_read_way::ranges || !p.long_read || p.parts < 2) {
         db::row_set rows = run(c, l);
         each(0, rows);
         return rows;
@@ -288,7 +289,7 @@ page_with_reads run_with_sums(db::connection& c, const line_list& l, const list_
     const db::dialect& d = c.sql();
     list_totals totals;
     totals.sums.resize(s.values.size());
-    if (!d.reads_on_server()) {
+    if (db::long_read_way_of(c) == db::long_read_way::slices) {
         // The lines are summed exactly while SQLite steps through them (its own SUM adds the
         // stored decimal texts as binary fractions), the year's documents in parts at once, each
         // part on its own. They are summed before the page is read: a list of no line reads no
