@@ -269,9 +269,13 @@ bool walked_by_serial(const sale_book_filters& f) {
 }
 
 // The book's lines that pass the filters in date, serial and line order (in serial and line order
-// when `by_serial`: the pro-forma book). A page of the book on PostgreSQL finds the places of its
-// rows first (see query::line_list::by_places): sorted and cut to the page with every column of
-// the header and the line, the rows of a year's lines cost twice the time of the places.
+// when `by_serial`: the pro-forma book). A page of the pro-forma book on PostgreSQL finds the
+// places of its rows first (see query::line_list::by_places): sorted and cut to the page with
+// every column of the header and the line, the rows of a year's lines cost twice the time of the
+// places. The sales book's pages in date order are cut as the server walks the invoices by date,
+// sorting only the lines of one date and invoice at a time: there the places, and each table's
+// row read again at its place, cost half as much again as the page's rows read at once (a page
+// of 10,000 lines deep in a year of a million invoices: 170–260 ms against 120–170 ms).
 query::line_list book_list(const db::dialect& d, const book_tables& tables, const sale_book_filters& f, int company,
                            bool by_serial = false) {
     const report_filter where = sale_book_condition(f, company);
@@ -305,7 +309,7 @@ query::line_list book_list(const db::dialect& d, const book_tables& tables, cons
     if (!by_serial) l.order.push_back(db::named(d, u"s.{date}"));
     l.order.push_back(db::named(d, u"s.{serial}"));
     l.order.push_back(db::named(d, u"sr.{radif}"));
-    l.by_places = true;
+    l.by_places = by_serial;
     // The invoices, their lines and their items planned freely, the names joined to what they give
     // (see query::line_list::planned).
     l.planned = 3;
