@@ -619,6 +619,93 @@ TEST_P(grouped_read_test, lines_of_the_documents_that_count_pair_as_those_docume
     }
 }
 
+// Paired lines that come in the order of their documents are found near the last found, and
+// otherwise as any: the same pairs as the statement's for rows of the next document, of one far
+// away, of a document with no lines between two with lines, before the first and after the last,
+// of a code the document lacks; then with a document of many lines and lines out of order.
+TEST_P(grouped_read_test, paired_lines_in_the_order_of_their_documents_pair_as_the_statement_pairs_them) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    grouped_read r = sales(true);
+    r.from.paired = {u"stock_book_radif"_s, {{u"s.sanad_stock"_s, u"serial"_s}, {u"sr.part"_s, u"part"_s}},
+                     {u"p.no_sanad = 2"_s, {}}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.columns = {{u"part"_s, 0}};
+    r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"pairs"_s, figure_kind::count, u"sr.amount"_s, {}},
+                 {u"issued"_s, figure_kind::sum, u"p.o_quantity"_s, {}},
+                 {u"most_in"_s, figure_kind::max, u"p.i_quantity"_s, {}}};
+    r.figures[2].paired = true;
+    r.figures[3].paired = true;
+    auto issue = [&](qint64 serial, const QStringList& parts) {
+        for (qsizetype l = 0; l < parts.size(); ++l)
+            c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+                   "VALUES (?, 2, ?, ?, ?, 1)"_s,
+                   {serial, parts[l], 0.5 * double(l + serial % 7), qint64(l + 1)});
+    };
+    auto invoice = [&](qint64 serial, qint64 names) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, "
+               "sanad_stock, sum_amount, sum_amount_f, company) VALUES (?, 1, ?, '1403/04/04', 1, 0, 0, '1001', '', ?, "
+               "1, 1, 1)"_s.arg(date),
+               {serial, QString::number(serial), names});
+        int l = 0;
+        for (const char* part : {"P1", "Q2", serial % 5 == 0 ? "Z9" : "Q1"})
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, %1, company) "
+                   "VALUES (?, 1, ?, ?, ?, 1, 1, '1403/04/04', 1)"_s.arg(date),
+                   {serial, ++l, QString::fromLatin1(part), qint64(serial % 3 + l)});
+    };
+    auto compare = [&] {
+        const QStringList reference = listed(reports::query::run(c, r, way::statement));
+        ASSERT_GT(reference.size(), 2);
+        for (const way w : {way::slices, way::ranges, way::automatic}) {
+            SCOPED_TRACE(int(w));
+            EXPECT_EQ(listed(reports::query::run(c, r, w)), reference);
+        }
+    };
+    {
+        db::transaction t(c);
+        for (const char* table : {"sale_book", "sale_book_radif", "stock_book_radif"})
+            c.exec(u"DELETE FROM "_s + QString::fromLatin1(table));
+        // Documents of even numbers, each with three lines (one code with blanks after it).
+        for (qint64 j = 0; j < 200; ++j) issue(5000 + 2 * j, {u"P1"_s, u"Q1"_s, u"Q2  "_s});
+        for (qint64 k = 0; k < 600; ++k) {
+            qint64 names = 5000 + 2 * (k / 3);
+            if (k % 17 == 0) names = 5000 + 2 * ((k * 37) % 200);  // far away
+            if (k % 23 == 0) names += 1;                           // between two
+            if (k % 101 == 0) names = 4000;                        // before the first
+            if (k % 97 == 0) names = 9999;                         // after the last
+            invoice(10000 + k, names);
+        }
+        t.commit();
+    }
+    {
+        SCOPED_TRACE("in order");
+        compare();
+    }
+    // Lines out of order: one between two read before it, then one before the first.
+    {
+        db::transaction t(c);
+        issue(5403, {u"Q1"_s});
+        issue(5401, {u"P1"_s, u"Q2"_s});
+        issue(4500, {u"P1"_s, u"Q2"_s});
+        qint64 serial = 30000;
+        for (const qint64 names : {5403, 5401, 4500, 5002}) invoice(++serial, names);
+        t.commit();
+    }
+    {
+        SCOPED_TRACE("out of order");
+        compare();
+    }
+    // Those lines gone, a document of more codes than are kept together.
+    c.exec(u"DELETE FROM stock_book_radif WHERE serial IN (5403, 5401, 4500)"_s);
+    QStringList many{u"P1"_s, u"Q1"_s};
+    for (int k = 0; k < 70; ++k) many << u"C%1"_s.arg(k) << u"P1"_s;
+    issue(5400, many);
+    invoice(30010, 5400);
+    SCOPED_TRACE("many lines of one document");
+    compare();
+}
+
 // A way whose rules the stored values break gives way to the statement, with its rows: a line's
 // code stored as a blob (SQLite), a sum beyond six decimals (PostgreSQL).
 TEST_P(grouped_read_test, a_value_the_ways_cannot_compare_gives_way_to_the_statement) {

@@ -3,9 +3,11 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -1040,18 +1042,49 @@ public:
         for (const bool p : paired) slot_.push_back(p ? int(width_++) : -1);
     }
     // The entry of `key`, made where `add`; -1 where there is none.
+    //
+    // Lines that come in the order of their first column (a whole number: the server reads a
+    // range's documents and each one's lines by their indexes) are kept in that order, the lines
+    // of one number together, and found again near the last one found: the rows of a range come
+    // nearly in that order too, so each is found among entries the processor still holds, without
+    // a table of places (which cost every line a reach into memory when added and each row one
+    // more when found). Lines out of that order, many lines of one number, a first column of no
+    // number, or a row far from the last found, take the table of places, made then.
     qint64 find(std::string_view key, bool add) {
-        if (cells_.empty() || (add && entries_.size() * 2 >= cells_.size())) grow();
+        if (!add && entries_.empty()) return -1;
+        if (in_order_) {
+            const std::optional<qint64> n = first_number(key);
+            if (n && add && cells_.empty()) {
+                if (entries_.empty() || *n > last_number_) {
+                    last_number_ = *n;
+                    group_ = entries_.size();
+                    return append(key);
+                }
+                if (*n == last_number_ && entries_.size() - group_ <= most_of_a_number) {
+                    for (size_t e = group_; e < entries_.size(); ++e)
+                        if (key_of(entries_[e]) == key) return qint64(e);
+                    return append(key);
+                }
+            } else if (n) {
+                const std::optional<qint64> near = find_near(*n, key);
+                if (near) return *near;
+            }
+            if (add || !n) {
+                // Out of order, or of no number: every line by the table of places from now on.
+                in_order_ = false;
+                grow();
+            }
+        }
+        if (add && entries_.size() * 2 >= cells_.size()) grow();
+        if (cells_.empty()) grow();
         const size_t mask = cells_.size() - 1;
         for (size_t at = std::hash<std::string_view>{}(key) & mask;; at = (at + 1) & mask) {
             const quint32 cell = cells_[at];
             if (cell == 0) {
                 if (!add) return -1;
-                entries_.push_back({quint32(keys_.size()), quint16(key.size())});
-                keys_.append(key);
-                figures_.resize(figures_.size() + width_);
-                cells_[at] = quint32(entries_.size());
-                return qint64(entries_.size()) - 1;
+                const qint64 e = append(key);
+                cells_[at] = quint32(e + 1);
+                return e;
             }
             if (key_of(entries_[cell - 1]) == key) return cell - 1;
         }
@@ -1089,6 +1122,9 @@ public:
     }
 
 private:
+    // The lines of one number kept together at most, and how far from the last found a row is
+    // looked for among them.
+    static constexpr size_t most_of_a_number = 64, nearby = 32;
     struct entry {
         quint32 from;
         quint16 size;
@@ -1096,8 +1132,75 @@ private:
         qint64 lines = 0;
     };
     std::string_view key_of(const entry& e) const { return std::string_view(keys_).substr(e.from, e.size); }
+    qint64 append(std::string_view key) {
+        entries_.push_back({quint32(keys_.size()), quint16(key.size())});
+        keys_.append(key);
+        figures_.resize(figures_.size() + width_);
+        return qint64(entries_.size()) - 1;
+    }
+    // The whole number a packed key's first column holds (its mark, its length in one byte, or a
+    // mark and four, then its text).
+    static std::optional<qint64> first_number(std::string_view key) {
+        if (key.size() < 2) return std::nullopt;
+        size_t at = 2, size = quint8(key[1]);
+        if (size == 0xFF) {
+            if (key.size() < 6) return std::nullopt;
+            quint32 n = 0;
+            std::memcpy(&n, key.data() + 2, sizeof n);
+            size = n;
+            at = 6;
+        }
+        if (size == 0 || at + size > key.size()) return std::nullopt;
+        qint64 v = 0;
+        const char* begin = key.data() + at;
+        const auto [end, error] = std::from_chars(begin, begin + size, v);
+        if (error != std::errc() || end != begin + size) return std::nullopt;
+        return v;
+    }
+    qint64 number_at(size_t e) const { return *first_number(key_of(entries_[e])); }
+    // The entry of `key` (of number `n`) found by stepping from the last found over at most
+    // `nearby` entries: the entry, -1 where no line has the key (the lines of `n` are all
+    // together, or there are none), nothing where the number lies farther.
+    std::optional<qint64> find_near(qint64 n, std::string_view key) {
+        if (n < number_at(0) || n > number_at(entries_.size() - 1)) return -1;
+        size_t e = std::min(near_, entries_.size() - 1);
+        for (size_t step = 0;; ++step) {
+            if (step > nearby) return std::nullopt;
+            const qint64 m = number_at(e);
+            if (m < n) {
+                if (e + 1 == entries_.size()) {
+                    near_ = e;
+                    return -1;
+                }
+                ++e;
+                if (number_at(e) > n) {
+                    near_ = e;
+                    return -1;
+                }
+                continue;
+            }
+            if (m > n) {
+                if (e == 0 || number_at(e - 1) < n) {
+                    near_ = e;
+                    return -1;
+                }
+                --e;
+                continue;
+            }
+            // The first line of `n`, then its lines.
+            while (e > 0 && number_at(e - 1) == n) {
+                if (++step > nearby + most_of_a_number) return std::nullopt;
+                --e;
+            }
+            near_ = e;
+            for (; e < entries_.size() && number_at(e) == n; ++e)
+                if (key_of(entries_[e]) == key) return qint64(e);
+            return -1;
+        }
+    }
     void grow() {
-        std::vector<quint32> cells(std::max<size_t>(64, cells_.size() * 2), 0);
+        std::vector<quint32> cells(std::max<size_t>(64, std::bit_ceil(entries_.size() * 2 + 1)), 0);
+        if (cells.size() < cells_.size() * 2) cells.resize(cells_.size() * 2);
         const size_t mask = cells.size() - 1;
         for (size_t e = 0; e < entries_.size(); ++e) {
             size_t at = std::hash<std::string_view>{}(key_of(entries_[e])) & mask;
@@ -1111,7 +1214,11 @@ private:
     std::string keys_;
     std::vector<entry> entries_;
     std::vector<__int128> figures_;
-    std::vector<quint32> cells_;
+    std::vector<quint32> cells_;  // the table of places, once the lines take it
+    bool in_order_ = true;        // the lines kept in the order of their first numbers
+    qint64 last_number_ = 0;      // the greatest first number added, whose lines begin at group_
+    size_t group_ = 0;
+    size_t near_ = 0;  // the entry last found
 };
 
 std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
