@@ -50,9 +50,9 @@ QString order_of(const db::dialect& d, const line_list& l) {
     return keys.join(u", "_s);
 }
 
-// The condition a page reads by: on SQLite the walked one, where given.
-const bound_filter& page_condition(const db::dialect& d, const line_list& l) {
-    return !d.reads_on_server() && !l.walked.sql.isEmpty() ? l.walked : l.where;
+// The condition a page reads by: the walked one, where given.
+const bound_filter& page_condition(const db::dialect&, const line_list& l) {
+    return !l.walked.sql.isEmpty() ? l.walked : l.where;
 }
 
 void add_page(db::binds& values, const list_page& p) {

@@ -54,8 +54,9 @@ struct line_list {
     bound_filter where;
     std::vector<QString> order;      // the keys of the order, ascending
     // A page on SQLite walks the first table by this index (empty: as the planner finds best),
-    // under `walked` instead of `where` when given: the same rows, the condition written so that
-    // no other index of the documents serves it.
+    // and a page reads by `walked` instead of `where` when given: the same rows, the condition
+    // written (db::dialect::unindexed) so that no other index of the documents serves it where
+    // the back-end walks the index (where it plans by statistics, the same condition as `where`).
     QString walk_index = {};
     bound_filter walked = {};
     // PostgreSQL plans the first `planned` tables of a read of the list (a page, a page after a

@@ -46,7 +46,9 @@ QString person_name_sql(const db::dialect& d, const QString& alias) {
 // The final, uncancelled documents of the line condition, and the same with the final flag out of
 // every index's reach (see place_lines).
 const QString final_documents = u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND s.final = 1"_s;
-const QString walked_documents = u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND +s.final = 1"_s;
+QString walked_documents(const db::dialect& d) {
+    return u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND %1 = 1"_s.arg(d.unindexed(u"s.final"_s));
+}
 
 QString exact(const QVariant& v) {
     core::exact_total t;
@@ -116,7 +118,7 @@ query::line_list place_lines(const db::dialect& d, int company, const report_fil
     // page stops after its lines.
     if (condition.contains(final_documents)) {
         l.walk_index = u"sale_book__date"_s;
-        l.walked = {line_keys + QString(condition).replace(final_documents, walked_documents), std::move(values)};
+        l.walked = {line_keys + QString(condition).replace(final_documents, walked_documents(d)), std::move(values)};
     }
     l.order = {db::named(d, u"s.{date}"), u"s.serial"_s, u"sr.radif"_s};
     return l;
