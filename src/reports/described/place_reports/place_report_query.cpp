@@ -121,6 +121,9 @@ query::line_list place_lines(const db::dialect& d, int company, const report_fil
         l.walked = {line_keys + QString(condition).replace(final_documents, walked_documents(d)), std::move(values)};
     }
     l.order = {db::named(d, u"s.{date}"), u"s.serial"_s, u"sr.radif"_s};
+    // The documents, their lines and their items planned freely, the names joined to what they
+    // give (see query::line_list::planned).
+    l.planned = 3;
     return l;
 }
 
