@@ -247,57 +247,54 @@ struct account_reads {
     }
 };
 
-// The persons of the company as the buyers of account_reads are listed: by family, name, title
-// and code.
-std::pair<QString, db::binds> persons_read(int company) {
-    return {u"SELECT f.family || ' ' || f.name || ' ' || f.laghab AS person_name, f.serial AS person, f.no_person,"
-            " f.char_name FROM file_person f WHERE f.company = ? ORDER BY f.family, f.name, f.laghab, f.serial"_s,
-            {company}};
-}
-
-// The documents of account_reads, one row per unsettled invoice and return up to the date (final
-// or not, narrowed by the project and contract): buyer, number (trimmed by SQL), kind, whether
-// it is final (1 or 0), its amount and its additions as whole numbers, and whether it has lines
-// (1 or 0).
-std::pair<QString, db::binds> documents_read(db::connection& c, int company, const person_account_options& o) {
+// The buyers of account_reads, each with his invoices summed: each invoice's amount and
+// additions as whole numbers.
+std::pair<QString, db::binds> buyers_read(db::connection& c, int company, const person_account_options& o) {
     db::binds b{company, o.date};
     const QString lines = line_filter(o, b, u"s"_s);
-    return {u"SELECT s.person, TRIM(s.factor), CAST(s.no_sanad AS integer), CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END,"
-            " CAST(s.sum_amount_f AS bigint), CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0)"
-            " + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS bigint),"
-            " CASE WHEN EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial AND x.no_sanad = s.no_sanad"
-            " AND x.company = s.company) THEN 1 ELSE 0 END FROM sale_book s WHERE s.company = ?"
-            " AND s.no_sanad IN (1, 7) AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL)"
-            " AND s.%1 <= ?%3"_s.arg(c.sql().quote(u"date"_s), c.sql().quote(u"final"_s), lines),
+    b.push_back(company);
+    return {u"SELECT f.family || ' ' || f.name || ' ' || f.laghab AS person_name, f.serial AS person, f.no_person,"
+            " f.char_name, CAST(o.amount AS bigint) AS amount, CAST(o.menus AS bigint) AS menus"
+            " FROM (SELECT s.person, SUM(CAST(s.sum_amount_f AS bigint)) AS amount,"
+            " SUM(CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
+            " + COALESCE(s.menus, 0) AS bigint)) AS menus FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1"
+            " AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1"
+            " AND s.%1 <= ?%3 GROUP BY s.person) o JOIN file_person f ON f.serial = o.person AND f.company = ?"
+            " ORDER BY f.family, f.name, f.laghab, f.serial"_s.arg(c.sql().quote(u"date"_s), c.sql().quote(u"final"_s),
+                                                                    lines),
             b};
 }
 
-// The year's invoices and returns read in parts at once, each document once: the final invoices'
-// amounts summed by buyer, the numbers of those that have lines kept; the persons, the returns and
-// the links read beside them. The buyers are the persons whose code is that of a buyer of the sums,
-// letter for letter (as the database compares the two codes), in the persons' order. Each document
-// was read twice before (once for the buyers' sums, once for the numbers), and the server's
-// grouping of the buyers' sums ran on one core on SQLite.
+// The numbers of account_reads: buyer, number (trimmed by SQL) and kind of each unsettled
+// invoice and return, one row per document.
+std::pair<QString, db::binds> numbers_read(db::connection& c, int company, const person_account_options& o) {
+    db::binds b{company, o.date};
+    const QString lines = line_filter(o, b, u"s"_s);
+    return {u"SELECT s.person, TRIM(s.factor), CAST(s.no_sanad AS integer) FROM sale_book s WHERE s.company = ?"
+            " AND s.no_sanad IN (1, 7) AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL)"
+            " AND s.%1 <= ? AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial"
+            " AND x.no_sanad = s.no_sanad AND x.company = s.company{part})%2"_s.arg(c.sql().quote(u"date"_s), lines),
+            b};
+}
+
+// The year's invoices and returns read in parts at once for their numbers (each document looked
+// up in the lines), with the buyers, the returns and the links read beside them. Read one after
+// another, the look-up of each document's lines and the sums of the buyers' invoices took most of
+// the time; the numbers, most of the rows, are taken in as they come.
 account_reads read_accounts(db::connection& c, int company, const person_account_options& o) {
-    constexpr int document_parts = 8;
-    const auto [persons_sql, persons_values] = persons_read(company);
+    constexpr int number_parts = 4;
+    const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
     const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
     const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
-    account_reads out(document_parts);
-    struct sums {
-        qint64 amount = 0, menus = 0;
-    };
-    // Each part's sums of the final invoices by buyer (his code as read).
-    std::vector<QHash<QString, sums>> part_sums(document_parts);
-    std::vector<account_reads::buyer> persons;
-    std::array<db::column_texts, 4> person_texts;
+    account_reads out(number_parts);
+    std::array<db::column_texts, 6> buyer_texts;
     std::array<db::column_texts, 3> return_texts;
     std::array<db::column_texts, 4> link_texts;
     const std::vector<db::read_beside_parts> beside{
-        {persons_sql, persons_values, 4,
+        {buyers_sql, buyers_values, 6,
          [&](const db::read_row& r) {
-             auto v = [&](int i) { return r.value(i, person_texts[size_t(i)]); };
-             persons.push_back({v(0), v(1), v(2), v(3)});
+             auto v = [&](int i) { return r.value(i, buyer_texts[size_t(i)]); };
+             out.buyers.push_back({v(0), v(1), v(2), v(3), v(4).toLongLong(), v(5).toLongLong()});
          }},
         {returns_sql, returns_values, 3,
          [&](const db::read_row& r) {
@@ -308,47 +305,26 @@ account_reads read_accounts(db::connection& c, int company, const person_account
              auto v = [&](int i) { return r.value(i, link_texts[size_t(i)]); };
              out.add_link(v(0), v(1), v(2), v(3));
          }}};
-    db::parted_read documents;
-    std::tie(documents.sql, documents.values) = documents_read(c, company, o);
-    documents.columns = 7;
-    documents.table = u"sale_book"_s;
-    documents.alias = u"s"_s;
-    documents.key = u"serial"_s;
-    documents.key_span = reports::serial_span(company, true);
-    documents.parts = document_parts;
+    db::parted_read numbers;
+    std::tie(numbers.sql, numbers.values) = numbers_read(c, company, o);
+    numbers.columns = 3;
+    numbers.table = u"sale_book"_s;
+    numbers.alias = u"s"_s;
+    numbers.key = u"serial"_s;
+    numbers.key_span = reports::serial_span(company, true);
+    numbers.key_within = u"x.serial"_s;
+    numbers.parts = number_parts;
     db::each_row_in_parts(
-        c, documents,
+        c, numbers,
         [&](int part, const db::read_row& r) {
             std::string held;
             auto text = [&](int i) {
                 const std::string_view t = r.utf8(i, held);
                 return QString::fromUtf8(t.data(), qsizetype(t.size()));
             };
-            const QString person = text(0);
-            const qint64 kind = r.whole(2);
-            if (kind == 1 && r.whole(3) == 1 && !r.null(0)) {
-                sums& s = part_sums[size_t(part)][person];
-                s.amount += r.whole(4);
-                s.menus += r.whole(5);
-            }
-            if (r.whole(6) == 1) out.numbers.add(size_t(part), person, text(1), kind);
+            out.numbers.add(size_t(part), text(0), text(1), r.whole(2));
         },
         beside);
-    QHash<QString, sums> buyer_sums = std::move(part_sums[0]);
-    for (size_t p = 1; p < part_sums.size(); ++p)
-        for (auto it = part_sums[p].cbegin(); it != part_sums[p].cend(); ++it) {
-            sums& s = buyer_sums[it.key()];
-            s.amount += it->amount;
-            s.menus += it->menus;
-        }
-    for (account_reads::buyer& p : persons) {
-        if (p.person.isNull()) continue;
-        const auto found = buyer_sums.constFind(p.person.toString());
-        if (found == buyer_sums.cend()) continue;
-        p.amount = found->amount;
-        p.menus = found->menus;
-        out.buyers.push_back(std::move(p));
-    }
     return out;
 }
 

@@ -229,13 +229,12 @@ TEST_P(person_accounts_test, the_accounts_read_in_parts_are_those_read_one_after
     }
 }
 
-// Each buyer's invoices summed from the year's documents read once give the amounts, the
-// additions and the order of buyers that the database's own grouping and join of them gives:
-// codes compared letter for letter (a code with a trailing blank is another buyer, a code no
-// person has is no buyer), invoices without lines, not final, settled or cancelled, of a person
-// with two records and of one without a code. The settlement links summed here give each buyer
-// what the database's sums by number give.
-TEST_P(person_accounts_test, the_buyers_and_links_summed_here_are_those_the_database_sums) {
+// Each buyer's amounts, additions and place are those of the database's own grouping and join
+// of his invoices: codes compared letter for letter (a code with a trailing blank is another
+// buyer, a code no person has is no buyer), invoices without lines, not final, settled or
+// cancelled, of a person with two records and of one without a code. The settlement links,
+// summed here link by link, give each buyer what the database's sums by number give.
+TEST_P(person_accounts_test, each_buyers_amounts_and_links_are_those_the_database_sums) {
     db::connection& c = conn();
     insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40")}, {q("family"), q("الف")}});
     insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40 ")}, {q("family"), q("ب")}});
