@@ -1056,6 +1056,7 @@ public:
             const std::optional<qint64> n = first_number(key);
             if (n && add && cells_.empty()) {
                 if (entries_.empty() || *n > last_number_) {
+                    if (entries_.empty()) first_number_ = *n;
                     last_number_ = *n;
                     group_ = entries_.size();
                     return append(key);
@@ -1158,42 +1159,59 @@ private:
         return v;
     }
     qint64 number_at(size_t e) const { return *first_number(key_of(entries_[e])); }
+    // The first column of a packed key as packed (its mark, length and text).
+    static std::string_view first_column(std::string_view key) {
+        const size_t head = quint8(key[1]) == 0xFF ? 6 : 2;
+        quint32 size = quint8(key[1]);
+        if (head == 6) std::memcpy(&size, key.data() + 2, sizeof size);
+        return key.substr(0, head + size);
+    }
+    // Whether entry `e`'s first column holds `n`, the number of the packed `first`.
+    bool of_number(size_t e, std::string_view first, qint64 n) const {
+        const std::string_view k = key_of(entries_[e]);
+        return k.substr(0, first.size()) == first || number_at(e) == n;
+    }
     // The entry of `key` (of number `n`) found by stepping from the last found over at most
     // `nearby` entries: the entry, -1 where no line has the key (the lines of `n` are all
     // together, or there are none), nothing where the number lies farther.
     std::optional<qint64> find_near(qint64 n, std::string_view key) {
-        if (n < number_at(0) || n > number_at(entries_.size() - 1)) return -1;
+        if (n < first_number_ || n > last_number_) return -1;
         size_t e = std::min(near_, entries_.size() - 1);
+        qint64 m = number_at(e);
         for (size_t step = 0;; ++step) {
             if (step > nearby) return std::nullopt;
-            const qint64 m = number_at(e);
             if (m < n) {
                 if (e + 1 == entries_.size()) {
                     near_ = e;
                     return -1;
                 }
-                ++e;
-                if (number_at(e) > n) {
+                m = number_at(++e);
+                if (m > n) {
                     near_ = e;
                     return -1;
                 }
                 continue;
             }
             if (m > n) {
-                if (e == 0 || number_at(e - 1) < n) {
+                if (e == 0) {
                     near_ = e;
                     return -1;
                 }
-                --e;
+                m = number_at(--e);
+                if (m < n) {
+                    near_ = e + 1;
+                    return -1;
+                }
                 continue;
             }
             // The first line of `n`, then its lines.
-            while (e > 0 && number_at(e - 1) == n) {
+            const std::string_view first = first_column(key);
+            while (e > 0 && of_number(e - 1, first, n)) {
                 if (++step > nearby + most_of_a_number) return std::nullopt;
                 --e;
             }
             near_ = e;
-            for (; e < entries_.size() && number_at(e) == n; ++e)
+            for (; e < entries_.size() && of_number(e, first, n); ++e)
                 if (key_of(entries_[e]) == key) return qint64(e);
             return -1;
         }
@@ -1216,7 +1234,8 @@ private:
     std::vector<__int128> figures_;
     std::vector<quint32> cells_;  // the table of places, once the lines take it
     bool in_order_ = true;        // the lines kept in the order of their first numbers
-    qint64 last_number_ = 0;      // the greatest first number added, whose lines begin at group_
+    qint64 first_number_ = 0;     // the least first number added
+    qint64 last_number_ = 0;      // the greatest, whose lines begin at group_
     size_t group_ = 0;
     size_t near_ = 0;  // the entry last found
 };
