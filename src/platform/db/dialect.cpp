@@ -128,7 +128,9 @@ public:
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT %1 FROM %2 %3 WHERE %4 OFFSET 0) %3").arg(columns, table, alias, on);
     }
     QString one_process_reads() const override {
-        return QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)");
+        // Nor compiled expressions: such a read, of a part of a year, is over before compiling
+        // them pays (the server compiles a read it guesses long, at the cost of some 15 to 40 ms).
+        return QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true), set_config('jit', 'off', true)");
     }
     QString planned_joins_setting() const override { return QStringLiteral("join_collapse_limit"); }
     bool reads_on_server() const override { return true; }

@@ -80,7 +80,7 @@ public:
     virtual QString looked_up_join(const QString& table, const QString& alias, const QString& columns,
                                    const QString& on) const = 0;
     // The setting, for the rest of a transaction, that keeps each of its reads on its own
-    // server process (no parallel workers); empty where reads have none (SQLite).
+    // server process (no parallel workers) and uncompiled; empty where reads have none (SQLite).
     virtual QString one_process_reads() const = 0;
     // The setting of how many of a FROM's tables the planner joins in the order it finds best
     // (the others joined as written); empty where there is none to set (SQLite).
