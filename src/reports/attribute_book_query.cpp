@@ -402,11 +402,12 @@ namespace {
 // moment, where a connection for each range cost the server tens of milliseconds.
 constexpr qint64 many_serials = 50000;
 
-bool many_serials_held(db::connection& c, int company) {
+// The company's unit serials, counted up to many_serials.
+qint64 serials_held(db::connection& c, int company) {
     return c.scalar(db::named(c.sql(), u"SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book_serial} x "
                                        u"WHERE x.{company} = ? LIMIT ?) x"),
                     {company, many_serials})
-               .toLongLong() >= many_serials;
+        .toLongLong();
 }
 
 }  // namespace
@@ -414,11 +415,21 @@ bool many_serials_held(db::connection& c, int company) {
 attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
                                                 const attribute_book_filters& f, int page_rows) {
     if (sorted_by_serial(k)) return run_attribute_book(c, company, k, f);
+    const query::line_list list = book_list(c.sql(), k, f, company);
     query::list_sums summed = book_sums(c.sql(), k, f, company);
-    if (summed.long_read && k.facet == book_facet::serial) summed.long_read = many_serials_held(c, company);
-    auto [lines, sums] =
-        query::run_with_sums(c, book_list(c.sql(), k, f, company), query::list_page{0, page_rows}, summed);
     attribute_book_result out;
+    if (k.facet == book_facet::serial) {
+        const qint64 held = serials_held(c, company);
+        if (held == 0) {
+            // No document of the company holds a unit serial: the book lists no line, its page
+            // is its columns alone and its totals are those of nothing.
+            out.lines = query::run(c, list, query::list_page{0, 0});
+            out.totals = totals_from(k, {}, {}, {});
+            return out;
+        }
+        summed.long_read = summed.long_read && held >= many_serials;
+    }
+    auto [lines, sums] = query::run_with_sums(c, list, query::list_page{0, page_rows}, summed);
     out.lines = std::move(lines);
     out.line_count = int(sums.lines);
     out.totals = totals_from(k, sums.sums[0], sums.sums[1], sums.sums[2]);

@@ -265,6 +265,27 @@ TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_
                                   QStringLiteral("7/2")}));
 }
 
+// A company whose documents hold no unit serial: each serial book's first page is its whole
+// book, no line under the book's columns and the totals of nothing, and the other books still
+// list their lines.
+TEST_P(attribute_book_test, the_serial_books_of_a_company_of_no_unit_serial_are_empty_with_their_columns) {
+    conn().exec(QStringLiteral("DELETE FROM sale_book_serial"));
+    for (const char* screen : {"kharid_book_serial", "sale_book_serial", "kharid_book_dish"}) {
+        SCOPED_TRACE(screen);
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
+        const reports::attribute_book_result whole = reports::run_attribute_book(conn(), 1, k, year());
+        const reports::attribute_book_result first = reports::attribute_book_first_page(conn(), 1, k, year(), 2);
+        EXPECT_EQ(first.lines.columns(), whole.lines.columns());
+        EXPECT_EQ(first.line_count, whole.lines.record_count());
+        EXPECT_EQ(first.lines.record_count(), std::min(2, whole.lines.record_count()));
+        EXPECT_EQ(first.totals.quantity, whole.totals.quantity);
+        EXPECT_EQ(first.totals.amount, whole.totals.amount);
+        EXPECT_EQ(first.totals.fee, whole.totals.fee);
+        EXPECT_EQ(first.totals.dollar, whole.totals.dollar);
+        EXPECT_EQ(whole.lines.empty(), k.facet == reports::book_facet::serial);
+    }
+}
+
 // The grid reads on from the last line it holds: after any number of the book's lines, the next
 // page (a page and a half of lines, or several pages) and all the others are the book's next
 // lines. A sales return shares its serial and date with invoice 1 and gives one line number to
