@@ -1,8 +1,9 @@
 #include "accounting/legal_deductions.h"
 
 #include <algorithm>
-
-#include <QSet>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
@@ -14,7 +15,6 @@
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
-#include "platform/db/value_text.h"
 
 namespace accounting {
 
@@ -42,35 +42,58 @@ deductions deductions_of(const db::row_set& r, bool receipts) {
 }
 
 // The texts many rows of the register repeat (a date, a person's name, the accounts), held once
-// each: a year's rows held a copy of each per row.
+// each and found by the bytes read, so that a repeated text is neither decoded nor held again: a
+// year's rows held a copy of each per row.
 class shared_texts {
 public:
-    QString operator()(const QString& t) {
-        const auto found = held_.constFind(t);
-        if (found != held_.cend()) return *found;
-        held_.insert(t);
-        return t;
+    // The text of the UTF-8 `bytes`, trimmed when `trim`: the same one for the same bytes.
+    const QString& operator()(std::string_view bytes, bool trim) {
+        auto& held = trim ? trimmed_ : as_read_;
+        const auto found = held.find(bytes);
+        if (found != held.end()) return found->second;
+        QString t = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        if (trim) t = t.trimmed();
+        return held.emplace(std::string(bytes), std::move(t)).first->second;
     }
 
 private:
-    QSet<QString> held_;
+    struct by_bytes {
+        using is_transparent = void;
+        size_t operator()(std::string_view b) const { return std::hash<std::string_view>{}(b); }
+    };
+    std::unordered_map<std::string, QString, by_bytes, std::equal_to<>> trimmed_, as_read_;
 };
 
-// One listed invoice from the values of a row of the list's read, in its columns' order: serial,
-// factor, date, sum_amount_f, hasab_menus, moein, taf, the five deductions (or their receipts),
-// person_name.
-deduction_row row_of(const QVector<QVariant>& v, shared_texts& shared) {
-    const auto money = [](const QVariant& value) { return core::money::from_db(value).value_or(core::money()); };
+// What one reader of the list's rows keeps between rows.
+struct row_maker {
+    explicit row_maker(int columns) : texts(size_t(columns)) {}
+    shared_texts shared;
+    std::string held;
+    std::vector<db::column_texts> texts;
+};
+
+// One listed invoice from a row of the list's read, in its columns' order: serial, factor, date,
+// sum_amount_f, hasab_menus, moein, taf, the five deductions (or their receipts), person_name.
+// The texts are read as their bytes (every one a text column) and an amount stored as a whole
+// number as that number; any other amount as its value.
+deduction_row row_of(const db::read_row& r, row_maker& m) {
+    const auto money = [&](int i) {
+        qint64 rials = 0;
+        if (r.whole_number(i, rials)) return core::money::from_rials(rials);
+        return core::money::from_db(r.value(i, m.texts[size_t(i)])).value_or(core::money());
+    };
+    const auto text = [&](int i) { return r.utf8(i, m.held); };
     deduction_row x;
-    x.serial = v[0].toLongLong();
-    x.factor = db::value_text(v[1]).trimmed();
-    x.date = shared(db::value_text(v[2]));
-    x.person_name = shared(db::value_text(v[12]).trimmed());
-    x.moein = shared(db::value_text(v[5]).trimmed());
-    x.taf = shared(db::value_text(v[6]).trimmed());
-    x.amount = money(v[3]);
-    x.hasab_menus = v[4].toLongLong();
-    x.read = x.typed = deductions{money(v[7]), money(v[8]), money(v[9]), money(v[10]), money(v[11])};
+    x.serial = r.whole(0);
+    const std::string_view factor = text(1);
+    x.factor = QString::fromUtf8(factor.data(), qsizetype(factor.size())).trimmed();
+    x.date = m.shared(text(2), false);
+    x.person_name = m.shared(text(12), true);
+    x.moein = m.shared(text(5), true);
+    x.taf = m.shared(text(6), true);
+    x.amount = money(3);
+    x.hasab_menus = r.whole(4);
+    x.read = x.typed = deductions{money(7), money(8), money(9), money(10), money(11)};
     x.sum_menus = x.read.sum();
     return x;
 }
@@ -159,14 +182,7 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
         "WHERE %2%4");
     const QString order = QStringLiteral(" ORDER BY s.serial");
-    // The rows of one read, in its order.
-    const auto rows_of = [](const db::row_set& r) {
-        std::vector<deduction_row> out;
-        out.reserve(size_t(r.record_count()));
-        shared_texts shared;
-        for (int i = 0; i < r.record_count(); ++i) out.push_back(row_of(r.row_at(i), shared));
-        return out;
-    };
+    const int columns = 13;
     const QString fields = five(f.receipts, QStringLiteral("s."));
     // A period of every person's invoices is read in parts of the invoices at once (ranges of
     // their serials on the server, slices of the file on SQLite), each part's rows made as they
@@ -176,7 +192,6 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
     // that is no whole number orders otherwise: then the list is read in one statement.
     if (f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 && f.gharar.trimmed().isEmpty() &&
         reports::long_period(f.date1, f.date2)) {
-        const int columns = 13;
         db::parted_read read;
         read.sql = sql.arg(date, where, fields, QString());
         read.values = v;
@@ -189,29 +204,28 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         read.readers = range_readers;
         const size_t parts = size_t(read.parts);
         std::vector<std::vector<std::vector<deduction_row>>> made(parts);
-        std::vector<shared_texts> shared(parts);
+        std::vector<row_maker> makers(parts, row_maker(columns));
         std::vector<char> whole(parts, 1);
-        std::vector<std::vector<db::column_texts>> texts(parts, std::vector<db::column_texts>(columns));
-        std::vector<QVector<QVariant>> values(parts, QVector<QVariant>(columns));
         // Each row is made as it is read, into runs of a fixed length, each of its own allocation: a
         // vector grown by doubling to a year's rows held up to twice their room.
         db::each_row_in_parts(c, read, [&](int part, const db::read_row& r) {
             const size_t p = size_t(part);
             qint64 serial = 0;
             if (!r.whole_number(0, serial)) whole[p] = 0;
-            QVector<QVariant>& row = values[p];
-            for (int k = 0; k < columns; ++k) row[k] = r.value(k, texts[p][size_t(k)]);
             auto& runs = made[p];
             if (runs.empty() || runs.back().size() == run_rows) {
                 runs.emplace_back();
                 runs.back().reserve(run_rows);
             }
-            runs.back().push_back(row_of(row, shared[p]));
+            runs.back().push_back(row_of(r, makers[p]));
         });
         if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) return in_serial_order(made);
     }
-    db::row_set r = c.query(sql.arg(date, where, fields, QString()) + order, v);
-    return rows_of(r);
+    std::vector<deduction_row> out;
+    row_maker maker(columns);
+    db::each_read_row(c, sql.arg(date, where, fields, QString()) + order, v, columns,
+                      [&](const db::read_row& r) { out.push_back(row_of(r, maker)); });
+    return out;
 }
 
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,

@@ -13,6 +13,7 @@
 #include "library/refusal.h"
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
+#include "platform/db/value_text.h"
 #include "sales_voucher_fixture.h"
 #include "test_db.h"
 #include "voucher_lines.h"
@@ -361,6 +362,66 @@ TEST_P(sales_vouchers_test, deductions_register_of_a_year_holds_the_rows_one_sta
                 EXPECT_EQ(of("7").value(10), receipts ? QStringLiteral("1") : QStringLiteral("0"));
             }
         }
+}
+
+// The register's rows, made from the bytes and whole numbers read, hold what the values query()
+// reads of the same statement give: texts trimmed (blanks, letters of the language, none), the
+// same text repeated, a number without text, amounts of many digits, in serial order.
+TEST_P(sales_vouchers_test, deductions_register_rows_hold_the_values_the_statement_reads) {
+    db::connection& c = conn();
+    const QString texts[] = {QStringLiteral(" حساب ۱ "), QStringLiteral("M-1"), QString(), QStringLiteral("\tT 2\t"),
+                             QStringLiteral("ي ک")};
+    for (qint64 serial = 1; serial <= 45; ++serial) {
+        QVariantMap more{{QStringLiteral("menus"), serial * 1000000007 % 97}, {QStringLiteral("car"), serial % 3},
+                         {QStringLiteral("bimeh_sign"), serial % 2}, {QStringLiteral("pish"), 900000000000 + serial},
+                         {QStringLiteral("moein"), texts[serial % 5].isNull() ? QStringLiteral("") : texts[serial % 5]},
+                         {QStringLiteral("taf"), texts[(serial + 2) % 5].isNull() ? QStringLiteral(" ") : texts[(serial + 2) % 5]},
+                         {QStringLiteral("person"), serial % 2 == 0 ? QStringLiteral("10") : QStringLiteral("20")},
+                         {QStringLiteral("hasab_menus"), serial % 6 == 0 ? serial * 11 : 0}};
+        if (serial % 9 == 4) more.insert(QStringLiteral("factor"), QVariant(QMetaType(QMetaType::QString)));
+        else more.insert(QStringLiteral("factor"), texts[(serial + 1) % 5].isNull() ? QStringLiteral("F") : texts[(serial + 1) % 5]);
+        add_document(c, serial, 2, serial * 13, 4000000000000 + serial * 17, more);
+    }
+    for (const bool receipts : {false, true}) {
+        SCOPED_TRACE(receipts);
+        accounting::deduction_filter f;
+        f.date1 = QStringLiteral("1402/01/01");
+        f.date2 = QStringLiteral("1402/12/29");
+        f.kind = 2;
+        f.receipts = receipts;
+        const std::vector<accounting::deduction_row> rows = accounting::list_deductions(c, 1, f);
+        QString five;
+        for (const char* k : {"menus", "pish", "maliat", "bimeh", "car"})
+            five += QStringLiteral(", s.") + QString::fromLatin1(k) + (receipts ? QStringLiteral("_sign") : QString());
+        const db::row_set r = c.query(
+            QStringLiteral("SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf%2, "
+                           "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || COALESCE(p.laghab, '')) "
+                           "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
+                           "WHERE s.final = 1 AND s.no_sanad = 2 AND s.company = 1 ORDER BY s.serial")
+                .arg(c.sql().quote(QStringLiteral("date")), five));
+        ASSERT_EQ(rows.size(), size_t(r.record_count()));
+        ASSERT_EQ(rows.size(), size_t(45));
+        const auto money = [](const QVariant& v) { return core::money::from_db(v).value_or(core::money()).rials(); };
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QVector<QVariant>& v = r.row_at(i);
+            const accounting::deduction_row& x = rows[size_t(i)];
+            SCOPED_TRACE(x.serial);
+            EXPECT_EQ(x.serial, v[0].toLongLong());
+            EXPECT_EQ(x.factor, db::value_text(v[1]).trimmed());
+            EXPECT_EQ(x.date, db::value_text(v[2]));
+            EXPECT_EQ(x.amount.rials(), money(v[3]));
+            EXPECT_EQ(x.hasab_menus, v[4].toLongLong());
+            EXPECT_EQ(x.moein, db::value_text(v[5]).trimmed());
+            EXPECT_EQ(x.taf, db::value_text(v[6]).trimmed());
+            EXPECT_EQ(x.person_name, db::value_text(v[12]).trimmed());
+            const accounting::deductions d{core::money::from_rials(money(v[7])), core::money::from_rials(money(v[8])),
+                                           core::money::from_rials(money(v[9])), core::money::from_rials(money(v[10])),
+                                           core::money::from_rials(money(v[11]))};
+            EXPECT_TRUE(x.read == d);
+            EXPECT_TRUE(x.typed == d);
+            EXPECT_EQ(x.sum_menus.rials(), d.sum().rials());
+        }
+    }
 }
 
 TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
