@@ -581,6 +581,33 @@ TEST_P(schema_upgrade, the_warehouse_lines_index_by_item_holds_what_the_stock_su
               4);
 }
 
+// The index by serial of the trade lines keeps the serial as its first key, and holds the line's
+// kind and company too (further keys on SQLite, carried beside the key on PostgreSQL): whether a
+// document has lines is then read from the index alone. A line written after the login is found
+// by its serial.
+TEST_P(schema_upgrade, the_trade_lines_index_by_serial_holds_the_kind_and_company) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    if (c.kind() == db::backend::sqlite) {
+        const db::row_set r =
+            c.query(QStringLiteral("SELECT name FROM pragma_index_info('sale_book_radif__serial') ORDER BY seqno"));
+        QStringList keys;
+        for (int i = 0; i < r.record_count(); ++i) keys << r.value_at(i, 0).toString();
+        EXPECT_EQ(keys.join(u','), QStringLiteral("serial,no_sanad,company"));
+    } else {
+        const db::row_set r = index_shape(c, QStringLiteral("sale_book_radif__serial"));
+        ASSERT_EQ(r.record_count(), 1);
+        EXPECT_EQ(r.value_at(0, 0).toInt(), 1);
+        EXPECT_EQ(r.value_at(0, 1).toInt(), 3);
+    }
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
+                          "VALUES (7, 1, 'B', 1, 5, 5, 1)"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT amount FROM sale_book_radif WHERE serial = 7 AND no_sanad = 1 AND company = 1"))
+                  .toInt(),
+              5);
+}
+
 // A database made when the trade documents had an index on the final mark alone loses it at login;
 // PostgreSQL also loses the one by final mark, company, kind and date, which the summary index
 // leads with, and SQLite keeps it. The wider indexes stay.
