@@ -123,10 +123,13 @@ db::row_set debtors_in_parts(db::connection& c, int company, const debtors_filte
     std::vector<part> parts(part_count);
     // Each document with its number only when some link of this year names that number, so that
     // the parts note the documents links may settle, not the whole year's.
+    // A document's state as one whole number: 1 when final, 2 when not settled, 4 for a return.
     const QString documents =
-        QStringLiteral("SELECT s.person, s.no_sanad, CASE WHEN s.money_ok = 0 OR s.money_ok IS NULL THEN 1 ELSE 0 END,"
-                       " CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END, CASE WHEN s.factor IN (%3) THEN s.factor END,"
-                       " s.sum_amount_f, s.car, s.bimeh, s.maliat, s.pish, s.menus FROM sale_book s"
+        QStringLiteral("SELECT s.person, CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END"
+                       " + CASE WHEN s.money_ok = 0 OR s.money_ok IS NULL THEN 2 ELSE 0 END"
+                       " + CASE WHEN s.no_sanad = 7 THEN 4 ELSE 0 END, CASE WHEN s.factor IN (%3) THEN s.factor END,"
+                       " s.sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0)"
+                       " + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) FROM sale_book s"
                        " WHERE s.company = ? AND s.no_sanad IN (1, 7) AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 <= ?")
             .arg(date, fin, QString::fromLatin1(linked_numbers).arg(c.sql().quote(n("year"))));
     std::vector<link_amounts> links;
@@ -159,7 +162,7 @@ db::row_set debtors_in_parts(db::connection& c, int company, const debtors_filte
     db::parted_read documents_read;
     documents_read.sql = documents;
     documents_read.values = {company, company, f.date};
-    documents_read.columns = 11;
+    documents_read.columns = 5;
     documents_read.table = n("sale_book");
     documents_read.alias = n("s");
     documents_read.key = n("serial");
@@ -171,25 +174,26 @@ db::row_set debtors_in_parts(db::connection& c, int company, const debtors_filte
         c, documents_read,
         [&](int at, const db::read_row& r) {
             part& to = parts[size_t(at)];
-            const qint64 kind = r.whole(1), open = r.whole(2), final = r.whole(3);
+            const qint64 state = r.whole(1);
+            const bool final = state & 1, open = state & 2;
+            const int kind = state & 4 ? 7 : 1;
             std::string held;
             auto text = [&](int i) {
                 const std::string_view t = r.utf8(i, held);
                 return QString::fromUtf8(t.data(), qsizetype(t.size()));
             };
             const QString person = text(0);
-            if (open == 1 && !r.null(4)) to.named.push_back({text(4), person, int(kind)});
-            if (final != 1) return;
+            if (open && !r.null(2)) to.named.push_back({text(2), person, kind});
+            if (!final) return;
             if (kind == 7) {
-                if (!r.null(5)) to.sums[person].returned.add_units(r.units(5));
+                if (!r.null(3)) to.sums[person].returned.add_units(r.units(3));
                 return;
             }
-            if (open != 1) return;
+            if (!open) return;
             buyer_sums& sums = to.sums[person];
             sums.opened = true;
-            if (!r.null(5)) sums.amount.add_units(r.units(5));
-            for (int i = 6; i <= 10; ++i)
-                if (!r.null(i)) sums.menus.add_units(r.units(i));
+            if (!r.null(3)) sums.amount.add_units(r.units(3));
+            sums.menus.add_units(r.units(4));
         },
         beside);
     QHash<QString, buyer_sums> sums = std::move(parts[0].sums);

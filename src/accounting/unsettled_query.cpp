@@ -200,13 +200,25 @@ struct person_shown {
 };
 
 // What the list looks up for its invoices, read beside them: the persons of each code (all the
-// rows of a code, as a join meets them), what the links received and paid of each number, and
-// what was returned of each number and buyer. The keys are the texts as stored, matched as the
-// database compares them; none is NULL.
+// rows of a code, as a join meets them), what the links received and paid of each number (in
+// the two halves of the treasury documents they were read in), and what was returned of each
+// number and buyer. The keys are the texts as stored, matched as the database compares them; none
+// is NULL.
 struct invoice_lookups {
     QHash<QString, std::vector<person_shown>> persons;
-    QHash<QString, received_paid> settled;
+    std::array<QHash<QString, received_paid>, 2> settled;
     QHash<std::pair<QString, QString>, qint64> returned;
+
+    received_paid settled_of(const QString& number) const {
+        received_paid sums;
+        for (const QHash<QString, received_paid>& half : settled) {
+            const auto it = half.constFind(number);
+            if (it == half.cend()) continue;
+            sums.res += it->res;
+            sums.pay += it->pay;
+        }
+        return sums;
+    }
 
     // One row of each read, `v(i)` its values as connection::query reads them.
     template <class Value>
@@ -214,11 +226,6 @@ struct invoice_lookups {
         const QVariant code = v(0);
         if (code.isNull()) return;
         persons[code.toString()].push_back({v(1).toString().trimmed(), v(4).toString(), v(2).toInt(), v(3).toString()});
-    }
-    template <class Value>
-    void add_settled(const Value& v) {
-        const QVariant number = v(0);
-        if (!number.isNull()) settled.insert(number.toString(), {v(1).toLongLong(), v(2).toLongLong()});
     }
     template <class Value>
     void add_returned(const Value& v) {
@@ -482,8 +489,7 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
     std::vector<std::vector<listed_invoice>> parts(readers);
     std::vector<part_texts> texts(readers);
     // Beside them the links' sums in two halves of the treasury documents (the server summed a
-    // year's links on one core), added together per number; the returns; the persons.
-    std::array<QHash<QString, received_paid>, 2> settled_part;
+    // year's links on one core); the returns; the persons.
     std::array<std::vector<db::column_texts>, 2> lookup_texts{std::vector<db::column_texts>(3),
                                                               std::vector<db::column_texts>(5)};
     auto values_of = [](const db::read_row& r, std::vector<db::column_texts>& texts) {
@@ -492,7 +498,7 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
     std::vector<db::read_beside_parts> beside;
     for (const bool odd : {false, true})
         beside.push_back({settled_per_number_sql(d, odd), {with, with, company, f.date, company}, 3,
-                          [&own = settled_part[odd ? 1 : 0]](const db::read_row& r) {
+                          [&own = k.settled[odd ? 1 : 0]](const db::read_row& r) {
                               if (r.null(0)) return;
                               std::string held;
                               const std::string_view n = r.utf8(0, held);
@@ -508,15 +514,6 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
             parts[size_t(reader)].push_back(invoice_of(row_values{r, {}}, texts[size_t(reader)]));
         },
         beside);
-    k.settled = std::move(settled_part[0]);
-    for (size_t p = 1; p < settled_part.size(); ++p) {
-        for (auto it = settled_part[p].cbegin(); it != settled_part[p].cend(); ++it) {
-            received_paid& sums = k.settled[it.key()];
-            sums.res += it->res;
-            sums.pay += it->pay;
-        }
-        settled_part[p] = {};
-    }
     // The parts' texts numbered as the listing's.
     for (size_t p = 0; p < parts.size(); ++p) {
         std::vector<int> to(texts[p].texts.size());
@@ -569,7 +566,7 @@ void all_balances(db::connection& c, int company, const unsettled_filter& f, con
             received_paid settled;
             qint64 returned = 0;
             if (!inv.no_number) {
-                settled = k.settled.value(inv.number);
+                settled = k.settled_of(inv.number);
                 if (!k.returned.isEmpty()) returned = k.returned.value({inv.number, s.texts[size_t(inv.buyer)]});
             }
             const QString factor = blanks_trimmed(inv.number);
