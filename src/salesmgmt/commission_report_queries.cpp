@@ -113,13 +113,14 @@ db::row_set named_invoice_rows(db::connection& c, int company, const commission_
     const db::binds values{company, p.from, p.to};
     std::vector<QVector<QVariant>> read;
     std::optional<db::row_set> whole;
-    const QStringList bounds = c.kind() == db::backend::postgres ? month_starts_between(p.from, p.to, period_parts) : QStringList();
+    const QStringList bounds = month_starts_between(p.from, p.to, period_parts);
     if (bounds.isEmpty()) {
         read = c.query(sql + date_order, values, 1).take_rows();
     } else {
-        // The server spends most of a long period's read writing its rows out: its months are read
-        // as a few consecutive parts, each on a connection of its own and in one snapshot, the
-        // first with the company's persons (such a period names most of them).
+        // A long period's read is spent mostly making its rows (on the server, writing them out):
+        // its months are read as a few consecutive parts, each on a connection (or read-only
+        // handle) of its own and in one snapshot, the first with the company's persons (such a
+        // period names most of them).
         const QString date = db::named(d, u"b.{date}");
         std::vector<db::reads> lists;
         for (qsizetype k = 0; k <= bounds.size(); ++k) {
@@ -153,9 +154,9 @@ db::row_set named_invoice_rows(db::connection& c, int company, const commission_
     const QHash<QString, named_person> persons =
         codes.isEmpty() ? QHash<QString, named_person>() : persons_named(c, company, codes, std::move(whole));
 
-    // In serial order as ORDER BY gives it: a missing serial first on SQLite, last on
-    // PostgreSQL; invoices of one serial in the order read.
-    const bool missing_first = c.kind() == db::backend::sqlite;
+    // In serial order as ORDER BY gives it, a missing serial where the back-end puts no value;
+    // invoices of one serial in the order read.
+    const bool missing_first = d.nulls_first();
     std::vector<std::pair<qint64, int>> order;
     order.reserve(read.size());
     for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].isNull() ? 0 : read[i][0].toLongLong(), int(i));
@@ -188,12 +189,8 @@ db::row_set named_invoice_rows(db::connection& c, int company, const commission_
     });
     QStringList names{QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"),
                       QStringLiteral("date"),   QStringLiteral("porsant"),  QStringLiteral("sum_amount")};
-    // An extra column is named as the back-end names it: PostgreSQL folds an unquoted name to
-    // lower case.
-    for (const QString& column : extra) {
-        const QString name = column.section(u' ', -1).section(u'.', -1);
-        names << (c.kind() == db::backend::postgres ? name.toLower() : name);
-    }
+    // An extra column is named as the back-end names it.
+    for (const QString& column : extra) names << d.unquoted_name(column.section(u' ', -1).section(u'.', -1));
     names << QStringLiteral("person_name") << QStringLiteral("char_name") << QStringLiteral("person_sale_name");
     return db::row_set(names, std::move(rows));
 }

@@ -34,7 +34,7 @@ db::row_set buyer_credit_rows(db::connection& c, int company, const QString& fro
         u" b.person, SUM(b.sum_amount_f) AS invoiced FROM sale_book b WHERE %1 GROUP BY b.company, b.person%2) g"
         u" JOIN file_person f ON f.serial = g.person AND f.company = g.company"
         u" GROUP BY g.person, f.family, f.name, f.laghab, f.no_person, f.char_name, f.atabar ORDER BY g.person"_s.arg(
-            invoices, c.kind() == db::backend::postgres ? u" OFFSET 0"_s : QString());
+            invoices, d.planned_apart());
     // What cash receipts and cashed cheques settled of those invoices, per buyer.
     db::binds b{company};
     b.insert(b.end(), period.begin(), period.end());

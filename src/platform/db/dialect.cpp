@@ -58,6 +58,8 @@ public:
     QString exact_number(const QString& expr) const override { return expr; }
     QString walk_by(const QString& index) const override { return QStringLiteral(" INDEXED BY ") + index; }
     QString unindexed(const QString& expr) const override { return QStringLiteral("+") + expr; }
+    QString planned_apart() const override { return {}; }
+    QString unquoted_name(const QString& name) const override { return name; }
     QString looked_up_join(const QString& table, const QString& alias, const QString&, const QString& on) const override {
         return QStringLiteral(" JOIN %1 %2 ON %3").arg(table, alias, on);
     }
@@ -123,6 +125,8 @@ public:
     QString exact_number(const QString& expr) const override { return QStringLiteral("CAST(%1 AS NUMERIC)").arg(expr); }
     QString walk_by(const QString&) const override { return {}; }
     QString unindexed(const QString& expr) const override { return expr; }
+    QString planned_apart() const override { return QStringLiteral(" OFFSET 0"); }
+    QString unquoted_name(const QString& name) const override { return name.toLower(); }
     QString looked_up_join(const QString& table, const QString& alias, const QString& columns,
                            const QString& on) const override {
         return QStringLiteral(" CROSS JOIN LATERAL (SELECT %1 FROM %2 %3 WHERE %4 OFFSET 0) %3").arg(columns, table, alias, on);

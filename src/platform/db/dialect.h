@@ -72,6 +72,13 @@ public:
     // index would serve worse than the table's own order); PostgreSQL plans by its statistics, and
     // the expression stays as it is.
     virtual QString unindexed(const QString& expr) const = 0;
+    // Appended to a subquery of a FROM (after its grouping): the planner reads it as a step of its
+    // own, apart from the read around it. PostgreSQL, which would merge the two and guess the rows
+    // of the whole anew, takes OFFSET 0 for that; SQLite reads such a subquery apart as it is.
+    virtual QString planned_apart() const = 0;
+    // The name a result column named without quotes (`AS by_Pass`) is known by: PostgreSQL folds
+    // it to lower case, SQLite keeps it as written.
+    virtual QString unquoted_name(const QString& name) const = 0;
     // A table (`table` `alias`) joined to the rows before it by `on` (conditions on the alias and
     // on those rows, values bound in their order), its rows looked up for each row before it, of
     // which the read takes `columns`: SQLite joins so by the table's index; PostgreSQL, which may

@@ -191,6 +191,27 @@ TEST_P(dialect_test, a_whole_number_is_made_as_a_bigint_column_is_read) {
     }
 }
 
+// A column named without quotes is known by the name the dialect gives it, and a grouped subquery
+// planned apart reads the rows it reads written in place.
+TEST_P(dialect_test, an_unquoted_name_and_a_subquery_planned_apart_read_as_written) {
+    db::connection& c = conn();
+    const db::dialect& d = c.sql();
+    for (const QString& name : {QStringLiteral("by_Pass_porsant"), QStringLiteral("Amount"), QStringLiteral("serial")}) {
+        const db::row_set rs = c.query(QStringLiteral("SELECT 1 AS %1").arg(name));
+        ASSERT_EQ(rs.columns().size(), 1);
+        EXPECT_EQ(rs.columns().front(), d.unquoted_name(name)) << name.toStdString();
+    }
+    c.exec(QStringLiteral("CREATE TABLE grouped (k INTEGER, v INTEGER)"));
+    c.exec(QStringLiteral("INSERT INTO grouped VALUES (1, 2), (1, 3), (2, 5), (3, NULL)"));
+    const QString read = QStringLiteral("SELECT g.k, g.total FROM (SELECT k, SUM(v) AS total FROM grouped GROUP BY k%1) g"
+                                        " WHERE g.k > 1 ORDER BY g.k");
+    const db::row_set apart = c.query(read.arg(d.planned_apart()));
+    const db::row_set in_place = c.query(read.arg(QString()));
+    ASSERT_EQ(apart.record_count(), 2);
+    for (int i = 0; i < apart.record_count(); ++i)
+        EXPECT_EQ(apart.row_at(i), in_place.row_at(i)) << i;
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(dialect_test);
