@@ -5,20 +5,14 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <string>
-#include <tuple>
-#include <unordered_map>
 
 #include "library/jalali_calendar.h"
-#include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
-#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/streamed_row.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "reports/query/grouped_read.h"
 #include "salesmgmt/announcement_store.h"
 
 namespace salesmgmt {
@@ -268,12 +262,12 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
         // Not done: no row of the marketer with the customer on the planned day (or, late, on or
         // after it).
         QString bound;
-        if (c.kind() == db::backend::postgres && given(f.date3) && given(f.date4) && short_window(f.date3, f.date4)) {
-            // PostgreSQL paired a few weeks' contacts with the rows of the same marketer and
-            // customer by hashing every contact of the company, the year's thirty thousand for the
+        if (given(f.date3) && given(f.date4) && short_window(f.date3, f.date4)) {
+            // A few weeks' contacts were paired with the rows of the same marketer and customer by
+            // hashing every contact of the company (PostgreSQL), the year's thirty thousand for the
             // twenty of a day. The rows looked for lie on or after the first planned day of the
-            // listed contacts (and, on time, on or before the last): said so, the server reads only
-            // those days through the date index. The contacts are those of the list's own
+            // listed contacts (and, on time, on or before the last): said so, the database reads
+            // only those days through the date index. The contacts are those of the list's own
             // conditions, the marketer's among them.
             QStringList listed{QStringLiteral("m2.no_sanad = 5"), QStringLiteral("m2.company = ?")};
             db::binds listed_values{company};
@@ -582,164 +576,53 @@ db::row_set invoice_scores(db::connection& c, int company, const QString& from, 
 
 namespace {
 
-// A whole score from a sum of products of two millionths (a fraction rounded half to even).
-qint64 whole_score(__int128 units) {
-    constexpr __int128 one = __int128(1000000) * 1000000;
-    __int128 whole = units / one;
-    const __int128 rest = units % one;
-    const __int128 twice = rest < 0 ? -rest * 2 : rest * 2;
-    if (twice > one || (twice == one && whole % 2 != 0)) whole += rest < 0 ? -1 : 1;
-    return qint64(whole);
-}
-
-// The ranges of invoice serials that PostgreSQL sums the scores of at once, each on a connection
-// of its own.
-constexpr int score_ranges = 12;
-
-// PostgreSQL, outside a transaction: the year's lines with points cut into `score_ranges` ranges
-// of their invoices' serials, each summed per trimmed code on a connection of its own on one core
-// (`lines` and `values` as person_scores makes them), beside the persons in the statement's order
-// (`persons` ordered by name and code). The year's lines on one statement's parallel workers
-// took twice SQLite's time, most of it in the last sums and the join of the persons on one core.
-// Answers the codes' exact sums (millionths times millionths) and the persons, or nothing when a
-// sum is not an exact decimal of at most six places.
-std::optional<std::pair<std::unordered_map<std::string, __int128>, db::row_set>> scores_in_ranges(
-    db::connection& c, int company, const QString& code, const QString& lines, const db::binds& values,
-    const QString& persons) {
-    const db::row_set span =
-        c.query(QStringLiteral("SELECT MIN(serial), MAX(serial) FROM sale_book WHERE company = ? AND no_sanad = 1"),
-                {company});
-    std::unordered_map<std::string, __int128> by_code;
-    const std::pair<QString, db::binds> one_core{
-        QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)"), {}};
-    std::vector<db::reads> lists{{one_core, {persons + QStringLiteral(" ORDER BY 2, f.serial"), {company}}}};
-    if (!span.value_at(0, 0).isNull()) {
-        // The first range from below any serial and the last to above any, so that an invoice
-        // saved since the span was read falls in one of them.
-        const std::vector<qint64> bounds =
-            db::serial_bounds(span.value_at(0, 0).toLongLong(), span.value_at(0, 1).toLongLong(), score_ranges);
-        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            db::binds range = values;
-            range.insert(range.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-            lists.push_back(
-                {one_core,
-                 {QStringLiteral("SELECT TRIM(%1), CAST(SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) AS text)"
-                                 " FROM sale_book_radif r JOIN sale_book b ON b.company = r.company AND b.no_sanad ="
-                                 " r.no_sanad AND b.serial = r.serial WHERE%2 AND b.serial > ? AND b.serial <= ? AND"
-                                 " r.serial > ? AND r.serial <= ? GROUP BY TRIM(%1)")
-                      .arg(code, lines),
-                  std::move(range)}});
-        }
-    }
-    std::vector<db::row_set> read = db::query_beside(c, lists);
-    // read[1]: the persons; read[2 k + 1]: the sums of range k.
-    for (size_t list = 1; list < lists.size(); ++list) {
-        const db::row_set& sums = read[2 * list + 1];
-        for (int i = 0; i < sums.record_count(); ++i) {
-            if (sums.value_at(i, 0).isNull()) continue;  // no code joins no person
-            core::exact_total sum;
-            if (sums.value_at(i, 1).isNull() || !sum.add_text(sums.value_at(i, 1).toString())) return std::nullopt;
-            by_code[sums.value_at(i, 0).toString().toStdString()] += sum.units() * 1000000;
-        }
-    }
-    return std::pair{std::move(by_code), std::move(read[1])};
-}
-
 }  // namespace
 
 db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents) {
     const auto& d = c.sql();
-    const QString code = agents ? QStringLiteral("b.person_sale") : QStringLiteral("b.person");
     // Only lines that carry points add to a score, and a person whose score is 0 is not listed:
-    // the lines with points are found first, each joined to its invoice, and summed per trimmed
-    // code; the persons are joined to those sums once per code.
-    QString lines = QStringLiteral(" r.company = ? AND r.no_sanad = 1 AND r.amtiyaz <> 0 AND ") + counted_invoices(d);
-    db::binds b{company, company, from, to};
+    // the lines with points, each with its invoice, are summed per trimmed code by the one grouped
+    // read, and the persons joined to those sums once per code, one row per person (code, family,
+    // name and title), by name then code.
+    reports::query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = QStringLiteral("sale_book");
+    r.from.lines = QStringLiteral("sale_book_radif");
+    r.from.kinds = {1};
+    r.from.from = from;
+    r.from.to = to;
+    QString counted = QStringLiteral("sr.amtiyaz <> 0 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND"
+                                     " (s.by_pass = 0 OR s.by_pass IS NULL)");
+    db::binds values;
+    // An end of the period not given is compared with the empty text all the same.
+    if (from.isEmpty()) counted += QStringLiteral(" AND s.%1 >= ''").arg(d.quote(QStringLiteral("date")));
+    if (to.isEmpty()) counted += QStringLiteral(" AND s.%1 <= ''").arg(d.quote(QStringLiteral("date")));
     if (agents) {
-        lines += QStringLiteral(" AND TRIM(b.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
-                                " v.no_sanad = 1)");
-        b.push_back(company);
+        counted += QStringLiteral(" AND TRIM(s.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ?"
+                                  " AND v.no_sanad = 1)");
+        values.push_back(company);
     }
-    const QString persons = QStringLiteral("SELECT f.serial, %1 AS person_name, f.family, f.name, f.laghab FROM"
-                                           " file_person f WHERE f.company = ?")
-                                .arg(full_name_sql(QStringLiteral("f")));
-    // One row per person (code, family, name and title) whose score is not 0, by name then code.
+    r.from.fixed = {{counted, values}};
+    const QString code = agents ? QStringLiteral("person_sale") : QStringLiteral("person");
+    r.keys = {{QStringLiteral("s"), code, QStringLiteral("TRIM(s.%1)").arg(code)}};
+    r.lookup = {QStringLiteral("file_person"),
+                QStringLiteral("serial"),
+                {full_name_sql(QStringLiteral("t")), QStringLiteral("t.family"), QStringLiteral("t.name"),
+                 QStringLiteral("t.laghab")},
+                {QStringLiteral("family"), QStringLiteral("name"), QStringLiteral("laghab")}};
+    r.columns = {{QStringLiteral("person_name"), -1, 0}, {QStringLiteral("code"), 0, -1},
+                 {QStringLiteral("family"), -1, 1},      {QStringLiteral("name"), -1, 2},
+                 {QStringLiteral("laghab"), -1, 3}};
+    r.figures = {{QStringLiteral("score"), reports::query::figure_kind::sum,
+                  QStringLiteral("COALESCE(sr.amtiyaz, 0) * COALESCE(sr.quantity, 0)"), {}}};
+    r.order = {{0, -1, false}, {1, -1, false}};
+    const db::row_set read = reports::query::run(c, r);
+    // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
     std::vector<QVector<QVariant>> rows;
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite steps through a statement on one core: the year's lines are read in parts at
-        // once, each part summing its codes' points exactly (millionths times millionths).
-        std::vector<std::unordered_map<std::string, __int128>> parts(db::year_slices);
-        db::each_row_in_slices(
-            c,
-            QStringLiteral("SELECT TRIM(%1), r.amtiyaz, r.quantity FROM sale_book_radif r CROSS JOIN sale_book b ON"
-                           " b.company = r.company AND b.no_sanad = r.no_sanad AND b.serial = r.serial WHERE")
-                    .arg(code) +
-                lines,
-            b, QStringLiteral("sale_book_radif"), QStringLiteral("r.rowid"),
-            [&](int slice, const db::streamed_row& r) {
-                if (r.is_null(0)) return;  // no code joins no person
-                __int128 points = 0, quantity = 0;
-                if (!r.units(1, points) || !r.units(2, quantity)) return;
-                parts[size_t(slice)][std::string(r.text(0))] += points * quantity;
-            },
-            db::year_slices);
-        std::unordered_map<std::string, __int128> by_code = std::move(parts[0]);
-        for (size_t n = 1; n < parts.size(); ++n)
-            for (const auto& [k, v] : parts[n]) by_code[k] += v;
-        const db::row_set people = c.query(persons, {company});
-        std::map<std::tuple<std::string, std::string, std::string, std::string, std::string>, __int128> keyed;
-        for (int i = 0; i < people.record_count(); ++i) {
-            const auto found = by_code.find(people.value_at(i, 0).toString().toStdString());
-            if (found == by_code.end()) continue;
-            auto text = [&](int column) { return people.value_at(i, column).toString().toStdString(); };
-            keyed[{text(1), text(0), text(2), text(3), text(4)}] += found->second;
-        }
-        for (const auto& [key, units] : keyed)
-            if (const qint64 score = whole_score(units); score != 0)
-                rows.push_back({QString::fromStdString(std::get<0>(key)).trimmed(), score});
-    } else if (auto ranged = c.transaction_depth() == 0 ? scores_in_ranges(c, company, code, lines, b, persons)
-                                                        : std::nullopt) {
-        // The persons come in the statement's order (by name and code, as the server compares
-        // them); each group of person rows alike takes its codes' sums once per row, as the join
-        // of the persons to the sums adds them, and stands where its first row does.
-        const auto& [by_code, people] = *ranged;
-        using part = std::pair<bool, QString>;  // NULL, or the text
-        std::map<std::tuple<part, part, part, part>, size_t> group_of;
-        std::vector<std::pair<QString, __int128>> groups;
-        for (int i = 0; i < people.record_count(); ++i) {
-            const auto found = by_code.find(people.value_at(i, 0).toString().toStdString());
-            if (found == by_code.end()) continue;
-            auto key = [&](int column) {
-                const QVariant v = people.value_at(i, column);
-                return part{v.isNull(), v.toString()};
-            };
-            const auto [at, added] = group_of.try_emplace({key(0), key(2), key(3), key(4)}, groups.size());
-            if (added) groups.emplace_back(people.value_at(i, 1).toString().trimmed(), 0);
-            groups[at->second].second += found->second;
-        }
-        for (const auto& [name, units] : groups)
-            if (const qint64 score = whole_score(units); score != 0) rows.push_back({name, score});
-    } else {
-        // The year's lines with points are found on several cores.
-        const db::parallel_read cores(c, db::year_workers, QStringLiteral("sale_book_radif"));
-        const db::row_set r = c.query(
-            QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(s.score) AS score FROM (SELECT TRIM(%2) AS code,"
-                           " SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) AS score FROM sale_book_radif r"
-                           " JOIN sale_book b ON b.company = r.company AND b.no_sanad = r.no_sanad AND b.serial ="
-                           " r.serial WHERE%3 GROUP BY TRIM(%2)) s JOIN file_person f ON f.company = ? AND f.serial ="
-                           " s.code GROUP BY f.serial, f.family, f.name, f.laghab ORDER BY 2, f.serial")
-                .arg(full_name_sql(QStringLiteral("f")), code, lines),
-            [&] {
-                db::binds all = b;
-                all.push_back(company);
-                return all;
-            }());
-        // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
-        for (int i = 0; i < r.record_count(); ++i) {
-            qint64 score = 0;
-            core::detail::fixed_from_db(r.value_at(i, QStringLiteral("score")), 0, core::rounding::half_even, score);
-            if (score != 0) rows.push_back({r.value_at(i, QStringLiteral("person_name")).toString().trimmed(), score});
-        }
+    for (int i = 0; i < read.record_count(); ++i) {
+        qint64 score = 0;
+        core::detail::fixed_from_db(read.value_at(i, 5), 0, core::rounding::half_even, score);
+        if (score != 0) rows.push_back({read.value_at(i, 0).toString().trimmed(), score});
     }
     return db::row_set({QStringLiteral("person_name"), QStringLiteral("amtiyaz")}, std::move(rows));
 }

@@ -3,17 +3,14 @@
 #include <QHash>
 #include <QSet>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "reports/query/grouped_read.h"
 #include "salesmgmt/announcement_store.h"
 
 namespace salesmgmt {
@@ -24,18 +21,6 @@ hundredths h(const QVariant& v) {
     qint64 out = 0;
     if (v.isNull() || !core::detail::fixed_from_db(v, 2, core::rounding::half_even, out)) return 0;
     return out;
-}
-
-// A sum in millionths as hundredths, rounded half to even as a sum read from the database is.
-hundredths in_hundredths(__int128 units) {
-    constexpr __int128 step = 10000;
-    __int128 q = units / step, r = units % step;
-    if (r < 0) {
-        r += step;
-        --q;
-    }
-    if (r * 2 > step || (r * 2 == step && q % 2 != 0)) ++q;
-    return hundredths(q);
 }
 
 QString decimal(hundredths v) {
@@ -220,84 +205,55 @@ target_control_result target_control(db::connection& c, int company, const targe
                                       .arg(where),
                                   b);
     // What was sold of each item in the window and scope: the lines of the invoices that meet
-    // `sold`, read at once.
-    QString sold = QStringLiteral("r.company = ? AND h.no_sanad = 1 AND h.final = 1 AND (h.batel = 0 OR h.batel IS NULL)"
-                                  " AND h.%1 <= ?")
-                       .arg(d.quote(QStringLiteral("date")));
-    db::binds sb{company, window.to};
-    if (!window.from.isEmpty()) {
-        sold += QStringLiteral(" AND h.%1 >= ?").arg(d.quote(QStringLiteral("date")));
-        sb.push_back(window.from);
-    }
+    // the scope, summed per stored code by the one grouped read (a year's lines in parts at once).
+    reports::query::grouped_read sold;
+    sold.from.company = company;
+    sold.from.documents = QStringLiteral("sale_book");
+    sold.from.lines = QStringLiteral("sale_book_radif");
+    sold.from.kinds = {1};
+    sold.from.from = window.from;
+    sold.from.to = window.to;
+    // The cancelled flag is tested as two comparisons rather than through COALESCE, whose share
+    // of the invoices PostgreSQL cannot guess: it took them for a few hundred and looked up each
+    // one's lines by its serial.
+    QString scope_sql = QStringLiteral("s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)");
+    db::binds scope_values;
     switch (scope) {
     case target_scope::company:
         break;
     case target_scope::centre:
-        sold += QStringLiteral(" AND h.center = ?");
-        sb.push_back(text(key.center));
+        scope_sql += QStringLiteral(" AND s.center = ?");
+        scope_values.push_back(text(key.center));
         break;
     case target_scope::agent:
-        sold += QStringLiteral(" AND h.person_sale = ?");
-        sb.push_back(text(key.person));
+        scope_sql += QStringLiteral(" AND s.person_sale = ?");
+        scope_values.push_back(text(key.person));
         break;
     case target_scope::manager:
-        sold += QStringLiteral(" AND h.person_sale IN (SELECT g.person FROM file_collection g WHERE g.company = ?"
-                               " AND g.name = ?)");
-        sb.push_back(company);
-        sb.push_back(text(key.collection));
+        scope_sql += QStringLiteral(" AND s.person_sale IN (SELECT g.person FROM file_collection g WHERE g.company = ?"
+                                    " AND g.name = ?)");
+        scope_values.push_back(company);
+        scope_values.push_back(text(key.collection));
         break;
     }
+    // A window without its last day is compared with the empty text all the same (only an empty
+    // stored date passes).
+    if (window.to.isEmpty()) {
+        scope_sql += QStringLiteral(" AND s.%1 <= ''").arg(d.quote(QStringLiteral("date")));
+    }
+    sold.from.fixed = {{scope_sql, scope_values}};
+    sold.keys = {{QStringLiteral("sr"), QStringLiteral("part")}};
+    sold.columns = {{QStringLiteral("part"), 0, -1}};
+    using reports::query::figure_kind;
+    sold.figures = {{QStringLiteral("q"), figure_kind::sum, QStringLiteral("sr.quantity"), {}},
+                    {QStringLiteral("a"), figure_kind::sum, QStringLiteral("sr.amount"), {}}};
+    const db::row_set sums = reports::query::run(c, sold);
     // Codes stored with trailing blanks are the same item: their sums add up.
     QHash<QString, std::pair<hundredths, hundredths>> by_part;
-    if (c.kind() == db::backend::sqlite && window.from.isEmpty()) {
-        // SQLite groups only by sorting: the lines of the year up to a date are summed exactly
-        // per stored code while the invoices are stepped through in parts at once, each part with
-        // sums of its own. A month or a season it finds by the invoices' dates.
-        struct summed {
-            __int128 quantity = 0, amount = 0;
-        };
-        std::vector<std::unordered_map<std::string, summed>> parts(db::read_slices);
-        db::each_row_in_slices(c,
-                               QStringLiteral("SELECT r.part, r.quantity, r.amount FROM sale_book h CROSS JOIN"
-                                              " sale_book_radif r WHERE h.serial = r.serial AND h.no_sanad ="
-                                              " r.no_sanad AND h.company = r.company AND ") +
-                                   sold,
-                               sb, QStringLiteral("sale_book"), QStringLiteral("h.rowid"),
-                               [&](int slice, const db::streamed_row& r) {
-                                   summed& t = parts[size_t(slice)][std::string(r.text(0))];
-                                   __int128 v = 0;
-                                   if (r.units(1, v)) t.quantity += v;
-                                   if (r.units(2, v)) t.amount += v;
-                               });
-        std::unordered_map<std::string, summed> all = std::move(parts[0]);
-        for (size_t k = 1; k < parts.size(); ++k)
-            for (const auto& [code, t] : parts[k]) {
-                summed& to = all[code];
-                to.quantity += t.quantity;
-                to.amount += t.amount;
-            }
-        for (const auto& [code, t] : all) {
-            auto& sums = by_part[QString::fromUtf8(code.data(), qsizetype(code.size())).trimmed()];
-            sums.first += in_hundredths(t.quantity);
-            sums.second += in_hundredths(t.amount);
-        }
-    } else {
-        // On PostgreSQL a year's lines, on several cores. The cancelled flag is tested as two comparisons
-        // rather than through COALESCE, whose share of the invoices the planner cannot guess: it
-        // took them for a few hundred and looked up each one's lines by its serial.
-        const db::row_set sums = [&] {
-            const db::parallel_read cores(c, db::year_workers, QStringLiteral("sale_book_radif"));
-            return c.query(QStringLiteral("SELECT r.part, sum(r.quantity) AS q, sum(r.amount) AS a FROM"
-                                          " sale_book_radif r JOIN sale_book h ON h.serial = r.serial AND h.no_sanad"
-                                          " = r.no_sanad AND h.company = r.company WHERE ") +
-                               sold + QStringLiteral(" GROUP BY r.part"),
-                           sb);
-        }();
-        for (int i = 0; i < sums.record_count(); ++i) {
-            auto& to = by_part[sums.value_at(i, 0).toString().trimmed()];
-            to.first += h(sums.value_at(i, 1));
-            to.second += h(sums.value_at(i, 2));
-        }
+    for (int i = 0; i < sums.record_count(); ++i) {
+        auto& to = by_part[sums.value_at(i, 0).toString().trimmed()];
+        to.first += h(sums.value_at(i, 1));
+        to.second += h(sums.value_at(i, 2));
     }
 
     target_control_result out;

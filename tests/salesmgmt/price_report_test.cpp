@@ -773,6 +773,69 @@ TEST_P(price_report_test, fee_control_averages_fractions_over_ranges_of_invoices
         }
 }
 
+// Whole fees summed per item and month in parts give each month's value, and its type, exactly as
+// the database's own AVG of the item's lines in that month (0 as COALESCE gives it where none):
+// thirds and sevenths, fees below zero and of thirteen digits, an item whose two yearly
+// targets of one fee join each line twice, an item of a centre's target only, a line of no
+// target, the 31st of a month of thirty days, and invoices not final or cancelled.
+TEST_P(price_report_test, fee_control_of_whole_fees_is_each_months_own_average) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    auto target = [&](const QString& part, qint64 fee, const QString& center) {
+        conn().exec(QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, ?, ?)"),
+                    {part, fee, center});
+    };
+    target(QStringLiteral("101"), 1000, QStringLiteral(""));
+    target(QStringLiteral("201"), 2000, QStringLiteral(""));
+    target(QStringLiteral("201"), 2000, QStringLiteral(""));  // the same target twice
+    target(QStringLiteral("103"), 500, QStringLiteral("1"));  // a centre's only
+    target(QStringLiteral("102"), 70, QStringLiteral(""));   // never sold
+    const char* const dates[] = {"1403/01/01", "1403/01/31", "1403/06/31", "1403/07/30", "1403/07/31",
+                                 "1403/12/30", "1403/12/01", "1403/03/15", "1403/03/16"};
+    int serial = 100;
+    auto sold = [&](const char* date, const QString& part, qint64 fee, int final = 1, int batel = 0) {
+        ++serial;
+        invoice(serial, 1, QString::fromLatin1(date), QStringLiteral("10"), QStringLiteral("1"), final, batel);
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity) VALUES"
+                                   " (1, ?, 1, ?, ?, 1)"),
+                    {serial, part, fee});
+    };
+    for (int i = 0; i < 27; ++i) {
+        const char* date = dates[i % 9];
+        sold(date, QStringLiteral("101"), i % 3 == 0 ? 1 : i % 3 == 1 ? 2 : 4);   // thirds
+        sold(date, QStringLiteral("201"), i % 7 == 0 ? -9 : 2);                  // sevenths, below zero
+        sold(date, QStringLiteral("103"), 50);
+        sold(date, QStringLiteral("104"), 80);                                    // no target
+    }
+    sold("1403/03/15", QStringLiteral("101"), 9999999999937LL);  // of thirteen digits
+    sold("1403/03/16", QStringLiteral("101"), -9999999999911LL);
+    sold("1403/01/01", QStringLiteral("101"), 999999, 0);  // not final
+    sold("1403/01/01", QStringLiteral("101"), 999999, 1, 1);  // cancelled
+    const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, {});
+    ASSERT_EQ(column_texts(rows, QStringLiteral("part")),
+              (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("201")}));
+    // The month of each day as the report takes it: days 01 to 31 in the first six months, 01 to
+    // 30 in the others.
+    const QString date = conn().sql().quote(QStringLiteral("date"));
+    const QString average = QStringLiteral(
+                                "SELECT COALESCE(AVG(r.fee), 0) FROM sale_book_radif r JOIN sale_book s ON s.serial ="
+                                " r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company WHERE r.part = ? AND"
+                                " s.final = 1 AND COALESCE(s.batel, 0) = 0 AND SUBSTR(s.%1, 6, 3) = ? AND SUBSTR(s.%1,"
+                                " 9, 2) >= '01' AND SUBSTR(s.%1, 9, 2) <= ?")
+                                .arg(date);
+    for (int i = 0; i < rows.record_count(); ++i)
+        for (int m = 1; m <= 12; ++m) {
+            const QString part = rows.value_at(i, QStringLiteral("part")).toString().trimmed();
+            SCOPED_TRACE((part + QStringLiteral(" month %1").arg(m)).toStdString());
+            const QVariant own = conn().scalar(
+                average, {part, QStringLiteral("%1/").arg(m, 2, 10, QLatin1Char('0')),
+                          m <= 6 ? QStringLiteral("31") : QStringLiteral("30")});
+            const QVariant got = rows.value_at(i, QStringLiteral("month%1").arg(m));
+            EXPECT_EQ(got.metaType(), own.metaType());
+            EXPECT_EQ(got.toDouble(), own.toDouble());  // exactly
+        }
+    EXPECT_NE(rows.value_at(0, QStringLiteral("month1")).toDouble(), 2.0);  // the thirds are no whole number
+}
+
 ZAVLIN_BOTH_BACKENDS(price_report_test);
 
 }  // namespace
