@@ -38,12 +38,14 @@ protected:
             for (const QVariant& v : r.row_at(i)) out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         return out;
     }
-    // The connections open to the test's database (PostgreSQL), or 0.
+    // The clients' connections open to the test's database (PostgreSQL), or 0. The server's own
+    // processes (an autovacuum worker of the new database, a query's parallel workers) come and go
+    // by themselves and are not counted.
     int open_connections() {
         return GetParam() == db::backend::postgres
                    ? conn()
                          .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                "current_database()"))
+                                                "current_database() AND backend_type = 'client backend'"))
                          .toInt()
                    : 0;
     }
@@ -53,8 +55,12 @@ protected:
     void expect_open_connections(int count) {
         count += db::kept_readers_of(conn());
         QDeadlineTimer patience(10000);
-        while (open_connections() > count && !patience.hasExpired()) QThread::msleep(10);
-        EXPECT_EQ(open_connections(), count);
+        int open = open_connections();
+        while (open > count && !patience.hasExpired()) {
+            QThread::msleep(10);
+            open = open_connections();
+        }
+        EXPECT_EQ(open, count);
     }
     // The server process that answers a read (PostgreSQL), or nothing.
     QString backend_of() const {
