@@ -9,6 +9,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/request/request_queries.h"
 #include "library/refusal.h"
+#include "platform/core/exact_total.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_request_store.h"
 #include "purchase/stock_level_queries.h"
@@ -580,6 +581,99 @@ TEST_P(kharid_request_test, the_stock_levels_sum_fractions_over_many_documents_b
                            QStringLiteral("2.5|2.5|مهره|P2")}));
     EXPECT_EQ(figures(stock_level_kind::maximum),
               (QStringList{QStringLiteral("-1.5|2.5|مهره دوم|P2"), QStringLiteral("-1.5|2.5|مهره|P2")}));
+}
+
+// The stock levels read as the single statement that joins the items to their stock summed per
+// code: the same rows, in the same order, with the same figures, for each report and filter (a
+// class, a group, a warehouse, no document in the period), an item with no moves among them.
+TEST_P(kharid_request_test, the_stock_levels_are_the_rows_of_the_single_statement) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("P3"), QStringLiteral("واشر"));
+    masterdata_test::add_item(c, QStringLiteral("P4"), QStringLiteral("بست"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 10, limit_inv = 15, order_inv = 40, max_inv = 8, "
+                          "tabag = 'T1', band = 'B1' WHERE number = 'P1'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 5, limit_inv = 8, order_inv = 20, max_inv = 2, "
+                          "tabag = 'T1', band = 'B2' WHERE number = 'P2'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 2, limit_inv = 3, order_inv = 6, max_inv = 1, "
+                          "tabag = 'T2', band = 'B1' WHERE number = 'P3'"));  // no moves
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 1, limit_inv = 0, order_inv = 0, max_inv = 3, "
+                          "tabag = 'T2', band = 'B2' WHERE number = 'P4'"));
+    document(1, 1, "1403/01/10", "1", {{"P1", "7.25", "0"}, {"P2", "5", "0"}, {"X9", "4", "0"}});
+    document(2, 2, "1403/01/20", "1", {{"P1", "0", "0.75"}, {"P4", "0", "2.5"}});
+    document(3, 1, "1403/02/01", "2", {{"P1", "2", "0"}, {"P2", "0", "7.5"}, {"P4", "3", "0"}});
+    document(4, 1, "1403/02/02", "1", {{"P1", "50", "0"}}, 0);     // not final
+    document(5, 1, "1403/02/03", "1", {{"P2", "50", "0"}}, 1, 1);  // cancelled
+    document(6, 1, "1403/08/01", "1", {{"P3", "50", "0"}});        // after the period
+
+    auto statement_rows = [&](stock_level_kind k, const purchase::stock_level_filter& f) {
+        const QString t = purchase::stock_level_threshold_column(k);
+        QString moves = QStringLiteral(
+            "SELECT r.part AS part, SUM(r.i_quantity - r.o_quantity) AS qty FROM stock_book_radif r JOIN stock_book s "
+            "ON s.company = r.company AND s.no_sanad = r.no_sanad AND s.serial = r.serial WHERE s.company = 1 AND "
+            "s.batel = 0 AND s.final = 1 AND s.\"date\" BETWEEN ? AND ?");
+        db::binds values{f.date_from, f.date_to};
+        if (!f.stock.isEmpty()) {
+            moves += QStringLiteral(" AND s.stock = ?");
+            values.push_back(f.stock);
+        }
+        QString items = QStringLiteral(" WHERE p.company = 1 AND p.%1 > 0").arg(t);
+        if (!f.tabag.isEmpty()) {
+            items += QStringLiteral(" AND p.tabag = ?");
+            values.push_back(f.tabag);
+        }
+        if (!f.band.isEmpty()) {
+            items += QStringLiteral(" AND p.band = ?");
+            values.push_back(f.band);
+        }
+        items += (k == stock_level_kind::maximum ? QStringLiteral(" AND COALESCE(m.qty, 0) >= p.%1")
+                                                : QStringLiteral(" AND COALESCE(m.qty, 0) <= p.%1"))
+                     .arg(t);
+        return c.query(QStringLiteral("SELECT %1p.%2 - COALESCE(m.qty, 0) AS different, COALESCE(m.qty, 0) AS quantity, "
+                                      "p.%2, p.unit, p.name AS part_name, p.number AS part FROM stock_part p LEFT JOIN "
+                                      "(%3 GROUP BY r.part) m ON m.part = p.number%4 ORDER BY p.number")
+                           .arg(k == stock_level_kind::reorder ? QStringLiteral("p.order_inv, ") : QString(), t,
+                                moves, items),
+                       values);
+    };
+    // Each value as a number where it is one, else its text.
+    auto texts = [](const db::row_set& rs) {
+        QStringList out;
+        for (int i = 0; i < rs.record_count(); ++i) {
+            QStringList row;
+            for (int col = 0; col < rs.columns().size(); ++col) {
+                const QVariant v = rs.value_at(i, col);
+                core::exact_total e;
+                row << (col < rs.columns().size() - 3 && e.add(v) ? e.decimal_text() : v.toString().trimmed());
+            }
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    const QString from = QStringLiteral("1403/01/01"), to = QStringLiteral("1403/06/31");
+    const std::vector<purchase::stock_level_filter> filters{
+        {from, to, {}, {}, {}},
+        {from, to, QStringLiteral("1"), {}, {}},
+        {from, to, {}, QStringLiteral("T1"), {}},
+        {from, to, {}, {}, QStringLiteral("B1")},
+        {from, to, QStringLiteral("2"), QStringLiteral("T2"), QStringLiteral("B2")},
+        {QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29"), {}, {}, {}},
+    };
+    int listed = 0;
+    for (const stock_level_kind k : {stock_level_kind::minimum, stock_level_kind::maximum, stock_level_kind::reorder})
+        for (size_t i = 0; i < filters.size(); ++i) {
+            const db::row_set read = purchase::stock_level_rows(c, 1, k, filters[i]);
+            const db::row_set expected = statement_rows(k, filters[i]);
+            EXPECT_EQ(read.columns(), expected.columns()) << int(k) << ' ' << i;
+            EXPECT_EQ(texts(read), texts(expected)) << int(k) << ' ' << i;
+            listed += read.record_count();
+        }
+    EXPECT_GT(listed, 10);  // the fixture lists rows, not only empty reports
+
+    // Ten lines of a tenth make a stock of exactly 1: at the maximum of 1, and so listed.
+    c.exec(QStringLiteral("UPDATE stock_part SET max_inv = 1 WHERE number = 'P3'"));
+    for (int serial = 10; serial < 20; ++serial) document(serial, 1, "1403/03/01", "1", {{"P3", "0.1", "0"}});
+    const db::row_set at_most = purchase::stock_level_rows(c, 1, stock_level_kind::maximum, {from, to, {}, QStringLiteral("T2"), QStringLiteral("B1")});
+    EXPECT_EQ(texts(at_most), QStringList{QStringLiteral("0|1|1|عدد|واشر|P3")});
 }
 
 TEST_P(kharid_request_test, the_request_control_is_kept_in_the_purchase_tables) {
