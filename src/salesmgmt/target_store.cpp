@@ -2,12 +2,14 @@
 
 #include <QHash>
 #include <QSet>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reports/query/grouped_read.h"
@@ -205,7 +207,7 @@ target_control_result target_control(db::connection& c, int company, const targe
                                       .arg(where),
                                   b);
     // What was sold of each item in the window and scope: the lines of the invoices that meet
-    // the scope, summed per stored code by the one grouped read (a year's lines in parts at once).
+    // the scope, summed per stored code by the one grouped read.
     reports::query::grouped_read sold;
     sold.from.company = company;
     sold.from.documents = QStringLiteral("sale_book");
@@ -247,7 +249,14 @@ target_control_result target_control(db::connection& c, int company, const targe
     using reports::query::figure_kind;
     sold.figures = {{QStringLiteral("q"), figure_kind::sum, QStringLiteral("sr.quantity"), {}},
                     {QStringLiteral("a"), figure_kind::sum, QStringLiteral("sr.amount"), {}}};
-    const db::row_set sums = reports::query::run(c, sold);
+    // A month or a season is found by the invoices' dates and read as the one statement, on
+    // several cores; a year up to a date is read in parts at once.
+    const bool windowed = !window.from.isEmpty();
+    std::optional<db::parallel_read> cores;
+    if (windowed) cores.emplace(c, db::year_workers, QStringLiteral("sale_book_radif"));
+    const db::row_set sums =
+        reports::query::run(c, sold, windowed ? reports::query::way::statement : reports::query::way::automatic);
+    cores.reset();
     // Codes stored with trailing blanks are the same item: their sums add up.
     QHash<QString, std::pair<hundredths, hundredths>> by_part;
     for (int i = 0; i < sums.record_count(); ++i) {
