@@ -241,7 +241,7 @@ kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_
     const int qn = out.lines.column_index(u"raw_quantity"_s), a = out.lines.column_index(u"raw_amount"_s),
               t = out.lines.column_index(u"takhfif"_s);
     for (int i = 0; i < out.lines.record_count(); ++i) {
-        const QVector<QVariant>& row = out.lines.row_at(i);
+        const db::row_values row = out.lines.row_at(i);
         quantity.add(row[qn]);
         amount.add(row[a]);
         takhfif.add(row[t]);
@@ -416,7 +416,7 @@ db::row_set kharid_per_item_summary(const db::row_set& lines) {
               a = lines.column_index(u"amount"_s), t = lines.column_index(u"sum_takhfif_row"_s),
               z = lines.column_index(u"sum_arzesh_row"_s);
     for (int i = 0; i < lines.record_count(); ++i) {
-        const QVector<QVariant>& row = lines.row_at(i);
+        const db::row_values row = lines.row_at(i);
         item& it = items[row[p].toString().trimmed()];
         it.name = row[n].toString().trimmed();
         it.unit = u >= 0 ? row[u].toString().trimmed() : QString();

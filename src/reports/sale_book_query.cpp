@@ -505,6 +505,11 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
 
 namespace {
 
+QStringList work_columns() {
+    return {u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
+            u"sum_arzesh_row"_s};
+}
+
 // The book's figures added line by line in its order: the totals, the per-item rows (each item
 // named as its last line names it) and the per-line rows of the batch stock slips. A book read in
 // parts adds each part on its own (in the thread that read it) and joins the parts in order.
@@ -513,7 +518,8 @@ struct book_tally {
     core::exact_total mandeh, takhfif, quantity, arzesh, final_amount;
     core::exact_total raw_amount;  // the lines' amounts with their signs
     std::map<QString, item> items;  // ordered by item code
-    std::vector<QVector<QVariant>> work;
+    // The per-line rows of the batch stock slips, kept compact as each part makes them.
+    db::row_set work{work_columns(), {}};
     bool with_items = true, with_work = true;
 
     void add(const db::row_set& lines) {
@@ -526,9 +532,9 @@ struct book_tally {
         const bool itemised = with_items && part >= 0 && name >= 0 && unit >= 0 && a >= 0 && qn >= 0 && t >= 0 && z >= 0;
         const bool worked = with_work && part >= 0 && name >= 0 && qn >= 0 && fee >= 0 && a >= 0 && t >= 0 &&
                             stock >= 0 && z >= 0;
-        if (worked) work.reserve(work.size() + size_t(lines.record_count()));
+        db::row_set::filler worked_rows(int(work_columns().size()));
         for (int i = 0; i < lines.record_count(); ++i) {
-            const QVector<QVariant>& row = lines.row_at(i);
+            const db::row_values row = lines.row_at(i);
             if (m >= 0) mandeh.add(row[m]);
             if (f >= 0) final_amount.add(row[f]);
             if (t >= 0) takhfif.add(row[t]);
@@ -546,10 +552,14 @@ struct book_tally {
                 it.takhfif.add(row[t]);
                 it.arzesh.add(row[z]);
             }
-            if (worked)
-                work.push_back({code, item_name, row[qn], row[fee], row[a], row[t], row[stock].toString().trimmed(),
-                                row[z]});
+            if (worked) {
+                for (const QVariant& v : {QVariant(code), QVariant(item_name), row[qn], row[fee], row[a], row[t],
+                                          QVariant(row[stock].toString().trimmed()), row[z]})
+                    worked_rows.put(v);
+                worked_rows.end_row();
+            }
         }
+        if (worked) work.append(worked_rows.done(work_columns()));
     }
     // The lines of `later` come after those added so far.
     void join(book_tally&& later) {
@@ -568,10 +578,7 @@ struct book_tally {
             to.takhfif += it.takhfif;
             to.arzesh += it.arzesh;
         }
-        if (work.empty())
-            work = std::move(later.work);
-        else
-            work.insert(work.end(), std::make_move_iterator(later.work.begin()), std::make_move_iterator(later.work.end()));
+        work.append(std::move(later.work));
     }
     sale_book_totals totals() const {
         sale_book_totals out;
@@ -586,11 +593,7 @@ struct book_tally {
         return out;
     }
     db::row_set item_rows() const { return item_sum_rows(items); }
-    db::row_set work_rows() {
-        return db::row_set({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
-                            u"sum_arzesh_row"_s},
-                           std::move(work));
-    }
+    db::row_set work_rows() { return std::move(work); }
 };
 
 }  // namespace

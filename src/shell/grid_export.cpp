@@ -34,7 +34,7 @@ bool write_pages(grid_access& grid, const std::vector<int>& order, io::xlsx_writ
         for (int p = 0; p < page.record_count(); ++p, ++r) {
             // A list longer than a sheet stops at its last row: what was written is told as cut.
             if (r >= io::xlsx_writer::sheet_rows) return false;
-            const QVector<QVariant>& row = page.row_at(p);
+            const db::row_values row = page.row_at(p);
             for (size_t i = 0; i < cols.size(); ++i) {
                 const int at = from[i];
                 const QString text = at < 0 || row[at].isNull() ? QString() : db::value_text(row[at]);

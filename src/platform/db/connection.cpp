@@ -19,8 +19,11 @@
 #include <QSqlResult>
 #include <chrono>
 #include <climits>
+#include <deque>
 #include <exception>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
@@ -821,28 +824,57 @@ row_set connection::query(const QString& sql, const binds& values, int room) {
         cols.reserve(count);
         for (int i = 0; i < count; ++i) cols << sqlite_column_name(s, i);
         std::vector<column_kind> kinds = sqlite_column_kinds(s);
+        // A long result is made into rows a run of rows at a time on threads beside this one while
+        // the statement goes on, each run's raw values let go once its rows are made: the whole
+        // result is never held raw beside its rows. A few runs at most wait to be made.
+        constexpr qsizetype run_rows = 8192;
+        constexpr size_t runs_waiting = 4;
+        auto make_run = [cols, count, room](const sqlite_rows& read) {
+            row_set::filler into(count, room);
+            std::vector<column_texts> texts_of(static_cast<size_t>(count));
+            for (qsizetype row = 0; row < read.size(); ++row) {
+                for (int i = 0; i < count; ++i) into.put(read.value(row, i, texts_of[size_t(i)]));
+                into.end_row();
+            }
+            return into.done(cols);
+        };
+        std::deque<std::future<row_set>> making;
+        row_set out(cols, {});
+        auto run_of = [&](sqlite_rows&& read) {
+            making.push_back(std::async(std::launch::async, [&make_run, r = std::move(read)] { return make_run(r); }));
+            while (making.size() > runs_waiting) {
+                out.append(making.front().get());
+                making.pop_front();
+            }
+        };
         sqlite_rows read(count);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) read.add(s);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            read.add(s);
+            if (read.size() == run_rows) {
+                run_of(std::move(read));
+                read = sqlite_rows(count);
+            }
+        }
         if (rc != SQLITE_DONE) fail(QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)), sql);
         disarm_timeout();
         sqlite3_reset(s);  // the values are copied out: the read's snapshot is let go at once
-        // The rows are made once the statement is done: a large result in parts at once, each
-        // part into its own rows, with texts shared within the part.
-        std::vector<QVector<QVariant>> rows(static_cast<size_t>(read.size()));
-        in_row_parts(read.size(), rows_per_part(count), [&](qsizetype from, qsizetype to) {
-            std::vector<column_texts> texts_of(static_cast<size_t>(count));
-            for (qsizetype row = from; row < to; ++row) {
-                QVector<QVariant>& r = rows[size_t(row)];
-                r.reserve(count + room);
-                for (int i = 0; i < count; ++i) r.append(read.value(row, i, texts_of[size_t(i)]));
-            }
-        });
         if (!values.empty() && !again) {
             if (kept_->size() >= kept_statements::limit) forget_kept();
             kept_->rows.insert(sql, q);
         }
-        row_set out(cols, std::move(rows));
+        while (!making.empty()) {
+            out.append(making.front().get());
+            making.pop_front();
+        }
+        // The last rows (a short result's all) in parts at once, with texts shared within the part.
+        out.append(row_set::made_in_parts(cols, read.size(), room, [&](qsizetype from, qsizetype to, row_set::filler& into) {
+            std::vector<column_texts> texts_of(static_cast<size_t>(count));
+            for (qsizetype row = from; row < to; ++row) {
+                for (int i = 0; i < count; ++i) into.put(read.value(row, i, texts_of[size_t(i)]));
+                into.end_row();
+            }
+        }));
         out.set_kinds(std::move(kinds));
         out.remember_source(this, sql, values);
         return out;
@@ -1056,6 +1088,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         if (PQsendQueryPrepared(pg, p.name.constData(), int(given.front().size()), given.front().data(), nullptr,
                                 nullptr, 0) != 1)
             fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
+        PQsetSingleRowMode(pg);
     } else {
         QByteArray text;
         for (const part& p : parts) {
@@ -1085,6 +1118,32 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     // after it.
     std::vector<row_set> made(reads.size() + ahead_count);
     const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
+    // A read whose rows come one by one (libpq's single-row mode, asked for each read of a
+    // pipeline as its answer begins): each row is made as it comes and its result let go, so a
+    // long read never holds the server's whole answer beside its rows.
+    struct coming {
+        QStringList cols;
+        std::vector<pg_kind> kinds;
+        std::vector<column_kind> declared;
+        std::vector<column_texts> texts;
+        std::optional<row_set::filler> into;
+    };
+    std::vector<coming> streams(reads.size() + ahead_count);
+    auto add_coming = [&](coming& c, const PGresult* res) {
+        const int count = PQnfields(res);
+        if (!c.into) {
+            for (int i = 0; i < count; ++i) {
+                c.cols << QString::fromUtf8(PQfname(res, i));
+                c.kinds.push_back(pg_kind_of(PQftype(res, i)));
+                c.declared.push_back(pg_column_kind(res, i));
+            }
+            c.texts.resize(size_t(count));
+            c.into.emplace(count, room);
+        }
+        for (int i = 0; i < count; ++i)
+            c.into->put(pg_value(res, 0, i, c.kinds[size_t(i)], precision, c.texts[size_t(i)]));
+        c.into->end_row();
+    };
     auto make = [&](const PGresult* res) {
         const int count = PQnfields(res), size = PQntuples(res);
         QStringList cols;
@@ -1098,20 +1157,18 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         }
         // The result is only read from here on: a large one is converted in parts at once, each
         // part into its own rows, with texts shared within the part.
-        std::vector<QVector<QVariant>> rows(static_cast<size_t>(size));
-        in_row_parts(size, rows_per_part(count), [&](qsizetype from, qsizetype to) {
+        row_set out = row_set::made_in_parts(cols, size, room, [&](qsizetype from, qsizetype to, row_set::filler& into) {
             std::vector<column_texts> texts_of(static_cast<size_t>(count));
             for (qsizetype row = from; row < to; ++row) {
-                QVector<QVariant>& r = rows[size_t(row)];
-                r.reserve(count + room);
                 for (int i = 0; i < count; ++i)
-                    r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
+                    into.put(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
+                into.end_row();
             }
         });
-        row_set out(cols, std::move(rows));
         out.set_kinds(std::move(declared));
         return out;
     };
+    std::vector<char> answered_read(got.size(), 0);  // a read whose answer has come
     struct results {
         std::vector<PGresult*>& r;
         ~results() {
@@ -1125,15 +1182,32 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     // Result `r` of the statement `at`: kept when it is a read's, the first failure kept apart.
     auto take = [&](PGresult* r) {
         const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_SINGLE_TUPLE) {
+            if (!error && at < parts.size() && parts[at].read >= 0) add_coming(streams[size_t(parts[at].read)], r);
+            PQclear(r);
+            return;
+        }
         const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
         if (!ok && !error) {
             error = r;
             if (at < parts.size()) error_sql = parts[at].sql;
-        } else if (ok && at < parts.size() && parts[at].read >= 0 && !got[size_t(parts[at].read)]) {
+        } else if (ok && at < parts.size() && parts[at].read >= 0 && !answered_read[size_t(parts[at].read)]) {
             got[size_t(parts[at].read)] = r;
+            answered_read[size_t(parts[at].read)] = 1;
             if (!error) {
                 const size_t read = size_t(parts[at].read);
-                made[read] = make(r);
+                coming& c = streams[read];
+                if (c.into) {
+                    made[read] = c.into->done(std::move(c.cols));
+                    made[read].set_kinds(std::move(c.declared));
+                    c = coming();
+                } else {
+                    made[read] = make(r);
+                }
+                // The server's answer is let go once its rows are made, not held beside them
+                // while the statements after it come.
+                PQclear(r);
+                got[read] = nullptr;
                 made[read].remember_source(this, read_at(read).first, read_at(read).second);
                 if (each && !handling && read < reads.size()) {
                     try {
@@ -1160,6 +1234,8 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
                 ++nothing;
                 if (!opening) ++at;
                 opening = false;
+                // The next statement's answer begins: a read's rows are asked for one by one.
+                if (nothing == 1 && at < parts.size() && parts[at].read >= 0) PQsetSingleRowMode(pg);
                 continue;
             }
             nothing = 0;
@@ -1180,8 +1256,9 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         }
     } else {
         while (PGresult* r = PQgetResult(pg)) {
+            const bool row = PQresultStatus(r) == PGRES_SINGLE_TUPLE;  // more of the same answer
             take(r);
-            ++at;
+            if (!row) ++at;
         }
     }
     if (error || at != parts.size() || !answered) {

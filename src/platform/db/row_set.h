@@ -31,6 +31,58 @@ struct filter {
     bool any = false;  // true: OR
 };
 
+class row_set;
+struct row_block;
+
+// One row of a row set, its values read as they were stored (the same type, value and null-ness).
+// It reads the set it came from, which must outlive it and not change meanwhile, as a reference
+// into the set's rows would; `values()` (or the conversion) copies the row out.
+class row_values {
+public:
+    row_values() = default;
+    row_values(const row_block* block, int row, int width) : block_(block), row_(row), width_(width) {}
+    QVariant operator[](qsizetype column) const;
+    QVariant at(qsizetype column) const { return (*this)[column]; }
+    // A missing column reads as no value, as QVector's value() does.
+    QVariant value(qsizetype column) const { return column >= 0 && column < width_ ? (*this)[column] : QVariant(); }
+    qsizetype size() const { return width_; }
+    qsizetype count() const { return width_; }
+    bool isEmpty() const { return width_ == 0; }
+    QVector<QVariant> values() const { return mid(0); }
+    operator QVector<QVariant>() const { return values(); }  // NOLINT: a row read where a row is asked
+    QVector<QVariant> mid(qsizetype from, qsizetype length = -1) const;
+    friend bool operator==(const row_values& a, const row_values& b) { return a.values() == b.values(); }
+    friend bool operator==(const row_values& a, const QVector<QVariant>& b) { return a.values() == b; }
+
+    class iterator {
+    public:
+        using value_type = QVariant;
+        using reference = QVariant;
+        using difference_type = qsizetype;
+        iterator(const row_values* r, qsizetype at) : r_(r), at_(at) {}
+        QVariant operator*() const { return (*r_)[at_]; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        const row_values* r_;
+        qsizetype at_;
+    };
+    using const_iterator = iterator;
+    using value_type = QVariant;
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, width_}; }
+
+private:
+    const row_block* block_ = nullptr;
+    int row_ = 0;
+    int width_ = 0;
+};
+
 // Client-side row set, the thing screens and the query functions hand around: named columns,
 // a cursor (first/next/previous/last, BOF/EOF), clone, requery, structured filter, sort,
 // find forward or backward, bookmarks. The filter and the sort make a view over the rows;
@@ -40,8 +92,6 @@ class row_set {
 public:
     row_set() = default;
     row_set(QStringList columns, std::vector<QVector<QVariant>> rows);
-    // A large row set's rows are freed in parts on a few threads at once (see row_parts.h):
-    // freeing a year's documents value by value takes tens of milliseconds.
     ~row_set();
     row_set(const row_set&) = default;
     row_set(row_set&&) noexcept = default;
@@ -118,8 +168,11 @@ public:
     // the current row is tested first); moves there on success and stays put otherwise.
     bool find(const condition& c, bool forward = true, bool from_current = false);
 
-    // A copy with its own cursor; the rows are shared by value.
+    // A copy with its own cursor; the rows are shared until one of the two changes them.
     row_set clone() const { return *this; }
+    // Whether this set and `other` hold some of their rows in common (a copy, before either
+    // changed every part of them).
+    bool shares_rows_with(const row_set& other) const;
 
     // Runs the remembered statement again (on the connection it was read from, which must still
     // be open), applies the same filter and sort, and keeps the cursor on the same position when
@@ -128,10 +181,48 @@ public:
     void remember_source(connection* c, const QString& sql, const binds& values);
 
     // Every row of the view, for exports and grids.
-    const QVector<QVariant>& row_at(int position) const { return rows_[view_[position]]; }
-    // The rows as read (deleted ones too), handed over whole and the row set left empty: for a
-    // query function that makes its own rows out of the ones read, without copying each value.
+    row_values row_at(int position) const { return row_of(view_[size_t(position)]); }
+    // The rows as read (deleted ones too, as rows of no values), handed over whole and the row set
+    // left empty: for a query function that makes its own rows out of the ones read. Each row has
+    // room for the values `room` (given by the read) more.
     std::vector<QVector<QVariant>> take_rows();
+    // The rows of `later` (of these columns) after this set's rows, their values shared, not
+    // copied: the parts of a read joined in order. The filter and sort in force take them in; the
+    // first row of the view is current.
+    void append(row_set&& later);
+
+    class filler;
+    // A set of these columns made of `count` rows in parts on a few threads at once (see
+    // row_parts.h): `make(from, to, into)` puts the values of rows [from, to) into `into`, each
+    // row's in column order followed by into.end_row().
+    static row_set made_in_parts(QStringList columns, qsizetype count, int room,
+                                 const std::function<void(qsizetype from, qsizetype to, filler& into)>& make);
+
+    // Filling a row set a value at a time, as a read makes its rows: `put` the values of a row in
+    // column order, `end_row` after each. The rows are kept compact as they come, so a read never
+    // holds its rows as separate values beside them.
+    class filler {
+    public:
+        explicit filler(int columns, int room = 0);
+        ~filler();
+        filler(filler&&) noexcept;
+        filler& operator=(filler&&) noexcept;
+        void put(QVariant v);
+        void end_row();
+        qsizetype rows() const { return rows_; }
+        row_set done(QStringList columns);
+
+    private:
+        friend class row_set;
+        void close_block();
+        void end_row_start();
+        int width_;
+        int room_;
+        int column_ = 0;  // the next column put into the open row
+        qsizetype rows_ = 0;
+        std::vector<std::shared_ptr<row_block>> blocks_;
+        std::shared_ptr<row_block> open_;
+    };
     // A page read with one row more than it shows: keeps the first `rows` rows as read (none
     // when negative means all) and answers whether any were left out.
     bool keep_first(int rows);
@@ -139,6 +230,16 @@ public:
     static bool matches(const QVariant& v, const condition& c);
 
 private:
+    friend class filler;
+    void set_columns(QStringList columns);
+    void add_blocks(filler&& f);
+    row_values row_of(int row) const;
+    QVariant cell(int row, int column) const;
+    // The block that holds physical row `row`, and the row's place in it.
+    std::pair<const row_block*, int> block_of(int row) const;
+    // The block of row `row`, made this set's own (copied first while another set shares it).
+    std::pair<row_block*, int> own_block_of(int row);
+    int row_count() const { return int(deleted_.size()); }
     void reset_view();
     void build_view();
     void sort_view();
@@ -148,7 +249,12 @@ private:
     QStringList columns_;
     std::vector<column_kind> kinds_;
     QHash<QString, int> index_;
-    std::vector<QVector<QVariant>> rows_;
+    // The rows in blocks of a few thousand, each column of a block kept in the narrowest form that
+    // gives its values back exactly; copies of the set share the blocks, and a change copies only
+    // the block it changes (see row_set.cpp).
+    std::vector<std::shared_ptr<row_block>> blocks_;
+    std::vector<int> block_start_;  // the first row of each block
+    int room_ = 0;
     std::vector<char> deleted_;  // rows stay in place when deleted, so bookmarks keep their row
     std::vector<int> view_;
     int pos_ = -1;

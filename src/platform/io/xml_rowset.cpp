@@ -346,7 +346,7 @@ bool write_xml_rowset(const QString& path, const std::vector<xml_column>& column
         std::vector<int> from;
         for (const xml_column& c : columns) from.push_back(rows.column_index(c.name));
         for (int r = 0; r < rows.record_count(); ++r) {
-            const QVector<QVariant>& row = rows.row_at(r);
+            const db::row_values row = rows.row_at(r);
             w.writeEmptyElement(z, QStringLiteral("row"));
             for (size_t i = 0; i < columns.size(); ++i) {
                 const int src = from[i];

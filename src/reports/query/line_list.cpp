@@ -231,16 +231,9 @@ db::row_set run_in_parts(db::connection& c, const line_list& l, const list_parts
     }
     std::vector<db::row_set> parts =
         db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) { each(list, rows.front()); });
-    QStringList columns = parts.front().columns();
-    size_t count = 0;
-    for (const db::row_set& r : parts) count += size_t(r.record_count());
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(count);
-    for (db::row_set& r : parts) {
-        std::vector<QVector<QVariant>> mine = r.take_rows();
-        rows.insert(rows.end(), std::make_move_iterator(mine.begin()), std::make_move_iterator(mine.end()));
-    }
-    db::row_set out(std::move(columns), std::move(rows));
+    // The parts joined in order, their rows shared, not copied.
+    db::row_set out = db::row_set(parts.front().columns(), {});
+    for (db::row_set& r : parts) out.append(std::move(r));
     const auto [sql, values] = statement(d, l);
     out.remember_source(&c, sql, values);
     return out;

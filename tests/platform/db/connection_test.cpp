@@ -797,12 +797,13 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
                         "CAST('2.675' AS NUMERIC) AS between_doubles, CAST('0.30000000000000004' AS DOUBLE PRECISION) "
                         "AS long_real, CAST('1e-7' AS DOUBLE PRECISION) AS small_real"),
          {}},
-        // A result large enough to be converted in several parts at once: every row once, in
-        // its place, with the texts repeated across the parts' borders.
+        // A result large enough to be converted in several parts at once, and made into rows in
+        // several runs while the statement goes on: every row once, in its place, with the texts
+        // repeated across the parts' borders.
         {QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) ") +
              QString(columns).replace(QStringLiteral(" FROM t"), QStringLiteral(", k FROM t CROSS JOIN n")) +
              QStringLiteral(" ORDER BY k, a"),
-         {300}},
+         {700}},
     };
     for (int round = 0; round < 2; ++round) {  // the second run finds the statements prepared
         for (const read_case& k : cases) {
@@ -821,6 +822,9 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
                 ASSERT_LT(row, rs.record_count());
                 for (int i = 0; i < rec.count(); ++i) {
                     const QVariant want = q.value(i), got = rs.value_at(row, i);
+                    const QVariant in_row = rs.row_at(row)[i];
+                    EXPECT_EQ(in_row.typeId(), got.typeId()) << "row " << row << " column " << i;
+                    EXPECT_EQ(in_row.isNull(), got.isNull()) << "row " << row << " column " << i;
                     EXPECT_EQ(got.typeId(), want.typeId()) << "row " << row << " column " << i;
                     EXPECT_EQ(got.isNull(), want.isNull()) << "row " << row << " column " << i;
                     EXPECT_EQ(got, want) << "row " << row << " column " << i;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -214,9 +217,9 @@ TEST(row_set_test, clone_has_its_own_cursor_and_rows) {
     EXPECT_EQ(rs.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
 }
 
-// A row added to other sets (a list's lines read and the grids that show them) is held once: each
-// set shares its values until one of them changes its own; a short row is filled with nulls.
-TEST(row_set_test, a_row_added_to_other_sets_is_held_once) {
+// A row added to other sets (a list's lines read and the grids that show them) is its own in each:
+// a change in one holder stays there; a short row is filled with nulls.
+TEST(row_set_test, a_row_added_to_other_sets_is_held_by_each) {
     const db::row_set read = people();
     db::row_set listed(read.columns(), {}), shown(read.columns(), {});
     for (int p = 0; p < read.record_count(); ++p) {
@@ -224,8 +227,8 @@ TEST(row_set_test, a_row_added_to_other_sets_is_held_once) {
         shown.add_row(read.row_at(p));
     }
     for (int p = 0; p < read.record_count(); ++p) {
-        EXPECT_EQ(listed.row_at(p).constData(), read.row_at(p).constData()) << p;
-        EXPECT_EQ(shown.row_at(p).constData(), read.row_at(p).constData()) << p;
+        EXPECT_EQ(listed.row_at(p), read.row_at(p)) << p;
+        EXPECT_EQ(shown.row_at(p), read.row_at(p)) << p;
     }
     shown.move_first();
     shown.set_value(QStringLiteral("name"), QStringLiteral("تغییر"));
@@ -236,6 +239,157 @@ TEST(row_set_test, a_row_added_to_other_sets_is_held_once) {
     ASSERT_EQ(listed.row_at(6).size(), 4);
     EXPECT_EQ(listed.value_at(6, QStringLiteral("name")).toString(), QStringLiteral("نو"));
     EXPECT_TRUE(listed.value_at(6, QStringLiteral("city")).isNull());
+}
+
+namespace {
+
+// The same value: type, null-ness and value (a null text apart from an empty one, a real by its bits).
+bool same_value(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull()) return false;
+    if (a.isNull()) return true;
+    switch (a.typeId()) {
+        case QMetaType::QString:
+            return a.toString().isNull() == b.toString().isNull() && a.toString() == b.toString();
+        case QMetaType::QByteArray:
+            return a.toByteArray().isNull() == b.toByteArray().isNull() && a.toByteArray() == b.toByteArray();
+        case QMetaType::Double: {
+            const double x = a.toDouble(), y = b.toDouble();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        case QMetaType::QDateTime:
+            return a.toDateTime() == b.toDateTime() && a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+        default:
+            return a == b;
+    }
+}
+
+// Every kind of value the reads give, in columns of one kind each and of mixed kinds, some of few
+// values and some of many, over rows enough for several blocks of rows.
+struct all_kinds {
+    QStringList columns{QStringLiteral("id"),    QStringLiteral("nothing"), QStringLiteral("count"),
+                        QStringLiteral("big"),   QStringLiteral("unsigned"), QStringLiteral("real"),
+                        QStringLiteral("flag"),  QStringLiteral("code"),    QStringLiteral("name"),
+                        QStringLiteral("bytes"), QStringLiteral("day"),     QStringLiteral("moment"),
+                        QStringLiteral("mixed"), QStringLiteral("one"),     QStringLiteral("signed")};
+    std::vector<QVector<QVariant>> rows;
+
+    explicit all_kinds(int n) {
+        const QVariant null_text(QMetaType::fromType<QString>()), null_int(QMetaType::fromType<int>());
+        const QVariant texts[] = {null_text, QVariant(QString()), QVariant(QStringLiteral("")),
+                                  QVariant(QStringLiteral("تهران")), QVariant(QStringLiteral(" a "))};
+        const QVariant byte_arrays[] = {QVariant(QMetaType::fromType<QByteArray>()), QVariant(QByteArray()),
+                                        QVariant(QByteArray("")), QVariant(QByteArray("\x01\x00", 2))};
+        const QVariant reals[] = {0.0, -0.0, 0.1 + 0.2, 1e300, -1.5, QVariant(QMetaType::fromType<double>())};
+        const QVariant days[] = {QDate(2024, 3, 20), QDate(), QVariant(QMetaType::fromType<QDate>()),
+                                 QDate(1999, 12, 31)};
+        const QVariant mixed[] = {QVariant(), 7, QStringLiteral("7"), qlonglong(7), 7.0, null_int};
+        for (int i = 0; i < n; ++i) {
+            QVector<QVariant> r;
+            r << i << null_text << (i % 7 == 0 ? null_int : QVariant(i % 300 - 150))
+              << QVariant(qlonglong(i) * 1'000'000'007LL - (i % 2 ? std::numeric_limits<qint64>::max() / 2 : 0))
+              << QVariant(qulonglong(i) * 3 + 18'000'000'000'000'000'000ull) << reals[i % 6] << QVariant(i % 3 == 0)
+              << texts[i % 5] << QVariant(QStringLiteral("نام %1").arg(i)) << byte_arrays[i % 4] << days[i % 4]
+              << QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addSecs(i))
+              << mixed[i % 6] << QVariant(QStringLiteral("یک"))
+              << (i % 2 ? QVariant(qlonglong(-i)) : QVariant(qulonglong(i)));
+            rows.push_back(std::move(r));
+        }
+    }
+};
+
+void expect_rows(const db::row_set& got, const std::vector<QVector<QVariant>>& want, const char* what) {
+    ASSERT_EQ(got.record_count(), int(want.size())) << what;
+    for (int p = 0; p < got.record_count(); ++p) {
+        const db::row_values row = got.row_at(p);
+        ASSERT_EQ(row.size(), want[size_t(p)].size()) << what;
+        for (int c = 0; c < row.size(); ++c) {
+            ASSERT_TRUE(same_value(got.value_at(p, c), want[size_t(p)][c])) << what << " row " << p << " column " << c;
+            ASSERT_TRUE(same_value(row[c], want[size_t(p)][c])) << what << " row " << p << " column " << c;
+        }
+    }
+}
+
+}  // namespace
+
+// Every value comes back as it was handed: its type, null-ness and value, kept, copied, changed,
+// added, sorted, filtered and taken back.
+TEST(row_set_test, every_kind_of_value_comes_back_as_it_was_handed) {
+    for (const int n : {1, 3, 2048, 5000}) {
+        SCOPED_TRACE(n);
+        const all_kinds k(n);
+        const db::row_set kept(k.columns, k.rows);
+        expect_rows(kept, k.rows, "kept");
+        db::row_set copy = kept.clone();
+        expect_rows(copy, k.rows, "copy");
+
+        // A value of another kind set into a copy stays in the copy.
+        std::vector<QVector<QVariant>> changed = k.rows;
+        const QVariant changes[] = {QVariant(QStringLiteral("متن")), QVariant(), QVariant(qulonglong(5)),
+                                    QVariant(QMetaType::fromType<QString>()), QVariant(QString())};
+        for (int c = 0; c < k.columns.size(); ++c) {
+            const int at = (c * 37) % n;
+            copy.move_to(at);
+            copy.set_value(k.columns[c], changes[c % 5]);
+            changed[size_t(at)][c] = changes[c % 5];
+        }
+        expect_rows(copy, changed, "changed copy");
+        expect_rows(kept, k.rows, "kept beside the changed copy");
+
+        // Rows added one by one, a short one filled with no values.
+        db::row_set added(k.columns, {});
+        for (const QVector<QVariant>& r : k.rows) added.add_row(r);
+        added.add_row({QVariant(-1)});
+        std::vector<QVector<QVariant>> with_short = k.rows;
+        with_short.push_back(QVector<QVariant>(k.columns.size()));
+        with_short.back()[0] = -1;
+        expect_rows(added, with_short, "added");
+
+        // Sorted by the id downwards, filtered to every third id.
+        db::row_set sorted = kept.clone();
+        sorted.sort(QStringLiteral("id"), false);
+        expect_rows(sorted, std::vector<QVector<QVariant>>(k.rows.rbegin(), k.rows.rend()), "sorted");
+        db::row_set filtered = kept.clone();
+        filtered.apply_filter([](const db::row_set& r, int row) { return row % 3 == 0; });
+        std::vector<QVector<QVariant>> thirds;
+        for (size_t i = 0; i < k.rows.size(); i += 3) thirds.push_back(k.rows[i]);
+        expect_rows(filtered, thirds, "filtered");
+
+        // Taken back whole, and joined after another set.
+        db::row_set taken = kept.clone();
+        const std::vector<QVector<QVariant>> back = taken.take_rows();
+        ASSERT_EQ(back.size(), k.rows.size());
+        expect_rows(db::row_set(k.columns, back), k.rows, "taken back");
+        db::row_set joined = kept.clone();
+        joined.append(kept.clone());
+        std::vector<QVector<QVariant>> twice = k.rows;
+        twice.insert(twice.end(), k.rows.begin(), k.rows.end());
+        expect_rows(joined, twice, "joined");
+    }
+}
+
+// Copies of a set share its rows; a change in one (a value set, a row added or deleted) stays in
+// that one, the others keep sharing what it did not change.
+TEST(row_set_test, copies_share_their_rows_until_one_changes) {
+    const all_kinds k(5000);
+    const db::row_set kept(k.columns, k.rows);
+    db::row_set copy = kept.clone();
+    EXPECT_TRUE(copy.shares_rows_with(kept));
+    db::row_set grid = kept.with_rows({});
+    EXPECT_FALSE(grid.shares_rows_with(kept));
+    copy.move_to(4000);
+    copy.set_value(QStringLiteral("name"), QStringLiteral("دیگر"));
+    EXPECT_EQ(kept.value_at(4000, QStringLiteral("name")).toString(), QStringLiteral("نام 4000"));
+    EXPECT_EQ(copy.value_at(4000, QStringLiteral("name")).toString(), QStringLiteral("دیگر"));
+    EXPECT_TRUE(copy.shares_rows_with(kept));  // the first blocks are still shared
+    db::row_set more = kept.clone();
+    more.add_row({QVariant(-1)});
+    more.move_first();
+    more.delete_current();
+    EXPECT_EQ(kept.record_count(), 5000);
+    EXPECT_EQ(kept.value_at(0, 0), QVariant(0));
+    EXPECT_EQ(more.record_count(), 5000);
+    EXPECT_EQ(more.value_at(4999, 0), QVariant(-1));
+    EXPECT_TRUE(more.shares_rows_with(kept));
 }
 
 // Real numbers read as text in plain decimal, the shortest that reads back as the same number:
