@@ -72,26 +72,6 @@ namespace {
 
 constexpr int block_rows = 2048;
 
-// The types a closed column keeps in a form of its own; a value of another type keeps its column
-// plain.
-bool kept_apart(int type) {
-    switch (type) {
-        case QMetaType::UnknownType:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Bool:
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::QDate:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool fixed_type(int type) {
     switch (type) {
         case QMetaType::Int:
@@ -104,6 +84,13 @@ bool fixed_type(int type) {
         default:
             return false;
     }
+}
+
+// The types a closed column keeps in a form of its own; a value of another type keeps its column
+// plain.
+bool kept_apart(int type) {
+    return fixed_type(type) || type == QMetaType::UnknownType || type == QMetaType::QString ||
+           type == QMetaType::QByteArray || type == QMetaType::QDate;
 }
 
 // The word of a value of a fixed type (not null).
